@@ -1,0 +1,1 @@
+# vornik benchmarks are declared here.

@@ -1,0 +1,3 @@
+target_sources(vornik PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+)

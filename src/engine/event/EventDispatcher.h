@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "engine/event/EventListener.h"
+
+namespace engine {
+
+class Node;
+class Touch;
+
+enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+
+/// Delivers touches and custom events. Touch order: listeners with a negative fixed
+/// priority (ascending), then scene-graph listeners front-most first (the notification
+/// node's tree before the running scene, reverse draw order), then positive fixed
+/// priorities. Scene-graph listeners fire only while their node is running. Listeners may
+/// be added or removed during a dispatch: additions wait for the next dispatch, removals
+/// take effect at once. No touches are delivered while the dispatcher is disabled (during
+/// scene transitions).
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    /// Registers the listener ordered by its node's position in the scene graph.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    /// Registers the listener at a fixed priority (not 0).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    /// Adds a listener for custom events of the name; returns it.
+    EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(EventCustom*)> callback);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& name);
+    void removeAllEventListeners();
+    size_t countCustomEventListeners(const std::string& name) const;
+
+    /// Dispatches a custom event to every listener of its name, in registration order.
+    void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
+    /// Dispatches one touch phase for the given touches (each touch handled one by one).
+    void dispatchTouch(TouchPhase phase, Touch* touch);
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+private:
+    struct Impl;
+    Impl* impl_;
+    bool enabled_ = true;
+};
+
+}  // namespace engine

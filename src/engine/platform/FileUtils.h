@@ -1,0 +1,58 @@
+#pragma once
+// Resource look-up through search paths, and file access in the writable directory.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    /// The folder relative search paths and file names are resolved against.
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return root_; }
+    /// Appends a search path (relative to the resource root unless absolute); the root
+    /// itself is always searched first.
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    void clearSearchPaths();
+
+    /// The full path of a resource: an absolute path that exists as it is, or the first
+    /// search path that holds the name. "" when nothing is found.
+    std::string fullPathForFilename(const std::string& name) const;
+    /// True for an existing file (absolute, or found through the search paths).
+    bool isFileExist(const std::string& name) const;
+    bool isDirectoryExist(const std::string& path) const;
+
+    /// Whole-file reads ("" / empty when the file is missing or unreadable).
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+
+    /// Plain writes (truncate and write). False on failure.
+    [[nodiscard]] bool writeStringToFile(const std::string& text, const std::string& path) const;
+    [[nodiscard]] bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
+    /// Atomic replace: writes a temporary file next to the target, flushes it to disk and
+    /// renames it over the target, so readers see the old or the new file, never a torn one.
+    [[nodiscard]] bool replaceFileAtomically(const std::string& text, const std::string& path) const;
+
+    /// Removes the directory and everything in it. False when it could not be removed.
+    bool removeDirectory(const std::string& path) const;
+    /// Creates the directory and missing parents. False on failure.
+    bool createDirectory(const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+
+    /// The directory the application writes to; always ends with '/'.
+    std::string getWritablePath() const { return writable_; }
+    void setWritablePath(const std::string& dir);
+
+private:
+    FileUtils() = default;
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    std::string writable_ = "./";
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Drawing the tree with SDL2's renderer, into a window or an offscreen surface.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class Texture2D;
+class Node;
+
+/// Where frames are drawn. Drawing works in design points; the context maps them to the
+/// target's pixels (show-all, letterboxed). Drawing reads the tree and never changes it.
+class RenderContext {
+public:
+    /// An offscreen 640 x 1136 (design size) surface with the software renderer.
+    static RenderContext* createOffscreen(int width, int height);
+    /// A resizable window; frames are drawn offscreen at design size, then presented
+    /// scaled with letterbox bars.
+    static RenderContext* createWindow(const std::string& title, int width, int height);
+    ~RenderContext();
+
+    /// Clears the frame to black.
+    void beginFrame();
+    /// Presents the frame (windowed) or does nothing (offscreen).
+    void endFrame();
+    /// Walks the tree: draws each visible node, then its children, in draw order.
+    void drawTree(Node* root);
+
+    // Primitives used by nodes, in world design points ------------------------------------
+    void drawTexture(Texture2D* texture, const Rect& worldRect, uint8_t opacity, const Color3B& tint = Color3B::WHITE);
+    /// Draws part of a texture (source in texture pixels, origin top-left).
+    void drawTextureRegion(Texture2D* texture, const Rect& sourcePixels, const Rect& worldRect, uint8_t opacity,
+                           const Color3B& tint = Color3B::WHITE);
+    void fillRect(const Rect& worldRect, const Color4B& color);
+    void drawRectOutline(const Rect& worldRect, const Color4B& color, float thickness = 2.0f);
+    void pushClip(const Rect& worldRect);
+    void popClip();
+
+    /// Writes the current frame as a PNG of the design size. False on failure.
+    [[nodiscard]] bool saveScreenshot(const std::string& path) const;
+    /// Reads one pixel of the current frame (design point coordinates, origin bottom-left).
+    Color4B readPixel(int x, int y) const;
+
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    SDL_Window* getWindow() const { return window_; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+
+private:
+    RenderContext() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* windowRenderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Rect> clips_;
+};
+
+}  // namespace engine

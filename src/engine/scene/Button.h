@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Sprite;
+class Label;
+class EventListenerTouchOneByOne;
+
+/// A push button made from a normal image, with an optional title. Anchor at its centre.
+/// It claims a touch only when it is enabled, touch-enabled, it and all its ancestors are
+/// visible, and the touch lies inside it; it swallows the touches it claims. A touch that
+/// ends outside the button is reported as CANCELED, not ENDED.
+class Button : public Node {
+public:
+    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+
+    /// A button showing the normal image (search paths or absolute). A missing image gives
+    /// a button of size zero (never nullptr), logged. Selected and disabled images are optional.
+    static Button* create(const std::string& normalImage, const std::string& selectedImage = "",
+                          const std::string& disabledImage = "");
+    ~Button() override;
+
+    bool init(const std::string& normalImage, const std::string& selectedImage,
+              const std::string& disabledImage);
+
+    /// Replaces the normal image (the content size follows it).
+    void loadTextureNormal(const std::string& normalImage);
+    const std::string& getNormalImage() const { return normalImage_; }
+
+    void addTouchEventListener(TouchCallback callback) { callback_ = std::move(callback); }
+
+    void setTitleText(const std::string& text);
+    const std::string& getTitleText() const;
+    void setTitleColor(const Color3B& color);
+    void setTitleFontName(const std::string& fontFile);
+    void setTitleFontSize(float size);
+
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    /// True while a touch that began on the button is held inside it.
+    bool isHighlighted() const { return highlighted_; }
+
+    void onEnter() override;
+    void onExit() override;
+    void draw(RenderContext& context, const Transform& worldTransform, uint8_t opacity) override;
+    std::string getDescriptionImage() const override { return normalImage_; }
+    std::string getDescriptionText() const override;
+
+protected:
+    Button();
+    bool hitTest(const Vec2& worldPoint) const;
+
+    std::string normalImage_;
+    Sprite* normalSprite_ = nullptr;  // child, not dumped
+    Label* title_ = nullptr;          // child, created on first title call
+    std::string titleFont_;
+    float titleFontSize_ = 20.0f;
+    Color3B titleColor_ = Color3B::WHITE;
+    bool enabled_ = true;
+    bool touchEnabled_ = true;
+    bool highlighted_ = false;
+    TouchCallback callback_;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+/// A node that fills the screen: content size = visible size, anchor (0.5, 0.5) but
+/// ignored for positioning unless setIgnoreAnchorPointForPosition(false) is called.
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+};
+
+/// A layer filled with one colour (RGBA); alpha multiplies with the cascaded opacity.
+class LayerColor : public Layer {
+public:
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+    bool init() override;
+    virtual bool initWithColor(const Color4B& color);
+    virtual bool initWithColor(const Color4B& color, float width, float height);
+
+    void draw(RenderContext& context, const Transform& worldTransform, uint8_t opacity) override;
+};
+
+}  // namespace engine

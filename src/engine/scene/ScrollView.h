@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class EventListenerTouchOneByOne;
+class Touch;
+
+/// A clipped viewport onto a larger container. The scroll view's content size is its view
+/// size; children added to it go into the container, whose position is the content offset
+/// and whose scale is the zoom. One touch pans; two touches pinch-zoom between the minimum
+/// and maximum scale. Used both as a vertical list (setInnerContainerSize, jumpToTop) and as
+/// a two-axis zoomable view (setContentOffset, setZoomScale).
+class ScrollView : public Node {
+public:
+    enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
+
+    static ScrollView* create();
+    ~ScrollView() override;
+    bool init() override;
+
+    void setDirection(Direction direction) { direction_ = direction; }
+    Direction getDirection() const { return direction_; }
+
+    /// The visible area (same as the content size).
+    void setViewSize(const Size& size);
+    const Size& getViewSize() const { return contentSize_; }
+    void setContentSize(const Size& size) override;
+
+    /// The node that holds the scrolled content.
+    Node* getContainer() const { return container_; }
+    Node* getInnerContainer() const { return container_; }
+    /// List mode: the container's size, grown to at least the view size.
+    void setInnerContainerSize(const Size& size);
+    const Size& getInnerContainerSize() const;
+    /// List mode: scrolls so that the container's top edge is at the view's top edge.
+    void jumpToTop();
+
+    /// Container position (lower-left of the scaled container) relative to the view's origin.
+    void setContentOffset(const Vec2& offset, bool animated = false);
+    Vec2 getContentOffset() const;
+    /// Lowest offset that still covers the view: view size - scaled container size.
+    Vec2 minContainerOffset() const;
+    /// Highest offset: (0, 0).
+    Vec2 maxContainerOffset() const;
+
+    void setZoomScale(float scale, bool animated = false);
+    float getZoomScale() const;
+    void setMinScale(float scale) { minScale_ = scale; }
+    void setMaxScale(float scale) { maxScale_ = scale; }
+    float getMinScale() const { return minScale_; }
+    float getMaxScale() const { return maxScale_; }
+
+    /// With bounce off, offsets are clamped to [min, max] at all times.
+    void setBounceable(bool bounce) { bounceable_ = bounce; }
+    bool isBounceable() const { return bounceable_; }
+    /// Whether the scroll view's own touch listener swallows the touches it claims.
+    void setSwallowTouches(bool swallow);
+    bool isSwallowTouches() const;
+    void setClippingToBounds(bool clipping) { clipping_ = clipping; }
+    bool clipsChildren() const override { return clipping_; }
+    /// True while the user drags or pinches.
+    bool isTouchMoved() const { return touchMoved_; }
+    /// Wheel zoom (desktop): multiplies the zoom around a world point.
+    void zoomAround(const Vec2& worldPoint, float factor);
+
+    void addChild(Node* child) override;
+    void addChild(Node* child, int localZOrder) override;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void removeAllChildren() override;
+
+    void onEnter() override;
+    void onExit() override;
+    EventListenerTouchOneByOne* getTouchListener() const;
+
+protected:
+    ScrollView();
+    bool onTouchBegan(Touch* touch);
+    void onTouchMoved(Touch* touch);
+    void onTouchEnded(Touch* touch);
+    Vec2 clampOffset(const Vec2& offset) const;
+
+    Node* container_ = nullptr;
+    Direction direction_ = Direction::BOTH;
+    float minScale_ = 1.0f;
+    float maxScale_ = 1.0f;
+    bool bounceable_ = true;
+    bool clipping_ = true;
+    bool touchMoved_ = false;
+    bool swallow_ = true;
+    std::vector<Touch*> touches_;
+    float pinchStartDistance_ = 0.0f;
+    float pinchStartScale_ = 1.0f;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+/// A scene that fades the outgoing scene to a colour over the first half of the duration,
+/// then the incoming scene in from it over the second half, and then hands over to the
+/// incoming scene. The incoming scene gets onEnter when the transition starts and
+/// onEnterTransitionDidFinish when it ends; the outgoing one gets onExit at the end.
+class TransitionFade : public Scene {
+public:
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    ~TransitionFade() override;
+    bool initWithDuration(float duration, Scene* scene, const Color3B& color);
+
+    bool isTransition() const override { return true; }
+    Scene* getInScene() const { return inScene_.get(); }
+    Scene* getOutScene() const { return outScene_.get(); }
+    float getDuration() const { return duration_; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void update(float dt) override;
+    void draw(RenderContext& context, const Transform& worldTransform, uint8_t opacity) override;
+
+private:
+    TransitionFade();
+    void finish();
+
+    float duration_ = 0.0f;
+    float elapsed_ = 0.0f;
+    Color3B color_;
+    RefPtr<Scene> inScene_;
+    RefPtr<Scene> outScene_;
+    bool finished_ = false;
+};
+
+}  // namespace engine

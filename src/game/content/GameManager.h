@@ -1,0 +1,35 @@
+#pragma once
+// Persistent player flags (other than progress) and the in-memory ad counters.
+
+class GameManager {
+public:
+    static GameManager* getInstance();
+
+    static bool isFirstBoot();
+    static void updateFirstBoot();
+    static bool isSoundEnable();
+    static void setSoundEnable(bool enable);
+    static int getHintCheckCount();
+    static void incrementHintCheckCount();
+    static bool isCheckHint(int stage, int section);
+    static void checkHint(int stage, int section);
+    static bool isFirstPlay();
+    static void setPlayed();
+    static bool notWriteReview();
+    static void haveWriteReview();
+    /// Counts one review-prompt opportunity; true when the prompt is due.
+    static bool reachedToThreshold();
+    static bool isFirstPlayThisStage(int group, int stage, int section);
+    static void setPlayedThisStage(int group, int stage, int section);
+    static void addCountOfRightAnswer(int group);
+    static int getCountOfRightAnswer(int group);
+
+    /// Results since the last result ad, questionnaire answers since the last ad,
+    /// retry/next popups since the last interstitial. Zero at process start, never stored.
+    int trapCounter = 0;
+    int qaTrapCounter = 0;
+    int interstitialCounter = 0;
+
+private:
+    GameManager() = default;
+};

@@ -1,0 +1,94 @@
+#pragma once
+// All puzzle content (stages, sections, characters) and the per-section progress.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+class StageManager {
+public:
+    enum StageStatus { Locked = 0, Playable = 1, Cleared = 2 };
+    /// Grade of one answered date question (the chosen answer's score).
+    enum kScore { Bad = 0, Normal = 1, Good = 2 };
+    /// Gender code of a date character; 1 is the default.
+    using kGender = int;
+
+    struct SectionData {
+        int sectionId = 0;
+        std::string sectionName;
+        std::string question;
+        std::string answer;
+        std::string answerImage;
+        std::string illustPath;
+        std::string hint;
+        float answerX = 0.0f;
+        float answerY = 0.0f;
+        engine::Size answerSize;
+        int sectionType = 0;
+        std::string charaImage;
+        std::string textQuestion;
+        std::vector<std::string> answers;
+        std::vector<int> scores;
+    };
+
+    struct StageData {
+        int stageId = -1;
+        int stageType = 0;
+        int charaId = -1;
+        bool firstOpen = false;
+        std::string profile;
+        kGender gender = 1;
+        int age = 0;
+        int clearScore = 0;
+        std::string stageName;
+        std::string illust;
+        std::string imageDir;
+        std::string question;
+        std::string answer;
+        std::string word;
+        std::vector<std::string> letters;
+        std::string hint;
+        std::string answerImg;
+        int groupId = 0;
+        std::vector<SectionData> sections;
+        std::vector<SectionData> dateSections;
+
+        /// The first section with that id; a blank record when there is none.
+        SectionData getSectionData(int sectionId) const;
+    };
+
+    struct CharaData {
+        int charaId = -1;
+        std::string text;
+    };
+
+    static StageManager* getInstance();
+
+    std::vector<StageData> stageList;
+    std::vector<StageData> storyList;
+    std::vector<CharaData> charaList;
+
+    // Content -----------------------------------------------------------------------------
+    /// Reads the content file of the writable path into the lists (once per process).
+    void initialize();
+    void initStageData();
+    /// The playable stage with that id (the last one when several share it); stageId -1 when none.
+    StageData getStageData(int stageId) const;
+    /// The story record with that id; stageId -1 when none.
+    StageData getData(int stageId) const;
+    /// Number of picture-riddle sections over all stages.
+    int getAllStageCount() const;
+    /// The profile text of the character, "" when there is none.
+    std::string getCharaText(int charaId) const;
+
+    // Progress ----------------------------------------------------------------------------
+    static int getSectionStatus(int stageId, int sectionId);
+    static void setSectionStatus(int stageId, int sectionId, StageStatus status);
+    StageStatus getStageStatus(int stageId) const;
+    int getStageCount(StageStatus status) const;
+    void debug_clearStage(int count);
+
+private:
+    StageManager() = default;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+class StorageManager {
+public:
+    StorageManager() = delete;
+    /// The engine's writable path (ends with a path separator).
+    static std::string getFilePath();
+};

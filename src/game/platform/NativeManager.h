@@ -1,0 +1,43 @@
+#pragma once
+// The game's only door to the host activity: each operation calls one host method by name.
+
+#include <functional>
+#include <string>
+
+class NativeManager {
+public:
+    /// Screen positions of rectangle ads, by the popup that shows them.
+    enum RectanglePlace {
+        HintOffer = 0,
+        TrapAd = 1,
+        Retry = 2,
+        Results = 3,
+        Settings = 4,
+    };
+
+    NativeManager() = delete;
+
+    static std::string getLanguageCode();
+    static void openURL(const std::string& url);
+    static void copyToClipBoard(const std::string& text);
+    /// Starts a share; the callback (when set) runs right after the host call returns.
+    static void shareTwitter(const std::string& text, const std::string& imagePath, std::function<void()> callback);
+    static void confirmMessage(const std::string& message, const std::string& positive, const std::string& negative);
+    static bool isReadyVideo();
+    static void showVideoReward();
+    static void showInterstitial();
+    static void showBanner();
+    static void hideBanner();
+    static void setupRectangle(int count);
+    static void showRectangle(RectanglePlace place, float offset);
+    static void hideRectangle(RectanglePlace place);
+    static void sendScreen(const std::string& name);
+    static void sendRetention(const std::string& milestone);
+};
+
+/// The host's reachability class.
+class ReachabilityManager {
+public:
+    ReachabilityManager() = delete;
+    static void checkNetwork();
+};

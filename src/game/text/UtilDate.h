@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ctime>
+
+class UtilDate {
+public:
+    struct TimeWithMillSecond {
+        std::time_t second = 0;
+        int millSecond = 0;
+    };
+    UtilDate() = delete;
+    static TimeWithMillSecond getCurrentTimeWithSecond();
+    static double diffTimeWithSecond(const TimeWithMillSecond& later, const TimeWithMillSecond& earlier);
+};

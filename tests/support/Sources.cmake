@@ -1,0 +1,3 @@
+target_sources(vornik_test_support PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HeadlessFixture.cpp
+)
