@@ -1,1 +1,4 @@
-# Test executables of this area are declared here with vornik_test().
+# Engine tests, one fragment per area.
+include(${CMAKE_CURRENT_LIST_DIR}/CoreTests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PlatformTests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WidgetTests.cmake)

@@ -1,1 +1,8 @@
-# Test executables of this area are declared here with vornik_test().
+# Game tests: one executable; each subsystem folder appends its sources.
+set(GAME_TEST_SOURCES)
+foreach(subsystem app content config text play results hints menus story platform ads)
+  include(${CMAKE_CURRENT_LIST_DIR}/${subsystem}/Sources.cmake)
+endforeach()
+if(GAME_TEST_SOURCES)
+  vornik_test(game_tests SOURCES ${GAME_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/GameFixture.cpp LIBS vornik::game vornik::host)
+endif()

@@ -1,1 +1,1 @@
-# Test executables of this area are declared here with vornik_test().
+# Host tests are declared here with vornik_test().

@@ -1,0 +1,1 @@
+# (tests of this area are declared here with vornik_test())
