@@ -1,0 +1,11 @@
+#pragma once
+// The popup that tells the player the answer was right.
+
+#include "game/results/VerdictLayer.h"
+
+class ClearLayer : public VerdictLayer {
+public:
+    /// An autoreleased popup, or nullptr when it cannot be built.
+    static ClearLayer* create();
+    bool init() override;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The popup that tells the player the answer was wrong.
+
+#include "game/results/VerdictLayer.h"
+
+class MissLayer : public VerdictLayer {
+public:
+    /// An autoreleased popup, or nullptr when it cannot be built.
+    static MissLayer* create();
+    bool init() override;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The popup after a cleared section: the answer picture and text, with share, list and next.
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Layer.h"
+#include "game/content/StageManager.h"
+
+namespace engine {
+class Sprite;
+}
+
+class NextLayer : public engine::Layer {
+public:
+    using engine::Layer::init;
+    /// An autoreleased popup for the section just solved, or nullptr when it cannot be built.
+    static NextLayer* create(const StageManager::SectionData& section);
+    bool init(const StageManager::SectionData& section);
+
+    /// Fetches the picture at an http or https URL. On success it is cached in the texture
+    /// cache under the URL and written to the section's illustPath; `loaded` receives a sprite
+    /// of it only while this popup still exists. Other schemes are not fetched.
+    void illustDownload(const std::string& url, const StageManager::SectionData& section,
+                        std::function<void(engine::Sprite*)> loaded);
+
+    /// Share released; the popup stays.
+    std::function<void()> onShare;
+    /// Next released; the popup then removes itself.
+    std::function<void()> onNext;
+    /// List released; the popup stays (the opener leaves the scene).
+    std::function<void()> onList;
+
+private:
+    void addAnswerPicture(engine::Sprite* background, const StageManager::SectionData& section);
+    void addAnswerText(engine::Sprite* background, const std::string& answer);
+    void addButtons(engine::Sprite* background);
+};
