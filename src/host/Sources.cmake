@@ -1,3 +1,3 @@
 target_sources(host PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/HostInterface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingHost.cpp
 )

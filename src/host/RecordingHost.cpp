@@ -1,0 +1,85 @@
+#include "host/RecordingHost.h"
+
+#include <thread>
+
+#include "host/HostMethods.h"
+
+namespace host {
+
+RecordingHost::RecordingHost(HostCallbacks callbacks) : callbacks_(callbacks) {
+    for (const MethodSpec& spec : kHostMethods) {
+        std::string className = spec.className;
+        std::string name = spec.name;
+        methods_.add(className, name, spec.signature, [this, className, name](const std::vector<HostValue>& args) {
+            record(className, name, args);
+            if (name == "getLanguageCode") return HostValue(languageCode_);
+            if (name == "isReadyVideo") return HostValue(videoReady_);
+            return HostValue();
+        });
+    }
+    setCurrentHost(this);
+}
+
+RecordingHost::~RecordingHost() {
+    if (currentHost() == this) setCurrentHost(nullptr);
+}
+
+void RecordingHost::leaveOut(const std::string& name) {
+    methods_.remove(kActivityClass, name);
+    methods_.remove(kReachabilityClass, name);
+}
+
+void RecordingHost::replyConfirm(bool positive, bool fromOtherThread) {
+    fire(positive ? callbacks_.confirmPositive : callbacks_.confirmNegative, fromOtherThread);
+}
+
+void RecordingHost::replyVideo(bool success, bool fromOtherThread) {
+    fire(success ? callbacks_.adstirSuccess : callbacks_.adstirFailed, fromOtherThread);
+}
+
+void RecordingHost::fire(void (*callback)(), bool fromOtherThread) {
+    if (callback == nullptr) return;
+    if (fromOtherThread) {
+        std::thread(callback).join();
+    } else {
+        callback();
+    }
+}
+
+std::vector<RecordedCall> RecordingHost::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+std::vector<RecordedCall> RecordingHost::callsOf(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedCall> result;
+    for (const RecordedCall& call : calls_) {
+        if (call.name == name) result.push_back(call);
+    }
+    return result;
+}
+
+size_t RecordingHost::countOf(const std::string& name) const { return callsOf(name).size(); }
+
+std::vector<std::string> RecordingHost::screens() const {
+    std::vector<std::string> result;
+    for (const RecordedCall& call : callsOf("sendScreen")) {
+        if (!call.args.empty()) {
+            if (const auto* text = std::get_if<std::string>(&call.args[0])) result.push_back(*text);
+        }
+    }
+    return result;
+}
+
+void RecordingHost::clear() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+}
+
+void RecordingHost::record(const std::string& className, const std::string& name, const std::vector<HostValue>& args) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({className, name, args});
+}
+
+}  // namespace host
