@@ -1,1 +1,240 @@
-// (to be written)
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+std::string withTrailingSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+// "a/b/" names the same directory as "a/b", but a trailing slash makes the file system
+// resolve a final symlink; dropping it lets callers act on the link itself.
+fs::path withoutTrailingSlash(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') {
+        trimmed.pop_back();
+    }
+    return fs::path(trimmed);
+}
+
+bool exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+template <class Container>
+Container readWholeFile(const std::string& fullPath) {
+    Container content;
+    if (fullPath.empty()) {
+        return content;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        return content;
+    }
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        log("FileUtils: cannot read {}", fullPath);
+        content.clear();
+    }
+    return content;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool writeFile(const char* data, size_t size, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        log("FileUtils: cannot open {} for writing: {}", path, std::strerror(errno));
+        return false;
+    }
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        log("FileUtils: cannot write {}", path);
+        return false;
+    }
+    return true;
+}
+
+// Makes a completed rename survive a power cut as well as a crash.
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    root_ = dir.empty() ? std::string() : withTrailingSlash(dir);
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(path);
+}
+
+void FileUtils::clearSearchPaths() {
+    searchPaths_.clear();
+}
+
+std::vector<std::string> FileUtils::searchDirectories() const {
+    std::vector<std::string> dirs;
+    dirs.reserve(searchPaths_.size() + 1);
+    dirs.push_back(root_);
+    for (const auto& path : searchPaths_) {
+        const bool absolute = !path.empty() && path.front() == '/';
+        dirs.push_back(withTrailingSlash(absolute ? path : root_ + path));
+    }
+    return dirs;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) {
+        return {};
+    }
+    if (name.front() == '/') {
+        return exists(name) ? name : std::string();
+    }
+    for (const auto& dir : searchDirectories()) {
+        std::string candidate = dir + name;
+        if (exists(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    const std::string full = fullPathForFilename(name);
+    std::error_code ec;
+    return !full.empty() && fs::is_regular_file(full, ec);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    std::error_code ec;
+    return !full.empty() && fs::is_directory(full, ec);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    return readWholeFile<std::string>(fullPathForFilename(name));
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    return readWholeFile<std::vector<uint8_t>>(fullPathForFilename(name));
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
+    return writeFile(text.data(), text.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
+    return writeFile(reinterpret_cast<const char*>(data.data()), data.size(), path);
+}
+
+bool FileUtils::replaceFileAtomically(const std::string& text, const std::string& path) const {
+    if (path.empty()) {
+        return false;
+    }
+    std::string tempPath = path + ".XXXXXX";
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0) {
+        log("FileUtils: cannot create a temporary file next to {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        log("FileUtils: cannot replace {}: {}", path, std::strerror(errno));
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    syncDirectory(fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path());
+    return true;
+}
+
+bool FileUtils::removeDirectory(const std::string& path) const {
+    if (path.empty()) {
+        return false;
+    }
+    const fs::path target = withoutTrailingSlash(path);
+    std::error_code ec;
+    const auto status = fs::symlink_status(target, ec);
+    if (status.type() == fs::file_type::not_found) {
+        return true;
+    }
+    if (status.type() != fs::file_type::directory && status.type() != fs::file_type::symlink) {
+        return false;
+    }
+    // remove_all removes symlinks themselves and never descends through them.
+    fs::remove_all(target, ec);
+    if (ec) {
+        log("FileUtils: cannot remove {}: {}", path, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(withoutTrailingSlash(path), ec);
+    return fs::is_directory(withoutTrailingSlash(path), ec);
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+    writable_ = withTrailingSlash(ec ? dir : absolute.lexically_normal().string());
+    if (!createDirectory(writable_)) {
+        log("FileUtils: cannot create the writable directory {}", writable_);
+    }
+}
+
+}  // namespace engine

@@ -38,7 +38,8 @@ public:
     /// renames it over the target, so readers see the old or the new file, never a torn one.
     [[nodiscard]] bool replaceFileAtomically(const std::string& text, const std::string& path) const;
 
-    /// Removes the directory and everything in it. False when it could not be removed.
+    /// Removes the directory and everything in it, never following symlinks (a link is removed
+    /// as a link). True when nothing is left at the path; false for a file or a failure.
     bool removeDirectory(const std::string& path) const;
     /// Creates the directory and missing parents. False on failure.
     bool createDirectory(const std::string& path) const;
@@ -48,8 +49,13 @@ public:
     std::string getWritablePath() const { return writable_; }
     void setWritablePath(const std::string& dir);
 
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
+
 private:
     FileUtils() = default;
+    /// The root followed by every search path, each as a directory ending with '/'.
+    std::vector<std::string> searchDirectories() const;
     std::string root_;
     std::vector<std::string> searchPaths_;
     std::string writable_ = "./";

@@ -7,6 +7,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -19,8 +20,10 @@ public:
     /// Closes the database and forgets every value (tests, or a new writable path).
     static void resetInstance();
 
-    /// Opens (creating if needed) the database file and loads every value.
+    /// Opens (creating if needed) the database file and loads every value, replacing what was
+    /// in memory. False (logged) when it cannot be opened or read: the store then works in memory.
     bool open(const std::string& databasePath);
+    /// Closes the database; the values stay readable in memory.
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
@@ -36,13 +39,21 @@ public:
     std::map<std::string, std::string> allEntries() const;
 
     ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
 private:
     SettingsStore() = default;
     using Value = std::variant<bool, int, std::string>;
-    void write(const std::string& key, const Value& value);
+    const Value* find(const std::string& key) const;
+    void write(const std::string& key, Value value);
+    bool prepareDatabase();
+    bool loadValues();
+    void persist(const std::string& key, const Value& value);
 
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, Value> values_;
 };
 
