@@ -1,0 +1,41 @@
+#pragma once
+// Spacing out result ads and interstitials: the steps every play scene and the
+// questionnaire run after a result, with their own counter, threshold and meter.
+
+#include <functional>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Action;
+class Node;
+}  // namespace engine
+
+class PlayTimeMeter;
+
+class AdPacing {
+public:
+    AdPacing() = delete;
+
+    /// Counts one result on `counter`. Below `threshold` the meter starts measuring and
+    /// nothing else happens. Otherwise the counter goes back to 0 and an ad is due: with the
+    /// remote "trap_on" switch a delayed action is run on `adHost` that, after the meter's
+    /// delay, adds a TrapAd at the centre of `adHost` and then calls `afterTrapAdded`
+    /// (also when the popup could not be made); the action is returned so that the owner
+    /// can keep it as its pending ad and stop it. Without the switch an interstitial is
+    /// shown at once and nothing is returned.
+    static engine::RefPtr<engine::Action> countResult(int& counter, int threshold, PlayTimeMeter& meter,
+                                                      engine::Node* adHost,
+                                                      std::function<void()> afterTrapAdded = {});
+
+    /// A result popup was closed: stores the running measurement, then stops and forgets
+    /// the pending trap ad so that a delay that has not run out never shows it.
+    static void dismissResult(PlayTimeMeter& meter, engine::Node* adHost, engine::RefPtr<engine::Action>& pendingAdAction);
+
+    /// Stops and forgets the pending trap ad (a finished one is simply forgotten).
+    static void cancelPendingAd(engine::Node* adHost, engine::RefPtr<engine::Action>& pendingAdAction);
+
+    /// Counts one retry or next popup; shows an interstitial and restarts the count when
+    /// the remote "interstitial_count" is reached.
+    static void countInterstitial();
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The trap ad popup: an opaque screen with the trap rectangle ad and a close button.
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+}
+
+class TrapAd : public engine::LayerColor {
+public:
+    static TrapAd* create();
+    /// Builds the popup and asks the host to show the trap rectangle; false when the colour
+    /// layer cannot be initialised.
+    bool init() override;
+
+    /// The position argument given to the host: (380 + 30 k) design points, k drawn from
+    /// -2..3 with the engine's random generator, converted to device pixels.
+    static float drawAdPosition();
+
+    engine::Button* getCloseButton() const { return closeButton_; }
+
+private:
+    void close();
+
+    engine::Button* closeButton_ = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The popup that shows an unlocked hint.
+
+#include "content/StageManager.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Label;
+class Sprite;
+}  // namespace engine
+
+class HintLayer : public engine::LayerColor {
+public:
+    /// The hint of `section` for a picture riddle, the stage's hint for a word puzzle.
+    static HintLayer* create(const StageManager::SectionData& section, int stageId);
+    /// Builds the popup; false when the colour layer cannot be initialised.
+    bool init(const StageManager::SectionData& section, int stageId);
+
+    engine::Sprite* getBackground() const { return background_; }
+    engine::Label* getTitleLabel() const { return titleLabel_; }
+    engine::Label* getHintLabel() const { return hintLabel_; }
+    engine::Button* getCloseButton() const { return closeButton_; }
+
+    /// The text shown for the stage's type: the section's hint, or the stage's for a word puzzle.
+    static std::string hintText(const StageManager::SectionData& section, const StageManager::StageData& stage);
+
+private:
+    engine::Sprite* background_ = nullptr;
+    engine::Label* titleLabel_ = nullptr;
+    engine::Label* hintLabel_ = nullptr;
+    engine::Button* closeButton_ = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The review prompt the play scenes show at the configured interval: a message and two
+// buttons over a translucent layer, with the scene's header buttons switched off meanwhile.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Sprite;
+}  // namespace engine
+
+class ReviewDialog : public engine::LayerColor {
+public:
+    /// Adds the prompt to `sceneLayer` (covering its content size) with `text` as the message.
+    /// `onReview` (may be empty) runs when the review button is released. The buttons in
+    /// `headerButtons` are switched off until the prompt closes; they are held weakly.
+    /// Returns the prompt (owned by `sceneLayer`), or nullptr when it cannot be built.
+    static ReviewDialog* show(engine::Node* sceneLayer, const std::string& text, std::function<void()> onReview,
+                              const std::vector<engine::Button*>& headerButtons);
+
+    bool init(const engine::Size& size, const std::string& text, std::function<void()> onReview,
+              const std::vector<engine::Button*>& headerButtons);
+
+    engine::Sprite* getPrompt() const { return prompt_; }
+    engine::Button* getNoThanksButton() const { return noThanksButton_; }
+    engine::Button* getReviewButton() const { return reviewButton_; }
+
+private:
+    void setHeaderButtonsEnabled(bool enabled);
+    void onNoThanks();
+    void onReviewPressed();
+
+    std::function<void()> onReview_;
+    std::vector<engine::WeakRef<engine::Button>> headerButtons_;
+    engine::Sprite* prompt_ = nullptr;
+    engine::Button* noThanksButton_ = nullptr;
+    engine::Button* reviewButton_ = nullptr;
+    bool closing_ = false;
+};

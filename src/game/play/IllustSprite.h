@@ -1,0 +1,74 @@
+#pragma once
+// The play area of a picture riddle: the illustration in a pannable, pinch-zoomable
+// 600 x 800 viewport; a short, still touch becomes the player's answer.
+
+#include <functional>
+#include <string>
+
+#include "content/StageManager.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+class QuiloScrollView;
+
+class IllustSprite : public engine::Node {
+public:
+    /// The viewport's size in design points.
+    static constexpr float kViewWidth = 600.0f;
+    static constexpr float kViewHeight = 800.0f;
+    /// Largest zoom the player can pinch to.
+    static constexpr float kMaxZoom = 2.0f;
+    /// A touch whose zoom changed by more than this was a pinch, not a tap.
+    static constexpr float kPinchTolerance = 0.1f;
+    /// A touch that moved more whole points than this along x or y was a drag.
+    static constexpr int kDragTolerance = 20;
+
+    static IllustSprite* create(const StageManager::StageData& stage, const StageManager::SectionData& section);
+    IllustSprite();
+    ~IllustSprite() override;
+    /// Loads the illustration (from the resources, the cache file or a download).
+    bool init(const StageManager::StageData& stage, const StageManager::SectionData& section);
+
+    /// (Re)builds the viewport around the sprite, the image filling the viewport's width with
+    /// its top-left corner at the viewport's top-left. `downloaded` changes nothing.
+    void setupScrollView(engine::Sprite* sprite, bool downloaded);
+    /// Fetches the illustration at an http or https URL, caches the texture under the URL and
+    /// the picture at the stage's cache file, then hands a sprite to `loaded`. Nothing happens
+    /// on failure, and nothing reaches this node once it has left the scene.
+    void illustDownload(const std::string& url, std::function<void(engine::Sprite*)> loaded);
+    /// Plays the tap animation at the tapped point, then calls onAnswerTap.
+    void showAnimationFlush();
+    /// True when the tapped point lies in the section's answer rectangle, edges included.
+    bool answerCheck() const;
+
+    /// Called when the tap animation of an accepted tap has finished.
+    std::function<void()> onAnswerTap;
+
+    engine::Sprite* getIllustImage() const { return illustImage; }
+    QuiloScrollView* getScrollView() const { return scrollView; }
+    engine::Sprite* getMarker() const { return marker; }
+    float getZoomScale() const { return zoomScale; }
+    bool isAnswered() const { return answered; }
+
+private:
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    void showIllust(engine::Sprite* sprite, bool downloaded);
+
+    StageManager::StageData stageData;
+    StageManager::SectionData sectionData;
+    engine::Sprite* illustImage = nullptr;
+    QuiloScrollView* scrollView = nullptr;
+    engine::Sprite* marker = nullptr;
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    float zoomScale = 1.0f;
+    float touchZoomScale = 1.0f;
+    engine::Vec2 touchBegin;
+    engine::Vec2 touchEnd;
+    bool answered = false;
+};

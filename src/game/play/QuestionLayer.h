@@ -1,0 +1,37 @@
+#pragma once
+// The question of the current section (picture riddle) or stage (word puzzle), shown
+// whenever a section starts and from the header's question button.
+
+#include <functional>
+
+#include "content/StageManager.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Label;
+class Sprite;
+}  // namespace engine
+
+class QuestionLayer : public engine::LayerColor {
+public:
+    /// `first` is true on a fresh section start; it does not change the popup.
+    static QuestionLayer* create(const StageManager::StageData& stage, const StageManager::SectionData& section,
+                                 bool first);
+    /// Builds the popup; false when the colour layer cannot be initialised.
+    bool init(const StageManager::StageData& stage, const StageManager::SectionData& section, bool first);
+
+    /// Called, when assigned, as the close button is released.
+    std::function<void()> onClose;
+
+    engine::Sprite* getBackground() const { return background_; }
+    engine::Label* getTitleLabel() const { return titleLabel_; }
+    engine::Label* getBodyLabel() const { return bodyLabel_; }
+    engine::Button* getCloseButton() const { return closeButton_; }
+
+private:
+    engine::Sprite* background_ = nullptr;
+    engine::Label* titleLabel_ = nullptr;
+    engine::Label* bodyLabel_ = nullptr;
+    engine::Button* closeButton_ = nullptr;
+};
