@@ -1,1 +1,225 @@
-// (to be written)
+#include "engine/platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kUserAgent = "Vornik/0.1";
+constexpr long kMaxRedirects = 5;
+
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<HttpClient>& instanceSlot() {
+    static std::unique_ptr<HttpClient> instance;
+    return instance;
+}
+
+/// The scheme of a URL, lower-cased ("" when the URL does not start with one followed by "//").
+std::string schemeOf(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || url.compare(colon + 1, 2, "//") != 0) {
+        return {};
+    }
+    std::string scheme = url.substr(0, colon);
+    const bool valid = std::isalpha(static_cast<unsigned char>(scheme.front())) &&
+                       std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
+                           return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+                       });
+    if (!valid) {
+        return {};
+    }
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme;
+}
+
+/// What the curl callbacks of one transfer share.
+struct Transfer {
+    std::vector<char>* body;
+    size_t maxBodyBytes;
+    const std::atomic<bool>* stopping;
+    bool oversized = false;
+};
+
+size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer->body->size() + bytes > transfer->maxBodyBytes) {
+        transfer->oversized = true;
+        return 0;  // aborts the transfer
+    }
+    transfer->body->insert(transfer->body->end(), data, data + bytes);
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+}
+
+HttpResponse failure(std::string error) {
+    HttpResponse response;
+    response.error = std::move(error);
+    return response;
+}
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    std::lock_guard lock(instanceMutex());
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new HttpClient());
+    }
+    return slot.get();
+}
+
+void HttpClient::destroyInstance() {
+    std::unique_ptr<HttpClient> client;
+    {
+        std::lock_guard lock(instanceMutex());
+        client = std::move(instanceSlot());
+    }
+}
+
+HttpClient::HttpClient() {
+    static std::once_flag curlInit;
+    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    for (auto& request : queue_) {
+        complete(request, failure("cancelled: the HTTP client was shut down"));
+    }
+}
+
+bool HttpClient::isAllowedUrl(const std::string& url, bool allowFileScheme) {
+    const std::string scheme = schemeOf(url);
+    return scheme == "http" || scheme == "https" || (allowFileScheme && scheme == "file");
+}
+
+void HttpClient::send(HttpRequest request) {
+    // Make sure the director exists before the worker looks it up.
+    Director::getInstance();
+    if (!isAllowedUrl(request.url, request.allowFileScheme)) {
+        log("HttpClient: refused {}", request.url);
+        complete(request, failure("URL scheme not allowed"));
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(request));
+    }
+    wake_.notify_one();
+}
+
+size_t HttpClient::pendingRequests() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + running_;
+}
+
+void HttpClient::complete(HttpRequest& request, HttpResponse response) {
+    Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [callback = std::move(request.callback), response = std::move(response)] {
+            if (callback) {
+                callback(response);
+            }
+        });
+}
+
+void HttpClient::workerLoop() {
+    curl_ = curl_easy_init();
+    for (;;) {
+        HttpRequest request;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                break;
+            }
+            request = std::move(queue_.front());
+            queue_.pop_front();
+            running_ = 1;
+        }
+        complete(request, perform(request));
+        std::lock_guard lock(mutex_);
+        running_ = 0;
+    }
+    curl_easy_cleanup(curl_);
+    curl_ = nullptr;
+}
+
+HttpResponse HttpClient::perform(const HttpRequest& request) {
+    CURL* curl = curl_;
+    if (curl == nullptr) {
+        return failure("curl could not be initialised");
+    }
+    curl_easy_reset(curl);
+    HttpResponse response;
+    Transfer transfer{&response.body, request.maxBodyBytes, &stopping_};
+    char errorText[CURL_ERROR_SIZE] = {};
+    const bool isFile = schemeOf(request.url) == "file";
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBodyBytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    if (result != CURLE_OK) {
+        if (transfer.oversized || result == CURLE_FILESIZE_EXCEEDED) {
+            response.error = "body larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+        } else if (stopping_) {
+            response.error = "cancelled: the HTTP client was shut down";
+        } else {
+            response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+        }
+        response.body.clear();
+        log("HttpClient: {} failed: {}", request.url, response.error);
+        return response;
+    }
+    if (isFile) {
+        response.statusCode = 200;
+    }
+    response.succeeded = response.statusCode >= 200 && response.statusCode < 300;
+    if (!response.succeeded) {
+        response.error = "HTTP status " + std::to_string(response.statusCode);
+        log("HttpClient: {} failed: {}", request.url, response.error);
+    }
+    return response;
+}
+
+}  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // GET requests on a worker thread; completions always on the main thread.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,31 +37,39 @@ struct HttpRequest {
 };
 
 /// A process-wide client with one worker thread. The callback runs through the director's
-/// run-on-main-thread queue, once per request, whatever the outcome.
+/// run-on-main-thread queue, once per request, whatever the outcome (a refused URL, a failed
+/// transfer, or the client being destroyed first).
 class HttpClient {
 public:
     static HttpClient* getInstance();
-    /// Stops the worker after the current request (pending requests are dropped).
+    /// Aborts the current transfer and joins the worker. The running and the queued requests
+    /// complete as failed through the main-thread queue.
     static void destroyInstance();
 
+    /// Queues a GET. A URL that isAllowedUrl refuses completes as failed without a transfer.
     void send(HttpRequest request);
-    /// True when the URL is one that this request may fetch (scheme check).
+    /// True when the URL is one that this request may fetch: http or https, or file when
+    /// allowed. The scheme is parsed from the start of the URL and compared case-insensitively.
     static bool isAllowedUrl(const std::string& url, bool allowFileScheme);
     /// Number of requests queued or running.
     size_t pendingRequests() const;
 
     ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
 
 private:
     HttpClient();
     void workerLoop();
     HttpResponse perform(const HttpRequest& request);
+    static void complete(HttpRequest& request, HttpResponse response);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<HttpRequest> queue_;
     size_t running_ = 0;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_ = false;
+    void* curl_ = nullptr;
     std::thread worker_;
 };
 
