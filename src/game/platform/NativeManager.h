@@ -3,6 +3,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "host/HostInterface.h"
 
 class NativeManager {
 public:
@@ -33,6 +36,10 @@ public:
     static void hideRectangle(RectanglePlace place);
     static void sendScreen(const std::string& name);
     static void sendRetention(const std::string& milestone);
+
+private:
+    /// Calls a method of the host activity; does nothing when the host lacks it.
+    static void callActivity(const char* name, const char* signature, const std::vector<host::HostValue>& args = {});
 };
 
 /// The host's reachability class.

@@ -1,4 +1,7 @@
 #pragma once
+// The four sound effects and the background music, gated by the player's sound switch.
+
+#include "engine/platform/AudioEngine.h"
 
 class SoundManager {
 public:
@@ -7,10 +10,17 @@ public:
     static SoundManager* getInstance();
     /// Preloads the music, then the four effects.
     void initialize();
+    /// Plays the effect once when sound is enabled; overlapping effects are not merged.
     static void playSe(SeType type);
+    /// With sound disabled, stops the music; with sound enabled, does nothing.
     static void playBgm();
+    /// Stops the background music, keeping it loaded.
     static void stopBgm();
 
 private:
     SoundManager() = default;
+    /// The audio engine taken by initialize (taken on first use if a sound comes earlier).
+    engine::AudioEngine* audio();
+
+    engine::AudioEngine* audio_ = nullptr;
 };

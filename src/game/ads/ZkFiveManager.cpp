@@ -1,0 +1,61 @@
+#include "ads/ZkFiveManager.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/scene/Director.h"
+#include "host/five/FiveAd.h"
+#include "host/five/FiveAdCustomLayout.h"
+#include "platform/NativeManager.h"
+#include "text/Localize.h"
+
+namespace {
+
+// The trap popup's rectangle sits this many frame pixels above the centre.
+constexpr int kTrapRaise = 140;
+
+std::unique_ptr<five::FiveAdCustomLayout>& current() {
+    static std::unique_ptr<five::FiveAdCustomLayout> ad;
+    return ad;
+}
+
+void discardCurrent() {
+    auto& ad = current();
+    if (!ad) return;
+    ad->removeFromScreen();
+    ad.reset();
+}
+
+}  // namespace
+
+void ZkFiveManager::setupFIVEAd() {
+    five::FiveAdConfig config(Localize::getString("five_app_id_android"));
+    config.formats = {five::FiveAdFormat::CustomLayout};
+    config.isTest = false;
+    five::FiveAd::initialize(config);
+    five::FiveAd::enableLoading(true);
+}
+
+void ZkFiveManager::showFIVERectangle(int place) {
+    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    const int frameWidth = static_cast<int>(frame.width);
+    const int frameHeight = static_cast<int>(frame.height);
+
+    discardCurrent();
+    auto& ad = current();
+    ad = std::make_unique<five::FiveAdCustomLayout>(Localize::getString("five_rectangle_id_android"),
+                                                    std::min(frameWidth, frameHeight));
+    ad->loadAd();
+    if (ad->getState() != five::kFiveAdStateLoaded) return;
+
+    const int width = ad->getWidth();
+    const int height = ad->getHeight();
+    const int x = frameWidth / 2 - width / 2;
+    const int y = place == NativeManager::TrapAd ? frameHeight / 2 - height / 2 - kTrapRaise
+                                                 : static_cast<int>(frameHeight - 1.5 * height);
+    ad->addToScreen(x, y);
+}
+
+void ZkFiveManager::hideFIVERectangle() { discardCurrent(); }
+
+five::FiveAdCustomLayout* ZkFiveManager::currentAd() { return current().get(); }
