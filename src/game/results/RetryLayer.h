@@ -53,8 +53,11 @@ public:
 private:
     void answerTapped();
     void confirmMovie();
+    void confirmAnswered(bool positive);
+    void videoFinished(bool success);
     void checkKeyword();
-    void copyAppName();
+    static void copyAppName();
+    void closeKeyInputDialog(engine::LayerColor* cover);
     engine::LayerColor* addDialogCover();
     void removeConfirmListeners();
     void removeVideoListeners();

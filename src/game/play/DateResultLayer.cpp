@@ -1,0 +1,84 @@
+#include "game/play/DateResultLayer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/Button.h"
+#include "engine/scene/Sprite.h"
+#include "game/platform/NativeManager.h"
+#include "game/results/PopupSupport.h"
+#include "game/text/UtilString.h"
+
+using namespace engine;
+
+namespace {
+
+struct GradeImages {
+    const char* background;
+    const char* mark;
+};
+
+// A score outside the three grades (bad content) shows the nearest grade rather than
+// an empty popup: below bad is bad, above good is good.
+GradeImages imagesFor(StageManager::kScore grade) {
+    static constexpr GradeImages kImages[] = {
+        {"date/bg_bad.png", "date/bad.png"},
+        {"date/bg_normal.png", "date/normal.png"},
+        {"date/bg_good.png", "date/good.png"},
+    };
+    const int index = std::clamp(static_cast<int>(grade), static_cast<int>(StageManager::Bad),
+                                 static_cast<int>(StageManager::Good));
+    return kImages[index];
+}
+
+Vec2 centreOf(const Node* node) {
+    return Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f);
+}
+
+}  // namespace
+
+DateResultLayer* DateResultLayer::create(StageManager::kScore grade, StageManager::StageData stage) {
+    return createNode<DateResultLayer>(grade, stage);
+}
+
+bool DateResultLayer::init(StageManager::kScore grade, const StageManager::StageData& stage) {
+    if (!Layer::init()) {
+        return false;
+    }
+    PopupSupport::fillScreen(this);
+    const GradeImages images = imagesFor(grade);
+
+    auto* gradeBackground = PopupSupport::createSprite(images.background);
+    gradeBackground->setPosition(centreOf(this));
+    addChild(gradeBackground);
+
+    auto* chara = PopupSupport::createSprite(UtilString::replace("date/%d.png", "%d", std::to_string(stage.charaId)));
+    chara->setPosition(centreOf(gradeBackground) + Vec2(0.0f, 225.0f));
+    gradeBackground->addChild(chara);
+
+    auto* result = PopupSupport::createSprite("date/result_bg.png");
+    result->setPosition(centreOf(this));
+    addChild(result);
+
+    auto* balloon = PopupSupport::createSprite("date/fukidashi.png");
+    balloon->setPosition(centreOf(result) + Vec2(0.0f, 460.0f));
+    result->addChild(balloon);
+
+    auto* mark = PopupSupport::createSprite(images.mark);
+    mark->setPosition(centreOf(balloon));
+    balloon->addChild(mark);
+
+    auto* next = PopupSupport::createButton("date/btn_next.png", [this] {
+        RefPtr<DateResultLayer> keepAlive(this);
+        // Hidden before onNext, so an advertisement the scene shows next stays up.
+        NativeManager::hideRectangle(NativeManager::Results);
+        PopupSupport::notify(onNext, "onNext");
+        removeFromParent();
+    });
+    next->setScale(1.0f);
+    next->setPosition(centreOf(result) + Vec2(0.0f, next->getContentSize().height * 0.5f));
+    result->addChild(next);
+
+    PopupSupport::blockTouchesBelow(this);
+    return true;
+}

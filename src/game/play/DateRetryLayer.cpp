@@ -1,0 +1,47 @@
+#include "game/play/DateRetryLayer.h"
+
+#include "engine/scene/Button.h"
+#include "engine/scene/Sprite.h"
+#include "game/platform/NativeManager.h"
+#include "game/results/PopupSupport.h"
+
+using namespace engine;
+
+DateRetryLayer* DateRetryLayer::create(StageManager::kGender gender) {
+    return createNode<DateRetryLayer>(gender);
+}
+
+bool DateRetryLayer::init(StageManager::kGender gender) {
+    if (!Layer::init()) {
+        return false;
+    }
+    ReachabilityManager::checkNetwork();
+    PopupSupport::fillScreen(this);
+
+    auto* bg = PopupSupport::createSprite(gender == 1 ? "date/bg_retry1.png" : "date/bg_retry2.png");
+    bg->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
+    addChild(bg);
+    const Size bgSize = bg->getContentSize();
+
+    auto* again = PopupSupport::createButton("result/retry/btn_again.png", [this] {
+        RefPtr<DateRetryLayer> keepAlive(this);
+        PopupSupport::notify(onAgain, "onAgain");
+        removeFromParent();
+    });
+    // Placed by its unscaled size, then drawn at three quarters.
+    const Size againSize = again->getContentSize();
+    again->setScale(0.75f);
+    again->setPosition(bgSize.width * 0.5f + againSize.width * 0.5f - 50.0f,
+                       bgSize.height * 0.5f + againSize.height * 0.5f + 8.0f);
+    bg->addChild(again);
+
+    auto* list = PopupSupport::createButton("result/retry/btn_list.png",
+                                            [this] { PopupSupport::notify(onList, "onList"); });
+    const Size listSize = list->getContentSize();
+    list->setScale(1.0f);
+    list->setPosition(bgSize.width * 0.5f - listSize.width * 0.5f - 18.0f,
+                      bgSize.height * 0.5f + listSize.height * 0.5f + 20.0f);
+    bg->addChild(list);
+    // No touch guard: touches outside the two buttons reach the date scene below.
+    return true;
+}

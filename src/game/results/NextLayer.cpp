@@ -1,0 +1,166 @@
+#include "game/results/NextLayer.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/Texture2D.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "game/platform/NativeManager.h"
+#include "game/results/PopupSupport.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/text/Utility.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kPictureRise = 271.0f;
+constexpr Size kTextArea{470.0f, 270.0f};
+constexpr Vec2 kTextAreaOrigin{90.0f, 350.0f};
+constexpr float kButtonBase = 120.0f;
+constexpr float kButtonGap = 20.0f;
+
+// Every name that mentions "http" anywhere counts as a picture on a server.
+bool isRemoteName(const std::string& answerImage) {
+    return answerImage.find("http") != std::string::npos;
+}
+
+}  // namespace
+
+NextLayer* NextLayer::create(const StageManager::SectionData& section) {
+    return createNode<NextLayer>(section);
+}
+
+bool NextLayer::init(const StageManager::SectionData& section) {
+    if (!Layer::init()) {
+        return false;
+    }
+    ReachabilityManager::checkNetwork();
+    PopupSupport::fillScreen(this);
+
+    auto* bg = PopupSupport::createSprite("result/next/bg.png");
+    bg->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
+    addChild(bg);
+
+    addAnswerPicture(bg, section);
+    addAnswerText(bg, section.answer);
+    addButtons(bg);
+    PopupSupport::blockTouchesBelow(this);
+    return true;
+}
+
+void NextLayer::addAnswerPicture(Sprite* background, const StageManager::SectionData& section) {
+    const Size bgSize = background->getContentSize();
+    const std::string resource = UtilString::replace(Localize::getImagePath("answer/%s"), "%s", section.answerImage);
+    if (auto* picture = Sprite::create(resource)) {
+        picture->setPosition(bgSize.width * 0.5f, bgSize.height * 0.5f + kPictureRise);
+        background->addChild(picture);
+        return;
+    }
+    if (!isRemoteName(section.answerImage)) {
+        return;
+    }
+    // Pictures from a server sit one point right of where a resource picture would.
+    const Vec2 remotePosition(bgSize.width * 0.5f + 1.0f, bgSize.height * 0.5f + kPictureRise);
+    if (FileUtils::getInstance()->isFileExist(section.illustPath)) {
+        if (auto* cached = Sprite::create(section.illustPath)) {
+            cached->setPosition(remotePosition);
+            background->addChild(cached);
+            return;
+        }
+        log("answer picture cache unreadable, fetching again: {}", section.illustPath);
+    }
+    illustDownload(section.answerImage, section, [background, remotePosition](Sprite* picture) {
+        if (picture) {
+            picture->setPosition(remotePosition);
+            background->addChild(picture);
+        }
+    });
+}
+
+void NextLayer::addAnswerText(Sprite* background, const std::string& answer) {
+    auto* scroll = ScrollView::create();
+    scroll->setDirection(ScrollView::Direction::VERTICAL);
+    scroll->setViewSize(kTextArea);
+    scroll->setAnchorPoint(Vec2(0.0f, 0.0f));
+    scroll->setPosition(kTextAreaOrigin);
+    background->addChild(scroll);
+
+    auto* label = Utility::createCustomLabel(answer, 28.0f, kTextArea.width, Color4B::BLACK);
+    label->setHorizontalAlignment(TextHAlignment::LEFT);
+    const float labelHeight = label->getContentSize().height;
+    const Size inner(kTextArea.width, std::max(kTextArea.height, labelHeight));
+    scroll->setInnerContainerSize(inner);
+    // The text starts at the top of the area, also when it is longer than the area.
+    label->setPosition(inner.width * 0.5f, inner.height - labelHeight * 0.5f);
+    scroll->addChild(label);
+    scroll->jumpToTop();
+}
+
+void NextLayer::addButtons(Sprite* background) {
+    const Size bgSize = background->getContentSize();
+
+    auto* share = PopupSupport::createButton("result/next/btn_share.png",
+                                             [this] { PopupSupport::notify(onShare, "onShare"); });
+    const Size shareSize = share->getContentSize();
+    const float shareX = bgSize.width * 0.5f;
+    share->setPosition(shareX, shareSize.height * 0.5f + kButtonBase);
+
+    auto* list = PopupSupport::createButton("result/next/btn_list.png",
+                                            [this] { PopupSupport::notify(onList, "onList"); });
+    const Size listSize = list->getContentSize();
+    list->setPosition(shareX - shareSize.width * 0.5f - listSize.width * 0.5f - kButtonGap,
+                      listSize.height * 0.5f + kButtonBase);
+
+    auto* next = PopupSupport::createButton("result/next/btn_next.png", [this] {
+        RefPtr<NextLayer> keepAlive(this);
+        PopupSupport::notify(onNext, "onNext");
+        removeFromParent();
+    });
+    const Size nextSize = next->getContentSize();
+    next->setPosition(shareX + shareSize.width * 0.5f + nextSize.width * 0.5f + kButtonGap,
+                      nextSize.height * 0.5f + kButtonBase);
+
+    for (Button* button : {share, list, next}) {
+        button->setScale(1.0f);
+        background->addChild(button);
+    }
+}
+
+void NextLayer::illustDownload(const std::string& url, const StageManager::SectionData& section,
+                               std::function<void(Sprite*)> loaded) {
+    if (!HttpClient::isAllowedUrl(url, false)) {
+        log("answer picture not fetched, not an http or https address: {}", url);
+        return;
+    }
+    HttpRequest request;
+    request.url = url;
+    request.callback = [self = WeakRef<NextLayer>(this), url, illustPath = section.illustPath,
+                        loaded = std::move(loaded)](const HttpResponse& response) {
+        if (!response.succeeded) {
+            return;
+        }
+        RefPtr<Image> image(Image::create());
+        if (!image->initWithImageData(reinterpret_cast<const uint8_t*>(response.body.data()), response.body.size())) {
+            log("answer picture could not be decoded: {}", url);
+            return;
+        }
+        Texture2D* texture = TextureCache::getInstance()->addImage(image.get(), url);
+        // Shown only on a popup that is still on screen; cached either way.
+        NextLayer* layer = self.get();
+        if (layer && layer->getParent() && loaded) {
+            loaded(Sprite::createWithTexture(texture));
+        }
+        if (!image->saveToFile(illustPath)) {
+            log("answer picture could not be cached: {}", illustPath);
+        }
+    };
+    HttpClient::getInstance()->send(std::move(request));
+}

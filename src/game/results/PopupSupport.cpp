@@ -1,0 +1,56 @@
+#include "game/results/PopupSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "game/platform/SoundManager.h"
+#include "game/text/Localize.h"
+
+using namespace engine;
+
+void PopupSupport::fillScreen(Layer* layer) {
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setContentSize(Director::getInstance()->getVisibleSize());
+}
+
+void PopupSupport::blockTouchesBelow(Node* node) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+Sprite* PopupSupport::createSprite(const std::string& image) {
+    const std::string path = Localize::getImagePath(image);
+    if (auto* sprite = Sprite::create(path)) {
+        return sprite;
+    }
+    log("popup picture missing: {}", path);
+    return Sprite::create();
+}
+
+Button* PopupSupport::createButton(const std::string& image, std::function<void()> action, Sound sound) {
+    auto* button = Button::create(Localize::getImagePath(image));
+    button->addTouchEventListener([action = std::move(action), sound](Ref*, Button::TouchEventType type) {
+        if (type != Button::TouchEventType::ENDED) {
+            return;
+        }
+        if (sound == Sound::Tap) {
+            SoundManager::playSe(SoundManager::Tap);
+        }
+        action();
+    });
+    return button;
+}
+
+void PopupSupport::notify(const std::function<void()>& callback, const char* what) {
+    if (!callback) {
+        log("popup callback {} is not assigned", what);
+        return;
+    }
+    callback();
+}
