@@ -6,6 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include <rapidjson/fwd.h>
+
+namespace engine {
+struct HttpResponse;
+}
+
 class AppInfo {
 public:
     struct QaData {
@@ -57,6 +63,25 @@ public:
     int lastTrapId = 0;
     std::vector<std::pair<float, float>> trapTimings;
 
+    /// Network id a draw gives when its table is empty; the ad callers show nothing for it.
+    static constexpr int kNoNetwork = -1;
+    /// Delay of a trap ad when no measured time matches a pair of "trap_android".
+    static constexpr float kDefaultTrapDelay = 0.3f;
+
+    /// Base address of the remote document (the build's default until the command line sets
+    /// another); the request goes to base + "quilo/" + app key + ".json".
+    static void setConfigBaseUrl(const std::string& base);
+    static const std::string& getConfigBaseUrl();
+    /// The address of the document for the app key.
+    static std::string configUrl(const std::string& appKey);
+
+    /// Every member back to its start value (tests start each case from a fresh state).
+    void reset();
+
 private:
     AppInfo() = default;
+    void onResponse(const engine::HttpResponse& response);
+    void applyStatus(const rapidjson::Value& status);
+    void applyTrapTimings(const rapidjson::Value& document);
+    void rebuildNetworkTables();
 };

@@ -30,6 +30,9 @@ public:
     int qaTrapCounter = 0;
     int interstitialCounter = 0;
 
+    /// Zeroes the in-memory counters, as at process start (tests).
+    void resetCounters();
+
 private:
     GameManager() = default;
 };

@@ -2,7 +2,10 @@
 // All puzzle content (stages, sections, characters) and the per-section progress.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <rapidjson/fwd.h>
 
 #include "engine/core/Types.h"
 
@@ -77,6 +80,9 @@ public:
     StageData getStageData(int stageId) const;
     /// The story record with that id; stageId -1 when none.
     StageData getData(int stageId) const;
+    /// The playable stage with that id, without a copy (hot paths); nullptr when none. The
+    /// pointer is valid until the lists change.
+    const StageData* findStage(int stageId) const;
     /// Number of picture-riddle sections over all stages.
     int getAllStageCount() const;
     /// The profile text of the character, "" when there is none.
@@ -89,6 +95,24 @@ public:
     int getStageCount(StageStatus status) const;
     void debug_clearStage(int count);
 
+    /// Settings key of a section's progress ("StageStatus<stage>-<section>").
+    static std::string sectionStatusKey(int stageId, int sectionId);
+    /// Name of the content file in the writable path.
+    static constexpr const char* kContentFileName = "data.json";
+
+    /// Empties the lists (tests start every case from no content).
+    void reset();
+
 private:
     StageManager() = default;
+    /// The picture-riddle sections of one stage object (sections without a name are dropped).
+    static std::vector<SectionData> parseSectionData(const StageData& stage, const rapidjson::Value& object);
+    /// The date questions of one stage object, with the character pictures of charaId.
+    static std::vector<SectionData> parseSectionDateData(const rapidjson::Value& object, int charaId);
+    const std::unordered_map<int, size_t>& stageIndex() const;
+
+    // Position of the last stage of each id in stageList, rebuilt when the list changes.
+    mutable std::unordered_map<int, size_t> index_;
+    mutable const StageData* indexedData_ = nullptr;
+    mutable size_t indexedSize_ = 0;
 };

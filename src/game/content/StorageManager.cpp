@@ -1,1 +1,5 @@
-// (to be written)
+#include "content/StorageManager.h"
+
+#include "engine/platform/FileUtils.h"
+
+std::string StorageManager::getFilePath() { return engine::FileUtils::getInstance()->getWritablePath(); }

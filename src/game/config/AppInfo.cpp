@@ -1,0 +1,189 @@
+#include "config/AppInfo.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "content/JsonDocument.h"
+#include "content/JsonFields.h"
+#include "content/StageManager.h"
+#include "content/StorageManager.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "platform/NativeManager.h"
+
+namespace {
+
+constexpr const char* kQuestionnaireFile = "data/qa.json";
+// Rectangle ads prepared once a configuration has arrived.
+constexpr int kRectangleCount = 5;
+// Entries one ratio may put into a lottery table; far above any real ratio, low enough that a
+// malformed document cannot make the table exhaust memory.
+constexpr int kMaxRatio = 1000;
+
+std::string& configBaseUrl() {
+    static std::string base = VORNIK_CONFIG_BASE_URL;
+    return base;
+}
+
+void appendRepeated(std::vector<int>& table, int ratio, int networkId) {
+    if (ratio > kMaxRatio) {
+        engine::log("ad ratio {} of network {} is limited to {}", ratio, networkId, kMaxRatio);
+        ratio = kMaxRatio;
+    }
+    for (int i = 0; i < ratio; ++i) table.push_back(networkId);
+}
+
+int draw(const std::vector<int>& table) {
+    if (table.empty()) return AppInfo::kNoNetwork;
+    return table[static_cast<size_t>(std::rand()) % table.size()];
+}
+
+}  // namespace
+
+AppInfo* AppInfo::getInstance() {
+    static AppInfo instance;
+    return &instance;
+}
+
+void AppInfo::reset() { *this = AppInfo(); }
+
+void AppInfo::setConfigBaseUrl(const std::string& base) { configBaseUrl() = base; }
+
+const std::string& AppInfo::getConfigBaseUrl() { return configBaseUrl(); }
+
+std::string AppInfo::configUrl(const std::string& appKey) {
+    std::string url = configBaseUrl();
+    if (!url.empty() && url.back() != '/') url += '/';
+    return url + "quilo/" + appKey + ".json";
+}
+
+// Request and response --------------------------------------------------------------------
+
+void AppInfo::initialize(const std::string& key, std::function<void()> completion) {
+    appKey = key;
+    engine::HttpRequest request;
+    request.url = configUrl(key);
+    request.allowFileScheme = true;
+    request.maxBodyBytes = JsonDocument::kMaxBytes;
+    request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
+        onResponse(response);
+        if (completion) completion();
+    };
+    engine::HttpClient::getInstance()->send(std::move(request));
+}
+
+void AppInfo::onResponse(const engine::HttpResponse& response) {
+    if (!response.succeeded) {
+        engine::log("remote configuration not loaded (status {}): {}", response.statusCode, response.error);
+        return;
+    }
+    const std::string_view body =
+        JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size()));
+    rapidjson::Document document;
+    if (!JsonDocument::parse(body, document)) return;
+
+    const std::string path = StorageManager::getFilePath() + StageManager::kContentFileName;
+    if (!engine::FileUtils::getInstance()->replaceFileAtomically(std::string(body), path)) {
+        engine::log("could not save the content file {}; the earlier one stays", path);
+    }
+    // A missing "status_android" reads like an empty one: every switch off, every number 0.
+    static const rapidjson::Value noStatus(rapidjson::kObjectType);
+    const rapidjson::Value* status = json::member(document, "status_android");
+    applyStatus(status != nullptr ? *status : noStatus);
+    applyTrapTimings(document);
+    initQaData();
+    NativeManager::setupRectangle(kRectangleCount);
+}
+
+void AppInfo::applyStatus(const rapidjson::Value& status) {
+    isReview = json::isOne(status, "isReview");
+    privacyUrl = json::requiredString(status, "privacy_url");
+    shareLink = json::requiredString(status, "share_link");
+    trapCount = json::plainInt(status, "trap_count");
+    interstitialCount = json::plainInt(status, "interstitial_count");
+    reviewCount = json::plainInt(status, "review_count");
+    cpeStageIds = {json::plainInt(status, "cpe_stage_id"), json::plainInt(status, "cpe_stage_id_2")};
+    cpeSectionIds = {json::plainInt(status, "cpe_section_id"), json::plainInt(status, "cpe_section_id_2")};
+    qaTrapCount = json::plainInt(status, "qa_trap_count");
+    questionNum = json::plainInt(status, "question_num");
+    trapOn = json::isOne(status, "trap_on");
+    rectangleOn = json::isOne(status, "rectangle_on");
+    useOtherRectangleId = json::isOne(status, "use_other_rectangle_id");
+    admobRatio = json::plainInt(status, "admob_ratio");
+    fiveRatio = json::plainInt(status, "five_ratio");
+    adgRatio = json::plainInt(status, "adg_ratio");
+    trapAdmobRatio = json::plainInt(status, "trap_admob_ratio");
+    trapFiveRatio = json::plainInt(status, "trap_five_ratio");
+    trapAdgRatio = json::plainInt(status, "trap_adg_ratio");
+    rebuildNetworkTables();
+    answerKey = json::requiredString(status, "answer_key");
+    useLineAt = json::isOne(status, "use_line_at");
+    useRakuten = json::isOne(status, "use_rakuten");
+    useHintMovieReward = json::isOne(status, "use_hint_movie_reward");
+    useAnswerMovieReward = json::isOne(status, "use_answer_movie_reward");
+}
+
+void AppInfo::applyTrapTimings(const rapidjson::Value& document) {
+    json::forEachElement(document, "trap_android", [this](const rapidjson::Value& timing) {
+        float average = 0.0f;
+        float appear = 0.0f;
+        if (json::readNumber(timing, "avarage", average) && json::readNumber(timing, "appear", appear)) {
+            trapTimings.emplace_back(average, appear);
+        } else {
+            engine::log("trap_android: an entry without numbers \"avarage\" and \"appear\" is skipped");
+        }
+    });
+}
+
+// Questionnaire and draws -----------------------------------------------------------------
+
+void AppInfo::initQaData() {
+    qaList.clear();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(kQuestionnaireFile);
+    const std::string text = path.empty() ? std::string() : files->getStringFromFile(path);
+    rapidjson::Document document;
+    (void)JsonDocument::parse(JsonDocument::untilFirstZero(text), document);
+    json::forEachElement(document, "data", [this](const rapidjson::Value& item) {
+        const rapidjson::Value* mes = json::member(item, "mes");
+        const rapidjson::Value* yes = json::member(item, "yes");
+        const rapidjson::Value* no = json::member(item, "no");
+        if (mes == nullptr || !mes->IsString() || yes == nullptr || !yes->IsString() || no == nullptr ||
+            !no->IsString()) {
+            engine::log("{}: an item without the texts \"mes\", \"yes\" and \"no\" is skipped", kQuestionnaireFile);
+            return;
+        }
+        qaList.push_back({mes->GetString(), yes->GetString(), no->GetString()});
+    });
+}
+
+void AppInfo::rebuildNetworkTables() {
+    adNetworkTable.clear();
+    appendRepeated(adNetworkTable, admobRatio, 0);
+    appendRepeated(adNetworkTable, fiveRatio, 1);
+    appendRepeated(adNetworkTable, adgRatio, 2);
+    trapNetworkTable.clear();
+    appendRepeated(trapNetworkTable, trapAdmobRatio, 0);
+    appendRepeated(trapNetworkTable, trapFiveRatio, 1);
+    appendRepeated(trapNetworkTable, trapAdgRatio, 2);
+}
+
+int AppInfo::getUseAdId() {
+    lastAdId = draw(adNetworkTable);
+    return lastAdId;
+}
+
+int AppInfo::getUseTrapId() {
+    lastTrapId = draw(trapNetworkTable);
+    return lastTrapId;
+}
+
+float AppInfo::getTrapTiming(float time) const {
+    for (const auto& [average, appear] : trapTimings) {
+        if (average <= time) return appear;
+    }
+    return kDefaultTrapDelay;
+}
+
+bool AppInfo::needSetupAdg() const { return adgRatio > 0 || trapAdgRatio > 0; }

@@ -1,0 +1,90 @@
+#include "content/GameManager.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "config/AppInfo.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace {
+
+constexpr const char* kFirstBootKey = "FirstBoot";
+constexpr const char* kSoundEnableKey = "SoundEnable";
+constexpr const char* kHintCountKey = "CheckHintCount";
+constexpr const char* kFirstPlayKey = "FirstPlay";
+constexpr const char* kNotWriteReviewKey = "notWriteReview";
+constexpr const char* kReachedToThresholdKey = "reachedToThreshold";
+
+std::string checkHintKey(int stage, int section) { return fmt::format("CheckHint{}-{}", stage, section); }
+
+std::string firstPlayKey(int group, int stage, int section) {
+    return fmt::format("isFirstPlay_{}_{}_{}", group, stage, section);
+}
+
+std::string rightAnswerKey(int group) { return fmt::format("addCountOfRightAnswer_{}", group); }
+
+engine::SettingsStore& settings() { return *engine::SettingsStore::getInstance(); }
+
+}  // namespace
+
+GameManager* GameManager::getInstance() {
+    static GameManager instance;
+    return &instance;
+}
+
+void GameManager::resetCounters() {
+    trapCounter = 0;
+    qaTrapCounter = 0;
+    interstitialCounter = 0;
+}
+
+bool GameManager::isFirstBoot() { return settings().getBoolForKey(kFirstBootKey, true); }
+
+void GameManager::updateFirstBoot() { settings().setBoolForKey(kFirstBootKey, false); }
+
+bool GameManager::isSoundEnable() { return settings().getBoolForKey(kSoundEnableKey, true); }
+
+void GameManager::setSoundEnable(bool enable) { settings().setBoolForKey(kSoundEnableKey, enable); }
+
+int GameManager::getHintCheckCount() { return settings().getIntegerForKey(kHintCountKey, 0); }
+
+void GameManager::incrementHintCheckCount() { settings().setIntegerForKey(kHintCountKey, getHintCheckCount() + 1); }
+
+bool GameManager::isCheckHint(int stage, int section) {
+    return settings().getBoolForKey(checkHintKey(stage, section), false);
+}
+
+void GameManager::checkHint(int stage, int section) { settings().setBoolForKey(checkHintKey(stage, section), true); }
+
+bool GameManager::isFirstPlay() { return settings().getBoolForKey(kFirstPlayKey, true); }
+
+void GameManager::setPlayed() { settings().setBoolForKey(kFirstPlayKey, false); }
+
+bool GameManager::notWriteReview() { return settings().getBoolForKey(kNotWriteReviewKey, true); }
+
+void GameManager::haveWriteReview() { settings().setBoolForKey(kNotWriteReviewKey, false); }
+
+bool GameManager::reachedToThreshold() {
+    const int opportunities = settings().getIntegerForKey(kReachedToThresholdKey, 0) + 1;
+    if (opportunities < AppInfo::getInstance()->reviewCount) {
+        settings().setIntegerForKey(kReachedToThresholdKey, opportunities);
+        return false;
+    }
+    settings().setIntegerForKey(kReachedToThresholdKey, 0);
+    return true;
+}
+
+bool GameManager::isFirstPlayThisStage(int group, int stage, int section) {
+    return settings().getBoolForKey(firstPlayKey(group, stage, section), true);
+}
+
+void GameManager::setPlayedThisStage(int group, int stage, int section) {
+    settings().setBoolForKey(firstPlayKey(group, stage, section), false);
+}
+
+void GameManager::addCountOfRightAnswer(int group) {
+    settings().setIntegerForKey(rightAnswerKey(group), getCountOfRightAnswer(group) + 1);
+}
+
+int GameManager::getCountOfRightAnswer(int group) { return settings().getIntegerForKey(rightAnswerKey(group), 0); }

@@ -1,0 +1,63 @@
+#include "text/Localize.h"
+
+#include <unordered_map>
+
+#include "engine/platform/FileUtils.h"
+#include "platform/NativeManager.h"
+#include "text/UtilString.h"
+
+namespace {
+
+// The language code of the base language, whose files carry no suffix.
+constexpr const char* kBaseLanguage = "jp";
+
+std::unordered_map<std::string, std::string>& table() {
+    static std::unordered_map<std::string, std::string> entries;
+    return entries;
+}
+
+std::string withLanguageSuffix(const std::string& base, const std::string& code) {
+    return code == kBaseLanguage ? base : base + "_" + code;
+}
+
+std::string stringsFileName(const std::string& code) {
+    return withLanguageSuffix("Localizable", code) + ".strings";
+}
+
+// Entries end at ';', key and value are split at '='; the first definition of a key stays.
+void parseStrings(const std::string& text) {
+    for (const std::string& entry : Localize::split(text, ";")) {
+        const std::vector<std::string> parts = Localize::split(entry, "=");
+        if (parts.size() >= 2) table().emplace(parts[0], parts[1]);
+    }
+}
+
+void loadTable() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(stringsFileName(NativeManager::getLanguageCode()));
+    if (path.empty()) return;
+    parseStrings(files->getStringFromFile(path));
+}
+
+}  // namespace
+
+std::string Localize::getString(const std::string& key) {
+    if (table().empty()) loadTable();
+    const auto found = table().find(key);
+    if (found == table().end()) return {};
+    return UtilString::replace(found->second, "\\n", "\n");
+}
+
+std::string Localize::getImagePath(const std::string& name) {
+    return withLanguageSuffix("image", NativeManager::getLanguageCode()) + "/" + name;
+}
+
+std::vector<std::string> Localize::split(const std::string& text, const std::string& separator) {
+    return UtilString::splitToVector(text, separator);
+}
+
+std::string Localize::trim(const std::string& text, const std::string& characters) {
+    return UtilString::trim(text, characters);
+}
+
+void Localize::reset() { table().clear(); }
