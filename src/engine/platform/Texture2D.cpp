@@ -1,1 +1,133 @@
-// (to be written)
+#include "engine/platform/Texture2D.h"
+
+#include <SDL.h>
+
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+
+namespace {
+
+// Every live texture, so that a renderer going away can take its textures with it.
+// Never destroyed: textures may still be released by shutdown code at exit.
+std::unordered_set<Texture2D*>& liveTextures() {
+    static auto* textures = new std::unordered_set<Texture2D*>();
+    return *textures;
+}
+
+}  // namespace
+
+Texture2D::Texture2D() { liveTextures().insert(this); }
+
+Texture2D::~Texture2D() {
+    liveTextures().erase(this);
+    releaseTexture();
+    if (surface_ != nullptr) {
+        SDL_FreeSurface(surface_);
+    }
+}
+
+Texture2D* Texture2D::createWithImage(Image* image) {
+    if (image == nullptr || image->getSurface() == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* copy = SDL_DuplicateSurface(image->getSurface());
+    return copy != nullptr ? createWithSurface(copy) : nullptr;
+}
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->surface_ = surface;
+    texture->autorelease();
+    return texture;
+}
+
+int Texture2D::getPixelsWide() const { return surface_->w; }
+
+int Texture2D::getPixelsHigh() const { return surface_->h; }
+
+Size Texture2D::getContentSize() const {
+    return Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h));
+}
+
+SDL_Texture* Texture2D::getTextureFor(SDL_Renderer* renderer) {
+    if (renderer == textureRenderer_ && texture_ != nullptr) {
+        return texture_;
+    }
+    releaseTexture();
+    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    if (texture_ == nullptr) {
+        log("texture cannot be made: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    textureRenderer_ = renderer;
+    return texture_;
+}
+
+void Texture2D::releaseTexturesFor(SDL_Renderer* renderer) {
+    for (Texture2D* texture : liveTextures()) {
+        if (texture->textureRenderer_ == renderer) {
+            texture->releaseTexture();
+        }
+    }
+}
+
+void Texture2D::releaseTexture() {
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    texture_ = nullptr;
+    textureRenderer_ = nullptr;
+}
+
+TextureCache* TextureCache::getInstance() {
+    // Never destroyed: its textures may outlive SDL's shutdown at exit otherwise.
+    static auto* cache = new TextureCache();
+    return cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
+        log("image {} not found", file);
+        return nullptr;
+    }
+    if (Texture2D* cached = getTextureForKey(path)) {
+        return cached;
+    }
+    Image* image = Image::create();
+    if (!image->initWithImageFile(path)) {
+        return nullptr;
+    }
+    return addImage(image, path);
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    if (Texture2D* cached = getTextureForKey(key)) {
+        return cached;
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (texture != nullptr) {
+        textures_[key] = texture;
+    }
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    const auto found = textures_.find(key);
+    return found != textures_.end() ? found->second.get() : nullptr;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine

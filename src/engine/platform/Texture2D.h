@@ -27,11 +27,17 @@ public:
     /// Size in design points (1 pixel = 1 point).
     Size getContentSize() const;
     SDL_Surface* getSurface() const { return surface_; }
-    /// The texture for this renderer, created when first asked for.
+    /// The texture for this renderer, created when first asked for (owned by this object).
+    /// nullptr when the renderer cannot make it.
     SDL_Texture* getTextureFor(SDL_Renderer* renderer);
+    /// Frees every texture made for the renderer; called before the renderer is destroyed,
+    /// since SDL frees them with it and they must not be freed twice.
+    static void releaseTexturesFor(SDL_Renderer* renderer);
 
 private:
-    Texture2D() = default;
+    Texture2D();
+    void releaseTexture();
+
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* textureRenderer_ = nullptr;

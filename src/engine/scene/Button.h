@@ -9,6 +9,7 @@ namespace engine {
 
 class Sprite;
 class Label;
+class Texture2D;
 class EventListenerTouchOneByOne;
 
 /// A push button made from a normal image, with an optional title. Anchor at its centre.
@@ -29,7 +30,7 @@ public:
     bool init(const std::string& normalImage, const std::string& selectedImage,
               const std::string& disabledImage);
 
-    /// Replaces the normal image (the content size follows it).
+    /// Replaces the normal image (the content size follows it; a missing image gives size zero).
     void loadTextureNormal(const std::string& normalImage);
     const std::string& getNormalImage() const { return normalImage_; }
 
@@ -50,15 +51,21 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void draw(RenderContext& context, const Transform& worldTransform, uint8_t opacity) override;
     std::string getDescriptionImage() const override { return normalImage_; }
     std::string getDescriptionText() const override;
 
 protected:
     Button();
     bool hitTest(const Vec2& worldPoint) const;
+    bool canClaimTouches() const;
+    void report(TouchEventType type);
+    void showStateImage();
+    void rebuildTitle(const std::string& text);
 
     std::string normalImage_;
+    RefPtr<Texture2D> normalTexture_;
+    RefPtr<Texture2D> selectedTexture_;
+    RefPtr<Texture2D> disabledTexture_;
     Sprite* normalSprite_ = nullptr;  // child, not dumped
     Label* title_ = nullptr;          // child, created on first title call
     std::string titleFont_;

@@ -30,7 +30,7 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
-    /// Wrap width (0 = no wrapping); the height follows the text.
+    /// Wrap width (0 = no wrapping); the height follows the text unless it was fixed.
     void setWidth(float width);
     /// Fixed box; 0 for a dimension means "follow the text" in that direction.
     void setDimensions(float width, float height);
@@ -51,6 +51,9 @@ public:
     void setLettersOpacity(uint8_t opacity);
     /// Number of laid-out lines.
     int getLineCount() const;
+    /// Extent of the laid-out text itself: its widest line and the height of all lines
+    /// (the content size may be larger when dimensions are fixed).
+    Size getTextSize() const;
 
     void draw(RenderContext& context, const Transform& worldTransform, uint8_t opacity) override;
     std::string getDescriptionText() const override { return text_; }
@@ -64,7 +67,6 @@ protected:
     std::string text_;
     std::string fontFile_;
     float fontSize_ = 12.0f;
-    float wrapWidth_ = 0.0f;
     Size dimensions_;
     TextHAlignment hAlign_ = TextHAlignment::LEFT;
     TextVAlignment vAlign_ = TextVAlignment::TOP;
