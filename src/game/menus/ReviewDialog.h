@@ -40,5 +40,4 @@ private:
     engine::Sprite* prompt_ = nullptr;
     engine::Button* noThanksButton_ = nullptr;
     engine::Button* reviewButton_ = nullptr;
-    bool closing_ = false;
 };

@@ -1,2 +1,4 @@
 target_sources(game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ReviewDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigLayer.cpp
 )

@@ -9,7 +9,6 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
 }  // namespace engine
@@ -65,7 +64,6 @@ private:
     engine::Sprite* illustImage = nullptr;
     QuiloScrollView* scrollView = nullptr;
     engine::Sprite* marker = nullptr;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
     float zoomScale = 1.0f;
     float touchZoomScale = 1.0f;
     engine::Vec2 touchBegin;

@@ -1,0 +1,65 @@
+#include "ads/AdPacing.h"
+
+#include "ads/PlayTimeMeter.h"
+#include "ads/TrapAd.h"
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "engine/action/Action.h"
+#include "engine/scene/Node.h"
+#include "platform/NativeManager.h"
+
+namespace {
+
+// The trap ad goes on top of everything the host shows, at its centre.
+void addTrapAd(engine::Node* adHost) {
+    TrapAd* trapAd = TrapAd::create();
+    if (!trapAd) return;
+    const engine::Size size = adHost->getContentSize();
+    trapAd->setPosition(size.width * 0.5f, size.height * 0.5f);
+    adHost->addChild(trapAd);
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Action> AdPacing::countResult(int& counter, int threshold, PlayTimeMeter& meter,
+                                                     engine::Node* adHost, std::function<void()> afterTrapAdded) {
+    counter += 1;
+    if (counter < threshold) {
+        meter.startMeasurementTiming();
+        return {};
+    }
+    counter = 0;
+    if (!AppInfo::getInstance()->trapOn) {
+        NativeManager::showInterstitial();
+        return {};
+    }
+    // The call runs as an action of adHost, so it can only ever reach a live host.
+    auto* show = engine::CallFunc::create([adHost, afterTrapAdded = std::move(afterTrapAdded)] {
+        addTrapAd(adHost);
+        if (afterTrapAdded) afterTrapAdded();
+    });
+    engine::RefPtr<engine::Action> pending =
+        adHost->runAction(engine::Sequence::create(engine::DelayTime::create(meter.getTimingShowAd()), show));
+    return pending;
+}
+
+void AdPacing::dismissResult(PlayTimeMeter& meter, engine::Node* adHost,
+                             engine::RefPtr<engine::Action>& pendingAdAction) {
+    meter.measurementTiming();
+    cancelPendingAd(adHost, pendingAdAction);
+}
+
+void AdPacing::cancelPendingAd(engine::Node* adHost, engine::RefPtr<engine::Action>& pendingAdAction) {
+    if (!pendingAdAction) return;
+    adHost->stopAction(pendingAdAction.get());
+    pendingAdAction.reset();
+}
+
+void AdPacing::countInterstitial() {
+    int& counter = GameManager::getInstance()->interstitialCounter;
+    counter += 1;
+    if (counter >= AppInfo::getInstance()->interstitialCount) {
+        NativeManager::showInterstitial();
+        counter = 0;
+    }
+}

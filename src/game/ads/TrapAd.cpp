@@ -1,0 +1,40 @@
+#include "ads/TrapAd.h"
+
+#include "engine/core/Random.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "platform/NativeManager.h"
+#include "results/PopupSupport.h"
+
+namespace {
+// Design height the ad position is given in before it becomes device pixels.
+constexpr float kDesignHeight = 1136.0f;
+}  // namespace
+
+TrapAd* TrapAd::create() { return engine::createNode<TrapAd>(); }
+
+bool TrapAd::init() {
+    if (!initWithColor(engine::Color4B{0, 0, 0, 255})) return false;
+    PopupSupport::fillScreen(this);
+
+    NativeManager::showRectangle(NativeManager::TrapAd, drawAdPosition());
+
+    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] { close(); },
+                                              PopupSupport::Sound::Silent);
+    closeButton_->setPosition(getContentSize().width * 0.5f, closeButton_->getContentSize().height * 0.5f + 140.0f);
+    addChild(closeButton_);
+
+    PopupSupport::blockTouchesBelow(this);
+    return true;
+}
+
+float TrapAd::drawAdPosition() {
+    const int k = engine::randomInt(-2, 3);
+    const float designY = 380.0f + 30.0f * static_cast<float>(k);
+    return designY * engine::Director::getInstance()->getFrameSize().height / kDesignHeight;
+}
+
+void TrapAd::close() {
+    NativeManager::hideRectangle(NativeManager::TrapAd);
+    removeFromParent();
+}

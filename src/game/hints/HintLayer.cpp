@@ -1,0 +1,53 @@
+#include "hints/HintLayer.h"
+
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "results/PopupSupport.h"
+#include "text/Localize.h"
+#include "text/Utility.h"
+
+namespace {
+constexpr int kWordPuzzle = 1;
+}  // namespace
+
+HintLayer* HintLayer::create(const StageManager::SectionData& section, int stageId) {
+    return engine::createNode<HintLayer>(section, stageId);
+}
+
+std::string HintLayer::hintText(const StageManager::SectionData& section, const StageManager::StageData& stage) {
+    // A word puzzle has one question, so its hint belongs to the stage.
+    return stage.stageType == kWordPuzzle ? stage.hint : section.hint;
+}
+
+bool HintLayer::init(const StageManager::SectionData& section, int stageId) {
+    if (!initWithColor(engine::Color4B{0, 0, 0, 200})) return false;
+    PopupSupport::fillScreen(this);
+    const engine::Size size = getContentSize();
+
+    background_ = PopupSupport::createSprite("popup/popup_bg.png");
+    background_->setScale(1.0f);
+    background_->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(background_);
+    const engine::Size bg = background_->getContentSize();
+
+    titleLabel_ = Utility::createCustomLabel(Localize::getString("hint"), 30, bg.width - 20, engine::Color4B::BLACK);
+    titleLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    const float titleHeight = titleLabel_->getContentSize().height;
+    const float titleY = bg.height - titleHeight * 0.5f - 20;
+    titleLabel_->setPosition(bg.width * 0.5f, titleY);
+    background_->addChild(titleLabel_);
+
+    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] { removeFromParent(); });
+    closeButton_->setPosition(bg.width * 0.5f, closeButton_->getContentSize().height * 0.5f - 80);
+    background_->addChild(closeButton_);
+
+    const StageManager::StageData stage = StageManager::getInstance()->getStageData(stageId);
+    hintLabel_ = Utility::createCustomLabel(hintText(section, stage), 30, bg.width - 40, engine::Color4B::BLACK);
+    const float hintHeight = hintLabel_->getContentSize().height;
+    hintLabel_->setPosition(bg.width * 0.5f, titleY - titleHeight * 0.5f - 30 - hintHeight * 0.5f - 10);
+    background_->addChild(hintLabel_);
+
+    PopupSupport::blockTouchesBelow(this);
+    return true;
+}

@@ -1,0 +1,90 @@
+#include "menus/ConfigLayer.h"
+
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "platform/NativeManager.h"
+#include "platform/SoundManager.h"
+#include "results/PopupSupport.h"
+#include "text/Localize.h"
+#include "text/Utility.h"
+
+namespace {
+constexpr float kButtonScale = 0.9f;
+// How far the sound and share buttons sit beyond touching the panel's centre line.
+constexpr float kRowSpread = 70.0f;
+}  // namespace
+
+ConfigLayer* ConfigLayer::create() { return engine::createNode<ConfigLayer>(); }
+
+std::string ConfigLayer::soundImage(bool soundOn) {
+    return Localize::getImagePath(soundOn ? "popup/btn_music_on" : "popup/btn_music_off") + ".png";
+}
+
+bool ConfigLayer::init() {
+    if (!initWithColor(engine::Color4B{0, 0, 0, 200})) return false;
+    onClose = nullptr;
+    PopupSupport::fillScreen(this);
+    const engine::Size size = getContentSize();
+
+    // The panel's lower edge sits 30 above the centre, leaving the lower half to the ad.
+    panel_ = PopupSupport::createSprite("popup/popup_bg.png");
+    const engine::Size panelSize = panel_->getContentSize();
+    panel_->setPosition(size.width * 0.5f, size.height * 0.5f + panelSize.height * 0.5f + 30);
+    panel_->setScale(1.0f, 1.0f);
+    addChild(panel_);
+
+    auto* title = Utility::createCustomLabel(Localize::getString("setting"), 30, panelSize.width, engine::Color4B::BLACK);
+    title->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    const float titleHeight = title->getContentSize().height;
+    const float titleY = panelSize.height - titleHeight * 0.5f - 25;
+    title->setPosition(panelSize.width * 0.5f, titleY);
+    panel_->addChild(title);
+
+    shareButton_ = PopupSupport::createButton("popup/btn_share.png",
+                                              [this] { PopupSupport::notify(onShare, "ConfigLayer::onShare"); });
+    const engine::Size shareSize = shareButton_->getContentSize();
+    const float rowY = titleY - titleHeight * 0.5f - shareSize.height * 0.5f;
+    shareButton_->setPosition(panelSize.width * 0.5f + shareSize.width * 0.5f + kRowSpread, rowY);
+
+    soundButton_ = engine::Button::create(soundImage(GameManager::isSoundEnable()));
+    soundButton_->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
+        if (type == engine::Button::TouchEventType::ENDED) toggleSound();
+    });
+    soundButton_->setPosition(panelSize.width * 0.5f - soundButton_->getContentSize().width * 0.5f - kRowSpread, rowY);
+
+    reviewButton_ = PopupSupport::createButton(
+        "popup/btn_review.png", [] { NativeManager::openURL(AppInfo::getInstance()->shareLink); });
+    const engine::Size reviewSize = reviewButton_->getContentSize();
+    reviewButton_->setPosition(panelSize.width * 0.5f, rowY);
+
+    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] {
+        if (onClose) onClose();
+        removeFromParent();
+    });
+    closeButton_->setPosition(panelSize.width * 0.5f,
+                              rowY - reviewSize.height * 0.5f - closeButton_->getContentSize().height * 0.5f - 30);
+
+    for (auto* button : {shareButton_, soundButton_, reviewButton_, closeButton_}) {
+        button->setScale(kButtonScale);
+        panel_->addChild(button);
+    }
+
+    PopupSupport::blockTouchesBelow(this);
+    return true;
+}
+
+void ConfigLayer::toggleSound() {
+    // The tap sounds before the switch, so turning sound on is silent and turning it off is not.
+    SoundManager::playSe(SoundManager::Tap);
+    const bool soundOn = !GameManager::isSoundEnable();
+    GameManager::setSoundEnable(soundOn);
+    if (soundOn) {
+        SoundManager::playBgm();
+    } else {
+        SoundManager::stopBgm();
+    }
+    soundButton_->loadTextureNormal(soundImage(soundOn));
+}

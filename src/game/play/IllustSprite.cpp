@@ -1,0 +1,198 @@
+#include "play/IllustSprite.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/action/Action.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "platform/SoundManager.h"
+#include "play/QuiloScrollView.h"
+#include "results/PopupSupport.h"
+#include "text/Localize.h"
+#include "text/UtilString.h"
+
+namespace {
+
+constexpr int kMarkerZOrder = 99;
+constexpr int kFlashFrames = 7;
+constexpr float kFlashFrameTime = 0.1f;
+constexpr int kFlashLoops = 2;
+
+bool namesUrl(const std::string& illust) { return illust.find("http") != std::string::npos; }
+
+std::string resourcePath(const std::string& illust) {
+    return UtilString::replace(Localize::getImagePath("illust/%s"), "%s", illust);
+}
+
+std::vector<std::string> flashFrames() {
+    std::vector<std::string> frames;
+    for (int i = 1; i <= kFlashFrames; ++i) frames.push_back(Localize::getImagePath(fmt::format("play/touch_{}.png", i)));
+    return frames;
+}
+
+}  // namespace
+
+IllustSprite* IllustSprite::create(const StageManager::StageData& stage, const StageManager::SectionData& section) {
+    return engine::createNode<IllustSprite>(stage, section);
+}
+
+IllustSprite::IllustSprite() = default;
+IllustSprite::~IllustSprite() = default;
+
+bool IllustSprite::init(const StageManager::StageData& stage, const StageManager::SectionData& section) {
+    if (!Node::init()) return false;
+    stageData = stage;
+    sectionData = section;
+    answered = false;
+
+    if (namesUrl(stageData.illust)) {
+        auto* files = engine::FileUtils::getInstance();
+        if (!stageData.imageDir.empty() && files->isFileExist(stageData.imageDir)) {
+            showIllust(engine::Sprite::create(stageData.imageDir), true);
+        } else {
+            illustDownload(stageData.illust, [this](engine::Sprite* sprite) { showIllust(sprite, true); });
+        }
+    } else {
+        showIllust(engine::Sprite::create(resourcePath(stageData.illust)), false);
+    }
+
+    marker = PopupSupport::createSprite("play/maru.png");
+    marker->setVisible(false);
+    addChild(marker, kMarkerZOrder);
+    return true;
+}
+
+void IllustSprite::showIllust(engine::Sprite* sprite, bool downloaded) {
+    if (!sprite) {
+        // The header still works; the player can leave or ask for a hint.
+        engine::log("illustration of stage {} cannot be shown: {}", stageData.stageId, stageData.illust);
+        return;
+    }
+    illustImage = sprite;
+    setupScrollView(sprite, downloaded);
+}
+
+void IllustSprite::setupScrollView(engine::Sprite* sprite, bool /*downloaded*/) {
+    if (scrollView) removeChild(scrollView, true);
+    scrollView = QuiloScrollView::create();
+
+    const engine::Size imageSize = sprite->getContentSize();
+    sprite->setScale(1.0f);
+    sprite->setPosition(imageSize.width / 2, imageSize.height / 2);
+
+    const float fitWidth = kViewWidth / imageSize.width;
+    scrollView->setViewSize(engine::Size(kViewWidth, kViewHeight));
+    scrollView->getContainer()->setContentSize(imageSize);
+    scrollView->setDirection(engine::ScrollView::Direction::BOTH);
+    scrollView->setBounceable(false);
+    scrollView->setMinScale(fitWidth);
+    scrollView->setMaxScale(kMaxZoom);
+    scrollView->setZoomScale(fitWidth);
+    scrollView->setSwallowsTouches(false);
+    scrollView->setContentOffset(scrollView->minContainerOffset(), false);
+
+    addChild(scrollView);
+    scrollView->addChild(sprite);
+    zoomScale = scrollView->getZoomScale();
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scrollView);
+}
+
+bool IllustSprite::onTouchBegan(engine::Touch* touch) {
+    const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
+    if (answered || !scrollView->getBoundingBox().containsPoint(point)) return false;
+    marker->setPosition(point);
+    touchZoomScale = zoomScale;
+    touchBegin = point;
+    return true;
+}
+
+void IllustSprite::onTouchEnded(engine::Touch* touch) {
+    SoundManager::playSe(SoundManager::PlayTap);
+    zoomScale = scrollView->getZoomScale();
+    if (std::fabs(touchZoomScale - zoomScale) > kPinchTolerance) return;
+
+    touchEnd = convertToNodeSpace(touch->getLocation());
+    const int dx = static_cast<int>(touchEnd.x - touchBegin.x);
+    const int dy = static_cast<int>(touchEnd.y - touchBegin.y);
+    if (std::abs(dx) > kDragTolerance || std::abs(dy) > kDragTolerance) return;
+
+    answered = true;
+    showAnimationFlush();
+}
+
+void IllustSprite::showAnimationFlush() {
+    auto* flash = PopupSupport::createSprite("play/touch_1.png");
+    flash->setPosition(marker->getPosition());
+    addChild(flash);
+
+    auto* animation = engine::Animation::create(flashFrames(), kFlashFrameTime, kFlashLoops);
+    animation->setRestoreOriginalFrame(false);
+    // The flash is this node's child: if the view goes away first, the report never runs.
+    auto* report = engine::CallFunc::create([this, flash] {
+        engine::RefPtr<IllustSprite> keepAlive(this);
+        flash->removeFromParent();
+        if (onAnswerTap) onAnswerTap();
+    });
+    flash->runAction(engine::Sequence::create(engine::Animate::create(animation), report));
+}
+
+bool IllustSprite::answerCheck() const {
+    if (!illustImage || !scrollView) return false;
+    const float imageHeight = illustImage->getContentSize().height;
+    const float w = sectionData.answerSize.width;
+    const float h = sectionData.answerSize.height;
+    const float centreY = imageHeight - sectionData.answerY;
+    const engine::Rect answerRect(sectionData.answerX - w / 2, centreY - h / 2, w, h);
+
+    const engine::Vec2 offset = scrollView->getContentOffset();
+    const engine::Vec2 tapped((marker->getPosition().x - offset.x) / zoomScale,
+                              (marker->getPosition().y - offset.y) / zoomScale);
+    return answerRect.containsPoint(tapped);
+}
+
+void IllustSprite::illustDownload(const std::string& url, std::function<void(engine::Sprite*)> loaded) {
+    if (!engine::HttpClient::isAllowedUrl(url, false)) {
+        engine::log("illustration {} is not an http or https address; not fetched", url);
+        return;
+    }
+    engine::HttpRequest request;
+    request.url = url;
+    request.callback = [self = engine::WeakRef<IllustSprite>(this), url, cacheFile = stageData.imageDir,
+                        loaded = std::move(loaded)](const engine::HttpResponse& response) {
+        if (!response.succeeded) {
+            engine::log("illustration download failed: {} ({})", url, response.error);
+            return;
+        }
+        engine::RefPtr<engine::Image> image(engine::Image::create());
+        if (!image->initWithImageData(reinterpret_cast<const uint8_t*>(response.body.data()), response.body.size())) {
+            engine::log("illustration download is not an image: {}", url);
+            return;
+        }
+        // Cached whether or not the view is still there, so the next visit needs no network.
+        engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image.get(), url);
+        if (cacheFile.empty() || !image->saveToFile(cacheFile)) {
+            engine::log("illustration cache file cannot be written: {}", cacheFile);
+        }
+        IllustSprite* view = self.get();
+        if (!view || !view->isRunning() || !loaded) return;
+        if (auto* sprite = engine::Sprite::createWithTexture(texture)) loaded(sprite);
+    };
+    engine::HttpClient::getInstance()->send(std::move(request));
+}

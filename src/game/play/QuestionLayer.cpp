@@ -1,0 +1,74 @@
+#include "play/QuestionLayer.h"
+
+#include <fmt/printf.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "results/PopupSupport.h"
+#include "text/Localize.h"
+#include "text/Utility.h"
+
+namespace {
+
+constexpr int kPictureRiddle = 0;
+constexpr int kWordPuzzle = 1;
+
+// The title format comes from the strings file; a broken one shows as it stands.
+std::string sectionTitle(int number) {
+    const std::string format = Localize::getString("section_file");
+    try {
+        return fmt::sprintf(format, number);
+    } catch (const std::exception& error) {
+        engine::log("section title format \"{}\" is unusable: {}", format, error.what());
+        return format;
+    }
+}
+
+}  // namespace
+
+QuestionLayer* QuestionLayer::create(const StageManager::StageData& stage, const StageManager::SectionData& section,
+                                     bool first) {
+    return engine::createNode<QuestionLayer>(stage, section, first);
+}
+
+bool QuestionLayer::init(const StageManager::StageData& stage, const StageManager::SectionData& section,
+                         bool /*first*/) {
+    if (!initWithColor(engine::Color4B{0, 0, 0, 200})) return false;
+    PopupSupport::fillScreen(this);
+    const engine::Size size = getContentSize();
+
+    background_ = PopupSupport::createSprite("popup/popup_big_bg.png");
+    background_->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(background_);
+    const engine::Size bg = background_->getContentSize();
+
+    // A picture riddle asks one question per section; a word puzzle one for the stage.
+    if (stage.stageType == kPictureRiddle || stage.stageType == kWordPuzzle) {
+        const bool word = stage.stageType == kWordPuzzle;
+        titleLabel_ = Utility::createCustomLabel(sectionTitle(word ? 1 : section.sectionId), 70, bg.width - 20,
+                                                 engine::Color4B{1, 0, 0, 255});
+        titleLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+        const float titleHeight = titleLabel_->getContentSize().height;
+        const float titleY = bg.height - titleHeight * 0.5f - 20;
+        titleLabel_->setPosition(bg.width * 0.5f, titleY);
+        background_->addChild(titleLabel_);
+
+        bodyLabel_ = Utility::createCustomLabel(word ? stage.question : section.question, 28, bg.width - 80,
+                                                engine::Color4B::BLACK);
+        const float bodyHeight = bodyLabel_->getContentSize().height;
+        bodyLabel_->setPosition(bg.width * 0.5f, titleY - titleHeight * 0.5f - bodyHeight * 0.5f - 20);
+        background_->addChild(bodyLabel_);
+    }
+
+    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] {
+        if (onClose) onClose();
+        removeFromParent();
+    });
+    closeButton_->setPosition(bg.width * 0.5f, closeButton_->getContentSize().height * 0.5f - 80);
+    background_->addChild(closeButton_);
+
+    PopupSupport::blockTouchesBelow(this);
+    return true;
+}
