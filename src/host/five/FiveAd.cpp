@@ -16,6 +16,7 @@ struct SdkState {
     bool immediate = true;
     std::vector<FiveAdCustomLayout*> pending;
     std::vector<FiveAdCustomLayout*> shown;
+    std::function<void()> observer;
 };
 
 // Never destroyed: ads held by other singletons may still unregister during exit.
@@ -24,8 +25,16 @@ SdkState& sdk() {
     return *state;
 }
 
-void erase(std::vector<FiveAdCustomLayout*>& list, FiveAdCustomLayout* ad) {
-    list.erase(std::remove(list.begin(), list.end(), ad), list.end());
+// Removes the ad from the list; true when it was there.
+bool erase(std::vector<FiveAdCustomLayout*>& list, FiveAdCustomLayout* ad) {
+    auto it = std::remove(list.begin(), list.end(), ad);
+    const bool found = it != list.end();
+    list.erase(it, list.end());
+    return found;
+}
+
+void screenChanged() {
+    if (sdk().observer) sdk().observer();
 }
 
 }  // namespace
@@ -63,6 +72,8 @@ std::vector<ShownAd> FiveAd::shownAds() {
     return result;
 }
 
+void FiveAd::setScreenObserver(std::function<void()> observer) { sdk().observer = std::move(observer); }
+
 void FiveAd::reset() {
     SdkState& state = sdk();
     state.initialized = false;
@@ -78,13 +89,16 @@ void FiveAd::addPending(FiveAdCustomLayout* ad) { sdk().pending.push_back(ad); }
 void FiveAd::addShown(FiveAdCustomLayout* ad) {
     erase(sdk().shown, ad);
     sdk().shown.push_back(ad);
+    screenChanged();
 }
 
-void FiveAd::removeShown(FiveAdCustomLayout* ad) { erase(sdk().shown, ad); }
+void FiveAd::removeShown(FiveAdCustomLayout* ad) {
+    if (erase(sdk().shown, ad)) screenChanged();
+}
 
 void FiveAd::forget(FiveAdCustomLayout* ad) {
     erase(sdk().pending, ad);
-    erase(sdk().shown, ad);
+    removeShown(ad);
 }
 
 }  // namespace five

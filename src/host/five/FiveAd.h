@@ -3,6 +3,7 @@
 // desktop host needs to see (the ads on screen) and what tests need to steer (whether
 // loads finish at once or wait). Main thread only.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     static void completePendingLoads();
     /// The ads currently on screen, in the order they were added.
     static std::vector<ShownAd> shownAds();
+    /// Called whenever an ad is added to or taken off the screen (nullptr: nobody).
+    static void setScreenObserver(std::function<void()> observer);
     /// Back to the state before initialisation (ads still alive keep their state).
     static void reset();
 

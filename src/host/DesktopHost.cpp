@@ -1,0 +1,245 @@
+#include "host/DesktopHost.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "host/HostLog.h"
+#include "host/HostMethods.h"
+#include "host/HostOverlay.h"
+#include "host/five/FiveAd.h"
+
+extern char** environ;
+
+namespace host {
+
+namespace {
+
+// The rectangle place of the trap popup, whose offset is given in frame pixels.
+constexpr int kTrapPlace = 1;
+
+const std::string& stringArg(const std::vector<HostValue>& args, size_t index) {
+    static const std::string empty;
+    if (index >= args.size()) return empty;
+    const auto* text = std::get_if<std::string>(&args[index]);
+    return text != nullptr ? *text : empty;
+}
+
+int intArg(const std::vector<HostValue>& args, size_t index) {
+    if (index >= args.size()) return 0;
+    const auto* value = std::get_if<int>(&args[index]);
+    return value != nullptr ? *value : 0;
+}
+
+float floatArg(const std::vector<HostValue>& args, size_t index) {
+    if (index >= args.size()) return 0.0f;
+    const auto* value = std::get_if<float>(&args[index]);
+    return value != nullptr ? *value : 0.0f;
+}
+
+// The addresses come from the remote document: only web pages are handed to the opener, so
+// that no text can turn into an option of the opener or a local file or program.
+bool isWebAddress(const std::string& url) {
+    std::string scheme = url.substr(0, url.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return (scheme == "http" || scheme == "https") && url.find("://") == scheme.size();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostCallbacks callbacks, Options options)
+    : callbacks_(callbacks), options_(std::move(options)) {
+    if (!options_.hostLogPath.empty()) HostLog::shared().open(options_.hostLogPath);
+    registerMethods();
+
+    overlay_ = HostOverlay::create();
+    engine::Director* director = engine::Director::getInstance();
+    director->setNotificationNode(overlay_.get());
+    // The overlay's buttons listen only while it runs.
+    if (!overlay_->isRunning()) {
+        overlay_->onEnter();
+        overlay_->onEnterTransitionDidFinish();
+    }
+    five::FiveAd::setScreenObserver([this] { syncFiveAds(); });
+    setCurrentHost(this);
+}
+
+DesktopHost::~DesktopHost() {
+    if (currentHost() == this) setCurrentHost(nullptr);
+    five::FiveAd::setScreenObserver(nullptr);
+    for (std::thread& thread : hostThreads_) thread.join();
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getNotificationNode() == overlay_.get()) director->setNotificationNode(nullptr);
+    if (overlay_->isRunning()) overlay_->onExit();
+    if (!options_.hostLogPath.empty()) HostLog::shared().close();
+}
+
+void DesktopHost::add(const std::string& className, const std::string& name, const std::string& signature,
+                      HostFunction handler) {
+    methods_.add(className, name, signature, [name, handler = std::move(handler)](const std::vector<HostValue>& args) {
+        HostLog::shared().call(name, args);
+        return handler(args);
+    });
+}
+
+void DesktopHost::registerMethods() {
+    using Args = const std::vector<HostValue>&;
+    const HostFunction nothing = [](Args) { return HostValue(); };
+    // Analytics, shares, set-up calls and the reachability check are only logged.
+    for (const MethodSpec& spec : kHostMethods) add(spec.className, spec.name, spec.signature, nothing);
+
+    add(kActivityClass, "getLanguageCode", "()S", [this](Args) { return HostValue(options_.languageCode); });
+    add(kActivityClass, "isReadyVideo", "()Z", [this](Args) { return HostValue(options_.videoReady); });
+    add(kActivityClass, "openURL", "(S)V", [this](Args args) {
+        openUrl(stringArg(args, 0));
+        return HostValue();
+    });
+    add(kActivityClass, "copyToClipBoard", "(S)V", [this](Args args) {
+        copyToClipboard(stringArg(args, 0));
+        return HostValue();
+    });
+    add(kActivityClass, "confirmMessage", "(SSS)V", [this](Args args) {
+        showConfirm(stringArg(args, 0), stringArg(args, 1), stringArg(args, 2));
+        return HostValue();
+    });
+    add(kActivityClass, "showVideoReward", "()V", [this](Args) {
+        showVideo();
+        return HostValue();
+    });
+    add(kActivityClass, "showInterstitial", "()V", [this](Args) {
+        overlay_->showInterstitial();
+        return HostValue();
+    });
+    add(kActivityClass, "showFooterBanner", "()V", [this](Args) {
+        overlay_->setBannerVisible(true);
+        return HostValue();
+    });
+    add(kActivityClass, "hideFooterBanner", "()V", [this](Args) {
+        overlay_->setBannerVisible(false);
+        return HostValue();
+    });
+    add(kActivityClass, "showRectangle", "(IF)V", [this](Args args) {
+        showRectangle(intArg(args, 0), floatArg(args, 1), false);
+        return HostValue();
+    });
+    add(kActivityClass, "showAdgRectangle", "(IF)V", [this](Args args) {
+        showRectangle(intArg(args, 0), floatArg(args, 1), true);
+        return HostValue();
+    });
+    add(kActivityClass, "hideRectangle", "(I)V", [this](Args args) {
+        overlay_->hideRectangle(HostOverlay::Network::AdMob, intArg(args, 0));
+        return HostValue();
+    });
+    add(kActivityClass, "hideAdgRectangle", "(I)V", [this](Args args) {
+        overlay_->hideRectangle(HostOverlay::Network::AdGeneration, intArg(args, 0));
+        return HostValue();
+    });
+}
+
+void DesktopHost::showRectangle(int place, float offset, bool adGeneration) {
+    // The popups give the box's distance from the bottom in points; the trap popup gives it
+    // in frame pixels.
+    float bottom = offset;
+    if (place == kTrapPlace) {
+        const float scale = engine::Director::getInstance()->getFrameScale();
+        if (scale > 0.0f) bottom = offset / scale;
+    }
+    overlay_->showRectangle(adGeneration ? HostOverlay::Network::AdGeneration : HostOverlay::Network::AdMob, place,
+                            bottom);
+}
+
+void DesktopHost::openUrl(const std::string& url) {
+    if (options_.headless) return;
+    if (!isWebAddress(url)) {
+        engine::log("host: not opening {}: only http and https addresses are opened", url);
+        return;
+    }
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    const int status = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (status != 0) {
+        engine::log("host: cannot start xdg-open (error {})", status);
+        return;
+    }
+    // The opener may live as long as the browser it starts: reap it without waiting here.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+void DesktopHost::copyToClipboard(const std::string& text) {
+    if (options_.headless) return;
+    if (SDL_SetClipboardText(text.c_str()) != 0) engine::log("host: clipboard: {}", SDL_GetError());
+}
+
+void DesktopHost::showConfirm(const std::string& message, const std::string& positive, const std::string& negative) {
+    overlay_->showConfirm(message, positive, negative, [this](bool isPositive) {
+        if (isPositive) {
+            answer("confirmPositive", callbacks_.confirmPositive);
+        } else {
+            answer("confirmNegative", callbacks_.confirmNegative);
+        }
+    });
+}
+
+void DesktopHost::showVideo() {
+    const float seconds = options_.headless ? 0.0f : options_.videoSeconds;
+    overlay_->showVideo(seconds, [this](bool success) {
+        if (success) {
+            answer("adstirSuccess", callbacks_.adstirSuccess);
+        } else {
+            answer("adstirFailed", callbacks_.adstirFailed);
+        }
+    });
+}
+
+bool DesktopHost::replyConfirm(bool positive) {
+    if (!overlay_->isConfirmShown()) return false;
+    overlay_->closeConfirm();
+    answer(positive ? "confirmPositive" : "confirmNegative",
+           positive ? callbacks_.confirmPositive : callbacks_.confirmNegative);
+    return true;
+}
+
+bool DesktopHost::replyVideo(bool success) {
+    if (!overlay_->isVideoShown()) return false;
+    overlay_->closeVideo();
+    answer(success ? "adstirSuccess" : "adstirFailed", success ? callbacks_.adstirSuccess : callbacks_.adstirFailed);
+    return true;
+}
+
+bool DesktopHost::isConfirmPending() const { return overlay_->isConfirmShown(); }
+
+bool DesktopHost::isVideoPending() const { return overlay_->isVideoShown(); }
+
+void DesktopHost::answer(const char* name, void (*callback)()) {
+    HostLog::shared().callback(name);
+    if (callback == nullptr) return;
+    if (options_.headless) {
+        callback();
+        return;
+    }
+    // A phone answers from its own thread; earlier answer threads have long finished.
+    for (std::thread& thread : hostThreads_) thread.join();
+    hostThreads_.clear();
+    hostThreads_.emplace_back(callback);
+}
+
+void DesktopHost::syncFiveAds() {
+    engine::Director* director = engine::Director::getInstance();
+    std::vector<engine::Rect> rects;
+    for (const five::ShownAd& ad : five::FiveAd::shownAds()) {
+        const engine::Vec2 topLeft = director->convertFrameToDesign(engine::Vec2(float(ad.x), float(ad.y)));
+        const engine::Vec2 bottomRight =
+            director->convertFrameToDesign(engine::Vec2(float(ad.x + ad.width), float(ad.y + ad.height)));
+        rects.emplace_back(topLeft.x, bottomRight.y, bottomRight.x - topLeft.x, topLeft.y - bottomRight.y);
+    }
+    overlay_->setFiveAds(rects);
+}
+
+}  // namespace host

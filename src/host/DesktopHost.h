@@ -1,0 +1,68 @@
+#pragma once
+// The host activity of the desktop build. Windowed, it draws ads, interstitials and its
+// modals above the game and answers from a host thread, as a phone would; headless, the
+// same modals are drawn and the script answers them. Every call and callback goes to the
+// host log.
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "host/HostInterface.h"
+
+namespace host {
+
+class HostOverlay;
+
+class DesktopHost : public Host {
+public:
+    struct Options {
+        bool headless = true;
+        /// What getLanguageCode answers.
+        std::string languageCode = "en";
+        /// What isReadyVideo answers.
+        bool videoReady = true;
+        /// The host log file ("" for none).
+        std::string hostLogPath;
+        /// Length of the windowed reward video.
+        float videoSeconds = 5.0f;
+    };
+
+    /// Registers every host method, opens the host log, puts the overlay above the scenes
+    /// (the director's notification node) and becomes the current host while alive.
+    DesktopHost(HostCallbacks callbacks, Options options);
+    ~DesktopHost() override;
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Answers the pending confirmation (the script's "host confirm yes|no"); false when none is pending.
+    bool replyConfirm(bool positive);
+    /// Ends the pending reward video (the script's "host video ok|fail"); false when none is pending.
+    bool replyVideo(bool success);
+    bool isConfirmPending() const;
+    bool isVideoPending() const;
+
+    HostOverlay* getOverlay() const { return overlay_.get(); }
+
+private:
+    void registerMethods();
+    void add(const std::string& className, const std::string& name, const std::string& signature,
+             HostFunction handler);
+
+    void showRectangle(int place, float offset, bool adGeneration);
+    void openUrl(const std::string& url);
+    void copyToClipboard(const std::string& text);
+    void showConfirm(const std::string& message, const std::string& positive, const std::string& negative);
+    void showVideo();
+    /// Logs the callback and calls it: at once headless, from a host thread windowed.
+    void answer(const char* name, void (*callback)());
+    void syncFiveAds();
+
+    HostCallbacks callbacks_;
+    Options options_;
+    engine::RefPtr<HostOverlay> overlay_;
+    std::vector<std::thread> hostThreads_;
+};
+
+}  // namespace host

@@ -1,0 +1,208 @@
+#include "host/HostOverlay.h"
+
+#include <cmath>
+
+#include "engine/action/Action.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "host/HostButton.h"
+#include "host/OverlayStyle.h"
+
+namespace host {
+
+namespace {
+
+constexpr engine::Size kRectangleSize{600.0f, 500.0f};
+constexpr float kBannerHeight = 100.0f;
+constexpr engine::Size kModalButtonSize{220.0f, 80.0f};
+
+// Drawing order inside the overlay: ads below the modals, confirmations on top.
+constexpr int kAdZ = 0;
+constexpr int kInterstitialZ = 10;
+constexpr int kVideoZ = 20;
+constexpr int kConfirmZ = 30;
+
+constexpr const char* kBannerName = "banner";
+constexpr const char* kFiveName = "five";
+constexpr const char* kInterstitialName = "interstitial";
+constexpr const char* kVideoName = "video";
+constexpr const char* kConfirmName = "confirm";
+
+std::string rectangleName(HostOverlay::Network network, int place) {
+    const char* prefix = network == HostOverlay::Network::AdMob ? "AdMob" : "AdGeneration";
+    return std::string(prefix) + " rectangle " + std::to_string(place);
+}
+
+// A translucent coloured box with its text centred; lower-left corner at the rectangle's origin.
+engine::LayerColor* makeLabelledBox(const std::string& text, const engine::Rect& rect, const engine::Color4B& color) {
+    engine::LayerColor* box = engine::LayerColor::create(color, rect.size.width, rect.size.height);
+    if (box == nullptr) return nullptr;
+    box->setPosition(rect.origin);
+    if (engine::Label* label = makeOverlayLabel(text, kTitleFontSize, engine::Color4B::WHITE, rect.size.width - 20.0f)) {
+        label->setPosition(rect.size.width / 2, rect.size.height / 2);
+        box->addChild(label);
+    }
+    return box;
+}
+
+}  // namespace
+
+HostOverlay* HostOverlay::create() { return engine::createNode<HostOverlay>(); }
+
+bool HostOverlay::init() {
+    if (!engine::Node::init()) return false;
+    setContentSize(engine::Director::getInstance()->getVisibleSize());
+    return true;
+}
+
+void HostOverlay::showRectangle(Network network, int place, float bottom) {
+    const std::string name = rectangleName(network, place);
+    removeChildByName(name);
+    const float width = getContentSize().width;
+    const engine::Rect rect((width - kRectangleSize.width) / 2, bottom, kRectangleSize.width, kRectangleSize.height);
+    const engine::Color4B color = network == Network::AdMob ? kAdMobColor : kAdGenerationColor;
+    if (engine::LayerColor* box = makeLabelledBox(name, rect, color)) addChild(box, kAdZ, name);
+}
+
+void HostOverlay::hideRectangle(Network network, int place) { removeChildByName(rectangleName(network, place)); }
+
+bool HostOverlay::isRectangleShown(Network network, int place) const {
+    return getChildByName(rectangleName(network, place)) != nullptr;
+}
+
+void HostOverlay::setBannerVisible(bool visible) {
+    removeChildByName(kBannerName);
+    if (!visible) return;
+    const engine::Rect rect(0.0f, 0.0f, getContentSize().width, kBannerHeight);
+    if (engine::LayerColor* box = makeLabelledBox("AdMob banner", rect, kBannerColor)) addChild(box, kAdZ, kBannerName);
+}
+
+bool HostOverlay::isBannerVisible() const { return getChildByName(kBannerName) != nullptr; }
+
+void HostOverlay::setFiveAds(const std::vector<engine::Rect>& rects) {
+    while (getChildByName(kFiveName) != nullptr) removeChildByName(kFiveName);
+    for (const engine::Rect& rect : rects) {
+        if (engine::LayerColor* box = makeLabelledBox("Five rectangle", rect, kFiveColor)) addChild(box, kAdZ, kFiveName);
+    }
+}
+
+void HostOverlay::showInterstitial() {
+    removeChildByName(kInterstitialName);
+    const engine::Size size = getContentSize();
+    HostButton* card = HostButton::create("", size, kCardColor);
+    if (card == nullptr) return;
+    if (engine::Label* label = makeOverlayLabel("Interstitial ad", kTitleFontSize * 1.5f, engine::Color4B::BLACK)) {
+        label->setPosition(size.width / 2, size.height / 2);
+        card->addChild(label);
+    }
+    if (HostButton* close = HostButton::create("Close", kModalButtonSize, kNegativeColor)) {
+        close->setPosition(size.width - kModalButtonSize.width - 20.0f, size.height - kModalButtonSize.height - 20.0f);
+        close->setOnPressed([this] { removeChildByName(kInterstitialName); });
+        card->addChild(close);
+    }
+    addChild(card, kInterstitialZ, kInterstitialName);
+}
+
+bool HostOverlay::isInterstitialShown() const { return getChildByName(kInterstitialName) != nullptr; }
+
+engine::Node* HostOverlay::makeModal(const std::string& name, const engine::Size& cardSize) {
+    removeChildByName(name);
+    const engine::Size size = getContentSize();
+    // The backdrop claims every touch so that nothing below the modal can be pressed.
+    HostButton* backdrop = HostButton::create("", size, kBackdropColor);
+    if (backdrop == nullptr) return nullptr;
+    engine::LayerColor* card = engine::LayerColor::create(kCardColor, cardSize.width, cardSize.height);
+    if (card == nullptr) return nullptr;
+    card->setPosition((size.width - cardSize.width) / 2, (size.height - cardSize.height) / 2);
+    backdrop->addChild(card);
+    addChild(backdrop, name == kConfirmName ? kConfirmZ : kVideoZ, name);
+    return card;
+}
+
+void HostOverlay::showVideo(float seconds, std::function<void(bool success)> onEnded) {
+    const engine::Size cardSize{520.0f, 400.0f};
+    engine::Node* card = makeModal(kVideoName, cardSize);
+    if (card == nullptr) return;
+    onVideoEnded_ = std::move(onEnded);
+    auto end = [this](bool success) {
+        auto handler = std::move(onVideoEnded_);
+        closeVideo();
+        if (handler) handler(success);
+    };
+
+    if (engine::Label* title = makeOverlayLabel("Reward video", kTitleFontSize, engine::Color4B::BLACK)) {
+        title->setPosition(cardSize.width / 2, cardSize.height - 60.0f);
+        card->addChild(title);
+    }
+    videoSecondsLeft_ = static_cast<int>(std::ceil(seconds));
+    const std::string status = seconds > 0.0f ? "Finishes in " + std::to_string(videoSecondsLeft_) + " s"
+                                              : "Waiting for the script";
+    engine::Label* countdown = makeOverlayLabel(status, kTextFontSize, engine::Color4B::BLACK);
+    if (countdown != nullptr) {
+        countdown->setPosition(cardSize.width / 2, cardSize.height / 2 + 20.0f);
+        card->addChild(countdown);
+    }
+    if (HostButton* skip = HostButton::create("Skip", kModalButtonSize, kNegativeColor)) {
+        skip->setPosition((cardSize.width - kModalButtonSize.width) / 2, 40.0f);
+        skip->setOnPressed([end] { end(false); });
+        card->addChild(skip);
+    }
+    if (seconds > 0.0f) {
+        auto* tick = engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                              engine::CallFunc::create([this, countdown] { tickVideo(countdown); }));
+        auto* finish = engine::CallFunc::create([end] { end(true); });
+        card->runAction(engine::Sequence::create(
+            engine::Repeat::create(tick, static_cast<unsigned>(videoSecondsLeft_)), finish));
+    }
+}
+
+void HostOverlay::tickVideo(engine::Label* countdown) {
+    --videoSecondsLeft_;
+    if (countdown != nullptr) countdown->setString("Finishes in " + std::to_string(videoSecondsLeft_) + " s");
+}
+
+bool HostOverlay::isVideoShown() const { return getChildByName(kVideoName) != nullptr; }
+
+void HostOverlay::showConfirm(const std::string& message, const std::string& positive, const std::string& negative,
+                              std::function<void(bool positive)> onAnswered) {
+    const engine::Size cardSize{560.0f, 420.0f};
+    engine::Node* card = makeModal(kConfirmName, cardSize);
+    if (card == nullptr) return;
+    onConfirmAnswered_ = std::move(onAnswered);
+    auto answer = [this](bool isPositive) {
+        auto handler = std::move(onConfirmAnswered_);
+        closeConfirm();
+        if (handler) handler(isPositive);
+    };
+
+    if (engine::Label* text = makeOverlayLabel(message, kTextFontSize, engine::Color4B::BLACK, cardSize.width - 60.0f)) {
+        text->setPosition(cardSize.width / 2, cardSize.height / 2 + 60.0f);
+        card->addChild(text);
+    }
+    const float buttonY = 40.0f;
+    if (HostButton* no = HostButton::create(negative, kModalButtonSize, kNegativeColor)) {
+        no->setPosition(cardSize.width / 2 - kModalButtonSize.width - 20.0f, buttonY);
+        no->setOnPressed([answer] { answer(false); });
+        card->addChild(no);
+    }
+    if (HostButton* yes = HostButton::create(positive, kModalButtonSize, kPositiveColor)) {
+        yes->setPosition(cardSize.width / 2 + 20.0f, buttonY);
+        yes->setOnPressed([answer] { answer(true); });
+        card->addChild(yes);
+    }
+}
+
+bool HostOverlay::isConfirmShown() const { return getChildByName(kConfirmName) != nullptr; }
+
+void HostOverlay::closeVideo() {
+    onVideoEnded_ = nullptr;
+    removeChildByName(kVideoName);
+}
+
+void HostOverlay::closeConfirm() {
+    onConfirmAnswered_ = nullptr;
+    removeChildByName(kConfirmName);
+}
+
+}  // namespace host
