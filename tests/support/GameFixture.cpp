@@ -1,0 +1,85 @@
+#include "support/GameFixture.h"
+
+#include <filesystem>
+
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "content/StageManager.h"
+#include "engine/platform/FileUtils.h"
+#include "text/Localize.h"
+
+namespace vornik::test {
+
+namespace {
+
+// The search paths the launch hook sets, in its order.
+constexpr const char* kGameSearchPaths[] = {"sound", "data", "particle", "localizable"};
+// Folder of the writable path that holds strings files written by a test.
+constexpr const char* kOverrideFolder = "test-resources";
+
+}  // namespace
+
+GameTest::GameTest() : savedConfigBaseUrl_(AppInfo::getConfigBaseUrl()) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (std::filesystem::is_directory(VORNIK_TEST_ASSETS_DIR)) files->setResourceRoot(VORNIK_TEST_ASSETS_DIR);
+    setSearchPaths("");
+    resetGameState();
+}
+
+GameTest::~GameTest() {
+    resetGameState();
+    AppInfo::setConfigBaseUrl(savedConfigBaseUrl_);
+}
+
+void GameTest::resetGameState() {
+    StageManager::getInstance()->reset();
+    AppInfo::getInstance()->reset();
+    GameManager::getInstance()->resetCounters();
+    Localize::reset();
+}
+
+void GameTest::setSearchPaths(const std::string& overrideFolder) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->clearSearchPaths();
+    if (!overrideFolder.empty()) files->addSearchPath(overrideFolder);
+    for (const char* path : kGameSearchPaths) files->addSearchPath(path);
+}
+
+std::string GameTest::writablePath() const { return engine::FileUtils::getInstance()->getWritablePath(); }
+
+std::string GameTest::writeFile(const std::string& relativePath, const std::string& text) const {
+    const std::filesystem::path path = std::filesystem::path(writablePath()) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    EXPECT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(text, path.string())) << path;
+    return path.string();
+}
+
+void GameTest::writeContentFile(const std::string& json) { writeFile(StageManager::kContentFileName, json); }
+
+std::string GameTest::readContentFile() const {
+    const std::string path = writablePath() + StageManager::kContentFileName;
+    if (!std::filesystem::exists(path)) return {};
+    return engine::FileUtils::getInstance()->getStringFromFile(path);
+}
+
+void GameTest::installDocument(const std::string& json) {
+    writeContentFile(json);
+    StageManager::getInstance()->reset();
+    StageManager::getInstance()->initialize();
+}
+
+void GameTest::setStringsFile(const std::string& text, const std::string& languageCode) {
+    const std::string name = languageCode == "jp" ? "Localizable.strings" : "Localizable_" + languageCode + ".strings";
+    writeFile(std::string(kOverrideFolder) + "/" + name, text);
+    setSearchPaths(writablePath() + kOverrideFolder);
+    host.setLanguageCode(languageCode);
+    Localize::reset();
+}
+
+void GameTest::useDemoStrings(const std::string& languageCode) {
+    setSearchPaths("");
+    host.setLanguageCode(languageCode);
+    Localize::reset();
+}
+
+}  // namespace vornik::test

@@ -1,0 +1,48 @@
+#pragma once
+// The base of every game test: the headless engine of HeadlessTest, a recording host as the
+// current host, every game singleton back to its start state, and the game's resource search
+// paths under the staged test assets.
+
+#include <string>
+
+#include "host/RecordingHost.h"
+#include "support/HeadlessFixture.h"
+
+namespace vornik::test {
+
+class GameTest : public HeadlessTest {
+protected:
+    GameTest();
+    ~GameTest() override;
+
+    /// Resets StageManager's lists, AppInfo's members, GameManager's counters and the strings
+    /// table, as at process start.
+    static void resetGameState();
+
+    /// Writes the text as the content file "data.json" of the writable path and reads it
+    /// with StageManager::initialize.
+    void installDocument(const std::string& json);
+    /// Writes the text as the content file only.
+    void writeContentFile(const std::string& json);
+    /// The content file's bytes ("" when there is none).
+    std::string readContentFile() const;
+
+    /// Serves this text as the strings file of the language (searched before the staged
+    /// assets) and makes the host report that language.
+    void setStringsFile(const std::string& text, const std::string& languageCode = "jp");
+    /// Back to the staged demo strings files, in the given language.
+    void useDemoStrings(const std::string& languageCode = "jp");
+
+    /// The engine's writable path (ends with '/').
+    std::string writablePath() const;
+    /// Writes a file under the writable path (folders created) and returns its full path.
+    std::string writeFile(const std::string& relativePath, const std::string& text) const;
+
+    host::RecordingHost host;
+
+private:
+    void setSearchPaths(const std::string& overrideFolder);
+    std::string savedConfigBaseUrl_;
+};
+
+}  // namespace vornik::test
