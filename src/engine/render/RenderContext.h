@@ -6,8 +6,10 @@
 
 #include "engine/core/Types.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -19,18 +21,23 @@ class Node;
 /// target's pixels (show-all, letterboxed). Drawing reads the tree and never changes it.
 class RenderContext {
 public:
-    /// An offscreen 640 x 1136 (design size) surface with the software renderer.
+    /// An offscreen RGBA surface of the size (the design size, 640 x 1136) with the software
+    /// renderer. The caller owns the context; nullptr when it cannot be made.
     static RenderContext* createOffscreen(int width, int height);
-    /// A resizable window; frames are drawn offscreen at design size, then presented
-    /// scaled with letterbox bars.
+    /// A resizable window of that initial size; frames are drawn offscreen at the same size,
+    /// then presented scaled with letterbox bars. Owned by the caller; nullptr on failure.
     static RenderContext* createWindow(const std::string& title, int width, int height);
     ~RenderContext();
+
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
 
     /// Clears the frame to black.
     void beginFrame();
     /// Presents the frame (windowed) or does nothing (offscreen).
     void endFrame();
-    /// Walks the tree: draws each visible node, then its children, in draw order.
+    /// Walks the tree from root (placed as its parents place it): draws each visible node and
+    /// its children in draw order, children of negative z-order behind their parent.
     void drawTree(Node* root);
 
     // Primitives used by nodes, in world design points ------------------------------------
@@ -55,8 +62,14 @@ public:
 
 private:
     RenderContext() = default;
+    void drawNode(Node* node, const Transform& parentTransform, uint8_t parentOpacity);
+    /// A world rectangle (origin bottom-left) in the frame's pixels (origin top-left).
+    SDL_FRect toTarget(const Rect& worldRect) const;
+    void applyClip();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* windowRenderer_ = nullptr;
+    SDL_Texture* frameTexture_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0;

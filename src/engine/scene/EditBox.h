@@ -43,7 +43,7 @@ public:
     void setReturnType(ReturnType type) { returnType_ = type; }
     ReturnType getReturnType() const { return returnType_; }
     void setInputMode(InputMode mode) { inputMode_ = mode; }
-    /// Not owned; the delegate must outlive editing (it is cleared when the box exits).
+    /// Not owned; the delegate must outlive the box (usually it is the popup holding it).
     void setDelegate(EditBoxDelegate* delegate) { delegate_ = delegate; }
 
     void beginEditing();
@@ -59,12 +59,16 @@ public:
     static EditBox* getEditing();
 
     void onEnter() override;
+    /// Leaving the scene stops editing without telling the delegate.
     void onExit() override;
+    /// Text longer than the box is cut at its edges.
+    bool clipsChildren() const override { return true; }
     std::string getDescriptionText() const override { return text_; }
 
 protected:
     EditBox();
     void refreshLabel();
+    bool contains(const Vec2& worldPoint) const;
 
     std::string text_;
     std::string placeholder_;

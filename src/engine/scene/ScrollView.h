@@ -28,18 +28,19 @@ public:
     /// The visible area (same as the content size).
     void setViewSize(const Size& size);
     const Size& getViewSize() const { return contentSize_; }
-    void setContentSize(const Size& size) override;
 
     /// The node that holds the scrolled content.
     Node* getContainer() const { return container_; }
     Node* getInnerContainer() const { return container_; }
-    /// List mode: the container's size, grown to at least the view size.
+    /// List mode: the container's size, grown to at least the view size (set the view size
+    /// first); the offset is then kept within its limits.
     void setInnerContainerSize(const Size& size);
     const Size& getInnerContainerSize() const;
     /// List mode: scrolls so that the container's top edge is at the view's top edge.
     void jumpToTop();
 
     /// Container position (lower-left of the scaled container) relative to the view's origin.
+    /// Animated moves glide there in a short time; a touch on the view stops them.
     void setContentOffset(const Vec2& offset, bool animated = false);
     Vec2 getContentOffset() const;
     /// Lowest offset that still covers the view: view size - scaled container size.
@@ -47,6 +48,7 @@ public:
     /// Highest offset: (0, 0).
     Vec2 maxContainerOffset() const;
 
+    /// Zooms around the view's centre, within [min scale, max scale].
     void setZoomScale(float scale, bool animated = false);
     float getZoomScale() const;
     void setMinScale(float scale) { minScale_ = scale; }
@@ -54,7 +56,9 @@ public:
     float getMinScale() const { return minScale_; }
     float getMaxScale() const { return maxScale_; }
 
-    /// With bounce off, offsets are clamped to [min, max] at all times.
+    /// With bounce off, offsets are clamped to [min, max] at all times; with bounce on a drag
+    /// may overshoot and the view glides back when released. A container smaller than the
+    /// view hangs from the view's top-left corner.
     void setBounceable(bool bounce) { bounceable_ = bounce; }
     bool isBounceable() const { return bounceable_; }
     /// Whether the scroll view's own touch listener swallows the touches it claims.
@@ -75,6 +79,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    /// Advances a running glide (animated offset or zoom).
+    void update(float dt) override;
     EventListenerTouchOneByOne* getTouchListener() const;
 
 protected:
@@ -83,6 +89,12 @@ protected:
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
     Vec2 clampOffset(const Vec2& offset) const;
+    /// Sets the zoom so that the content under the world point stays under it.
+    void zoomTo(float scale, const Vec2& worldPoint);
+    void moveContainer(const Vec2& offset);
+    void glideTo(const Vec2& offset, float scale);
+    void stopGlide();
+    void pinch();
 
     Node* container_ = nullptr;
     Direction direction_ = Direction::BOTH;
@@ -96,6 +108,14 @@ protected:
     float pinchStartDistance_ = 0.0f;
     float pinchStartScale_ = 1.0f;
     RefPtr<EventListenerTouchOneByOne> listener_;
+
+    struct Glide {
+        Vec2 fromOffset, toOffset;
+        float fromScale = 1.0f, toScale = 1.0f;
+        float elapsed = 0.0f;
+    };
+    bool gliding_ = false;
+    Glide glide_;
 };
 
 }  // namespace engine
