@@ -17,7 +17,9 @@ class Texture2D;
 /// at which at least d seconds have elapsed since it started (within 1e-4 s).
 class Action : public Ref {
 public:
+    /// Binds the action to its node and resets it to its start (also used to restart it).
     virtual void startWithTarget(Node* target);
+    /// Ends the action early or after completion; the target is forgotten.
     virtual void stop();
     /// Advances by dt seconds.
     virtual void step(float dt) = 0;
@@ -36,28 +38,33 @@ protected:
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
-    /// Applies the state at t in [0, 1] (instant actions act at t = 1).
-    virtual void apply(float t) = 0;
-    void step(float dt) override;
+    /// Applies the state at t in [0, 1] (instant actions act at t = 1). Delays and
+    /// composite actions have no state of their own and leave it empty.
+    virtual void apply(float t) { (void)t; }
+    void step(float dt) override { advance(dt); }
+    /// Advances by dt seconds counted in double precision; composites feed their children
+    /// through it so that leftover time is not rounded away.
+    virtual void advance(double dt);
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     double getElapsed() const { return elapsed_; }
+    /// Time run past the end of a finished action (0 while it runs).
+    double getLeftover() const;
 
 protected:
     float duration_ = 0.0f;
     double elapsed_ = 0.0;
-    bool firstTick_ = true;
 };
 
 class DelayTime : public FiniteTimeAction {
 public:
     static DelayTime* create(float seconds);
-    void apply(float t) override { (void)t; }
 };
 
 class CallFunc : public FiniteTimeAction {
 public:
     static CallFunc* create(std::function<void()> fn);
+    void startWithTarget(Node* target) override;
     void apply(float t) override;
 
 private:
@@ -71,17 +78,14 @@ public:
     static Sequence* create(std::vector<FiniteTimeAction*> actions);
     template <class... A>
     static Sequence* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
-    ~Sequence() override;
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    void apply(float t) override;
+    void advance(double dt) override;
     bool isDone() const override;
     void stop() override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
     size_t current_ = 0;
-    double carried_ = 0.0;
 };
 
 class MoveTo : public FiniteTimeAction {
@@ -171,33 +175,32 @@ private:
     int lastFrame_ = -1;
 };
 
+/// Runs the action the given number of times back to back.
 class Repeat : public FiniteTimeAction {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    void apply(float t) override;
+    void advance(double dt) override;
     bool isDone() const override;
     void stop() override;
 
 private:
-    FiniteTimeAction* inner_ = nullptr;
+    RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1;
     unsigned done_ = 0;
 };
 
+/// Restarts the action each time it completes, until stopped.
 class RepeatForever : public Action {
 public:
     static RepeatForever* create(FiniteTimeAction* action);
-    ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
 
 private:
-    FiniteTimeAction* inner_ = nullptr;
+    RefPtr<FiniteTimeAction> inner_;
 };
 
 /// Removes the target from its parent (with cleanup).
@@ -205,9 +208,6 @@ class RemoveSelf : public FiniteTimeAction {
 public:
     static RemoveSelf* create();
     void apply(float t) override;
-
-private:
-    bool done_ = false;
 };
 
 }  // namespace engine

@@ -1,1 +1,257 @@
-// (to be written)
+#include "engine/event/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+// Every dispatch walks a retained snapshot of the listeners it will call, so a callback may
+// add listeners (they wait for the next dispatch), remove any listener (it is skipped at
+// once) or remove its own node (the node is retained while its callback runs).
+struct EventDispatcher::Impl {
+    std::vector<RefPtr<EventListenerTouchOneByOne>> touchListeners;
+    std::vector<RefPtr<EventListenerCustom>> customListeners;
+    /// The listeners that claimed each touch id on began, in dispatch order.
+    std::map<int, std::vector<RefPtr<EventListenerTouchOneByOne>>> claims;
+
+    template <class Pred>
+    void removeIf(Pred pred) {
+        // Listeners leave the lists first and are released last: releasing one may destroy
+        // a node whose destructor comes back here.
+        std::vector<RefPtr<EventListener>> dropped;
+        auto take = [&](auto& list) {
+            auto keepEnd = std::stable_partition(list.begin(), list.end(), [&](const auto& l) { return !pred(l.get()); });
+            for (auto it = keepEnd; it != list.end(); ++it) {
+                (*it)->registered_ = false;
+                dropped.emplace_back(it->get());
+            }
+            list.erase(keepEnd, list.end());
+        };
+        take(touchListeners);
+        take(customListeners);
+        for (auto& [id, claimers] : claims) {
+            std::erase_if(claimers, [&](const auto& l) { return pred(l.get()); });
+        }
+    }
+};
+
+namespace {
+
+void indexDrawOrder(Node* node, std::unordered_map<const Node*, size_t>& order) {
+    order[node] = order.size();
+    for (Node* child : node->getChildren()) {
+        indexDrawOrder(child, order);
+    }
+}
+
+bool isLiveTarget(const EventListener& listener) {
+    const Node* node = listener.getAssociatedNode();
+    return listener.isRegistered() && listener.isEnabled() && (!node || node->isRunning());
+}
+
+}  // namespace
+
+EventDispatcher::EventDispatcher() : impl_(new Impl) {}
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    delete impl_;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        log("EventDispatcher: listener or node missing; not added");
+        return;
+    }
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    addListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener || priority == 0) {
+        log("EventDispatcher: a fixed priority listener needs a listener and a priority other than 0");
+        return;
+    }
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    addListener(listener);
+}
+
+void EventDispatcher::addListener(EventListener* listener) {
+    if (listener->registered_) {
+        log("EventDispatcher: listener is already registered; not added again");
+        return;
+    }
+    if (auto* custom = dynamic_cast<EventListenerCustom*>(listener)) {
+        impl_->customListeners.emplace_back(custom);
+    } else if (auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
+        impl_->touchListeners.emplace_back(touch);
+    } else {
+        log("EventDispatcher: unknown listener kind; not added");
+        return;
+    }
+    listener->registered_ = true;
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& name,
+                                                             std::function<void(EventCustom*)> callback) {
+    EventListenerCustom* listener = EventListenerCustom::create(name, std::move(callback));
+    addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (listener) {
+        impl_->removeIf([listener](const EventListener* l) { return l == listener; });
+    }
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) {
+        return;
+    }
+    impl_->removeIf([node](const EventListener* l) { return l->getAssociatedNode() == node; });
+    if (recursive) {
+        for (Node* child : node->getChildren()) {
+            removeEventListenersForTarget(child, true);
+        }
+    }
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& name) {
+    impl_->removeIf([&name](const EventListener* l) {
+        auto* custom = dynamic_cast<const EventListenerCustom*>(l);
+        return custom && custom->getEventName() == name;
+    });
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    impl_->removeIf([](const EventListener*) { return true; });
+    impl_->claims.clear();
+}
+
+size_t EventDispatcher::countCustomEventListeners(const std::string& name) const {
+    return static_cast<size_t>(std::count_if(impl_->customListeners.begin(), impl_->customListeners.end(),
+                                             [&name](const auto& l) { return l->getEventName() == name; }));
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {
+    std::vector<RefPtr<EventListenerCustom>> snapshot;
+    for (const auto& listener : impl_->customListeners) {
+        if (listener->getEventName() == name) {
+            snapshot.push_back(listener);
+        }
+    }
+    Event event(name, userData);
+    for (const auto& listener : snapshot) {
+        if (!isLiveTarget(*listener)) {
+            continue;
+        }
+        RefPtr<Node> keepAlive(listener->getAssociatedNode());
+        listener->invoke(&event);
+        if (event.isStopped()) {
+            break;
+        }
+    }
+}
+
+std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::touchListenersInOrder() const {
+    // Scene-graph listeners go front-most first: the reverse of the draw order, with the
+    // notification node drawn (and so hit) above the running scene.
+    std::unordered_map<const Node*, size_t> drawOrder;
+    Director* director = Director::getInstanceIfExists();
+    if (director && director->getRunningScene()) {
+        indexDrawOrder(director->getRunningScene(), drawOrder);
+    }
+    if (director && director->getNotificationNode()) {
+        indexDrawOrder(director->getNotificationNode(), drawOrder);
+    }
+
+    std::vector<RefPtr<EventListenerTouchOneByOne>> before, graph, after;
+    for (const auto& listener : impl_->touchListeners) {
+        int priority = listener->getFixedPriority();
+        if (priority < 0) {
+            before.push_back(listener);
+        } else if (priority > 0) {
+            after.push_back(listener);
+        } else if (drawOrder.count(listener->getAssociatedNode())) {
+            graph.push_back(listener);
+        }
+    }
+    auto byPriority = [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    std::stable_sort(graph.begin(), graph.end(), [&drawOrder](const auto& a, const auto& b) {
+        return drawOrder.at(a->getAssociatedNode()) > drawOrder.at(b->getAssociatedNode());
+    });
+    before.insert(before.end(), graph.begin(), graph.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
+    if (!enabled_ || !touch) {
+        return;
+    }
+    RefPtr<Touch> keepTouch(touch);
+    if (phase == TouchPhase::BEGAN) {
+        dispatchTouchBegan(touch);
+        return;
+    }
+    auto found = impl_->claims.find(touch->getId());
+    if (found == impl_->claims.end()) {
+        return;
+    }
+    std::vector<RefPtr<EventListenerTouchOneByOne>> claimers = found->second;
+    if (phase != TouchPhase::MOVED) {
+        impl_->claims.erase(found);
+    }
+    Event event;
+    for (const auto& listener : claimers) {
+        if (!isLiveTarget(*listener)) {
+            continue;
+        }
+        RefPtr<Node> keepAlive(listener->getAssociatedNode());
+        const auto& callback = phase == TouchPhase::MOVED   ? listener->onTouchMoved
+                               : phase == TouchPhase::ENDED ? listener->onTouchEnded
+                                                            : listener->onTouchCancelled;
+        if (callback) {
+            callback(touch, &event);
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+}
+
+void EventDispatcher::dispatchTouchBegan(Touch* touch) {
+    impl_->claims[touch->getId()].clear();
+    Event event;
+    for (const auto& listener : touchListenersInOrder()) {
+        if (!isLiveTarget(*listener) || !listener->onTouchBegan) {
+            continue;
+        }
+        RefPtr<Node> keepAlive(listener->getAssociatedNode());
+        bool claimed = listener->onTouchBegan(touch, &event);
+        if (claimed) {
+            if (listener->isRegistered()) {
+                impl_->claims[touch->getId()].push_back(listener);
+            }
+            if (listener->isSwallowTouches()) {
+                break;
+            }
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+}
+
+}  // namespace engine

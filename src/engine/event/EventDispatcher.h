@@ -42,14 +42,21 @@ public:
 
     /// Dispatches a custom event to every listener of its name, in registration order.
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
-    /// Dispatches one touch phase for the given touches (each touch handled one by one).
+    /// Dispatches one phase of one touch; several fingers are dispatched one touch at a time.
     void dispatchTouch(TouchPhase phase, Touch* touch);
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
 private:
     struct Impl;
+    void addListener(EventListener* listener);
+    std::vector<RefPtr<EventListenerTouchOneByOne>> touchListenersInOrder() const;
+    void dispatchTouchBegan(Touch* touch);
+
     Impl* impl_;
     bool enabled_ = true;
 };

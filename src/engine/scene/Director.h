@@ -15,6 +15,7 @@ class EventDispatcher;
 class ActionManager;
 class Scheduler;
 class RenderContext;
+class TransitionFade;
 
 /// Scene changes requested during a frame (push, pop, replace) change the stack at once but
 /// take effect on screen at the start of the next frame: the running scene only changes
@@ -22,6 +23,8 @@ class RenderContext;
 class Director {
 public:
     static Director* getInstance();
+    /// The director if one exists, without creating one (for destructors).
+    static Director* getInstanceIfExists();
     /// Ends every scene and replaces the director with a fresh one (tests, start-up).
     static void resetInstance();
 
@@ -90,8 +93,16 @@ public:
     ~Director();
 
 private:
+    friend class TransitionFade;
+
     Director();
     void setNextScene();
+    /// Called by a transition when its time is up: its incoming scene takes its place.
+    void finishTransition(TransitionFade* transition);
+    /// Puts `to` in every place of the stack that `from` holds.
+    void replaceInStack(Scene* from, Scene* to);
+    /// Ends and cleans up every scene and the notification node.
+    void purgeScenes();
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> runningScene_;

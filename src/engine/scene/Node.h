@@ -12,6 +12,10 @@ namespace engine {
 
 class Action;
 class RenderContext;
+class Node;
+
+template <class T, class... Args>
+T* createNode(Args&&... args);
 
 /// A node of the scene tree. The parent retains its children. Positions are where the
 /// anchor point sits in the parent's space. Removing a node stops its actions and
@@ -142,6 +146,9 @@ public:
     virtual bool isDumped() const { return true; }
 
 protected:
+    template <class T, class... Args>
+    friend T* createNode(Args&&... args);
+
     Node();
     void sortChildrenIfNeeded() const;
 
@@ -162,7 +169,13 @@ protected:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     bool running_ = false;
+    bool transitionFinished_ = false;
     bool updateScheduled_ = false;
+
+private:
+    /// A copy of the children, retained, so hooks may add or remove children while walking.
+    std::vector<RefPtr<Node>> childrenSnapshot() const;
+    void detachChild(Node* child, bool cleanup);
 };
 
 /// Helper for the create pattern: allocates T, runs init(args...), returns it autoreleased

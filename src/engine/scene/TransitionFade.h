@@ -18,6 +18,11 @@ public:
     Scene* getInScene() const { return inScene_.get(); }
     Scene* getOutScene() const { return outScene_.get(); }
     float getDuration() const { return duration_; }
+    /// True once the duration has run out (the director then hands over to the incoming scene).
+    bool isFinished() const { return finished_; }
+    /// Set by the director when the transition starts: the scene being left, and whether it
+    /// is cleaned up (replaced or popped) or kept (pushed over) when the transition ends.
+    void setOutScene(Scene* scene, bool cleanupWhenDone);
 
     void onEnter() override;
     void onExit() override;
@@ -27,13 +32,13 @@ public:
 
 private:
     TransitionFade();
-    void finish();
 
     float duration_ = 0.0f;
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
     Color3B color_;
     RefPtr<Scene> inScene_;
     RefPtr<Scene> outScene_;
+    bool cleanupOut_ = false;
     bool finished_ = false;
 };
 
