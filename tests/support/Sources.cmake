@@ -1,3 +1,4 @@
 target_sources(vornik_test_support PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HeadlessFixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoopbackServer.cpp
 )
