@@ -1,2 +1,31 @@
 # Generates the demo content and art into the staged asset folder.
-add_custom_target(demo_assets)
+add_executable(asset_generator
+  ${CMAKE_CURRENT_LIST_DIR}/AssetGenerator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Canvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContentArt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContentChecker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShapePainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToneSynth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiArt.cpp
+)
+target_include_directories(asset_generator SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+target_link_libraries(asset_generator PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf fmt::fmt)
+vornik_warnings(asset_generator)
+
+set(VORNIK_DEMO_DIR ${PROJECT_SOURCE_DIR}/assets/demo)
+set(VORNIK_DEMO_SOURCES
+  ${VORNIK_DEMO_DIR}/document.json
+  ${VORNIK_DEMO_DIR}/art.json
+  ${VORNIK_DEMO_DIR}/qa.json
+  ${VORNIK_DEMO_DIR}/Localizable.strings
+  ${VORNIK_DEMO_DIR}/Localizable_en.strings
+)
+set(VORNIK_DEMO_STAMP ${CMAKE_CURRENT_BINARY_DIR}/demo_assets.stamp)
+add_custom_command(
+  OUTPUT ${VORNIK_DEMO_STAMP}
+  COMMAND asset_generator ${VORNIK_DEMO_DIR} ${VORNIK_ASSETS_DIR} ${VORNIK_DEFAULT_FONT} ${VORNIK_DEMO_STAMP}
+  DEPENDS asset_generator ${VORNIK_DEMO_SOURCES}
+  COMMENT "Generating the demo assets in ${VORNIK_ASSETS_DIR}"
+  VERBATIM
+)
+add_custom_target(demo_assets ALL DEPENDS ${VORNIK_DEMO_STAMP})
