@@ -77,6 +77,9 @@ HttpResponse failure(std::string error) {
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
+    // Completions go through the director's queue; creating it here, on the game's thread,
+    // means the worker only ever looks it up.
+    Director::getInstance();
     std::lock_guard lock(instanceMutex());
     auto& slot = instanceSlot();
     if (!slot) {
@@ -119,8 +122,6 @@ bool HttpClient::isAllowedUrl(const std::string& url, bool allowFileScheme) {
 }
 
 void HttpClient::send(HttpRequest request) {
-    // Make sure the director exists before the worker looks it up.
-    Director::getInstance();
     if (!isAllowedUrl(request.url, request.allowFileScheme)) {
         log("HttpClient: refused {}", request.url);
         complete(request, failure("URL scheme not allowed"));
