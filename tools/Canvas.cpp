@@ -196,14 +196,15 @@ void Canvas::line(Point from, Point to, float width, Color color) {
 
 void Canvas::text(const std::string& utf8, Rect box, int size, Color color, Align align) {
     if (utf8.empty()) return;
+    // Lines break only where the text says so; the size shrinks until every line fits the box.
     SDL_Surface* rendered = nullptr;
-    for (int s = size; s >= 8 && rendered == nullptr; s -= 2) {
+    for (int s = size; s >= 8 && rendered == nullptr; s -= 1) {
         TTF_Font* font = fonts_.get(s);
         if (font == nullptr) return;
         TTF_SetFontWrappedAlign(font, align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
-        SDL_Surface* candidate = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), {255, 255, 255, 255}, Uint32(box.w));
+        SDL_Surface* candidate = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), {255, 255, 255, 255}, 0);
         if (candidate == nullptr) continue;
-        if ((float(candidate->w) <= box.w && float(candidate->h) <= box.h) || s - 2 < 8) {
+        if ((float(candidate->w) <= box.w && float(candidate->h) <= box.h) || s == 8) {
             rendered = candidate;
         } else {
             SDL_FreeSurface(candidate);

@@ -71,7 +71,7 @@ public:
     void ring(float cx, float cy, float outer, float inner, Color color);
     void fillPolygon(const std::vector<Point>& points, Color color);
     void line(Point from, Point to, float width, Color color);
-    /// Draws text wrapped to the box, shrinking the size until it fits; vertically centred.
+    /// Draws text (lines broken at "\n" only) centred in the box, shrinking the size until it fits.
     void text(const std::string& utf8, Rect box, int size, Color color, Align align = Align::Center);
     /// Replaces every pixel with the given alpha multiplier (used for see-through panels).
     void multiplyAlpha(float factor);

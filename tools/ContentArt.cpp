@@ -70,7 +70,7 @@ void person(Canvas& c, Rect b, Color hair, Color cloth, bool longHair) {
     c.fillEllipse(cx + headR * 0.38f, headY + headR * 0.1f, headR * 0.1f, headR * 0.14f, kInk);
     c.fillEllipse(cx - headR * 0.6f, headY + headR * 0.4f, headR * 0.14f, headR * 0.08f, Color::fromHex("#f8bbd0"));
     c.fillEllipse(cx + headR * 0.6f, headY + headR * 0.4f, headR * 0.14f, headR * 0.08f, Color::fromHex("#f8bbd0"));
-    c.fillEllipse(cx, headY + headR * 0.5f, headR * 0.25f, headR * 0.12f, Color::fromHex("#e57373"));
+    c.fillEllipse(cx, headY + headR * 0.58f, headR * 0.32f, headR * 0.09f, Color::fromHex("#e57373"));
 }
 
 }  // namespace

@@ -29,3 +29,27 @@ add_custom_command(
   VERBATIM
 )
 add_custom_target(demo_assets ALL DEPENDS ${VORNIK_DEMO_STAMP})
+
+# Checks a content document against what the game reads from it.
+add_executable(content_checker
+  ${CMAKE_CURRENT_LIST_DIR}/ContentCheckerMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContentChecker.cpp
+)
+target_include_directories(content_checker SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+target_link_libraries(content_checker PRIVATE fmt::fmt)
+vornik_warnings(content_checker)
+
+if(VORNIK_BUILD_TESTS)
+  find_package(GTest REQUIRED CONFIG)
+  include(GoogleTest)
+  add_executable(tools_tests
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ContentChecker.cpp
+  )
+  target_include_directories(tools_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_include_directories(tools_tests SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+  target_compile_definitions(tools_tests PRIVATE VORNIK_DEMO_DIR="${VORNIK_DEMO_DIR}")
+  target_link_libraries(tools_tests PRIVATE fmt::fmt GTest::gtest_main)
+  vornik_warnings(tools_tests)
+  gtest_discover_tests(tools_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS tools)
+endif()
