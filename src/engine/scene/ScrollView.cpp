@@ -44,7 +44,8 @@ bool ScrollView::init() {
     if (container_ == nullptr) {
         return false;
     }
-    Node::addChild(container_);
+    // The full form: the shorter ones forward to the overrides, which add to the container.
+    Node::addChild(container_, 0, -1);
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(swallow_);
     listener_->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };

@@ -1,0 +1,92 @@
+#include "engine/render/RenderContext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Image.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "widgets/WidgetFixture.h"
+
+namespace vornik::test {
+namespace {
+
+using engine::Color4B;
+
+class RenderContextTest : public WidgetTest {};
+
+engine::Color4B pixelOf(const engine::Image& image, int x, int designY) {
+    SDL_Surface* surface = image.getSurface();
+    const int row = surface->h - 1 - designY;
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels) + row * surface->pitch;
+    Color4B color;
+    SDL_GetRGBA(reinterpret_cast<const uint32_t*>(pixels)[x], surface->format, &color.r, &color.g, &color.b, &color.a);
+    return color;
+}
+
+TEST_F(RenderContextTest, ScreenshotShowsLayerSpriteAndJapaneseLabel) {
+    const Color4B blue{0, 0, 200, 255};
+    const Color4B red{220, 0, 0, 255};
+    scene->addChild(engine::LayerColor::create(blue));
+    engine::Sprite* sprite = engine::Sprite::create(writeSolidPng("red.png", 80, 40, red));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(100, 1000);  // centre; the sprite spans (60..140, 980..1020)
+    scene->addChild(sprite);
+    engine::Label* label = engine::Label::createWithTTF("こんにちは世界", VORNIK_DEFAULT_FONT, 40);
+    label->setPosition(320, 300);
+    scene->addChild(label);
+
+    const auto context = render();
+    const std::string path = ::testing::TempDir() + "frame_shot";
+    ASSERT_TRUE(context->saveScreenshot(path));
+    engine::Image* shot = engine::Image::create();
+    ASSERT_TRUE(shot->initWithImageFile(path));
+    ASSERT_EQ(shot->getWidth(), 640);
+    ASSERT_EQ(shot->getHeight(), 1136);
+
+    EXPECT_EQ(pixelOf(*shot, 600, 50), blue);
+    EXPECT_EQ(pixelOf(*shot, 100, 1000), red);
+    EXPECT_EQ(pixelOf(*shot, 139, 1019), red);
+    EXPECT_EQ(pixelOf(*shot, 141, 1000), blue);
+    int inked = 0;
+    const engine::Rect box = label->getBoundingBox();
+    for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); ++y) {
+        for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+            inked += pixelOf(*shot, x, y) == blue ? 0 : 1;
+        }
+    }
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(context->readPixel(100, 1000), red);
+}
+
+TEST_F(RenderContextTest, OpacityCascadesAndScrollViewsClipTheirContent) {
+    const Color4B black{0, 0, 0, 255};
+    engine::Node* faded = engine::Node::create();
+    faded->setOpacity(0);
+    scene->addChild(faded);
+    engine::Sprite* hidden = engine::Sprite::create(writeSolidPng("white.png", 50, 50, Color4B::WHITE));
+    hidden->setPosition(100, 100);
+    faded->addChild(hidden);
+
+    engine::ScrollView* view = engine::ScrollView::create();
+    view->setViewSize(engine::Size(100, 100));
+    view->setPosition(300, 500);
+    scene->addChild(view);
+    engine::Sprite* wide = engine::Sprite::create(writeSolidPng("white.png", 50, 50, Color4B::WHITE));
+    wide->setScale(6.0f);  // 300 x 300 around (50, 50) in the view: far wider than it
+    wide->setPosition(50, 50);
+    view->addChild(wide);
+
+    const auto context = render();
+    EXPECT_EQ(context->readPixel(100, 100), black);
+    EXPECT_EQ(context->readPixel(350, 550), Color4B::WHITE);
+    EXPECT_EQ(context->readPixel(399, 599), Color4B::WHITE);
+    EXPECT_EQ(context->readPixel(401, 550), black);
+    EXPECT_EQ(context->readPixel(350, 601), black);
+}
+
+}  // namespace
+}  // namespace vornik::test

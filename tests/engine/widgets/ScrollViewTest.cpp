@@ -1,0 +1,116 @@
+#include "engine/scene/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include "widgets/WidgetFixture.h"
+
+namespace vornik::test {
+namespace {
+
+using engine::ScrollView;
+using engine::Size;
+using engine::Vec2;
+
+// A 600 x 800 view at (20, 200) over a 1200 x 2000 container, as the illustration uses it.
+class ScrollViewTest : public WidgetTest {
+protected:
+    ScrollViewTest() {
+        view = ScrollView::create();
+        view->setViewSize(Size(600, 800));
+        view->getContainer()->setContentSize(Size(1200, 2000));
+        view->setBounceable(false);
+        view->setMinScale(0.5f);
+        view->setMaxScale(2.0f);
+        view->setZoomScale(0.5f);
+        view->setPosition(20, 200);
+        scene->addChild(view);
+    }
+
+    Vec2 containerTopLeftInWorld() const {
+        return view->getContainer()->convertToWorldSpace(Vec2(0, view->getContainer()->getContentSize().height));
+    }
+
+    ScrollView* view = nullptr;
+};
+
+TEST_F(ScrollViewTest, MinimumOffsetPutsTheContainerTopLeftAtTheViewTopLeft) {
+    EXPECT_EQ(view->minContainerOffset(), Vec2(600 - 600, 800 - 1000));
+    view->setContentOffset(view->minContainerOffset());
+    EXPECT_EQ(containerTopLeftInWorld(), Vec2(20, 1000));
+}
+
+TEST_F(ScrollViewTest, PanFollowsTheTouchAndClampsWithoutBounce) {
+    view->setZoomScale(1.0f);
+    view->setContentOffset(Vec2(-100, -500));
+    drag(Vec2(300, 600), Vec2(250, 650));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-150, -450));
+
+    drag(Vec2(300, 600), Vec2(1500, -1000));  // far past two limits
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -1200));
+    drag(Vec2(300, 600), Vec2(-1500, 3000));  // and past the other two
+    EXPECT_EQ(view->getContentOffset(), Vec2(-600, 0));
+    EXPECT_FALSE(view->isTouchMoved());
+
+    // A touch outside the view does not pan it.
+    drag(Vec2(10, 600), Vec2(10, 100));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-600, 0));
+}
+
+TEST_F(ScrollViewTest, PinchZoomsAroundTheMidpointWithinTheLimits) {
+    view->setZoomScale(1.0f);
+    view->setContentOffset(Vec2(-300, -600));
+    began(0, Vec2(270, 600));
+    began(1, Vec2(370, 600));
+    moved(1, Vec2(395, 600));
+    const Vec2 middle(320, 600);  // where the fingers' midpoint ends up
+    const Vec2 contentUnderMiddle = view->getContainer()->convertToNodeSpace(middle);
+    moved(0, Vec2(245, 600));  // fingers 150 apart instead of 100
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.5f);
+    const Vec2 stillUnder = view->getContainer()->convertToWorldSpace(contentUnderMiddle);
+    EXPECT_NEAR(stillUnder.x, middle.x, 0.01f);
+    EXPECT_NEAR(stillUnder.y, middle.y, 0.01f);
+
+    moved(0, Vec2(-500, 600));
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f);
+    moved(0, Vec2(300, 600));
+    moved(1, Vec2(310, 600));
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.5f);
+    ended(0, Vec2(300, 600));
+    ended(1, Vec2(310, 600));
+}
+
+TEST_F(ScrollViewTest, WheelZoomKeepsThePointAndTheLimits) {
+    view->setContentOffset(view->minContainerOffset());
+    view->zoomAround(Vec2(20, 1000), 3.0f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.5f);
+    EXPECT_EQ(containerTopLeftInWorld(), Vec2(20, 1000));
+    view->zoomAround(Vec2(320, 600), 100.0f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f);
+}
+
+TEST_F(ScrollViewTest, AnimatedOffsetGlidesThereOverFrames) {
+    view->setContentOffset(Vec2(0, 0));
+    view->setContentOffset(Vec2(0, -200), true);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -200));
+}
+
+TEST_F(ScrollViewTest, ListModeGrowsTheContainerAndJumpsToTop) {
+    ScrollView* list = ScrollView::create();
+    list->setDirection(ScrollView::Direction::VERTICAL);
+    list->setViewSize(Size(640, 870));
+    list->setInnerContainerSize(Size(300, 400));
+    EXPECT_EQ(list->getInnerContainerSize(), Size(640, 870));
+    list->setInnerContainerSize(Size(640, 3000));
+    list->jumpToTop();
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, 870 - 3000));
+    engine::Node* child = engine::Node::create();
+    list->addChild(child);
+    EXPECT_EQ(child->getParent(), list->getInnerContainer());
+}
+
+}  // namespace
+}  // namespace vornik::test
