@@ -42,14 +42,6 @@ float floatArg(const std::vector<HostValue>& args, size_t index) {
     return value != nullptr ? *value : 0.0f;
 }
 
-// The addresses come from the remote document: only web pages are handed to the opener, so
-// that no text can turn into an option of the opener or a local file or program.
-bool isWebAddress(const std::string& url) {
-    std::string scheme = url.substr(0, url.find(':'));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return (scheme == "http" || scheme == "https") && url.find("://") == scheme.size();
-}
-
 }  // namespace
 
 DesktopHost::DesktopHost(HostCallbacks callbacks, Options options)
@@ -153,9 +145,19 @@ void DesktopHost::showRectangle(int place, float offset, bool adGeneration) {
                             bottom);
 }
 
+// Only web pages are handed to the opener, so that no text of the remote document can turn
+// into an option of the opener, a local file or another program.
+bool DesktopHost::isOpenableUrl(const std::string& url) {
+    const size_t colon = url.find("://");
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return (scheme == "http" || scheme == "https") && url.size() > colon + 3;
+}
+
 void DesktopHost::openUrl(const std::string& url) {
     if (options_.headless) return;
-    if (!isWebAddress(url)) {
+    if (!isOpenableUrl(url)) {
         engine::log("host: not opening {}: only http and https addresses are opened", url);
         return;
     }

@@ -45,6 +45,10 @@ public:
 
     HostOverlay* getOverlay() const { return overlay_.get(); }
 
+    /// Whether openURL hands the address to the desktop's opener: web addresses only, since
+    /// the address comes from the remote document.
+    static bool isOpenableUrl(const std::string& url);
+
 private:
     void registerMethods();
     void add(const std::string& className, const std::string& name, const std::string& signature,

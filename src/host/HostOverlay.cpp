@@ -109,14 +109,17 @@ bool HostOverlay::isInterstitialShown() const { return getChildByName(kInterstit
 engine::Node* HostOverlay::makeModal(const std::string& name, const engine::Size& cardSize) {
     removeChildByName(name);
     const engine::Size size = getContentSize();
-    // The backdrop claims every touch so that nothing below the modal can be pressed.
+    engine::Node* modal = engine::Node::create();
+    // The backdrop claims every touch so that nothing below the modal can be pressed. The card
+    // is its sibling, not its child, so that the backdrop's translucency does not carry over.
     HostButton* backdrop = HostButton::create("", size, kBackdropColor);
-    if (backdrop == nullptr) return nullptr;
     engine::LayerColor* card = engine::LayerColor::create(kCardColor, cardSize.width, cardSize.height);
-    if (card == nullptr) return nullptr;
+    if (modal == nullptr || backdrop == nullptr || card == nullptr) return nullptr;
+    modal->setContentSize(size);
     card->setPosition((size.width - cardSize.width) / 2, (size.height - cardSize.height) / 2);
-    backdrop->addChild(card);
-    addChild(backdrop, name == kConfirmName ? kConfirmZ : kVideoZ, name);
+    modal->addChild(backdrop);
+    modal->addChild(card);
+    addChild(modal, name == kConfirmName ? kConfirmZ : kVideoZ, name);
     return card;
 }
 

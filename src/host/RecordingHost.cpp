@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "host/HostLog.h"
 #include "host/HostMethods.h"
 
 namespace host {
@@ -78,6 +79,7 @@ void RecordingHost::clear() {
 }
 
 void RecordingHost::record(const std::string& className, const std::string& name, const std::vector<HostValue>& args) {
+    HostLog::shared().call(name, args);
     std::lock_guard lock(mutex_);
     calls_.push_back({className, name, args});
 }

@@ -26,7 +26,9 @@ void NativeManager::copyToClipBoard(const std::string& text) { callActivity("cop
 
 void NativeManager::shareTwitter(const std::string& text, const std::string& imagePath,
                                  std::function<void()> callback) {
-    callActivity("shareTwitter", "(SS)V", {text, imagePath});
+    // The callback follows the host call at once (the share may still be open); a host that
+    // cannot share makes the whole operation do nothing.
+    if (!host::callHost(host::kActivityClass, "shareTwitter", "(SS)V", {text, imagePath})) return;
     if (callback) callback();
 }
 

@@ -23,7 +23,8 @@ public:
     static std::string getLanguageCode();
     static void openURL(const std::string& url);
     static void copyToClipBoard(const std::string& text);
-    /// Starts a share; the callback (when set) runs right after the host call returns.
+    /// Starts a share; the callback (when set) runs right after the host call returns. Without
+    /// the host method nothing happens, the callback included.
     static void shareTwitter(const std::string& text, const std::string& imagePath, std::function<void()> callback);
     static void confirmMessage(const std::string& message, const std::string& positive, const std::string& negative);
     static bool isReadyVideo();

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameManager.h"
+#include "engine/platform/AudioEngine.h"
+#include "platform/SoundManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using Kind = engine::AudioEvent::Kind;
+
+class SoundManagerTest : public vornik::test::GameTest {
+protected:
+    SoundManagerTest() {
+        auto backend = std::make_unique<engine::RecordingAudioBackend>();
+        audio_ = backend.get();
+        engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+    }
+
+    std::vector<std::pair<Kind, std::string>> events() const {
+        std::vector<std::pair<Kind, std::string>> result;
+        for (const engine::AudioEvent& event : audio_->events()) result.emplace_back(event.kind, event.file);
+        return result;
+    }
+
+    engine::RecordingAudioBackend* audio_ = nullptr;
+};
+
+TEST_F(SoundManagerTest, InitializePreloadsTheMusicThenTheFourEffectsInOrder) {
+    SoundManager::getInstance()->initialize();
+    const std::vector<std::pair<Kind, std::string>> expected = {
+        {Kind::PreloadMusic, "bgm.mp3"},
+        {Kind::PreloadEffect, "correct_answer.mp3"},
+        {Kind::PreloadEffect, "incorrect_answer.mp3"},
+        {Kind::PreloadEffect, "play_tap.mp3"},
+        {Kind::PreloadEffect, "tap.mp3"},
+    };
+    EXPECT_EQ(events(), expected);
+}
+
+TEST_F(SoundManagerTest, EachEffectTypePlaysItsFileOnce) {
+    GameManager::setSoundEnable(true);
+    SoundManager::playSe(SoundManager::Correct);
+    SoundManager::playSe(SoundManager::Incorrect);
+    SoundManager::playSe(SoundManager::PlayTap);
+    SoundManager::playSe(SoundManager::Tap);
+    // A value outside the enum plays the empty name: nothing audible, nothing broken.
+    SoundManager::playSe(static_cast<SoundManager::SeType>(7));
+    EXPECT_EQ(audio_->playedEffects(),
+              (std::vector<std::string>{"correct_answer.mp3", "incorrect_answer.mp3", "play_tap.mp3", "tap.mp3", ""}));
+}
+
+TEST_F(SoundManagerTest, TwoTapsInARowPlayTwoOverlappingEffects) {
+    GameManager::setSoundEnable(true);
+    SoundManager::playSe(SoundManager::Tap);
+    SoundManager::playSe(SoundManager::Tap);
+    EXPECT_EQ(audio_->playedEffects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
+    EXPECT_EQ(events().size(), 2u) << "no effect was stopped in between";
+}
+
+TEST_F(SoundManagerTest, SoundSwitchOffSilencesEffectsAndMakesPlayBgmStopTheMusic) {
+    GameManager::setSoundEnable(false);
+    for (auto type : {SoundManager::Correct, SoundManager::Incorrect, SoundManager::PlayTap, SoundManager::Tap}) {
+        SoundManager::playSe(type);
+    }
+    EXPECT_TRUE(audio_->playedEffects().empty());
+
+    engine::AudioEngine::getInstance()->playBackgroundMusic("bgm.mp3");
+    audio_->clear();
+    SoundManager::playBgm();
+    EXPECT_EQ(events(), (std::vector<std::pair<Kind, std::string>>{{Kind::StopMusic, ""}}));
+    EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
+}
+
+TEST_F(SoundManagerTest, PlayBgmWithSoundOnLeavesTheMusicAlone) {
+    GameManager::setSoundEnable(true);
+    SoundManager::playBgm();
+    EXPECT_TRUE(events().empty());
+    SoundManager::stopBgm();
+    EXPECT_EQ(events(), (std::vector<std::pair<Kind, std::string>>{{Kind::StopMusic, ""}}));
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+#include "host/DesktopHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/AppInfo.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/render/RenderContext.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "host/HostOverlay.h"
+#include "host/five/FiveAd.h"
+#include "host/five/FiveAdCustomLayout.h"
+#include "host/HostTestSupport.h"
+#include "platform/CustomEvents.h"
+#include "platform/HostCallbacks.h"
+#include "platform/NativeManager.h"
+
+namespace {
+
+using host::DesktopHost;
+using host::HostOverlay;
+
+class DesktopHostTest : public testing::Test {
+protected:
+    DesktopHostTest() {
+        engine::Director::resetInstance();
+        auto* scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        hosttest::runFrames();
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        for (const char* name : {events::kConfirmPositive, events::kConfirmNegative, events::kVideoSuccess,
+                                 events::kVideoFailed}) {
+            dispatcher->addCustomEventListener(name, [this, name](engine::EventCustom*) { received.push_back(name); });
+        }
+    }
+
+    ~DesktopHostTest() override {
+        host_.reset();
+        engine::Director::resetInstance();
+    }
+
+    DesktopHost& makeHost(bool headless, const std::string& logPath = "") {
+        DesktopHost::Options options;
+        options.headless = headless;
+        options.languageCode = "en";
+        options.videoReady = false;
+        options.hostLogPath = logPath;
+        options.videoSeconds = 2.0f;
+        host_ = std::make_unique<DesktopHost>(gameHostCallbacks(), options);
+        return *host_;
+    }
+
+    HostOverlay* overlay() const { return host_->getOverlay(); }
+
+    std::vector<std::string> received;
+    std::unique_ptr<DesktopHost> host_;
+};
+
+TEST_F(DesktopHostTest, AnswersQueriesFromItsOptions) {
+    makeHost(true);
+    EXPECT_EQ(NativeManager::getLanguageCode(), "en");
+    EXPECT_FALSE(NativeManager::isReadyVideo());
+    EXPECT_EQ(engine::Director::getInstance()->getNotificationNode(), overlay());
+}
+
+TEST_F(DesktopHostTest, HeadlessConfirmationShowsItsTextsAndWaitsForTheScript) {
+    DesktopHost& host = makeHost(true);
+    EXPECT_FALSE(host.replyConfirm(true)) << "nothing pending yet";
+
+    NativeManager::confirmMessage("Watch a video for a hint?", "Watch", "Not now");
+    ASSERT_TRUE(host.isConfirmPending());
+    EXPECT_NE(hosttest::findByText(overlay(), "Watch a video for a hint?"), nullptr);
+    EXPECT_NE(hosttest::findByText(overlay(), "Watch"), nullptr);
+    EXPECT_NE(hosttest::findByText(overlay(), "Not now"), nullptr);
+
+    EXPECT_TRUE(host.replyConfirm(false));
+    EXPECT_FALSE(host.isConfirmPending());
+    hosttest::runFrames();
+    EXPECT_EQ(received, std::vector<std::string>{events::kConfirmNegative});
+    EXPECT_FALSE(host.replyConfirm(true)) << "answered only once";
+}
+
+TEST_F(DesktopHostTest, HeadlessVideoEndsOnlyWhenTheScriptSaysSo) {
+    DesktopHost& host = makeHost(true);
+    EXPECT_FALSE(host.replyVideo(true));
+    NativeManager::showVideoReward();
+    hosttest::runFrames(600);
+    ASSERT_TRUE(host.isVideoPending()) << "headless videos have no countdown";
+
+    EXPECT_TRUE(host.replyVideo(true));
+    hosttest::runFrames();
+    EXPECT_EQ(received, std::vector<std::string>{events::kVideoSuccess});
+}
+
+TEST_F(DesktopHostTest, WindowedAnswersArriveFromAHostThread) {
+    makeHost(false);
+    NativeManager::confirmMessage("Use a hint?", "Yes", "No");
+    engine::Node* yes = hosttest::findByText(overlay(), "Yes");
+    ASSERT_NE(yes, nullptr);
+    hosttest::tap(hosttest::centreOf(yes));
+    EXPECT_FALSE(host_->isConfirmPending());
+
+    NativeManager::showVideoReward();
+    engine::Node* skip = hosttest::findByText(overlay(), "Skip");
+    ASSERT_NE(skip, nullptr);
+    hosttest::tap(hosttest::centreOf(skip));
+
+    // A second video plays its 2 s countdown to the end.
+    NativeManager::showVideoReward();
+    hosttest::runFrames(119);
+    EXPECT_TRUE(host_->isVideoPending());
+    hosttest::runFrames(2);
+    EXPECT_FALSE(host_->isVideoPending());
+
+    host_.reset();  // joins the host threads
+    hosttest::runFrames();
+    EXPECT_EQ(received, (std::vector<std::string>{events::kConfirmPositive, events::kVideoFailed, events::kVideoSuccess}));
+}
+
+TEST_F(DesktopHostTest, ModalBackdropKeepsTouchesFromTheScene) {
+    makeHost(true);
+    bool sceneTouched = false;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return sceneTouched = true; };
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+
+    NativeManager::confirmMessage("Sure?", "Yes", "No");
+    hosttest::tap({320.0f, 1000.0f});
+    EXPECT_FALSE(sceneTouched);
+    host_->replyConfirm(true);
+    hosttest::tap({320.0f, 1000.0f});
+    EXPECT_TRUE(sceneTouched);
+}
+
+TEST_F(DesktopHostTest, RectanglesAndBannerAreBoxesAtTheirPlaces) {
+    makeHost(true);
+    host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {3, 20.0f});
+    host::callHost(host::kActivityClass, "showAdgRectangle", "(IF)V", {0, 20.0f});
+    host::callHost(host::kActivityClass, "showFooterBanner", "()V", {});
+
+    engine::Node* admob = hosttest::findByText(overlay(), "AdMob rectangle 3");
+    ASSERT_NE(admob, nullptr);
+    const engine::Rect box = admob->getParent()->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 20.0f);
+    EXPECT_FLOAT_EQ(box.origin.y, 20.0f);
+    EXPECT_FLOAT_EQ(box.size.width, 600.0f);
+    EXPECT_FLOAT_EQ(box.size.height, 500.0f);
+    EXPECT_TRUE(overlay()->isRectangleShown(HostOverlay::Network::AdGeneration, 0));
+    EXPECT_TRUE(overlay()->isBannerVisible());
+
+    host::callHost(host::kActivityClass, "hideRectangle", "(I)V", {3});
+    host::callHost(host::kActivityClass, "hideRectangle", "(I)V", {3});  // hiding twice is harmless
+    host::callHost(host::kActivityClass, "hideFooterBanner", "()V", {});
+    EXPECT_FALSE(overlay()->isRectangleShown(HostOverlay::Network::AdMob, 3));
+    EXPECT_TRUE(overlay()->isRectangleShown(HostOverlay::Network::AdGeneration, 0));
+    EXPECT_FALSE(overlay()->isBannerVisible());
+}
+
+TEST_F(DesktopHostTest, TrapRectangleOffsetIsInFramePixels) {
+    engine::Director::getInstance()->setFrameSize(1280.0f, 2272.0f);
+    makeHost(true);
+    host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {1, 800.0f});
+    engine::Node* label = hosttest::findByText(overlay(), "AdMob rectangle 1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getParent()->getWorldBoundingBox().origin.y, 400.0f);
+}
+
+TEST_F(DesktopHostTest, FiveAdsOnScreenAreDrawnWhereTheSdkPutThem) {
+    makeHost(true);
+    five::FiveAd::reset();
+    five::FiveAdConfig config("app");
+    config.formats = {five::FiveAdFormat::CustomLayout};
+    five::FiveAd::initialize(config);
+    five::FiveAd::enableLoading(true);
+    auto ad = std::make_unique<five::FiveAdCustomLayout>("slot", 640);
+    ad->loadAd();
+    ad->addToScreen(0, 336);
+
+    engine::Node* label = hosttest::findByText(overlay(), "Five rectangle");
+    ASSERT_NE(label, nullptr);
+    const engine::Rect box = label->getParent()->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 0.0f);
+    EXPECT_FLOAT_EQ(box.origin.y, 1136.0f - 336.0f - 533.0f);
+    EXPECT_FLOAT_EQ(box.size.height, 533.0f);
+
+    ad.reset();
+    EXPECT_EQ(hosttest::findByText(overlay(), "Five rectangle"), nullptr);
+    five::FiveAd::reset();
+}
+
+TEST_F(DesktopHostTest, OnlyWebAddressesGoToTheOpener) {
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.com/app", true}, {"HTTP://example.com", true},   {"--help", false},
+        {"file:///etc/passwd", false},     {"javascript:alert(1)", false}, {"https://", false},
+        {"", false},                       {"line://ti/p/@x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DesktopHost::isOpenableUrl(c.url), c.opened) << c.url;
+}
+
+TEST_F(DesktopHostTest, ScreenshotOfARectangleAndAConfirmationOverAScene) {
+    std::unique_ptr<engine::RenderContext> context(engine::RenderContext::createOffscreen(640, 1136));
+    ASSERT_NE(context, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderContext(context.get());
+
+    auto* scene = engine::Scene::create();
+    auto* background = engine::LayerColor::create(engine::Color4B{250, 230, 160, 255});
+    scene->addChild(background);
+    auto* title = engine::Label::createWithTTF("Stage 3 cleared!", VORNIK_DEFAULT_FONT, 48.0f);
+    title->setTextColor(engine::Color4B{120, 60, 0, 255});
+    title->setPosition(320.0f, 1000.0f);
+    scene->addChild(title);
+    director->replaceScene(scene);
+    hosttest::runFrames();
+
+    const std::string logPath = std::string(VORNIK_HOST_TEST_OUTPUT_DIR) + "/desktop-host-screenshot.jsonl";
+    DesktopHost& host = makeHost(true, logPath);
+    AppInfo* info = AppInfo::getInstance();
+    info->rectangleOn = true;
+    info->adNetworkTable = {0};
+    NativeManager::showRectangle(NativeManager::Results, 20.0f);
+    NativeManager::confirmMessage("Watch a video to see the answer?", "Watch", "Not now");
+    hosttest::runFrames();
+    director->drawScene();
+
+    const std::string shot = std::string(VORNIK_HOST_TEST_OUTPUT_DIR) + "/desktop-host-rectangle-confirm.png";
+    ASSERT_TRUE(context->saveScreenshot(shot));
+    std::cout << "screenshot: " << shot << "\nhost log: " << logPath << std::endl;
+
+    // The rectangle (blue) shows through the dimmed backdrop below the card; the card is light.
+    const engine::Color4B inBox = context->readPixel(320, 60);
+    EXPECT_GT(inBox.b, inBox.r);
+    const engine::Color4B onCard = context->readPixel(320, 568);
+    EXPECT_GT(onCard.r, 200);
+    EXPECT_GT(onCard.g, 200);
+
+    ASSERT_TRUE(host.replyConfirm(true));
+    host_.reset();
+    std::ifstream in(logPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find(",\"kind\"")));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"(,"kind":"call","name":"hideFooterBanner","args":[]})",
+                         R"(,"kind":"call","name":"showRectangle","args":[3,20.0]})",
+                         R"(,"kind":"call","name":"hideAdgRectangle","args":[3]})",
+                         R"(,"kind":"call","name":"confirmMessage","args":["Watch a video to see the answer?","Watch","Not now"]})",
+                         R"(,"kind":"callback","name":"confirmPositive","args":[]})",
+                     }));
+    director->setRenderContext(nullptr);
+    info->rectangleOn = false;
+    info->adNetworkTable.clear();
+}
+
+}  // namespace
