@@ -1,3 +1,5 @@
-target_sources(vornik PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+target_sources(desktop PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptRunner.cpp
 )

@@ -1,0 +1,270 @@
+#include "desktop/GameSession.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "config/AppInfo.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Sdl.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/RenderContext.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EditBox.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/TreeDump.h"
+#include "host/DesktopHost.h"
+#include "platform/HostCallbacks.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 1136;
+constexpr const char* kSettingsFile = "settings.sqlite";
+constexpr float kWheelZoomStep = 1.1f;
+
+engine::Director* director() { return engine::Director::getInstance(); }
+
+/// The first node under root, in draw order, for which the test holds.
+engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
+    if (root == nullptr) return nullptr;
+    if (test(root)) return root;
+    for (engine::Node* child : root->getChildren()) {
+        if (engine::Node* found = findNode(child, test)) return found;
+    }
+    return nullptr;
+}
+
+/// The front-most visible scroll view under a design point.
+engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) {
+    engine::ScrollView* found = nullptr;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (!node->isVisible()) return;
+        auto* view = dynamic_cast<engine::ScrollView*>(node);
+        if (view != nullptr && view->getWorldBoundingBox().containsPoint(point)) found = view;
+        for (engine::Node* child : node->getChildren()) walk(child);
+    };
+    if (root != nullptr) walk(root);
+    return found;
+}
+
+}  // namespace
+
+GameSession::GameSession(Options options) : options_(std::move(options)) {}
+
+GameSession::~GameSession() {
+    engine::HttpClient::destroyInstance();
+    engine::Director::resetInstance();
+    host_.reset();
+    engine::SettingsStore::resetInstance();
+}
+
+bool GameSession::start() {
+    const bool windowed = !options_.headless;
+    if (!engine::initSdl(windowed)) return false;
+
+    std::error_code ignored;
+    std::filesystem::create_directories(options_.dataDir, ignored);
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(options_.assetsDir);
+    files->setWritablePath(options_.dataDir);
+    if (!engine::SettingsStore::getInstance()->open(files->getWritablePath() + kSettingsFile)) {
+        engine::log("settings: could not open the database in {}; playing without saving", options_.dataDir);
+    }
+
+    if (windowed) {
+        auto backend = std::make_unique<engine::SdlAudioBackend>();
+        if (backend->isOpen()) engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+        context_.reset(engine::RenderContext::createWindow("Vornik", kDesignWidth / 2, kDesignHeight / 2));
+    } else {
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
+        context_.reset(engine::RenderContext::createOffscreen(kDesignWidth, kDesignHeight));
+    }
+    if (!context_) {
+        engine::log("could not create the {}", windowed ? "window" : "offscreen surface");
+        return false;
+    }
+    if (windowed) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(context_->getWindow(), &w, &h);
+        director()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+        // Windowed frames are drawn every frame; headless ones only when a screenshot is taken.
+        director()->setRenderContext(context_.get());
+    }
+
+    host::DesktopHost::Options hostOptions;
+    hostOptions.headless = options_.headless;
+    hostOptions.languageCode = options_.lang;
+    hostOptions.videoReady = options_.videoReady;
+    hostOptions.hostLogPath = options_.hostLog;
+    host_ = std::make_unique<host::DesktopHost>(gameHostCallbacks(), hostOptions);
+
+    AppInfo::setConfigBaseUrl(options_.configUrl);
+    app_.applicationDidFinishLaunching();
+    lastFrameTicks_ = SDL_GetTicks64();
+    return true;
+}
+
+void GameSession::runInteractive() {
+    while (isRunning()) runFrame(false);
+}
+
+void GameSession::runFrame(bool realPause) {
+    if (!options_.headless) {
+        if (!pumpWindowEvents()) {
+            director()->end();
+            return;
+        }
+        if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
+        paceFrame();
+        return;
+    }
+    if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
+    if (realPause) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+bool GameSession::isRunning() const { return !director()->isEnded(); }
+
+void GameSession::tap(float x, float y) { touches_.tap({x, y}); }
+
+void GameSession::drag(float x1, float y1, float x2, float y2, float seconds) {
+    touches_.drag({x1, y1}, {x2, y2}, seconds);
+}
+
+void GameSession::pinch(float x, float y, float scale) { touches_.pinch({x, y}, scale); }
+
+bool GameSession::type(const std::string& text) {
+    engine::EditBox* box = engine::EditBox::getEditing();
+    if (box == nullptr) return false;
+    box->insertText(text);
+    return true;
+}
+
+std::string GameSession::mainNodeClass() const {
+    engine::Scene* scene = director()->getRunningScene();
+    if (scene == nullptr || scene->isTransition() || scene->getChildren().empty()) return {};
+    return scene->getChildren().front()->getClassName();
+}
+
+bool GameSession::hasVisibleNode(const std::string& className) const {
+    auto visibleOfClass = [&](engine::Node* node) {
+        return node->getClassName() == className && node->isVisibleInTree();
+    };
+    return findNode(director()->getRunningScene(), visibleOfClass) != nullptr ||
+           findNode(director()->getNotificationNode(), visibleOfClass) != nullptr;
+}
+
+bool GameSession::hostConfirm(bool positive) { return host_->replyConfirm(positive); }
+
+bool GameSession::hostVideo(bool success) { return host_->replyVideo(success); }
+
+bool GameSession::shot(const std::string& file) {
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    std::error_code ignored;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    if (options_.headless) {
+        director()->setRenderContext(context_.get());
+        director()->drawScene();
+        director()->setRenderContext(nullptr);
+    }
+    return context_->saveScreenshot(file);
+}
+
+std::string GameSession::dump() const { return engine::dumpTree(director()->getRunningScene()) + "\n"; }
+
+std::string GameSession::settings() const {
+    std::ostringstream out;
+    for (const auto& [key, value] : engine::SettingsStore::getInstance()->allEntries()) {
+        out << key << '=' << value << '\n';
+    }
+    return out.str();
+}
+
+bool GameSession::pumpWindowEvents() {
+    const bool editing = engine::EditBox::getEditing() != nullptr;
+    if (editing != textInput_) {
+        textInput_ = editing;
+        editing ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) app_.applicationDidEnterBackground();
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) app_.applicationWillEnterForeground();
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    director()->setFrameSize(static_cast<float>(event.window.data1),
+                                             static_cast<float>(event.window.data2));
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    touches_.down(0, director()->convertFrameToDesign(
+                                         {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) {
+                    touches_.move(0, director()->convertFrameToDesign(
+                                         {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    touches_.up(0, director()->convertFrameToDesign(
+                                       {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                handleMouseWheel(static_cast<float>(x), static_cast<float>(y), event.wheel.preciseY);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (engine::EditBox* box = engine::EditBox::getEditing()) box->insertText(event.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (engine::EditBox* box = engine::EditBox::getEditing()) {
+                    if (event.key.keysym.sym == SDLK_BACKSPACE) box->deleteBackward();
+                    if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) box->pressReturn();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void GameSession::handleMouseWheel(float frameX, float frameY, float wheelY) {
+    if (wheelY == 0.0f) return;
+    const engine::Vec2 point = director()->convertFrameToDesign({frameX, frameY});
+    engine::ScrollView* view = scrollViewAt(director()->getRunningScene(), point);
+    if (view != nullptr) view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
+}
+
+void GameSession::paceFrame() {
+    constexpr unsigned long long kFrameMillis = 16;
+    const unsigned long long now = SDL_GetTicks64();
+    const unsigned long long elapsed = now - lastFrameTicks_;
+    if (elapsed < kFrameMillis) SDL_Delay(static_cast<Uint32>(kFrameMillis - elapsed));
+    lastFrameTicks_ = SDL_GetTicks64();
+}
+
+}  // namespace desktop

@@ -1,0 +1,69 @@
+#pragma once
+// One run of the game on the desktop: engine services, the desktop host, the game's
+// launch hooks, and the frame loop in a window or headless.
+
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "desktop/CommandLine.h"
+#include "desktop/ScriptRunner.h"
+#include "engine/event/Touch.h"
+#include "engine/event/TouchInjector.h"
+
+namespace engine {
+class RenderContext;
+class Node;
+}  // namespace engine
+
+namespace host {
+class DesktopHost;
+}
+
+namespace desktop {
+
+class GameSession : public ScriptTarget {
+public:
+    explicit GameSession(Options options);
+    ~GameSession() override;
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// Sets up files, settings, audio, rendering and the host, then launches the game.
+    /// False (logged) when the platform could not be started.
+    [[nodiscard]] bool start();
+    /// Plays until the game ends or the window is closed: real time, windowed or headless.
+    void runInteractive();
+
+    // ScriptTarget ---------------------------------------------------------------------------
+    void runFrame(bool realPause) override;
+    bool isRunning() const override;
+    void tap(float x, float y) override;
+    void drag(float x1, float y1, float x2, float y2, float seconds) override;
+    void pinch(float x, float y, float scale) override;
+    bool type(const std::string& text) override;
+    std::string mainNodeClass() const override;
+    bool hasVisibleNode(const std::string& className) const override;
+    bool hostConfirm(bool positive) override;
+    bool hostVideo(bool success) override;
+    [[nodiscard]] bool shot(const std::string& file) override;
+    std::string dump() const override;
+    std::string settings() const override;
+
+private:
+    /// Handles the window's events; false once the window was closed.
+    bool pumpWindowEvents();
+    void handleMouseWheel(float frameX, float frameY, float wheelY);
+    void paceFrame();
+
+    Options options_;
+    std::unique_ptr<engine::RenderContext> context_;
+    std::unique_ptr<host::DesktopHost> host_;
+    engine::TouchInjector touches_;
+    AppDelegate app_;
+    bool mouseDown_ = false;
+    bool textInput_ = false;
+    unsigned long long lastFrameTicks_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,59 @@
+#pragma once
+// The script language: one command per line, answered one at a time on standard output.
+
+#include <iosfwd>
+#include <string>
+
+namespace desktop {
+
+/// What a script can do to a running game. The session implements it over the engine.
+class ScriptTarget {
+public:
+    virtual ~ScriptTarget() = default;
+    /// Runs one 1/60 s frame. realPause lets HTTP completions arrive while waiting for a condition.
+    virtual void runFrame(bool realPause) = 0;
+    /// False once the game has ended (the last scene was popped).
+    virtual bool isRunning() const = 0;
+    virtual void tap(float x, float y) = 0;
+    virtual void drag(float x1, float y1, float x2, float y2, float seconds) = 0;
+    virtual void pinch(float x, float y, float scale) = 0;
+    /// False when no edit box is being edited.
+    virtual bool type(const std::string& text) = 0;
+    /// Class of the running scene's main node ("" when there is none).
+    virtual std::string mainNodeClass() const = 0;
+    virtual bool hasVisibleNode(const std::string& className) const = 0;
+    /// False when there was nothing pending to answer.
+    virtual bool hostConfirm(bool positive) = 0;
+    virtual bool hostVideo(bool success) = 0;
+    [[nodiscard]] virtual bool shot(const std::string& file) = 0;
+    virtual std::string dump() const = 0;
+    virtual std::string settings() const = 0;
+};
+
+/// Exit status when a script command fails.
+inline constexpr int kExitScriptFailed = 3;
+
+class ScriptRunner {
+public:
+    ScriptRunner(ScriptTarget& target, std::ostream& out, std::ostream& err);
+
+    /// Reads and runs commands until the end of input, `quit` or the end of the game.
+    /// Returns 0, or kExitScriptFailed after reporting the failing line on err.
+    int run(std::istream& in);
+    /// Runs one command line; false (with reason set) when it failed. Sets quit for `quit`.
+    bool runLine(const std::string& line, std::string& reason, bool& quit);
+
+    static constexpr int kFramesPerSecond = 60;
+
+private:
+    bool runUntil(bool (ScriptRunner::*condition)(const std::string&) const, const std::string& name,
+                  float seconds, std::string& reason);
+    bool sceneIs(const std::string& name) const;
+    bool nodeShown(const std::string& name) const;
+
+    ScriptTarget& target_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace desktop
