@@ -40,6 +40,8 @@ target_link_libraries(content_checker PRIVATE fmt::fmt)
 vornik_warnings(content_checker)
 
 if(VORNIK_BUILD_TESTS)
+  # Tools are configured before the top level turns testing on, so turn it on here too.
+  enable_testing()
   find_package(GTest REQUIRED CONFIG)
   include(GoogleTest)
   add_executable(tools_tests
