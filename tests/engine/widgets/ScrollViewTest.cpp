@@ -79,6 +79,14 @@ TEST_F(ScrollViewTest, PinchZoomsAroundTheMidpointWithinTheLimits) {
     ended(1, Vec2(310, 600));
 }
 
+TEST_F(ScrollViewTest, ScriptedPinchMultipliesTheZoom) {
+    view->setZoomScale(1.0f);
+    pinch(Vec2(320, 600), 1.5f);
+    EXPECT_NEAR(view->getZoomScale(), 1.5f, 1e-4f);
+    pinch(Vec2(320, 600), 0.1f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.5f);
+}
+
 TEST_F(ScrollViewTest, WheelZoomKeepsThePointAndTheLimits) {
     view->setContentOffset(view->minContainerOffset());
     view->zoomAround(Vec2(20, 1000), 3.0f);
@@ -92,9 +100,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetGlidesThereOverFrames) {
     view->setContentOffset(Vec2(0, 0));
     view->setContentOffset(Vec2(0, -200), true);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
-    for (int i = 0; i < 30; ++i) {
-        frame();
-    }
+    advance(0.5f);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -200));
 }
 

@@ -1,58 +1,32 @@
 #pragma once
-// A running scene on a fresh director, touches injected at design points, offscreen drawing.
+// A running scene in the headless engine, raw touches, offscreen drawing and test pictures.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/Touch.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/HeadlessFixture.h"
 
 namespace vornik::test {
 
-class WidgetTest : public ::testing::Test {
+/// The headless engine with a running scene to put widgets in.
+class WidgetTest : public HeadlessTest {
 protected:
     WidgetTest() {
-        engine::Director::resetInstance();
         scene = engine::Scene::create();
-        director()->runWithScene(scene);
-        frame();
+        engine::Director::getInstance()->runWithScene(scene);
+        advanceFrames(1);
     }
-    ~WidgetTest() override { engine::Director::resetInstance(); }
 
-    static engine::Director* director() { return engine::Director::getInstance(); }
-    static void frame() { director()->mainLoop(1.0f / 60.0f); }
-
-    void began(int id, const engine::Vec2& point) {
-        touches_[id] = engine::Touch::create(id, point);
-        director()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::BEGAN, touches_[id].get());
-    }
-    void moved(int id, const engine::Vec2& point) {
-        touches_[id]->moveTo(point);
-        director()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::MOVED, touches_[id].get());
-    }
-    void ended(int id, const engine::Vec2& point) {
-        touches_[id]->moveTo(point);
-        director()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::ENDED, touches_[id].get());
-        touches_.erase(id);
-    }
-    void tap(const engine::Vec2& point) {
-        began(0, point);
-        ended(0, point);
-    }
-    void drag(const engine::Vec2& from, const engine::Vec2& to) {
-        began(0, from);
-        moved(0, (from + to) * 0.5f);
-        moved(0, to);
-        ended(0, to);
-    }
+    void began(int id, const engine::Vec2& point) { touchInjector().down(id, point); }
+    void moved(int id, const engine::Vec2& point) { touchInjector().move(id, point); }
+    void ended(int id, const engine::Vec2& point) { touchInjector().up(id, point); }
 
     /// Draws the running scene into a fresh 640 x 1136 offscreen frame.
     std::unique_ptr<engine::RenderContext> render() const {
@@ -66,9 +40,6 @@ protected:
     }
 
     engine::Scene* scene = nullptr;
-
-private:
-    std::map<int, engine::RefPtr<engine::Touch>> touches_;
 };
 
 /// Writes a PNG of one colour into the test's temporary folder; returns its full path.
