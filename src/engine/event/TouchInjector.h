@@ -5,10 +5,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/event/Touch.h"
 
 namespace engine {
 
-class Touch;
 
 /// Drives touches the way fingers would: taps, drags and two-finger pinches, stepping
 /// frames with Director::mainLoop between moves. Used by tests and by the script runner.
