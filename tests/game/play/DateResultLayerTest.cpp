@@ -1,0 +1,108 @@
+#include "play/DateResultLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/results/ResultTestSupport.h"
+
+namespace vornik::test {
+namespace {
+
+using engine::Vec2;
+
+class DateResultLayerTest : public ResultPopupTest {
+protected:
+    DateResultLayerTest() {
+        for (const char* grade : {"bad", "normal", "good"}) {
+            writeImage(std::string("date/bg_") + grade + ".png", 640, 1136);
+            writeImage(std::string("date/") + grade + ".png", 120, 60);
+        }
+        writeImage("date/7.png", 300, 400);
+        writeImage("date/result_bg.png", 600, 300);
+        writeImage("date/fukidashi.png", 200, 100);
+        writeImage("date/btn_next.png", 240, 80);
+        enableRectangles();
+        stage.charaId = 7;
+    }
+
+    DateResultLayer* open(int grade) {
+        auto* popup = DateResultLayer::create(static_cast<StageManager::kScore>(grade), stage);
+        popup->setPosition(320, 568);
+        popup->onNext = [this, popup] {
+            hidesBeforeNext = placesOf("hideRectangle");
+            attachedDuringNext = popup->getParent() != nullptr;
+            ++nexts;
+        };
+        scene->addChild(popup);
+        audio()->clear();
+        return popup;
+    }
+
+    StageManager::StageData stage;
+    std::vector<int> hidesBeforeNext;
+    bool attachedDuringNext = false;
+    int nexts = 0;
+};
+
+struct GradeCase {
+    int grade;
+    const char* background;
+    const char* mark;
+};
+
+class DateResultGradeTest : public DateResultLayerTest, public ::testing::WithParamInterface<GradeCase> {};
+
+// Scores outside 0-2 come only from bad content; they show the nearest grade.
+TEST_P(DateResultGradeTest, GradeChoosesBackgroundAndMark) {
+    DateResultLayer* popup = open(GetParam().grade);
+    engine::Node* bg = findByImage(popup, std::string("image/") + GetParam().background);
+    engine::Node* mark = findByImage(popup, std::string("image/") + GetParam().mark);
+    ASSERT_NE(bg, nullptr);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(findAll(popup, [](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n) != nullptr; }).size(), 5u);
+    EXPECT_EQ(worldCentre(bg), Vec2(320, 568));
+    EXPECT_EQ(worldCentre(mark), worldCentre(findByImage(popup, "image/date/fukidashi.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grades, DateResultGradeTest,
+                         ::testing::Values(GradeCase{0, "date/bg_bad.png", "date/bad.png"},
+                                           GradeCase{1, "date/bg_normal.png", "date/normal.png"},
+                                           GradeCase{2, "date/bg_good.png", "date/good.png"},
+                                           GradeCase{-1, "date/bg_bad.png", "date/bad.png"},
+                                           GradeCase{3, "date/bg_good.png", "date/good.png"}));
+
+TEST_F(DateResultLayerTest, CharacterBalloonAndNextStandWhereTheLayoutPutsThem) {
+    DateResultLayer* popup = open(StageManager::Normal);
+    engine::Node* gradeBg = findByImage(popup, "image/date/bg_normal.png");
+    engine::Node* chara = findByImage(popup, "image/date/7.png");
+    engine::Node* result = findByImage(popup, "image/date/result_bg.png");
+    ASSERT_NE(chara, nullptr);
+    EXPECT_EQ(chara->getParent(), gradeBg);
+    EXPECT_EQ(worldCentre(chara), Vec2(320, 568 + 225));
+    // The result panel is drawn over the grade background.
+    EXPECT_EQ(result->getParent(), popup);
+    EXPECT_GT(std::find(popup->getChildren().begin(), popup->getChildren().end(), result),
+              std::find(popup->getChildren().begin(), popup->getChildren().end(), gradeBg));
+    EXPECT_EQ(worldCentre(findByImage(popup, "image/date/fukidashi.png")), Vec2(320, 568 + 460));
+    const engine::Rect next = findButton(popup, "image/date/btn_next.png")->getWorldBoundingBox();
+    EXPECT_EQ(next.origin, Vec2(200, 568));
+}
+
+TEST_F(DateResultLayerTest, NextHidesTheResultAdBeforeReportingThenLeaves) {
+    engine::RefPtr<DateResultLayer> popup(open(StageManager::Good));
+    tap(Vec2(30, 30));
+    EXPECT_EQ(below->touches(), 0);
+    EXPECT_EQ(nexts, 0);
+    tapNode(findButton(popup.get(), "image/date/btn_next.png"));
+    EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(hidesBeforeNext, std::vector<int>{NativeManager::Results});
+    EXPECT_TRUE(attachedDuringNext);
+    EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+}  // namespace
+}  // namespace vornik::test

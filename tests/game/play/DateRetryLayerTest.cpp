@@ -1,0 +1,72 @@
+#include "play/DateRetryLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/results/ResultTestSupport.h"
+
+namespace vornik::test {
+namespace {
+
+using engine::Vec2;
+
+class DateRetryLayerTest : public ResultPopupTest {
+protected:
+    DateRetryLayerTest() {
+        writeImage("date/bg_retry1.png", 600, 700);
+        writeImage("date/bg_retry2.png", 600, 700);
+        writeImage("result/retry/btn_again.png", 200, 100);
+        writeImage("result/retry/btn_list.png", 180, 80);
+    }
+
+    DateRetryLayer* open(StageManager::kGender gender) {
+        auto* popup = DateRetryLayer::create(gender);
+        popup->setPosition(320, 568);
+        popup->onAgain = [this] { outcomes.push_back("again"); };
+        popup->onList = [this] { outcomes.push_back("list"); };
+        scene->addChild(popup);
+        audio()->clear();
+        return popup;
+    }
+
+    std::vector<std::string> outcomes;
+};
+
+TEST_F(DateRetryLayerTest, OnlyGenderOneHasItsOwnPicture) {
+    for (int gender : {1, 0, 2, -5, 99}) {
+        DateRetryLayer* popup = open(gender);
+        const char* expected = gender == 1 ? "image/date/bg_retry1.png" : "image/date/bg_retry2.png";
+        ASSERT_NE(findByImage(popup, expected), nullptr) << gender;
+        EXPECT_EQ(worldCentre(findByImage(popup, expected)), Vec2(320, 568));
+        popup->removeFromParent();
+    }
+    EXPECT_EQ(host.countOf("checkNetwork"), 5u);
+}
+
+TEST_F(DateRetryLayerTest, AgainIsPlacedByItsUnscaledSizeAndDrawnAtThreeQuarters) {
+    DateRetryLayer* popup = open(1);
+    // Background lower-left at (20, 218); centre of again at (w/2 + 100 - 50, h/2 + 50 + 8).
+    const engine::Rect again = findButton(popup, "image/result/retry/btn_again.png")->getWorldBoundingBox();
+    EXPECT_EQ(Vec2(again.getMidX(), again.getMidY()), Vec2(20 + 300 + 50, 218 + 350 + 58));
+    EXPECT_EQ(again.size, engine::Size(150, 75));
+    const engine::Rect list = findButton(popup, "image/result/retry/btn_list.png")->getWorldBoundingBox();
+    EXPECT_EQ(Vec2(list.getMidX(), list.getMidY()), Vec2(20 + 300 - 90 - 18, 218 + 350 + 40 + 20));
+}
+
+TEST_F(DateRetryLayerTest, ListStaysAgainLeavesAndOtherTouchesReachTheScene) {
+    engine::RefPtr<DateRetryLayer> popup(open(1));
+    tap(Vec2(30, 30));
+    EXPECT_EQ(below->touches(), 1);
+    tapNode(findButton(popup.get(), "image/result/retry/btn_list.png"));
+    EXPECT_NE(popup->getParent(), nullptr);
+    tapNode(findButton(popup.get(), "image/result/retry/btn_again.png"));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"list", "again"}));
+    EXPECT_EQ(effects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_EQ(below->touches(), 1);
+}
+
+}  // namespace
+}  // namespace vornik::test

@@ -1,0 +1,411 @@
+#include "results/RetryLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "config/AppInfo.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/EditBox.h"
+#include "game/results/ResultTestSupport.h"
+#include "platform/CustomEvents.h"
+#include "platform/HostCallbacks.h"
+
+namespace vornik::test {
+namespace {
+
+using engine::Vec2;
+
+class RetryLayerTest : public ResultPopupTest {
+protected:
+    RetryLayerTest() {
+        setStringsFile(std::string("\"font\" = \"") + VORNIK_DEFAULT_FONT + "\";\n"
+                       "\"movie_answer\" = \"動画を見て答えを見ますか？\";\n\"yes\" = \"はい\";\n\"no\" = \"いいえ\";\n"
+                       "\"app_name\" = \"ヴォルニク\";\n");
+        writeImage("result/retry/bg.png", 560, 800);
+        writeImage("result/retry/btn_again.png", 300, 100);
+        writeImage("result/retry/btn_list.png", 200, 90);
+        writeImage("result/retry/btn_answer.png", 200, 90);
+        writeImage("line/input/base.png", 560, 500);
+        writeImage("line/input/btn_close.png", 60, 60);
+        writeImage("line/input/word_link.png", 300, 50);
+        writeImage("line/input/btn_completed.png", 240, 80);
+        writeImage("line/input/input_frame.png", 400, 90);
+        writeImage("line/friend/dialog.png", 560, 700);
+        writeImage("line/friend/btn_close.png", 60, 60);
+        writeImage("line/friend/btn_line.png", 300, 90);
+        writeImage("line/friend/btn_line_s.png", 150, 50);
+        writeImage("line/friend/fukidashi.png", 220, 100);
+        writeImage("line/friend/btn_copy.png", 120, 60);
+        writeImage("popup/popup_bg.png", 560, 420);
+        writeImage("popup/btn_close.png", 200, 80);
+        enableRectangles();
+    }
+
+    RetryLayer* open() {
+        auto* popup = RetryLayer::create();
+        popup->setPosition(320, 568);
+        popup->onAgain = [this] { outcomes.push_back("again"); };
+        popup->onList = [this] { outcomes.push_back("list"); };
+        popup->onAnswer = [this] { outcomes.push_back("answer"); };
+        popup->onOpenLine = [this] { outcomes.push_back("line"); };
+        popup->onAnswerFallback = [this] { outcomes.push_back("fallback"); };
+        scene->addChild(popup);
+        audio()->clear();
+        host.clear();
+        return popup;
+    }
+
+    void tapImage(engine::Node* root, const std::string& image) {
+        engine::Button* button = findButton(root, "image/" + image);
+        ASSERT_NE(button, nullptr) << image;
+        tapNode(button);
+    }
+
+    static void useLine(const std::string& key) {
+        AppInfo::getInstance()->useLineAt = true;
+        AppInfo::getInstance()->answerKey = key;
+    }
+
+    static engine::EditBox* editBox(engine::Node* root) {
+        const auto boxes = findAll(root, [](engine::Node* n) { return dynamic_cast<engine::EditBox*>(n) != nullptr; });
+        return boxes.size() == 1 ? static_cast<engine::EditBox*>(boxes.front()) : nullptr;
+    }
+
+    void type(engine::Node* root, const std::string& text) {
+        engine::EditBox* box = editBox(root);
+        ASSERT_NE(box, nullptr);
+        tapNode(box);
+        ASSERT_TRUE(box->isEditing());
+        box->insertText(text);
+        box->endEditing();
+    }
+
+    static size_t listeners(const char* event) {
+        return engine::Director::getInstance()->getEventDispatcher()->countCustomEventListeners(event);
+    }
+
+    static size_t allReplyListeners() {
+        return listeners(events::kConfirmPositive) + listeners(events::kConfirmNegative) +
+               listeners(events::kVideoSuccess) + listeners(events::kVideoFailed);
+    }
+
+    static bool keyAccepted() {
+        return engine::SettingsStore::getInstance()->getBoolForKey(RetryLayer::kAnswerKeyInputedKey, false);
+    }
+
+    std::vector<std::string> outcomes;
+};
+
+TEST_F(RetryLayerTest, ListAndAnswerSitSideBySideFivePointsUnderTryAgain) {
+    RetryLayer* popup = open();
+    const engine::Rect bg = findByImage(popup, "image/result/retry/bg.png")->getWorldBoundingBox();
+    const engine::Rect again = findButton(popup, "image/result/retry/btn_again.png")->getWorldBoundingBox();
+    const engine::Rect list = findButton(popup, "image/result/retry/btn_list.png")->getWorldBoundingBox();
+    const engine::Rect answer = findButton(popup, "image/result/retry/btn_answer.png")->getWorldBoundingBox();
+    EXPECT_EQ(bg.origin, Vec2(40, 168));
+    EXPECT_FLOAT_EQ(again.getMidX(), 320.0f);
+    EXPECT_FLOAT_EQ(again.getMaxY(), bg.getMaxY() - 360.0f);
+    EXPECT_FLOAT_EQ(list.getMaxX(), 320.0f);
+    EXPECT_FLOAT_EQ(answer.getMinX(), 320.0f);
+    EXPECT_FLOAT_EQ(list.getMaxY(), again.getMinY() - 5.0f);
+    EXPECT_FLOAT_EQ(answer.getMaxY(), again.getMinY() - 5.0f);
+    EXPECT_TRUE(effects().empty());
+}
+
+TEST_F(RetryLayerTest, TryAgainLeavesWhileListStaysAndNothingBelowIsTouched) {
+    engine::RefPtr<RetryLayer> popup(open());
+    tap(Vec2(20, 20));
+    tapImage(popup.get(), "result/retry/btn_list.png");
+    EXPECT_NE(popup->getParent(), nullptr);
+    tapImage(popup.get(), "result/retry/btn_again.png");
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"list", "again"}));
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_EQ(effects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
+    EXPECT_EQ(below->touches(), 0);
+}
+
+struct AnswerCase {
+    bool movie;
+    bool videoReady;
+    bool line;
+    bool keyInputed;
+    const char* expected;  // "confirm", "keyword", or the callback reached
+};
+
+class RetryAnswerTableTest : public RetryLayerTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(RetryAnswerTableTest, AnswerButtonTakesTheFirstPathThatApplies) {
+    const AnswerCase c = GetParam();
+    AppInfo::getInstance()->useAnswerMovieReward = c.movie;
+    AppInfo::getInstance()->useLineAt = c.line;
+    host.setVideoReady(c.videoReady);
+    engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, c.keyInputed);
+    RetryLayer* popup = open();
+
+    tapImage(popup, "result/retry/btn_answer.png");
+
+    const std::string expected = c.expected;
+    EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
+    EXPECT_EQ(host.countOf("isReadyVideo"), c.movie ? 1u : 0u);
+    EXPECT_EQ(host.countOf("confirmMessage"), expected == "confirm" ? 1u : 0u);
+    EXPECT_EQ(findByImage(popup, "image/line/input/base.png") != nullptr, expected == "keyword");
+    if (expected == "confirm" || expected == "keyword") {
+        EXPECT_TRUE(outcomes.empty());
+    } else {
+        EXPECT_EQ(outcomes, std::vector<std::string>{expected});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decision, RetryAnswerTableTest,
+                         ::testing::Values(AnswerCase{true, true, true, true, "confirm"},
+                                           AnswerCase{true, true, false, false, "confirm"},
+                                           AnswerCase{true, false, true, true, "fallback"},
+                                           AnswerCase{false, true, true, true, "answer"},
+                                           AnswerCase{false, true, true, false, "keyword"},
+                                           AnswerCase{false, true, false, true, "fallback"},
+                                           AnswerCase{false, false, false, false, "fallback"}));
+
+class RetryVideoTest : public RetryLayerTest {
+protected:
+    RetryVideoTest() {
+        AppInfo::getInstance()->useAnswerMovieReward = true;
+        host.setVideoReady(true);
+    }
+};
+
+TEST_F(RetryVideoTest, ConfirmationAsksWithTheLocalisedTextsAndEitherReplyRemovesThePair) {
+    RetryLayer* popup = open();
+    tapImage(popup, "result/retry/btn_answer.png");
+    ASSERT_EQ(host.countOf("confirmMessage"), 1u);
+    const host::RecordedCall ask = host.callsOf("confirmMessage").front();
+    EXPECT_EQ(stringArg(ask, 0), "動画を見て答えを見ますか？");
+    EXPECT_EQ(stringArg(ask, 1), "はい");
+    EXPECT_EQ(stringArg(ask, 2), "いいえ");
+    EXPECT_EQ(listeners(events::kConfirmPositive), 1u);
+    EXPECT_EQ(listeners(events::kConfirmNegative), 1u);
+
+    // Declining twice: each ask registers exactly one pair, each reply removes it.
+    confirmNegative();
+    runFrame();
+    EXPECT_EQ(allReplyListeners(), 0u);
+    tapImage(popup, "result/retry/btn_answer.png");
+    EXPECT_EQ(listeners(events::kConfirmPositive), 1u);
+    EXPECT_EQ(listeners(events::kConfirmNegative), 1u);
+    confirmNegative();
+    runFrame();
+    EXPECT_EQ(allReplyListeners(), 0u);
+    EXPECT_EQ(host.countOf("showVideoReward"), 0u);
+    EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(RetryVideoTest, AcceptedVideoGrantsTheAnswerOnlyWhenWatchedToTheEnd) {
+    RetryLayer* popup = open();
+    tapImage(popup, "result/retry/btn_answer.png");
+    confirmPositive();
+    runFrame();
+    EXPECT_EQ(host.countOf("showVideoReward"), 1u);
+    EXPECT_EQ(listeners(events::kConfirmPositive) + listeners(events::kConfirmNegative), 0u);
+    EXPECT_EQ(listeners(events::kVideoSuccess), 1u);
+    EXPECT_EQ(listeners(events::kVideoFailed), 1u);
+
+    adstirFailed();
+    runFrame();
+    EXPECT_EQ(allReplyListeners(), 0u);
+    EXPECT_TRUE(outcomes.empty());
+
+    // The player may try again; this time the video reports success from the host's thread.
+    tapImage(popup, "result/retry/btn_answer.png");
+    confirmPositive();
+    runFrame();
+    std::thread(adstirSuccess).join();
+    advance(0.1f);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"answer"});
+    EXPECT_EQ(allReplyListeners(), 0u);
+    EXPECT_NE(popup->getParent(), nullptr);
+}
+
+TEST_F(RetryVideoTest, VideoSuccessHandsTheAnswerToTheMainThreadQueue) {
+    RetryLayer* popup = open();
+    popup->showMovie();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(events::kVideoSuccess);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(allReplyListeners(), 0u);
+    runFrame();
+    EXPECT_EQ(outcomes, std::vector<std::string>{"answer"});
+}
+
+TEST_F(RetryVideoTest, RepliesAfterThePopupIsGoneReachNothing) {
+    // Removed while the confirmation is pending.
+    RetryLayer* first = open();
+    tapImage(first, "result/retry/btn_answer.png");
+    first->removeFromParent();
+    EXPECT_EQ(allReplyListeners(), 0u);
+    confirmPositive();
+    runFrame();
+    EXPECT_EQ(host.countOf("showVideoReward"), 0u);
+
+    // Removed while the video plays.
+    RetryLayer* second = open();
+    second->showMovie();
+    second->removeFromParent();
+    EXPECT_EQ(allReplyListeners(), 0u);
+    adstirSuccess();
+    advance(0.1f);
+
+    // Removed between the video's success and the main-thread hand-over.
+    RetryLayer* third = open();
+    third->showMovie();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(events::kVideoSuccess);
+    third->removeFromParent();
+    advance(0.1f);
+
+    EXPECT_TRUE(outcomes.empty());
+}
+
+struct KeywordCase {
+    const char* answerKey;
+    const char* typed;
+    bool accepted;
+};
+
+class RetryKeywordTest : public RetryLayerTest, public ::testing::WithParamInterface<KeywordCase> {};
+
+TEST_P(RetryKeywordTest, KeywordIsComparedByteForByte) {
+    useLine(GetParam().answerKey);
+    RetryLayer* popup = open();
+    tapImage(popup, "result/retry/btn_answer.png");
+    if (*GetParam().typed != '\0') type(popup, GetParam().typed);
+    audio()->clear();
+
+    tapImage(popup, "line/input/btn_completed.png");
+
+    EXPECT_TRUE(effects().empty());  // done is silent
+    EXPECT_EQ(popup->getKeywordText(), GetParam().typed);
+    EXPECT_EQ(keyAccepted(), GetParam().accepted);
+    EXPECT_EQ(outcomes, GetParam().accepted ? std::vector<std::string>{"answer"} : std::vector<std::string>{});
+    EXPECT_EQ(findText(popup, "キーワードが違います。").size(), GetParam().accepted ? 0u : 1u);
+    // The keyword dialog is left in place either way.
+    EXPECT_NE(findByImage(popup, "image/line/input/base.png"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keywords, RetryKeywordTest,
+                         ::testing::Values(KeywordCase{"quilo", "quilo", true}, KeywordCase{"quilo", "quilo ", false},
+                                           KeywordCase{"quilo", "Quilo", false},
+                                           KeywordCase{"quilo", "ｑｕｉｌｏ", false},
+                                           KeywordCase{"クイズ", "クイズ", true}, KeywordCase{"quilo", "", false},
+                                           KeywordCase{"", "", true}));
+
+TEST_F(RetryLayerTest, AcceptedKeywordIsRememberedForEveryLaterPopup) {
+    useLine("quilo");
+    RetryLayer* first = open();
+    tapImage(first, "result/retry/btn_answer.png");
+    type(first, "quilo");
+    tapImage(first, "line/input/btn_completed.png");
+    first->removeFromParent();
+
+    RetryLayer* second = open();
+    tapImage(second, "result/retry/btn_answer.png");
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"answer", "answer"}));
+    EXPECT_EQ(findByImage(second, "image/line/input/base.png"), nullptr);
+}
+
+TEST_F(RetryLayerTest, KeywordDialogLayout) {
+    useLine("quilo");
+    RetryLayer* popup = open();
+    tapImage(popup, "result/retry/btn_answer.png");
+    const engine::Rect panel = findByImage(popup, "image/line/input/base.png")->getWorldBoundingBox();
+    EXPECT_EQ(Vec2(panel.getMidX(), panel.getMidY()), Vec2(320, 618));
+    const engine::Rect done = findButton(popup, "image/line/input/btn_completed.png")->getWorldBoundingBox();
+    const engine::Rect frame = findByImage(popup, "image/line/input/input_frame.png")->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(done.getMinY(), panel.getMinY() + 45.0f);
+    EXPECT_FLOAT_EQ(frame.getMinY(), done.getMaxY() + 30.0f);
+    const engine::Rect close = findButton(popup, "image/line/input/btn_close.png")->getWorldBoundingBox();
+    EXPECT_EQ(Vec2(close.getMidX(), close.getMidY()), Vec2(panel.getMaxX() - 20, panel.getMaxY() - 20));
+    const engine::EditBox* box = editBox(popup);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getContentSize(), engine::Size(360, 60));
+    EXPECT_EQ(worldCentre(box), Vec2(frame.getMidX(), frame.getMidY() + 20));
+    EXPECT_EQ(findText(popup, "キーワードを入力してください").size(), 1u);
+}
+
+TEST_F(RetryLayerTest, EditBoxMovesOntoTheFrameOnlyWhenTextWasTyped) {
+    useLine("quilo");
+    RetryLayer* popup = open();
+    tapImage(popup, "result/retry/btn_answer.png");
+    engine::EditBox* box = editBox(popup);
+    engine::Node* placeholder = findText(popup, "キーワードを入力してください").front();
+    const Vec2 frame = worldCentre(findByImage(popup, "image/line/input/input_frame.png"));
+
+    tapNode(box);
+    EXPECT_FALSE(placeholder->isVisible());
+    box->endEditing();
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(worldCentre(box), frame + Vec2(0, 20));
+
+    type(popup, "ab");
+    EXPECT_EQ(popup->getKeywordText(), "ab");
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_EQ(worldCentre(box), frame);
+    box->pressReturn();
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(host.countOf("confirmMessage"), 0u);
+}
+
+TEST_F(RetryLayerTest, KeywordAndLineDialogsBringTheRetryAdBackButTheFailedDialogDoesNot) {
+    useLine("quilo");
+    RetryLayer* popup = open();
+
+    tapImage(popup, "result/retry/btn_answer.png");
+    EXPECT_EQ(placesOf("hideRectangle"), std::vector<int>{NativeManager::Retry});
+    type(popup, "wrong");
+    tapImage(popup, "line/input/btn_completed.png");
+    EXPECT_EQ(placesOf("hideRectangle"), (std::vector<int>{NativeManager::Retry, NativeManager::Retry}));
+    audio()->clear();
+    tapImage(popup, "popup/btn_close.png");
+    EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
+    EXPECT_TRUE(findText(popup, "キーワードが違います。").empty());
+    EXPECT_EQ(host.countOf("showRectangle"), 0u);
+    // The keyword dialog is usable again with the typed text.
+    EXPECT_EQ(editBox(popup)->getText(), "wrong");
+    tapImage(popup, "line/input/btn_close.png");
+    EXPECT_EQ(findByImage(popup, "image/line/input/base.png"), nullptr);
+    ASSERT_EQ(host.countOf("showRectangle"), 1u);
+    EXPECT_EQ(intArg(host.callsOf("showRectangle").front(), 0), NativeManager::Retry);
+    EXPECT_FLOAT_EQ(floatArg(host.callsOf("showRectangle").front(), 1), 20.0f);
+
+    tapImage(popup, "result/retry/btn_answer.png");
+    tapImage(popup, "line/input/word_link.png");
+    EXPECT_EQ(findByImage(popup, "image/line/input/base.png"), nullptr);
+    ASSERT_NE(findByImage(popup, "image/line/friend/dialog.png"), nullptr);
+    tapImage(popup, "line/friend/btn_close.png");
+    EXPECT_EQ(findByImage(popup, "image/line/friend/dialog.png"), nullptr);
+    EXPECT_EQ(placesOf("showRectangle"), (std::vector<int>{NativeManager::Retry, NativeManager::Retry}));
+    EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(RetryLayerTest, LineDialogOpensTheAccountAndCopiesTheAppNameSilently) {
+    RetryLayer* popup = open();
+    popup->showLineDialog();
+    EXPECT_EQ(findText(popup, "ヴォルニク").size(), 1u);
+    tapImage(popup, "line/friend/btn_line.png");
+    tapImage(popup, "line/friend/btn_line_s.png");
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"line", "line"}));
+    EXPECT_EQ(effects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
+
+    audio()->clear();
+    tapImage(popup, "line/friend/fukidashi.png");
+    tapImage(popup, "line/friend/btn_copy.png");
+    EXPECT_TRUE(effects().empty());
+    ASSERT_EQ(host.countOf("copyToClipBoard"), 2u);
+    for (const auto& call : host.callsOf("copyToClipBoard")) EXPECT_EQ(stringArg(call, 0), "ヴォルニク");
+    EXPECT_NE(findByImage(popup, "image/line/friend/dialog.png"), nullptr);
+    // Nothing under the dialog reacts: the popup's own try-again button is covered.
+    tapImage(popup, "result/retry/btn_again.png");
+    EXPECT_EQ(outcomes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vornik::test
