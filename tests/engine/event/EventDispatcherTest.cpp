@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "support/HeadlessFixture.h"
+
+namespace {
+
+using engine::Event;
+using engine::EventListenerTouchOneByOne;
+using engine::Node;
+using engine::Touch;
+using engine::Vec2;
+using engine::WeakRef;
+
+class EventDispatcherTest : public vornik::test::HeadlessTest {
+protected:
+    void SetUp() override {
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        advanceFrames(1);
+    }
+    engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+    /// A node in the scene with a listener that logs "<name>:<phase>" and claims when asked.
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallow);
+        listener->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            log.push_back(name + ":began");
+            return claim;
+        };
+        listener->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
+        listener->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
+        listener->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + ":cancelled"); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    }
+    Node* addNode(Node* parent, int z = 0) {
+        Node* node = Node::create();
+        parent->addChild(node, z);
+        return node;
+    }
+    std::vector<std::string> takeLog() { return std::exchange(log, {}); }
+
+    engine::Scene* scene = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(EventDispatcherTest, FrontMostListenerIsAskedFirstAndClaimersGetTheRest) {
+    Node* back = addNode(scene, 0);
+    Node* front = addNode(scene, 1);
+    Node* backChild = addNode(back, 5);  // drawn above its parent, still below `front`
+    listen(back, "back", true, false);
+    listen(front, "front", true, false);
+    listen(backChild, "backChild", false, false);
+
+    drag(Vec2(10, 10), Vec2(20, 10), 1.0f / 60.0f);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"front:began", "backChild:began", "back:began", "front:moved",
+                                                   "back:moved", "front:ended", "back:ended"}));
+}
+
+TEST_F(EventDispatcherTest, SwallowingClaimerHidesTheTouchFromListenersBelow) {
+    Node* back = addNode(scene, 0);
+    Node* front = addNode(scene, 1);
+    listen(back, "back", true, true);
+    listen(front, "front", false, true);  // swallows only what it claims
+    tap(Vec2(1, 1));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"front:began", "back:began", "back:ended"}));
+
+    Node* top = addNode(scene, 2);
+    listen(top, "top", true, true);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"top:began", "top:ended"}));
+}
+
+TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraphAndNotificationNodeComesFirst) {
+    auto fixed = [this](const std::string& name, int priority) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, name](Touch*, Event*) { return log.push_back(name), false; };
+        dispatcher()->addEventListenerWithFixedPriority(listener, priority);
+    };
+    fixed("late", 5);
+    fixed("early", -5);
+    fixed("earliest", -10);
+    listen(addNode(scene, 100), "scene", false, false);
+    Node* overlay = Node::create();
+    engine::Director::getInstance()->setNotificationNode(overlay);
+    listen(addNode(overlay), "overlay", false, false);
+
+    tap(Vec2(1, 1));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"earliest", "early", "overlay:began", "scene:began", "late"}));
+}
+
+TEST_F(EventDispatcherTest, ListenersOfRemovedOrNotRunningNodesAreNotCalled) {
+    Node* removed = addNode(scene);
+    listen(removed, "removed", true, false);
+    WeakRef<Node> watch(removed);
+    removed->removeFromParent();
+    advanceFrames(1);  // its autorelease from create() runs out at the frame end
+    EXPECT_FALSE(watch);
+
+    engine::RefPtr<Node> offTree(Node::create());
+    listen(offTree.get(), "offTree", true, false);
+    listen(addNode(scene), "live", false, false);
+
+    tap(Vec2(1, 1));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"live:began"}));
+}
+
+TEST_F(EventDispatcherTest, NodeMayRemoveItselfInsideItsOwnTouchCallback) {
+    Node* below = addNode(scene, 0);
+    Node* button = addNode(scene, 1);
+    listen(below, "below", false, false);
+    WeakRef<Node> watch(button);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [button, this](Touch*, Event*) {
+        button->removeFromParent();
+        button->setName("still alive");  // the dispatcher keeps it until the callback returns
+        log.push_back("button:ended");
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
+    advanceFrames(1);  // from here on only its parent holds the button
+
+    tap(Vec2(1, 1));
+    advanceFrames(1);
+    EXPECT_FALSE(watch);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"below:began", "button:ended"}));
+    tap(Vec2(1, 1));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"below:began"}));
+}
+
+TEST_F(EventDispatcherTest, EachTouchIdIsClaimedOnItsOwnAndOneListenerMayHoldTwo) {
+    Node* view = addNode(scene);
+    auto* listener = listen(view, "view", true, true);
+    (void)listener;
+    auto& fingers = touchInjector();
+    fingers.down(0, Vec2(100, 100));
+    fingers.down(1, Vec2(200, 100));
+    fingers.move(1, Vec2(250, 100));
+    fingers.up(0, Vec2(100, 100));
+    fingers.move(0, Vec2(0, 0));  // already lifted: nothing
+    fingers.up(1, Vec2(250, 100));
+    EXPECT_EQ(takeLog(),
+              (std::vector<std::string>{"view:began", "view:began", "view:moved", "view:ended", "view:ended"}));
+}
+
+TEST_F(EventDispatcherTest, CustomListenersRunInOrderAndRemovalDuringDispatchTakesEffectAtOnce) {
+    std::vector<std::string> calls;
+    engine::EventListenerCustom* second = nullptr;
+    dispatcher()->addCustomEventListener("answer", [&](engine::EventCustom* event) {
+        calls.push_back("first:" + event->getEventName());
+        dispatcher()->removeEventListener(second);
+        dispatcher()->addCustomEventListener("answer", [&](engine::EventCustom*) { calls.push_back("added"); });
+    });
+    second = dispatcher()->addCustomEventListener("answer", [&](engine::EventCustom*) { calls.push_back("second"); });
+    dispatcher()->addCustomEventListener("other", [&](engine::EventCustom*) { calls.push_back("other"); });
+
+    dispatcher()->dispatchCustomEvent("answer");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:answer"}));
+    EXPECT_EQ(dispatcher()->countCustomEventListeners("answer"), 2u);
+
+    calls.clear();
+    dispatcher()->removeCustomEventListeners("answer");
+    dispatcher()->dispatchCustomEvent("answer");
+    dispatcher()->dispatchCustomEvent("other");
+    EXPECT_EQ(calls, (std::vector<std::string>{"other"}));
+    EXPECT_EQ(dispatcher()->countCustomEventListeners("answer"), 0u);
+}
+
+TEST_F(EventDispatcherTest, ListenerRemovingAllListenersOfItsNameWhileDispatchingIsSafe) {
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) {
+        dispatcher()->addCustomEventListener("confirm", [&](engine::EventCustom*) {
+            ++calls;
+            dispatcher()->removeCustomEventListeners("confirm");
+        });
+    }
+    dispatcher()->dispatchCustomEvent("confirm");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNoTouches) {
+    listen(addNode(scene), "node", true, false);
+    dispatcher()->setEnabled(false);
+    tap(Vec2(1, 1));
+    EXPECT_TRUE(log.empty());
+    dispatcher()->setEnabled(true);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"node:began", "node:ended"}));
+}
+
+}  // namespace
