@@ -1,0 +1,115 @@
+#include "ads/AdPacing.h"
+
+#include <gtest/gtest.h>
+
+#include "ads/PlayTimeMeter.h"
+#include "ads/TrapAd.h"
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "engine/action/Action.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Layer.h"
+#include "platform/NativeManager.h"
+#include "game/play/PopupHarness.h"
+
+namespace vornik::test {
+namespace {
+
+class AdPacingTest : public PopupTest {
+protected:
+    AdPacingTest() {
+        enableRectangles();
+        scene = runEmptyScene();
+        opener = engine::Layer::create();
+        scene->addChild(opener);
+    }
+
+    int trapAdsOn(engine::Node* node) const {
+        int count = 0;
+        for (auto* child : node->getChildren()) count += dynamic_cast<TrapAd*>(child) ? 1 : 0;
+        return count;
+    }
+
+    engine::Scene* scene = nullptr;
+    engine::Layer* opener = nullptr;
+    PlayTimeMeter meter{PlayTimeMeter::kPlayKey, PlayTimeMeter::EntryFormat::WholeSeconds};
+    int counter = 0;
+};
+
+TEST_F(AdPacingTest, BelowTheThresholdMeasuresThenTheThresholdShowsAnAdAndStartsAgain) {
+    AppInfo::getInstance()->trapOn = false;
+    struct Step {
+        bool measuring;
+        int counterAfter;
+        size_t interstitials;
+    };
+    const Step steps[] = {{true, 1, 0}, {true, 2, 0}, {false, 0, 1}, {true, 1, 1}};
+    for (const auto& step : steps) {
+        meter.resetMeasurementTiming();
+        EXPECT_FALSE(AdPacing::countResult(counter, 3, meter, opener));
+        EXPECT_EQ(meter.isMeasuring(), step.measuring);
+        EXPECT_EQ(counter, step.counterAfter);
+        EXPECT_EQ(host.countOf("showInterstitial"), step.interstitials);
+    }
+}
+
+TEST_F(AdPacingTest, ThresholdOfZeroOrOneShowsAnAdForEveryResult) {
+    AppInfo::getInstance()->trapOn = false;
+    for (int threshold : {0, 1}) {
+        host.clear();
+        for (int result = 0; result < 3; ++result) {
+            AdPacing::countResult(counter, threshold, meter, opener);
+            EXPECT_EQ(counter, 0);
+            EXPECT_FALSE(meter.isMeasuring());
+        }
+        EXPECT_EQ(host.countOf("showInterstitial"), 3u) << threshold;
+    }
+}
+
+TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
+    AppInfo::getInstance()->trapOn = true;
+    AppInfo::getInstance()->trapTimings = {{5.0f, 1.0f}};
+    engine::SettingsStore::getInstance()->setStringForKey(PlayTimeMeter::kPlayKey, "6,6,6");
+    int added = 0;
+    auto pending = AdPacing::countResult(counter, 1, meter, opener, [&] { ++added; });
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(host.countOf("showInterstitial"), 0u);
+
+    advance(0.95f);
+    EXPECT_EQ(trapAdsOn(opener), 0);
+    EXPECT_EQ(added, 0);
+    advance(0.1f);
+    EXPECT_EQ(trapAdsOn(opener), 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::TrapAd});
+
+    // Forgetting a finished action is harmless.
+    AdPacing::dismissResult(meter, opener, pending);
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(trapAdsOn(opener), 1);
+}
+
+TEST_F(AdPacingTest, DismissingBeforeTheDelayPreventsTheTrapAdAndStoresTheMeasurement) {
+    AppInfo::getInstance()->trapOn = true;
+    meter.startMeasurementTiming();
+    auto pending = AdPacing::countResult(counter, 1, meter, opener);
+    ASSERT_TRUE(pending);
+    advance(0.1f);
+    AdPacing::dismissResult(meter, opener, pending);
+    EXPECT_FALSE(pending);
+    advance(1.0f);
+    EXPECT_EQ(trapAdsOn(opener), 0);
+    EXPECT_EQ(host.countOf("showRectangle"), 0u);
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey(PlayTimeMeter::kPlayKey), "0");
+}
+
+TEST_F(AdPacingTest, InterstitialEveryCountedRetryOrNextPopup) {
+    AppInfo::getInstance()->interstitialCount = 2;
+    for (int popup = 0; popup < 5; ++popup) AdPacing::countInterstitial();
+    EXPECT_EQ(host.countOf("showInterstitial"), 2u);
+    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 1);
+}
+
+}  // namespace
+}  // namespace vornik::test

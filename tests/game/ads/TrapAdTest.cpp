@@ -1,0 +1,92 @@
+#include "ads/TrapAd.h"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "game/play/PopupHarness.h"
+#include "platform/NativeManager.h"
+#include "text/Localize.h"
+
+namespace vornik::test {
+namespace {
+
+class TrapAdTest : public PopupTest {
+protected:
+    TrapAdTest() {
+        enableRectangles();
+        writeImage("popup/btn_close.png", 120, 80);
+        scene = runEmptyScene();
+    }
+
+    TrapAd* open() {
+        auto* trap = TrapAd::create();
+        const engine::Size size = scene->getContentSize();
+        trap->setPosition(size.width * 0.5f, size.height * 0.5f);
+        scene->addChild(trap);
+        return trap;
+    }
+
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(TrapAdTest, PositionIsOneOfSixEquallyLikelyHeightsInDevicePixels) {
+    engine::Director::getInstance()->setFrameSize(1080, 1920);
+    engine::setRandomSeed(7);
+    std::map<float, int> seen;
+    const int draws = 6000;
+    for (int i = 0; i < draws; ++i) ++seen[TrapAd::drawAdPosition()];
+
+    std::vector<float> expected;
+    for (float design : {320.0f, 350.0f, 380.0f, 410.0f, 440.0f, 470.0f}) expected.push_back(design * 1920.0f / 1136.0f);
+    ASSERT_EQ(seen.size(), expected.size());
+    size_t i = 0;
+    for (const auto& [value, count] : seen) {
+        EXPECT_FLOAT_EQ(value, expected[i++]);
+        EXPECT_NEAR(count, draws / 6, draws / 6 / 5) << value;
+    }
+}
+
+TEST_F(TrapAdTest, ShowsTheTrapRectangleAndPlacesCloseAboveTheBottom) {
+    auto* trap = open();
+    const auto shows = host.callsOf("showRectangle");
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_EQ(intArg(shows[0], 0), NativeManager::TrapAd);
+    const engine::Rect close = trap->getCloseButton()->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(close.getMinY(), 140.0f);
+    EXPECT_FLOAT_EQ(close.getMidX(), 320.0f);
+}
+
+TEST_F(TrapAdTest, CloseIsSilentAndHidesOnlyTheTrapPlace) {
+    auto* trap = open();
+    host.clear();
+    audio()->clear();
+    tapNode(trap->getCloseButton());
+    runFrame();
+    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(placesOf(host, "hideRectangle"), std::vector<int>{NativeManager::TrapAd});
+    EXPECT_TRUE(scene->getChildren().empty());
+}
+
+TEST_F(TrapAdTest, TouchesElsewhereDoNothingAndReachNothingBelow) {
+    int pressed = 0;
+    auto* below = engine::Button::create(Localize::getImagePath("popup/btn_close.png"));
+    below->setPosition(320, 800);
+    below->addTouchEventListener([&](engine::Ref*, engine::Button::TouchEventType type) {
+        if (type == engine::Button::TouchEventType::ENDED) ++pressed;
+    });
+    scene->addChild(below);
+    auto* trap = open();
+    host.clear();
+    tap({320, 800});
+    runFrame();
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(trap->getParent(), scene);
+    EXPECT_EQ(host.countOf("hideRectangle"), 0u);
+}
+
+}  // namespace
+}  // namespace vornik::test

@@ -1,0 +1,116 @@
+#include "menus/ReviewDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "game/play/PopupHarness.h"
+
+namespace vornik::test {
+namespace {
+
+class ReviewDialogTest : public PopupTest {
+protected:
+    ReviewDialogTest() {
+        writeImage("review/bg_review.png", 500, 400);
+        writeImage("review/btn_nothanks.png", 180, 70);
+        writeImage("review/btn_review.png", 180, 70);
+        writeImage("play/btn_back.png", 80, 80);
+        AppInfo::getInstance()->shareLink = "https://example.com/store";
+        scene = runEmptyScene();
+        sceneLayer = engine::Layer::create();
+        scene->addChild(sceneLayer);
+        for (float x : {60.0f, 200.0f, 340.0f, 480.0f}) {
+            auto* button = engine::Button::create("image/play/btn_back.png");
+            button->setPosition(x, 1080);
+            sceneLayer->addChild(button);
+            header.push_back(button);
+        }
+    }
+
+    ReviewDialog* show(std::function<void()> onReview = {}) {
+        auto* dialog = ReviewDialog::show(sceneLayer, "よかったら★5のレビューで応援してね。", std::move(onReview), header);
+        audio()->clear();
+        return dialog;
+    }
+
+    bool headerEnabled() const {
+        for (auto* button : header)
+            if (!button->isTouchEnabled()) return false;
+        return true;
+    }
+
+    bool headerDisabled() const {
+        for (auto* button : header)
+            if (button->isTouchEnabled()) return false;
+        return true;
+    }
+
+    engine::Scene* scene = nullptr;
+    engine::Layer* sceneLayer = nullptr;
+    std::vector<engine::Button*> header;
+};
+
+TEST_F(ReviewDialogTest, PromptPopsInOverTheSceneWithTheHeaderSwitchedOff) {
+    auto* dialog = show();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getParent(), sceneLayer);
+    EXPECT_TRUE(headerDisabled());
+    EXPECT_FLOAT_EQ(dialog->getPrompt()->getScale(), 0.1f);
+    advance(0.1f);
+    EXPECT_FLOAT_EQ(dialog->getPrompt()->getScale(), 1.0f);
+    const engine::Rect prompt = dialog->getPrompt()->getWorldBoundingBox();
+    const engine::Rect no = dialog->getNoThanksButton()->getWorldBoundingBox();
+    const engine::Rect yes = dialog->getReviewButton()->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(no.getMinX() - prompt.getMinX(), 25.0f);
+    EXPECT_FLOAT_EQ(prompt.getMaxX() - yes.getMaxX(), 25.0f);
+    EXPECT_FLOAT_EQ(no.getMinY() - prompt.getMinY(), 30.0f);
+}
+
+TEST_F(ReviewDialogTest, NoThanksShrinksAwayAndChangesNothingStored) {
+    int reviewed = 0;
+    auto* dialog = show([&] { ++reviewed; });
+    advance(0.1f);
+    tapNode(dialog->getNoThanksButton());
+    EXPECT_TRUE(headerEnabled());
+    EXPECT_EQ(dialog->getParent(), sceneLayer);
+    advance(0.15f);
+    EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
+    EXPECT_TRUE(GameManager::notWriteReview());
+    EXPECT_EQ(host.countOf("openURL"), 0u);
+    EXPECT_EQ(reviewed, 0);
+    EXPECT_TRUE(effects().empty());
+}
+
+TEST_F(ReviewDialogTest, ReviewOpensTheStoreAndEndsThePromptForGood) {
+    int reviewed = 0;
+    auto* dialog = show([&] { ++reviewed; });
+    advance(0.1f);
+    tapNode(dialog->getReviewButton());
+    EXPECT_EQ(reviewed, 1);
+    const auto opened = host.callsOf("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(stringArg(opened[0], 0), "https://example.com/store");
+    EXPECT_TRUE(headerEnabled());
+    EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
+    EXPECT_FALSE(GameManager::notWriteReview());
+    EXPECT_TRUE(effects().empty());
+}
+
+TEST_F(ReviewDialogTest, ReviewWithoutCallbackAndHeaderButtonsLeftOutStayUsable) {
+    // The date scene leaves its status button out of the list.
+    std::vector<engine::Button*> dateHeader(header.begin(), header.begin() + 2);
+    auto* dialog = ReviewDialog::show(sceneLayer, "text", {}, dateHeader);
+    EXPECT_FALSE(header[0]->isTouchEnabled());
+    EXPECT_TRUE(header[2]->isTouchEnabled());
+    advance(0.1f);
+    tapNode(dialog->getReviewButton());
+    EXPECT_EQ(host.countOf("openURL"), 1u);
+    EXPECT_TRUE(headerEnabled());
+}
+
+}  // namespace
+}  // namespace vornik::test

@@ -1,0 +1,246 @@
+#include "play/IllustSprite.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/Texture2D.h"
+#include "engine/scene/Sprite.h"
+#include "game/play/PopupHarness.h"
+#include "play/QuiloScrollView.h"
+#include "support/LoopbackServer.h"
+
+namespace vornik::test {
+namespace {
+
+// The illustration is 1200 x 2000 pixels: it fills the 600-point viewport at zoom 0.5 and
+// its lower 200 points lie below the viewport at the start.
+constexpr int kImageWidth = 1200;
+constexpr int kImageHeight = 2000;
+const engine::Vec2 kViewOrigin(20, 200);
+
+class IllustSpriteTest : public PopupTest {
+protected:
+    IllustSpriteTest() {
+        writeImage("illust/riddle.png", kImageWidth, kImageHeight);
+        writeImage("play/maru.png", 40, 40);
+        for (int i = 1; i <= 7; ++i) writeImage("play/touch_" + std::to_string(i) + ".png", 60, 60);
+        scene = runEmptyScene();
+        stage.stageId = 5;
+        stage.illust = "riddle.png";
+        stage.imageDir = writablePath() + "cache/1_5";
+        std::filesystem::create_directories(writablePath() + "cache");
+    }
+
+    IllustSprite* place(const StageManager::SectionData& section = {}) {
+        auto* view = IllustSprite::create(stage, section);
+        view->setPosition(kViewOrigin);
+        view->onAnswerTap = [this] { ++reports; };
+        scene->addChild(view);
+        audio()->clear();
+        return view;
+    }
+
+    static StageManager::SectionData answerAt(float x, float yFromTop, float size) {
+        StageManager::SectionData section;
+        section.answerX = x;
+        section.answerY = yFromTop;
+        section.answerSize = engine::Size(size, size);
+        return section;
+    }
+
+    // A point of the illustration (x from the left, y from the top) as a screen point.
+    static engine::Vec2 screenOf(float x, float yFromTop) {
+        return engine::Vec2(kViewOrigin.x + x * 0.5f, (kImageHeight - yFromTop) * 0.5f);
+    }
+
+    engine::Scene* scene = nullptr;
+    StageManager::StageData stage;
+    int reports = 0;
+};
+
+TEST_F(IllustSpriteTest, ViewportShowsTheImageAcrossItsWidthFromTheTopLeft) {
+    auto* view = place();
+    auto* scroll = view->getScrollView();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(view->getContentSize(), engine::Size());
+    EXPECT_EQ(scroll->getViewSize(), engine::Size(600, 800));
+    EXPECT_FLOAT_EQ(scroll->getZoomScale(), 0.5f);
+    EXPECT_FLOAT_EQ(scroll->getMinScale(), 0.5f);
+    EXPECT_FLOAT_EQ(scroll->getMaxScale(), 2.0f);
+    EXPECT_FALSE(scroll->isBounceable());
+    EXPECT_FALSE(scroll->isSwallowTouches());
+    EXPECT_EQ(scroll->getContentOffset(), engine::Vec2(0, -200));
+    EXPECT_EQ(view->getIllustImage()->getFileName(), "image/illust/riddle.png");
+    EXPECT_FALSE(view->getMarker()->isVisible());
+}
+
+TEST_F(IllustSpriteTest, AnswerRectangleIncludesItsEdgesAndMeasuresYFromTheTop) {
+    struct Case {
+        const char* what;
+        StageManager::SectionData section;
+        engine::Vec2 tapped;  // illustration point, y from the top
+        bool inside;
+    };
+    const Case cases[] = {
+        {"on the right edge of a rectangle at the image border", answerAt(100, 1000, 200), {200, 1000}, true},
+        {"on the image's left border", answerAt(100, 1000, 200), {0, 1000}, true},
+        {"just right of the rectangle", answerAt(100, 1000, 200), {202, 1000}, false},
+        {"answerY 0 centres on the top edge", answerAt(600, 0, 200), {600, 100}, true},
+        {"the top edge itself", answerAt(600, 0, 200), {600, 0}, true},
+        {"just below the rectangle at the top", answerAt(600, 0, 200), {600, 104}, false},
+        {"y is not measured from the bottom", answerAt(600, 1900, 100), {600, 100}, false},
+    };
+    for (const auto& c : cases) {
+        auto* view = place(c.section);
+        tap(screenOf(c.tapped.x, c.tapped.y));
+        ASSERT_TRUE(view->isAnswered()) << c.what;
+        EXPECT_EQ(view->answerCheck(), c.inside) << c.what;
+        view->removeFromParent();
+    }
+}
+
+TEST_F(IllustSpriteTest, StillTouchesBecomeTapsWhileDragsAndPinchesDoNot) {
+    struct Case {
+        const char* what;
+        engine::Vec2 moveBy;
+        float zoomDuringTouch;  // 0: unchanged
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"20.9 points in x truncates to 20", {20.9f, 0}, 0, true},
+        {"21 points in x is a drag", {21, 0}, 0, false},
+        {"21 points down is a drag", {0, -21}, 0, false},
+        {"a pinch changing the zoom by 0.0625", {5, 5}, 0.5625f, true},
+        {"a pinch changing the zoom by 0.125", {0, 0}, 0.625f, false},
+    };
+    for (const auto& c : cases) {
+        auto* view = place();
+        const engine::Vec2 start(320, 600);
+        touchInjector().down(0, start);
+        if (c.zoomDuringTouch > 0) view->getScrollView()->setZoomScale(c.zoomDuringTouch);
+        touchInjector().up(0, start + c.moveBy);
+
+        EXPECT_EQ(view->isAnswered(), c.accepted) << c.what;
+        EXPECT_EQ(effects(), std::vector<std::string>{"play_tap.mp3"}) << c.what;
+        view->removeFromParent();
+    }
+}
+
+TEST_F(IllustSpriteTest, CheckUsesTheZoomOfTheLastTouchEndAndTheCurrentOffset) {
+    auto* view = place(answerAt(600, 1000, 40));
+    auto* scroll = view->getScrollView();
+    tap(screenOf(600, 1000));
+    ASSERT_TRUE(view->isAnswered());
+
+    // Zooming without a touch end does not change the zoom the check uses.
+    scroll->setZoomScale(1.0f);
+    scroll->setContentOffset(engine::Vec2(0, -200));
+    EXPECT_TRUE(view->answerCheck());
+
+    // Panning while the animation runs moves the tested point with the image.
+    scroll->setZoomScale(0.5f);
+    scroll->setContentOffset(engine::Vec2(0, -100));
+    EXPECT_FALSE(view->answerCheck());
+}
+
+TEST_F(IllustSpriteTest, AcceptedTapAnimatesForATwiceSevenFrameLoopThenReports) {
+    auto* view = place();
+    tap({320, 600});
+    ASSERT_EQ(view->getChildrenCount(), 3u);  // viewport, marker, flash
+    auto* flash = dynamic_cast<engine::Sprite*>(view->getChildren().back());
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->getPosition(), view->getMarker()->getPosition());
+
+    advance(1.35f);
+    EXPECT_EQ(reports, 0);
+    advance(0.1f);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(view->getChildrenCount(), 2u);
+
+    // Answered: no touch is claimed any more, so no tap sound either.
+    audio()->clear();
+    tap({320, 600});
+    advance(1.5f);
+    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(IllustSpriteTest, TouchesOutsideTheViewportAreNotClaimed) {
+    auto* view = place();
+    tap({10, 600});
+    tap({320, 1010});
+    EXPECT_FALSE(view->isAnswered());
+    EXPECT_TRUE(effects().empty());
+}
+
+class IllustDownloadTest : public IllustSpriteTest {
+protected:
+    IllustDownloadTest() {
+        server.serve("/riddle.png", makePng(300, 400), 200, "image/png");
+        stage.illust = server.url("/riddle.png");
+    }
+
+    bool cacheFileDecodes() const {
+        engine::RefPtr<engine::Image> image(engine::Image::create());
+        return std::filesystem::exists(stage.imageDir) && image->initWithImageFile(stage.imageDir) &&
+               image->getWidth() == 300;
+    }
+
+    LoopbackServer server;
+};
+
+TEST_F(IllustDownloadTest, CachedFileIsShownAtOnceWithoutARequest) {
+    writeFile("cache/1_5", makePng(600, 900));
+    auto* view = place();
+    ASSERT_NE(view->getIllustImage(), nullptr);
+    EXPECT_EQ(view->getIllustImage()->getContentSize(), engine::Size(600, 900));
+    advance(0.2f);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(IllustDownloadTest, DownloadIsShownAndCachedForTheNextVisit) {
+    auto* view = place();
+    EXPECT_EQ(view->getScrollView(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->getIllustImage() != nullptr; }));
+    EXPECT_EQ(view->getIllustImage()->getContentSize(), engine::Size(300, 400));
+    EXPECT_FLOAT_EQ(view->getScrollView()->getZoomScale(), 2.0f);
+    EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey(stage.illust), nullptr);
+    EXPECT_TRUE(cacheFileDecodes());
+    EXPECT_EQ(server.requestCount("/riddle.png"), 1);
+}
+
+TEST_F(IllustDownloadTest, ResponseAfterRemovalOnlyCaches) {
+    engine::RefPtr<IllustSprite> view(place());
+    view->removeFromParent();
+    ASSERT_TRUE(runUntil([&] { return cacheFileDecodes(); }));
+    advance(0.1f);
+    EXPECT_EQ(view->getIllustImage(), nullptr);
+    EXPECT_EQ(view->getScrollView(), nullptr);
+    EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey(stage.illust), nullptr);
+}
+
+TEST_F(IllustDownloadTest, FailedDownloadLeavesTheViewportEmpty) {
+    stage.illust = server.url("/missing.png");
+    auto* view = place();
+    ASSERT_TRUE(runUntil([&] { return server.requestCount("/missing.png") == 1; }));
+    advance(0.2f);
+    EXPECT_EQ(view->getIllustImage(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(stage.imageDir));
+    tap({320, 600});
+    EXPECT_TRUE(effects().empty());
+}
+
+TEST_F(IllustDownloadTest, NameContainingHttpWithAnotherSchemeIsNotFetched) {
+    const std::string picture = writeFile("pictures/http_riddle.png", makePng(300, 400));
+    stage.illust = "file://" + picture;
+    auto* view = place();
+    advance(0.3f);
+    EXPECT_EQ(view->getIllustImage(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(stage.imageDir));
+}
+
+}  // namespace
+}  // namespace vornik::test
