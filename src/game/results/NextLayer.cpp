@@ -57,6 +57,9 @@ bool NextLayer::init(const StageManager::SectionData& section) {
 }
 
 void NextLayer::addAnswerPicture(Sprite* background, const StageManager::SectionData& section) {
+    if (section.answerImage.empty()) {
+        return;
+    }
     const Size bgSize = background->getContentSize();
     const std::string resource = UtilString::replace(Localize::getImagePath("answer/%s"), "%s", section.answerImage);
     if (auto* picture = Sprite::create(resource)) {

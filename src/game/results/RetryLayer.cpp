@@ -152,9 +152,10 @@ void RetryLayer::videoFinished(bool success) {
         return;
     }
     // The opener builds scenes and popups in onAnswer, which belongs on the main thread;
-    // by then the popup may be gone.
+    // by then the popup may have been removed, and a removed popup grants nothing.
     Director::getInstance()->getScheduler()->performFunctionInMainThread([self = WeakRef<RetryLayer>(this)] {
-        if (RetryLayer* layer = self.get()) {
+        RetryLayer* layer = self.get();
+        if (layer && layer->getParent()) {
             PopupSupport::notify(layer->onAnswer, "onAnswer");
         }
     });

@@ -26,10 +26,12 @@
 
 namespace vornik::test {
 
-/// Every node under root (root included) that satisfies the predicate, in draw order.
+/// Every node under root (root included) that satisfies the predicate, in draw order;
+/// engine-internal helpers (a button's own picture) are left out, as in a tree dump.
 inline std::vector<engine::Node*> findAll(engine::Node* root, const std::function<bool(engine::Node*)>& matches) {
     std::vector<engine::Node*> found;
     std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (!node->isDumped()) return;
         if (matches(node)) found.push_back(node);
         for (engine::Node* child : node->getChildren()) walk(child);
     };
