@@ -1,1 +1,11 @@
-# Test executables of this area are declared here with vornik_test().
+# End to end: the vornik executable under scripts, against documents served over loopback HTTP.
+vornik_test(e2e_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/VornikProcess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/E2eFixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ContractTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShellFlowTest.cpp
+  LIBS vornik::engine
+  LABELS e2e)
+target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>")
+add_dependencies(e2e_tests vornik)

@@ -1,0 +1,169 @@
+// The script language against a fake game: parsing, answers, waits and failures.
+
+#include "desktop/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using desktop::ScriptRunner;
+
+/// Records what the runner asks of the game; the scene "appears" after a set number of frames.
+class FakeTarget : public desktop::ScriptTarget {
+public:
+    void runFrame(bool realPause) override {
+        ++frames;
+        if (realPause) ++pausedFrames;
+        if (frames == framesUntilTitle) scene = "Top";
+        if (frames == framesUntilEnd) running = false;
+    }
+    bool isRunning() const override { return running; }
+    void tap(float x, float y) override { calls.push_back("tap " + num(x) + " " + num(y)); }
+    void drag(float x1, float y1, float x2, float y2, float s) override {
+        calls.push_back("drag " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2) + " " + num(s));
+    }
+    void pinch(float x, float y, float scale) override { calls.push_back("pinch " + num(x) + " " + num(y) + " " + num(scale)); }
+    bool type(const std::string& text) override {
+        calls.push_back("type " + text);
+        return editing;
+    }
+    std::string mainNodeClass() const override { return scene; }
+    bool hasVisibleNode(const std::string& name) const override { return name == "Button"; }
+    bool hostConfirm(bool positive) override {
+        calls.push_back(positive ? "confirm yes" : "confirm no");
+        return confirmPending;
+    }
+    bool hostVideo(bool success) override {
+        calls.push_back(success ? "video ok" : "video fail");
+        return true;
+    }
+    bool shot(const std::string& file) override {
+        calls.push_back("shot " + file);
+        return true;
+    }
+    std::string dump() const override { return "Scene box=0,0,640,1136 visible=1\nend\n"; }
+    std::string settings() const override { return "FirstBoot=false\n"; }
+
+    static std::string num(float v) {
+        std::ostringstream s;
+        s << v;
+        return s.str();
+    }
+
+    int frames = 0;
+    int pausedFrames = 0;
+    int framesUntilTitle = 30;
+    int framesUntilEnd = -1;
+    bool running = true;
+    bool editing = true;
+    bool confirmPending = true;
+    std::string scene = "Splash";
+    std::vector<std::string> calls;
+};
+
+struct ScriptRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ScriptRun runScript(FakeTarget& target, const std::string& script) {
+    std::ostringstream out, err;
+    ScriptRunner runner(target, out, err);
+    std::istringstream in(script);
+    const int status = runner.run(in);
+    return {status, out.str(), err.str()};
+}
+
+TEST(ScriptRunnerTest, AnswersEachCommandWithItsOutputThenOk) {
+    FakeTarget target;
+    const ScriptRun run = runScript(target,
+                              "# a comment\n"
+                              "\n"
+                              "tap 10 20\n"
+                              "  drag 1 2 3 4\n"
+                              "drag 1 2 3 4 0.5\n"
+                              "pinch 320 500 1.5\n"
+                              "type こんにちは world\n"
+                              "host confirm yes\n"
+                              "host video fail\n"
+                              "shot out/a.png\n"
+                              "dump\n"
+                              "settings\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "ok\nok\nok\nok\nok\nok\nok\nok\n"
+              "Scene box=0,0,640,1136 visible=1\nend\nok\n"
+              "FirstBoot=false\nok\n");
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"tap 10 20", "drag 1 2 3 4 0.2", "drag 1 2 3 4 0.5",
+                                                      "pinch 320 500 1.5", "type こんにちは world", "confirm yes",
+                                                      "video fail", "shot out/a.png"}));
+}
+
+TEST(ScriptRunnerTest, WaitRunsWholeFramesWithoutPausing) {
+    FakeTarget target;
+    EXPECT_EQ(runScript(target, "wait 1.5\nwait 0\n").status, 0);
+    EXPECT_EQ(target.frames, 90);
+    EXPECT_EQ(target.pausedFrames, 0);
+}
+
+TEST(ScriptRunnerTest, UntilRunsPausedFramesUntilTheSceneShows) {
+    FakeTarget target;
+    const ScriptRun run = runScript(target, "until scene Top\nuntil node Button 0\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(target.frames, 30);
+    EXPECT_EQ(target.pausedFrames, 30);
+}
+
+TEST(ScriptRunnerTest, FailedCommandStopsWithItsLineNumber) {
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wait 1\nuntil scene Nowhere 0.2\ntap 1 1\n", "script line 2: 'Nowhere' did not appear"},
+        {"tap 1\n", "script line 1: usage: tap X Y"},
+        {"tap a b\n", "script line 1: usage: tap X Y"},
+        {"wait -1\n", "script line 1: usage: wait SECONDS"},
+        {"pinch 1 1 0\n", "script line 1: usage: pinch"},
+        {"until thing X\n", "script line 1: usage: until"},
+        {"host confirm maybe\n", "script line 1: usage: host"},
+        {"jump 1 2\n", "script line 1: unknown command 'jump'"},
+        {"\n# c\nshot\n", "script line 3: usage: shot FILE"},
+    };
+    for (const Case& c : cases) {
+        FakeTarget target;
+        const ScriptRun run = runScript(target, c.script);
+        EXPECT_EQ(run.status, desktop::kExitScriptFailed) << c.script;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.script << " gave: " << run.err;
+        EXPECT_TRUE(target.calls.empty()) << "nothing runs after a failed line: " << c.script;
+    }
+}
+
+TEST(ScriptRunnerTest, NothingToAnswerIsAFailure) {
+    FakeTarget target;
+    target.editing = false;
+    target.confirmPending = false;
+    EXPECT_EQ(runScript(target, "type abc\n").status, desktop::kExitScriptFailed);
+    EXPECT_EQ(runScript(target, "host confirm no\n").status, desktop::kExitScriptFailed);
+}
+
+TEST(ScriptRunnerTest, QuitAndTheEndOfTheGameStopTheScript) {
+    FakeTarget target;
+    const ScriptRun quit = runScript(target, "quit\ntap 1 1\n");
+    EXPECT_EQ(quit.status, 0);
+    EXPECT_EQ(quit.out, "ok\n");
+    EXPECT_TRUE(target.calls.empty());
+
+    FakeTarget ending;
+    ending.framesUntilEnd = 10;
+    const ScriptRun ended = runScript(ending, "wait 5\ntap 1 1\n");
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ending.frames, 10);
+    EXPECT_TRUE(ending.calls.empty());
+}
+
+}  // namespace
