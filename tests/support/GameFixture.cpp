@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "config/AppInfo.h"

@@ -78,13 +78,14 @@ void AppInfo::onResponse(const engine::HttpResponse& response) {
         engine::log("remote configuration not loaded (status {}): {}", response.statusCode, response.error);
         return;
     }
-    const std::string_view body =
-        JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size()));
+    // The document ends at the body's first zero byte; only that part is the content file.
+    const std::string body(JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size())));
+    std::string parsedText = body;
     rapidjson::Document document;
-    if (!JsonDocument::parse(body, document)) return;
+    if (!JsonDocument::parseInPlace(parsedText, document)) return;
 
     const std::string path = StorageManager::getFilePath() + StageManager::kContentFileName;
-    if (!engine::FileUtils::getInstance()->replaceFileAtomically(std::string(body), path)) {
+    if (!engine::FileUtils::getInstance()->replaceFileAtomically(body, path)) {
         engine::log("could not save the content file {}; the earlier one stays", path);
     }
     // A missing "status_android" reads like an empty one: every switch off, every number 0.
@@ -142,9 +143,9 @@ void AppInfo::initQaData() {
     qaList.clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(kQuestionnaireFile);
-    const std::string text = path.empty() ? std::string() : files->getStringFromFile(path);
+    std::string text = path.empty() ? std::string() : files->getStringFromFile(path);
     rapidjson::Document document;
-    (void)JsonDocument::parse(JsonDocument::untilFirstZero(text), document);
+    (void)JsonDocument::parseInPlace(text, document);
     json::forEachElement(document, "data", [this](const rapidjson::Value& item) {
         const rapidjson::Value* mes = json::member(item, "mes");
         const rapidjson::Value* yes = json::member(item, "yes");

@@ -1,63 +1,87 @@
 #include "content/JsonDocument.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
 #include "engine/core/Log.h"
 
-bool JsonDocument::isNestingWithin(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"':
-            inString = true;
-            break;
-        case '[':
-        case '{':
-            if (++depth > maxDepth) return false;
-            break;
-        case ']':
-        case '}':
-            --depth;
-            break;
-        default:
-            break;
-        }
+namespace {
+
+// Hands the parser's events on to the document and stops the parse as soon as an array or
+// object opens one level deeper than allowed.
+class DepthLimitedHandler {
+public:
+    explicit DepthLimitedHandler(rapidjson::Document& document) : document_(document) {}
+
+    bool tooDeep() const { return tooDeep_; }
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool b) { return document_.Bool(b); }
+    bool Int(int i) { return document_.Int(i); }
+    bool Uint(unsigned u) { return document_.Uint(u); }
+    bool Int64(int64_t i) { return document_.Int64(i); }
+    bool Uint64(uint64_t u) { return document_.Uint64(u); }
+    bool Double(double d) { return document_.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
+        return document_.RawNumber(text, length, copy);
     }
-    return true;
-}
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return document_.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document_.Key(text, length, copy); }
+    bool StartObject() { return enter() && document_.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --depth_;
+        return document_.EndObject(members);
+    }
+    bool StartArray() { return enter() && document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --depth_;
+        return document_.EndArray(elements);
+    }
+
+private:
+    bool enter() {
+        tooDeep_ = ++depth_ > JsonDocument::kMaxDepth;
+        return !tooDeep_;
+    }
+
+    rapidjson::Document& document_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+
+}  // namespace
 
 std::string_view JsonDocument::untilFirstZero(std::string_view bytes) {
     const auto zero = bytes.find('\0');
     return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
 }
 
-bool JsonDocument::parse(std::string_view text, rapidjson::Document& document) {
+bool JsonDocument::parseInPlace(std::string& text, rapidjson::Document& document) {
     document.SetObject();
     if (text.size() > kMaxBytes) {
         engine::log("parse error!! document of {} bytes is over the limit of {}", text.size(), kMaxBytes);
         return false;
     }
-    if (!isNestingWithin(text, kMaxDepth)) {
+    rapidjson::Document parsed;
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto generator = [&](rapidjson::Document& target) {
+        DepthLimitedHandler handler(target);
+        rapidjson::InsituStringStream stream(text.data());
+        rapidjson::Reader reader;
+        result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, handler);
+        tooDeep = handler.tooDeep();
+        return !result.IsError();
+    };
+    parsed.Populate(generator);
+    if (tooDeep) {
         engine::log("parse error!! document nested deeper than {} levels", kMaxDepth);
         return false;
     }
-    rapidjson::Document parsed;
-    parsed.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (parsed.HasParseError()) {
-        engine::log("parse error!! {} at offset {}", rapidjson::GetParseError_En(parsed.GetParseError()),
-                    parsed.GetErrorOffset());
+    if (result.IsError()) {
+        engine::log("parse error!! {} at offset {}", rapidjson::GetParseError_En(result.Code()), result.Offset());
         return false;
     }
     if (!parsed.IsObject()) {

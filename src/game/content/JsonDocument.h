@@ -3,6 +3,7 @@
 // letting its size or shape crash the game.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include <rapidjson/document.h>
@@ -13,18 +14,16 @@ public:
 
     /// Larger documents are refused before any parsing.
     static constexpr std::size_t kMaxBytes = 32u * 1024u * 1024u;
-    /// Deeper nesting of arrays and objects is refused before any DOM is built (the DOM's
-    /// destructor recurses once per level).
+    /// Deeper nesting of arrays and objects is refused while parsing, before the tree holds
+    /// more levels than that (walking and destroying a tree recurses once per level).
     static constexpr int kMaxDepth = 64;
 
-    /// Parses the text into the document with the iterative parser; the top level must be an
-    /// object. On a refused or unparseable text logs "parse error!!", leaves the document an empty object and
-    /// returns false.
-    [[nodiscard]] static bool parse(std::string_view text, rapidjson::Document& document);
-
-    /// True when no array or object in the text is nested deeper than maxDepth levels
-    /// (brackets inside strings do not count).
-    static bool isNestingWithin(std::string_view text, int maxDepth);
+    /// Parses the text, up to its first zero byte, into the document with the iterative
+    /// parser; the top level must be an object. The text is parsed in place: it is changed,
+    /// and the document's strings point into it, so it must outlive the document. On a
+    /// refused or unparseable text logs "parse error!!", leaves the document an empty object
+    /// and returns false.
+    [[nodiscard]] static bool parseInPlace(std::string& text, rapidjson::Document& document);
 
     /// The text up to its first zero byte, the part of a body that is the document.
     static std::string_view untilFirstZero(std::string_view bytes);

@@ -1,6 +1,8 @@
 #include "content/StageManager.h"
 
 #include <array>
+#include <charconv>
+#include <limits>
 #include <iterator>
 
 #include <fmt/format.h>
@@ -36,8 +38,14 @@ std::string charaImagePath(int sectionType, int charaId) {
                             : fmt::format("Common/images/chara/{}/chara.png", charaId);
 }
 
+// "StageStatus<stage>-<section>", written by hand: the status pass of a long stage list
+// builds thousands of keys per frame.
 void appendStatusKey(std::string& key, int stageId, int sectionId) {
-    fmt::format_to(std::back_inserter(key), "StageStatus{}-{}", stageId, sectionId);
+    char number[std::numeric_limits<int>::digits10 + 3];
+    key.append("StageStatus");
+    key.append(number, std::to_chars(number, number + sizeof number, stageId).ptr);
+    key.push_back('-');
+    key.append(number, std::to_chars(number, number + sizeof number, sectionId).ptr);
 }
 
 // The key built in one reused buffer: the status pass of the stage list reads thousands of
@@ -78,9 +86,9 @@ void StageManager::initialize() { initStageData(); }
 
 void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     rapidjson::Document document;
-    (void)JsonDocument::parse(JsonDocument::untilFirstZero(text), document);
+    (void)JsonDocument::parseInPlace(text, document);
     const std::string cacheDir = cacheDirectory();
 
     json::forEachElement(document, "data", [&](const rapidjson::Value& object) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "content/JsonDocument.h"
 #include "content/StageManager.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackServer.h"
 
@@ -36,26 +36,22 @@ class AppInfoTest : public GameTest {
 protected:
     AppInfo& info() { return *AppInfo::getInstance(); }
 
-    // Sends the request to the loopback server and runs frames until the completion ran
-    // (and a little longer, to see that it does not run twice).
-    void fetch() {
-        AppInfo::setConfigBaseUrl(server.url("/remote"));
+    // Sends the request for the document under the base address and runs frames until the
+    // completion ran (and ten frames more, to see that it does not run twice).
+    void fetch(const std::string& base) {
+        AppInfo::setConfigBaseUrl(base);
+        completions = 0;
         const auto mainThread = std::this_thread::get_id();
         info().initialize(kAppKey, [this, mainThread] {
             ++completions;
             onMainThread = std::this_thread::get_id() == mainThread;
         });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (completions == 0 && std::chrono::steady_clock::now() < deadline) frame();
-        for (int i = 0; i < 10; ++i) frame();
-        ASSERT_EQ(completions, 1);
+        EXPECT_TRUE(runUntil([this] { return completions > 0; }, 20.0));
+        advanceFrames(10);
+        EXPECT_EQ(completions, 1);
         EXPECT_TRUE(onMainThread);
     }
-
-    static void frame() {
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    void fetch() { fetch(server.url("/remote")); }
 
     void expectStartValues() {
         EXPECT_TRUE(info().privacyUrl.empty());
@@ -129,7 +125,6 @@ TEST_F(AppInfoTest, SparseStatusGivesZerosAndTwoCpeEntries) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetGameState();
-        completions = 0;
         server.serve(kDocumentPath, c.document);
         fetch();
         EXPECT_EQ(readContentFile(), c.document);
@@ -151,38 +146,39 @@ TEST_F(AppInfoTest, FailedResponsesKeepTheEarlierContentFile) {
     const std::string earlier = "{\"data_quilo\": [{\"stageId\": 1}]}\n";
     const struct {
         const char* name;
-        std::function<void(LoopbackServer&)> serve;
-        bool refused;
+        std::function<void(LoopbackServer&, const std::string&)> serve;
     } cases[] = {
-        {"server error", [](LoopbackServer& s) { s.serve(kDocumentPath, kGoodDocument, 500); }, false},
-        {"not found", [](LoopbackServer&) {}, false},
-        {"refused connection", [](LoopbackServer&) {}, true},
-        {"garbage body", [](LoopbackServer& s) { s.serve(kDocumentPath, "<html>oops</html>", 200, "text/html"); }, false},
-        {"truncated document", [](LoopbackServer& s) { s.serve(kDocumentPath, std::string(kGoodDocument).substr(0, 200)); }, false},
-        {"body over the size cap", [](LoopbackServer& s) { s.serveLarge(kDocumentPath, 33u * 1024u * 1024u); }, false},
+        {"server error", [](LoopbackServer& s, const std::string& path) { s.serve(path, kGoodDocument, 500); }},
+        {"not found", [](LoopbackServer&, const std::string&) {}},
+        {"refused connection", nullptr},
+        {"garbage body",
+         [](LoopbackServer& s, const std::string& path) { s.serve(path, "<html>oops</html>", 200, "text/html"); }},
+        {"truncated document",
+         [](LoopbackServer& s, const std::string& path) { s.serve(path, std::string(kGoodDocument).substr(0, 200)); }},
+        {"body over the size cap",
+         [](LoopbackServer& s, const std::string& path) { s.serveLarge(path, JsonDocument::kMaxBytes + 1); }},
         {"million-deep nesting",
-         [](LoopbackServer& s) { s.serve(kDocumentPath, std::string(1'000'000, '[') + std::string(1'000'000, ']')); }, false},
+         [](LoopbackServer& s, const std::string& path) {
+             s.serve(path, std::string(1'000'000, '[') + std::string(1'000'000, ']'));
+         }},
+        {"million-deep nesting inside an object",
+         [](LoopbackServer& s, const std::string& path) {
+             s.serve(path, "{\"data\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}");
+         }},
     };
+    int caseNumber = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetGameState();
         host.clear();
-        completions = 0;
         writeContentFile(earlier);
-        LoopbackServer caseServer;
-        c.serve(caseServer);
-        const std::string base = c.refused ? "http://127.0.0.1:1/remote" : caseServer.url("/remote");
-        AppInfo::setConfigBaseUrl(base);
-        const auto mainThread = std::this_thread::get_id();
-        info().initialize(kAppKey, [this, mainThread] {
-            ++completions;
-            onMainThread = std::this_thread::get_id() == mainThread;
-        });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (completions == 0 && std::chrono::steady_clock::now() < deadline) frame();
-        for (int i = 0; i < 10; ++i) frame();
-        EXPECT_EQ(completions, 1);
-        EXPECT_TRUE(onMainThread);
+        const std::string base = "/case" + std::to_string(++caseNumber);
+        if (c.serve) {
+            c.serve(server, base + "/quilo/" + kAppKey + ".json");
+            fetch(server.url(base));
+        } else {
+            fetch("http://127.0.0.1:1" + base);
+        }
         EXPECT_EQ(readContentFile(), earlier);
         expectStartValues();
     }
@@ -241,12 +237,12 @@ TEST_F(AppInfoTest, TrapTimingTakesTheFirstPairAtOrBelowTheTime) {
 }
 
 TEST_F(AppInfoTest, QuestionnaireKeepsCompleteItemsInFileOrder) {
-    writeFile("test-resources/data/qa.json", R"({"data": [
+    engine::FileUtils::getInstance()->setResourceRoot(writablePath() + "resources");
+    writeFile("resources/data/qa.json", R"({"data": [
       {"mes": "Tea?", "yes": "Yes", "no": "No"},
       {"mes": "Missing no", "yes": "Yes"},
       {"mes": 3, "yes": "Yes", "no": "No"},
       {"mes": "Coffee?", "yes": "Sure", "no": "Never"}]})");
-    setStringsFile("");
     info().qaList = {{"stale", "", ""}};
     info().initQaData();
     ASSERT_EQ(info().qaList.size(), 2u);
@@ -254,7 +250,7 @@ TEST_F(AppInfoTest, QuestionnaireKeepsCompleteItemsInFileOrder) {
     EXPECT_EQ(info().qaList[1].yes, "Sure");
     EXPECT_EQ(info().qaList[1].no, "Never");
 
-    writeFile("test-resources/data/qa.json", "not json");
+    writeFile("resources/data/qa.json", "not json");
     info().initQaData();
     EXPECT_TRUE(info().qaList.empty());
 }
