@@ -1,0 +1,135 @@
+// Each popup of the play scenes drawn over the play background with the demo art and
+// strings, saved as a screenshot to look at, and checked to lie inside the screen.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "ads/TrapAd.h"
+#include "config/AppInfo.h"
+#include "engine/render/RenderContext.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/play/PopupHarness.h"
+#include "hints/HintLayer.h"
+#include "hints/QandALayer.h"
+#include "menus/ConfigLayer.h"
+#include "menus/ReviewDialog.h"
+#include "play/IllustSprite.h"
+#include "play/QuestionLayer.h"
+#include "text/Localize.h"
+
+namespace vornik::test {
+namespace {
+
+class PopupScreenshotTest : public GameTest {
+protected:
+    PopupScreenshotTest() : context(engine::RenderContext::createOffscreen(640, 1136)) {
+        useDemoStrings("jp");
+        engine::Director::getInstance()->setRenderContext(context.get());
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        background = engine::Sprite::create(Localize::getImagePath("play/bg.png"));
+        background->setPosition(320, 568);
+        scene->addChild(background);
+        header = engine::Sprite::create(Localize::getImagePath("play/header_bg.png"));
+        header->setPosition(320, 1136 - header->getContentSize().height * 0.5f);
+        scene->addChild(header);
+        stage.stageId = 2;
+        stage.stageType = 0;
+        stage.illust = "stage_02.png";
+        section.sectionId = 1;
+        section.question = "みどりのりんごの中に、ひとつだけ赤いりんごがあるよ。赤いりんごはどこ？";
+        section.hint = "赤い色をよく見てね。";
+        AppInfo::getInstance()->qaList = {{"朝ごはんはパン派？ごはん派？", "パン", "ごはん"}};
+        AppInfo::getInstance()->questionNum = 3;
+        AppInfo::getInstance()->qaTrapCount = 100;
+        runFrame();
+    }
+
+    ~PopupScreenshotTest() override { engine::Director::getInstance()->setRenderContext(nullptr); }
+
+    // Every visible node of the popup lies on the screen.
+    static void expectOnScreen(const engine::Node* root, const std::string& what) {
+        std::function<void(const engine::Node*)> walk = [&](const engine::Node* node) {
+            if (!node->isVisibleInTree()) return;
+            const engine::Rect box = node->getWorldBoundingBox();
+            EXPECT_GE(box.getMinX(), -0.5f) << what << " " << node->getClassName() << " " << node->getDescriptionImage();
+            EXPECT_LE(box.getMaxX(), 640.5f) << what << " " << node->getClassName() << " " << node->getDescriptionImage();
+            EXPECT_GE(box.getMinY(), -0.5f) << what << " " << node->getClassName() << " " << node->getDescriptionImage();
+            EXPECT_LE(box.getMaxY(), 1136.5f) << what << " " << node->getClassName() << " " << node->getDescriptionImage();
+            for (const auto* child : node->getChildren()) walk(child);
+        };
+        walk(root);
+    }
+
+    void shoot(const std::string& name, const engine::Node* popup) {
+        advance(0.2f);
+        engine::Director::getInstance()->drawScene();
+        const std::filesystem::path dir = std::filesystem::current_path() / "screenshots" / "popups";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(context->saveScreenshot((dir / (name + ".png")).string())) << name;
+        if (popup) expectOnScreen(popup, name);
+    }
+
+    template <class T>
+    T* centred(T* popup) {
+        popup->setPosition(320, 568);
+        scene->addChild(popup);
+        return popup;
+    }
+
+    std::unique_ptr<engine::RenderContext> context;
+    engine::Scene* scene = nullptr;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* header = nullptr;
+    StageManager::StageData stage;
+    StageManager::SectionData section;
+};
+
+TEST_F(PopupScreenshotTest, IllustrationView) {
+    auto* view = IllustSprite::create(stage, section);
+    view->setPosition(20, 200);
+    background->addChild(view);
+    shoot("illust", nullptr);
+    tap({320, 600});
+    advance(0.5f);
+    shoot("illust_tap", nullptr);
+}
+
+TEST_F(PopupScreenshotTest, QuestionPopup) {
+    shoot("question", centred(QuestionLayer::create(stage, section, true)));
+}
+
+TEST_F(PopupScreenshotTest, HintPopup) {
+    StageManager::getInstance()->stageList.push_back(stage);
+    shoot("hint", centred(HintLayer::create(section, 2)));
+}
+
+TEST_F(PopupScreenshotTest, SettingsPopup) { shoot("settings", centred(ConfigLayer::create())); }
+
+TEST_F(PopupScreenshotTest, ReviewPrompt) {
+    auto* dialog = ReviewDialog::show(scene, Localize::getString("review_fivestar_normal"), {}, {});
+    shoot("review", dialog->getPrompt());
+}
+
+TEST_F(PopupScreenshotTest, TrapAd) { shoot("trap_ad", centred(TrapAd::create())); }
+
+TEST_F(PopupScreenshotTest, Questionnaire) {
+    auto* qa = QandALayer::create({});
+    scene->addChild(qa);
+    shoot("qa_question", qa);
+    tapNode(qa->getYesButton());
+    shoot("qa_answer", qa);
+    for (int i = 0; i < 2; ++i) {
+        tapNode(qa->getNextButton());
+        tapNode(qa->getNoButton());
+    }
+    shoot("qa_thanks", qa);
+}
+
+}  // namespace
+}  // namespace vornik::test
