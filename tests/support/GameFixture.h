@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/RecordingHost.h"
+#include "platform/HostCallbacks.h"
 #include "support/HeadlessFixture.h"
 
 namespace vornik::test {
@@ -38,7 +39,8 @@ protected:
     /// Writes a file under the writable path (folders created) and returns its full path.
     std::string writeFile(const std::string& relativePath, const std::string& text) const;
 
-    host::RecordingHost host;
+    /// Replies (confirmations, videos) reach the game through its exported callbacks.
+    host::RecordingHost host{gameHostCallbacks()};
 
 private:
     void setSearchPaths(const std::string& overrideFolder);

@@ -51,7 +51,19 @@ Container readWholeFile(const std::string& fullPath) {
     if (!in) {
         return content;
     }
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole size where the size is known (content documents run to megabytes);
+    // streams without a size are read to their end.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        content.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(content.data()), size);
+        content.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         log("FileUtils: cannot read {}", fullPath);
         content.clear();
