@@ -1,0 +1,128 @@
+// Each result and date popup drawn headless over the play background with the staged demo
+// art, saved as a PNG under the build directory for a person to look at, and checked to lie
+// inside the screen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderContext.h"
+#include "game/results/ResultTestSupport.h"
+#include "play/DateResultLayer.h"
+#include "play/DateRetryLayer.h"
+#include "results/ClearLayer.h"
+#include "results/MissLayer.h"
+#include "results/NextLayer.h"
+#include "results/RetryLayer.h"
+
+namespace vornik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResultPopupScreenshotTest : public GameTest {
+protected:
+    void SetUp() override {
+        if (!fs::exists(fs::path(VORNIK_TEST_ASSETS_DIR) / "image/play/bg.png")) {
+            GTEST_SKIP() << "demo assets are not staged";
+        }
+        useDemoStrings("jp");
+        context_.reset(engine::RenderContext::createOffscreen(640, 1136));
+        ASSERT_NE(context_, nullptr);
+        engine::Director::getInstance()->setRenderContext(context_.get());
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene_);
+        auto* background = engine::Sprite::create("image/play/bg.png");
+        ASSERT_NE(background, nullptr);
+        background->setPosition(320, 568);
+        scene_->addChild(background);
+        advanceFrames(1);
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance()->setRenderContext(nullptr);
+        GameTest::TearDown();
+    }
+
+    engine::Node* show(engine::Node* popup) {
+        popup->setPosition(320, 568);
+        scene_->addChild(popup);
+        advanceFrames(2);
+        return popup;
+    }
+
+    /// Saves the frame and checks that every visible part of the popup is on screen.
+    void shoot(engine::Node* popup, const std::string& name) {
+        for (engine::Node* node : findAll(popup, [](engine::Node* n) { return n->isVisibleInTree(); })) {
+            const engine::Rect box = node->getWorldBoundingBox();
+            EXPECT_TRUE(box.getMinX() >= -0.5f && box.getMaxX() <= 640.5f && box.getMinY() >= -0.5f &&
+                        box.getMaxY() <= 1136.5f)
+                << name << ": " << node->getClassName() << " " << node->getDescriptionImage() << " at "
+                << box.origin.x << "," << box.origin.y << " " << box.size.width << "x" << box.size.height;
+        }
+        engine::Director::getInstance()->drawScene();
+        const fs::path dir = fs::path(VORNIK_TEST_ASSETS_DIR).parent_path() / "screenshots" / "results";
+        fs::create_directories(dir);
+        const fs::path file = dir / (name + ".png");
+        ASSERT_TRUE(context_->saveScreenshot(file.string()));
+        std::cout << "screenshot: " << file.string() << "\n";
+    }
+
+    std::unique_ptr<engine::RenderContext> context_;
+    engine::Scene* scene_ = nullptr;
+};
+
+TEST_F(ResultPopupScreenshotTest, ClearAndMiss) {
+    engine::Node* clear = show(ClearLayer::create());
+    shoot(clear, "clear");
+    clear->removeFromParent();
+    shoot(show(MissLayer::create()), "miss");
+}
+
+TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
+    auto* retry = static_cast<RetryLayer*>(show(RetryLayer::create()));
+    shoot(retry, "retry");
+    retry->showKeyInputDialog();
+    advanceFrames(1);
+    shoot(retry, "retry_keyword");
+    retry->showFailedDialog();
+    advanceFrames(1);
+    shoot(retry, "retry_keyword_failed");
+    retry->removeFromParent();
+    // The LINE dialog replaces the keyword dialog, so it is shot on a popup of its own.
+    auto* line = static_cast<RetryLayer*>(show(RetryLayer::create()));
+    line->showLineDialog();
+    advanceFrames(1);
+    shoot(line, "retry_line");
+}
+
+TEST_F(ResultPopupScreenshotTest, NextWithPictureAndLongAnswer) {
+    StageManager::SectionData section;
+    section.answerImage = "stage_02_1.png";
+    section.answer = "赤いりんごは草の上にあったね！";
+    for (int i = 0; i < 8; ++i) section.answer += "よく見ると、木の根もとの草むらに小さく描かれていました。";
+    shoot(show(NextLayer::create(section)), "next");
+}
+
+TEST_F(ResultPopupScreenshotTest, DateResultAndRetry) {
+    StageManager::StageData stage;
+    stage.charaId = 1;
+    const char* names[] = {"date_result_bad", "date_result_normal", "date_result_good"};
+    for (int grade = StageManager::Bad; grade <= StageManager::Good; ++grade) {
+        engine::Node* popup = show(DateResultLayer::create(static_cast<StageManager::kScore>(grade), stage));
+        shoot(popup, names[grade]);
+        popup->removeFromParent();
+    }
+    for (int gender : {1, 2}) {
+        engine::Node* popup = show(DateRetryLayer::create(gender));
+        shoot(popup, "date_retry" + std::to_string(gender));
+        popup->removeFromParent();
+    }
+}
+
+}  // namespace
+}  // namespace vornik::test
