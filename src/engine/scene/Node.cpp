@@ -110,11 +110,11 @@ uint8_t Node::getDisplayedOpacity() const {
 }
 
 Transform Node::getNodeToParentTransform() const {
-    Vec2 anchorOffset;
-    if (!ignoreAnchor_) {
-        anchorOffset = Vec2(anchor_.x * contentSize_.width * scaleX_, anchor_.y * contentSize_.height * scaleY_);
-    }
-    return Transform{scaleX_, scaleY_, position_.x - anchorOffset.x, position_.y - anchorOffset.y};
+    // Scaling is about the anchor point. When the anchor is ignored for positioning, the
+    // unscaled lower-left corner sits at the position; otherwise the anchor does.
+    Vec2 anchorInPoints(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    Vec2 origin = ignoreAnchor_ ? position_ + anchorInPoints : position_;
+    return Transform{scaleX_, scaleY_, origin.x - anchorInPoints.x * scaleX_, origin.y - anchorInPoints.y * scaleY_};
 }
 
 Transform Node::getNodeToWorldTransform() const {

@@ -103,8 +103,12 @@ TEST_F(NodeTest, GeometryFollowsAnchorScaleAndParents) {
     engine::Layer* layer = engine::Layer::create();
     layer->setPosition(5, 5);
     EXPECT_FLOAT_EQ(layer->getBoundingBox().origin.x, 5);
+    // Scaling stays about the anchor (the centre), as for a popup that pops in.
+    layer->setScale(0.5f);
+    EXPECT_FLOAT_EQ(layer->getBoundingBox().origin.x, 5 + 160);
+    EXPECT_FLOAT_EQ(layer->getBoundingBox().size.width, 320);
     layer->setIgnoreAnchorPointForPosition(false);
-    EXPECT_FLOAT_EQ(layer->getBoundingBox().origin.x, 5 - 320);
+    EXPECT_FLOAT_EQ(layer->getBoundingBox().origin.x, 5 - 160);
 }
 
 TEST_F(NodeTest, EnterAndExitReachTheSubtreeInOrder) {
