@@ -14,6 +14,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -93,6 +94,8 @@ class ResultPopupTest : public GameTest {
 protected:
     ResultPopupTest() {
         setStringsFile(std::string("\"font\" = \"") + VORNIK_DEFAULT_FONT + "\";\n");
+        // Only the pictures this test writes are found, never the staged demo art.
+        engine::FileUtils::getInstance()->setResourceRoot(writablePath() + "test-resources");
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         advanceFrames(1);
