@@ -10,6 +10,7 @@
 #include "config/AppInfo.h"
 #include "engine/event/TouchInjector.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -60,14 +61,19 @@ inline std::vector<std::string> effects() {
 /// layouts and hit areas can be checked exactly.
 class PopupTest : public GameTest {
 protected:
+    /// Folder of the writable path that holds the strings file and pictures of the test.
+    static constexpr const char* kResourceFolder = "test-resources";
+
     PopupTest() {
         setStringsFile(std::string("\"font\" = \"") + VORNIK_DEFAULT_FONT +
                        "\";\n\"section_file\" = \"第%d問\";\n\"hint\" = \"ヒント\";\n\"setting\" = \"設定\";\n");
+        // Only the test's own pictures: the staged demo art would otherwise be found first.
+        engine::FileUtils::getInstance()->setResourceRoot(writablePath() + kResourceFolder);
     }
 
     /// Writes a plain picture under the language image folder ("popup/btn_close.png").
     void writeImage(const std::string& name, int width, int height) {
-        writeFile("test-resources/image/" + name, makePng(width, height));
+        writeFile(std::string(kResourceFolder) + "/image/" + name, makePng(width, height));
     }
 
     /// Rectangle ads go to the host's own network, so their calls are recorded as made.
