@@ -55,7 +55,8 @@ struct GradeCase {
 
 class DateResultGradeTest : public DateResultLayerTest, public ::testing::WithParamInterface<GradeCase> {};
 
-// Scores outside 0-2 come only from bad content; they show the nearest grade.
+// Scores outside 0-2 come only from bad content; they show the nearest grade. (3 is the
+// only such value the grade type can hold: it has no negative values.)
 TEST_P(DateResultGradeTest, GradeChoosesBackgroundAndMark) {
     DateResultLayer* popup = open(GetParam().grade);
     engine::Node* bg = findByImage(popup, std::string("image/") + GetParam().background);
@@ -71,7 +72,6 @@ INSTANTIATE_TEST_SUITE_P(Grades, DateResultGradeTest,
                          ::testing::Values(GradeCase{0, "date/bg_bad.png", "date/bad.png"},
                                            GradeCase{1, "date/bg_normal.png", "date/normal.png"},
                                            GradeCase{2, "date/bg_good.png", "date/good.png"},
-                                           GradeCase{-1, "date/bg_bad.png", "date/bad.png"},
                                            GradeCase{3, "date/bg_good.png", "date/good.png"}));
 
 TEST_F(DateResultLayerTest, CharacterBalloonAndNextStandWhereTheLayoutPutsThem) {
