@@ -152,7 +152,8 @@ void Button::setTitleFontSize(float size) {
     }
 }
 
-void Button::rebuildTitle(const std::string& text) {
+void Button::rebuildTitle(std::string text) {
+    // Taken by value: the text usually comes from the title being replaced here.
     if (title_ != nullptr) {
         removeChild(title_);
         title_ = nullptr;

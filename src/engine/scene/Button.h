@@ -60,7 +60,7 @@ protected:
     bool canClaimTouches() const;
     void report(TouchEventType type);
     void showStateImage();
-    void rebuildTitle(const std::string& text);
+    void rebuildTitle(std::string text);
 
     std::string normalImage_;
     RefPtr<Texture2D> normalTexture_;

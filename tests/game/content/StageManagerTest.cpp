@@ -270,7 +270,7 @@ TEST_F(StageManagerTest, StageStatusFollowsTheStoredSections) {
     const struct {
         const char* name;
         int stageId;
-        std::vector<std::pair<int, StageManager::StageStatus>> writes;
+        std::vector<std::pair<int, int>> writes;  // section, stored value
         StageManager::StageStatus expected;
     } cases[] = {
         {"untouched riddle", 1, {}, StageManager::Locked},
@@ -281,12 +281,14 @@ TEST_F(StageManagerTest, StageStatusFollowsTheStoredSections) {
         {"word puzzle reads section 1", 4, {{1, StageManager::Playable}}, StageManager::Playable},
         {"date reads section 1 only", 5, {{2, StageManager::Cleared}}, StageManager::Locked},
         {"story stage cleared", 7, {{1, StageManager::Cleared}}, StageManager::Cleared},
-        {"unknown value reads locked", 6, {{1, static_cast<StageManager::StageStatus>(5)}}, StageManager::Locked},
+        {"unknown value reads locked", 6, {{1, 5}}, StageManager::Locked},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int section = 1; section <= 2; ++section) StageManager::setSectionStatus(c.stageId, section, StageManager::Locked);
-        for (const auto& [section, status] : c.writes) StageManager::setSectionStatus(c.stageId, section, status);
+        for (const auto& [section, value] : c.writes) {
+            engine::SettingsStore::getInstance()->setIntegerForKey(StageManager::sectionStatusKey(c.stageId, section), value);
+        }
         EXPECT_EQ(stages().getStageStatus(c.stageId), c.expected);
     }
     EXPECT_EQ(engine::SettingsStore::getInstance()->getIntegerForKey("StageStatus1-2", -1), StageManager::Cleared);
