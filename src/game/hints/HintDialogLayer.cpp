@@ -1,0 +1,47 @@
+#include "hints/HintDialogLayer.h"
+
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "results/PopupSupport.h"
+#include "text/Localize.h"
+#include "text/Utility.h"
+
+HintDialogLayer* HintDialogLayer::create(int stageId) { return engine::createNode<HintDialogLayer>(stageId); }
+
+bool HintDialogLayer::init(int /*stageId*/) {
+    if (!initWithColor(engine::Color4B{0, 0, 0, 200})) return false;
+    PopupSupport::fillScreen(this);
+    const engine::Size size = getContentSize();
+
+    // The dialog's lower edge sits 30 points above the middle of the screen.
+    background_ = PopupSupport::createSprite("popup/popup_bg.png");
+    const engine::Size bg = background_->getContentSize();
+    background_->setPosition(size.width * 0.5f, size.height * 0.5f + bg.height * 0.5f + 30.0f);
+    addChild(background_);
+
+    messageLabel_ = Utility::createCustomLabel(Localize::getString("hint_confirm"), 35, bg.width, engine::Color4B::BLACK);
+    messageLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    const float messageHeight = messageLabel_->getContentSize().height;
+    const float messageY = bg.height - messageHeight * 0.5f - 30.0f;
+    messageLabel_->setPosition(bg.width * 0.5f, messageY);
+    background_->addChild(messageLabel_);
+
+    seeHintButton_ = PopupSupport::createButton("popup/btn_hint_see.png", [this] {
+        PopupSupport::notify(onSeeHint, "onSeeHint");
+        removeFromParent();
+    });
+    seeHintButton_->setPosition(bg.width * 0.5f, messageY - messageHeight * 0.5f -
+                                                     seeHintButton_->getContentSize().height * 0.5f - 50.0f);
+    background_->addChild(seeHintButton_);
+
+    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] {
+        if (onClose) onClose();
+        removeFromParent();
+    });
+    closeButton_->setPosition(bg.width * 0.5f, closeButton_->getContentSize().height * 0.5f + 40.0f);
+    background_->addChild(closeButton_);
+
+    PopupSupport::blockTouchesBelow(this);
+    return true;
+}

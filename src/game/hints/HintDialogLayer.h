@@ -1,0 +1,37 @@
+#pragma once
+// The hint offer: asks whether the player wants this section's hint, in the upper half of the
+// screen, leaving the lower half to the rectangle ad the scene shows with it.
+
+#include <functional>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Label;
+class Sprite;
+}  // namespace engine
+
+class HintDialogLayer : public engine::LayerColor {
+public:
+    /// An autoreleased dialog for the stage, or nullptr when it cannot be built.
+    static HintDialogLayer* create(int stageId);
+    /// Builds the dialog; false only when the colour layer cannot be initialised.
+    bool init(int stageId);
+
+    /// See-hint released, before the dialog removes itself; the opener must assign it.
+    std::function<void()> onSeeHint;
+    /// Close released, before the dialog removes itself; optional.
+    std::function<void()> onClose;
+
+    engine::Sprite* getBackground() const { return background_; }
+    engine::Label* getMessageLabel() const { return messageLabel_; }
+    engine::Button* getSeeHintButton() const { return seeHintButton_; }
+    engine::Button* getCloseButton() const { return closeButton_; }
+
+private:
+    engine::Sprite* background_ = nullptr;
+    engine::Label* messageLabel_ = nullptr;
+    engine::Button* seeHintButton_ = nullptr;
+    engine::Button* closeButton_ = nullptr;
+};
