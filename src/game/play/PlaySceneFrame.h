@@ -29,6 +29,8 @@ public:
         Hint,    ///< the share that unlocks a hint: "share_text_miss"
     };
 
+    ~PlaySceneFrame() override;
+
     /// Settings key of the one-time retention report for a cleared-section count.
     static constexpr const char* kRetentionSentKey = "RetentionSended_%d";
 
@@ -171,6 +173,7 @@ protected:
 private:
     void startBonusHint();
     void offerPaidHint();
+    void openQuestionnaire();
     void offerAnswerShare(engine::Node* retryPopup);
 
     PlayTimeMeter meter_;
