@@ -44,7 +44,8 @@ bool exists(const fs::path& path) {
 template <class Container>
 Container readWholeFile(const std::string& fullPath) {
     Container content;
-    if (fullPath.empty()) {
+    std::error_code ec;
+    if (fullPath.empty() || !fs::is_regular_file(fullPath, ec)) {
         return content;
     }
     std::ifstream in(fullPath, std::ios::binary);

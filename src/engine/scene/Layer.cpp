@@ -55,8 +55,9 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     if (!Layer::init()) {
         return false;
     }
+    // The colour's alpha belongs to the fill alone: children of a translucent shade stay opaque.
     setColor(Color3B{color.r, color.g, color.b});
-    setOpacity(color.a);
+    fillAlpha_ = color.a;
     setContentSize(Size(width, height));
     return true;
 }
@@ -65,7 +66,8 @@ void LayerColor::draw(RenderContext& context, const Transform& worldTransform, u
     Vec2 a = worldTransform.apply(Vec2());
     Vec2 b = worldTransform.apply(Vec2(contentSize_.width, contentSize_.height));
     Rect world(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    context.fillRect(world, Color4B{color_.r, color_.g, color_.b, opacity});
+    const auto alpha = static_cast<uint8_t>(fillAlpha_ * opacity / 255);
+    context.fillRect(world, Color4B{color_.r, color_.g, color_.b, alpha});
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ public:
     bool init() override;
 };
 
-/// A layer filled with one colour (RGBA); alpha multiplies with the cascaded opacity.
+/// A layer filled with one colour (RGBA). The colour's alpha applies to the fill only; the
+/// node's opacity (255 unless changed) cascades to the fill and the children as usual.
 class LayerColor : public Layer {
 public:
     static LayerColor* create(const Color4B& color);
@@ -22,6 +23,11 @@ public:
     virtual bool initWithColor(const Color4B& color, float width, float height);
 
     void draw(RenderContext& context, const Transform& worldTransform, uint8_t opacity) override;
+    /// The fill's own alpha (multiplied with the cascaded opacity when drawn).
+    uint8_t getFillAlpha() const { return fillAlpha_; }
+
+private:
+    uint8_t fillAlpha_ = 0;
 };
 
 }  // namespace engine

@@ -11,9 +11,9 @@
 
 class StageManager {
 public:
-    enum StageStatus { Locked = 0, Playable = 1, Cleared = 2 };
+    enum StageStatus : int { Locked = 0, Playable = 1, Cleared = 2 };
     /// Grade of one answered date question (the chosen answer's score).
-    enum kScore { Bad = 0, Normal = 1, Good = 2 };
+    enum kScore : int { Bad = 0, Normal = 1, Good = 2 };
     /// Gender code of a date character; 1 is the default.
     using kGender = int;
 
