@@ -92,8 +92,14 @@ void QandALayer::buildScreen() {
         "qa/btn_qa.png", [this] { showCushion(yesButton->getName()); }, PopupSupport::Sound::Silent);
     noButton = PopupSupport::createButton(
         "qa/btn_qa.png", [this] { showCushion(noButton->getName()); }, PopupSupport::Sound::Silent);
-    background->addChild(yesButton);
-    background->addChild(noButton);
+    // The answers' title style never changes, so it is set once, before any title exists.
+    const std::string font = Localize::getString("font");
+    for (auto* button : {yesButton, noButton}) {
+        button->setTitleColor(engine::Color3B::WHITE);
+        button->setTitleFontSize(25);
+        button->setTitleFontName(font);
+        background->addChild(button);
+    }
     const engine::Size answer = yesButton->getContentSize();
     const float answerY = frameY - frame.height * 0.5f - answer.height * 0.5f - 15;
     yesButton->setPosition(W * 0.5f - answer.width * 0.5f - 20, answerY);
@@ -129,12 +135,8 @@ void QandALayer::showQuestion() {
 
     const AppInfo::QaData& item = items[static_cast<std::size_t>(std::rand()) % items.size()];
     questionLabel->setString(item.mes);
-    const std::string font = Localize::getString("font");
     for (auto [button, text] : {std::pair{yesButton, item.yes}, std::pair{noButton, item.no}}) {
         button->setTitleText(text);
-        button->setTitleColor(engine::Color3B::WHITE);
-        button->setTitleFontSize(25);
-        button->setTitleFontName(font);
         button->setName(text);
     }
     countLabel->setString(std::to_string(questionCount) + "/" + std::to_string(AppInfo::getInstance()->questionNum));
