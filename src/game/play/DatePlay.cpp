@@ -1,0 +1,303 @@
+#include "play/DatePlay.h"
+
+#include <string>
+
+#include "content/GameManager.h"
+#include "engine/action/Action.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "play/DateResultLayer.h"
+#include "play/DateRetryLayer.h"
+#include "platform/NativeManager.h"
+#include "platform/SoundManager.h"
+#include "results/PopupSupport.h"
+#include "text/Localize.h"
+#include "text/UtilString.h"
+#include "text/Utility.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kChoiceCount = 4;
+const Color4B kInk(10, 10, 10, 255);
+const Color4B kWhite(255, 255, 255, 255);
+
+// Choices a and b side by side above c and d.
+Vec2 choicePosition(int index, const Size& area) {
+    const float x = area.width * 0.5f + (index % 2 == 0 ? -150.0f : 150.0f);
+    const float y = area.height * 0.5f + (index < 2 ? -140.0f : -360.0f);
+    return Vec2(x, y);
+}
+
+Label* createTextLabel(const std::string& text, float fontSize, float width, const Color4B& color,
+                       TextHAlignment alignment, const Vec2& anchor) {
+    Label* label = Utility::createCustomLabel(text, fontSize, width, color);
+    label->setHorizontalAlignment(alignment);
+    label->setAnchorPoint(anchor);
+    return label;
+}
+
+const Vec2 kMiddle(0.5f, 0.5f);
+const Vec2 kMiddleTop(0.5f, 1.0f);
+
+}  // namespace
+
+DatePlay::DatePlay() : PlaySceneFrame(PlayTimeMeter::EntryFormat::SixteenDecimals) {}
+
+Scene* DatePlay::createScene(int stage) {
+    Scene* scene = Scene::create();
+    if (DatePlay* layer = create(stage)) scene->addChild(layer);
+    return scene;
+}
+
+DatePlay* DatePlay::create(int stage) { return createNode<DatePlay>(stage); }
+
+bool DatePlay::init(int stage) {
+    if (!initFrame(stage, "moji/bg.png")) return false;
+    setIllust(stage, false);
+    return true;
+}
+
+void DatePlay::decorateBackground() {
+    const Size area = background->getContentSize();
+    Sprite* scenery = PopupSupport::createSprite(UtilString::format("date/%s", stageData.illust));
+    scenery->setPosition(area.width * 0.5f, area.height * 0.5f - 80.0f);
+    background->addChild(scenery);
+    Sprite* chara = PopupSupport::createSprite(UtilString::format("date/%d.png", stageData.charaId));
+    chara->setPosition(area.width * 0.5f, area.height * 0.5f + 115.0f);
+    background->addChild(chara);
+    Sprite* panel = PopupSupport::createSprite("date/bg.png");
+    panel->setPosition(area.width * 0.5f, area.height * 0.5f - 75.0f);
+    background->addChild(panel);
+}
+
+void DatePlay::setIllust(int stage, bool retry) {
+    stageData = StageManager::getInstance()->getStageData(stage);
+    const Size area = background->getContentSize();
+
+    decisionButton = PopupSupport::createButton("date/btn_decision.png", [this] { decide(); });
+    decisionButton->setPosition(area.width * 0.5f + 155.0f, area.height * 0.5f - 40.0f);
+    background->addChild(decisionButton);
+    rethinkButton = PopupSupport::createButton("date/btn_rethink.png", [this] { rethink(); });
+    rethinkButton->setPosition(area.width * 0.5f - 155.0f, area.height * 0.5f - 40.0f);
+    background->addChild(rethinkButton);
+
+    questionBubble = Button::create(Localize::getImagePath("date/bg_question.png"));
+    questionBubble->setPosition(area.width * 0.5f, area.height * 0.5f + 350.0f);
+    background->addChild(questionBubble);
+
+    addChoices(area);
+    showQuestion();
+    addIntroCard(area);
+
+    checkReviewPrompt();
+    openText(!retry);
+}
+
+void DatePlay::addChoices(const Size& area) {
+    for (int i = 0; i < kChoiceCount; ++i) {
+        Button* button = PopupSupport::createButton("date/choice.png", [this, i] { choiceReleased(i); });
+        button->setTag(i);
+        button->setPosition(choicePosition(i, area));
+        background->addChild(button);
+        button->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.08f, 1.1f),
+                                                                 ScaleTo::create(0.08f, 1.0f),
+                                                                 DelayTime::create(0.35f))));
+        choices.push_back(WordData{i, true, button, nullptr});
+    }
+}
+
+void DatePlay::addIntroCard(const Size& area) {
+    introCard = PopupSupport::createButton("moji/black.png", [this] {
+        introCard->removeFromParent();
+        introCard = nullptr;
+    }, PopupSupport::Sound::Silent);
+    introCard->setPosition(area.width * 0.5f, area.height * 0.5f);
+    const Size card = introCard->getContentSize();
+    const float width = area.width - 100.0f;
+    const std::string title = StageManager::getInstance()->getData(stageData.stageId).stageName;
+    struct Line {
+        std::string text;
+        float fontSize;
+        float dy;
+    };
+    for (const Line& line : {Line{title, 50.0f, 250.0f}, Line{stageData.stageName, 40.0f, 100.0f},
+                             Line{UtilString::format("%d歳", stageData.age), 40.0f, 40.0f}}) {
+        Label* label = createTextLabel(line.text, line.fontSize, width, kWhite, TextHAlignment::CENTER, kMiddle);
+        label->setPosition(card.width * 0.5f, card.height * 0.5f + line.dy);
+        introCard->addChild(label);
+    }
+    background->addChild(introCard);
+}
+
+bool DatePlay::hasQuestion() const {
+    return questionIndex >= 0 && static_cast<size_t>(questionIndex) < stageData.dateSections.size();
+}
+
+void DatePlay::showQuestion() {
+    // A date without questions (bad content) shows its card, character and header but offers
+    // no choice, so the player can only leave; nothing is scored or stored.
+    const bool asked = hasQuestion();
+    currentQuestion = asked ? stageData.dateSections[static_cast<size_t>(questionIndex)] : StageManager::SectionData{};
+    decisionButton->setVisible(false);
+    rethinkButton->setVisible(false);
+    if (questionText) questionText->removeFromParent();
+    questionText = createQuestionLabel();
+    questionText->setPosition(240.0f, 185.0f);
+    questionBubble->addChild(questionText);
+    const Size area = background->getContentSize();
+    for (WordData& choice : choices) {
+        choice.enabled = asked;
+        choice.button->setVisible(asked);
+        if (choice.label) choice.label->removeFromParent();
+        choice.label = createChoiceLabel(choice);
+        choice.label->setPosition(135.0f, 205.0f);
+        choice.button->addChild(choice.label);
+        choice.button->setPosition(choicePosition(choice.choiceIndex, area));
+    }
+}
+
+Label* DatePlay::createQuestionLabel() const {
+    return createTextLabel(currentQuestion.textQuestion, 23.0f, questionBubble->getContentSize().width - 55.0f, kInk,
+                           TextHAlignment::LEFT, kMiddleTop);
+}
+
+Label* DatePlay::createChoiceLabel(const WordData& choice) const {
+    const auto index = static_cast<size_t>(choice.choiceIndex);
+    const std::string text = index < currentQuestion.answers.size() ? currentQuestion.answers[index] : std::string();
+    return createTextLabel(text, 27.0f, choice.button->getContentSize().width - 30.0f, kInk, TextHAlignment::LEFT,
+                           kMiddleTop);
+}
+
+void DatePlay::nextIllust() {
+    questionIndex += 1;
+    showQuestion();
+}
+
+void DatePlay::retryIllust() {
+    questionIndex = 0;
+    showQuestion();
+}
+
+void DatePlay::choiceReleased(int index) {
+    for (WordData& choice : choices) choice.button->setVisible(false);
+    decisionButton->setVisible(true);
+    rethinkButton->setVisible(true);
+    selectedChoice = index;
+}
+
+void DatePlay::rethink() {
+    for (WordData& choice : choices) choice.button->setVisible(choice.enabled);
+    decisionButton->setVisible(false);
+    rethinkButton->setVisible(false);
+}
+
+void DatePlay::decide() {
+    const auto index = static_cast<size_t>(selectedChoice);
+    const int score = index < currentQuestion.scores.size() ? currentQuestion.scores[index] : 0;
+    totalScore += score;
+    openDateResult();
+}
+
+void DatePlay::openDateResult() {
+    GameManager::setPlayedThisStage(stageData.groupId, stageData.stageId, currentQuestion.sectionId);
+    const auto index = static_cast<size_t>(selectedChoice);
+    const int score = index < currentQuestion.scores.size() ? currentQuestion.scores[index] : 0;
+    DateResultLayer* result = DateResultLayer::create(static_cast<StageManager::kScore>(score), stageData);
+    if (!result) return;
+    result->onNext = [this] { afterResult(); };
+    addPopup(result);
+    paceResultAd();
+}
+
+void DatePlay::afterResult() {
+    if (questionIndex < static_cast<int32_t>(stageData.dateSections.size()) - 1) {
+        nextIllust();
+    } else {
+        finishDate();
+    }
+}
+
+void DatePlay::finishDate() {
+    if (stageData.stageId == kBranchingStage) {
+        finishBranchingDate();
+    } else if (totalScore >= stageData.clearScore) {
+        openClear();
+    } else {
+        openMiss();
+    }
+}
+
+void DatePlay::finishBranchingDate() {
+    if (totalScore < stageData.clearScore) {
+        if (StageManager::getSectionStatus(kFailedBranchStory, 1) != StageManager::Cleared) {
+            StageManager::setSectionStatus(kFailedBranchStory, 1, StageManager::Playable);
+        }
+        openStory(kFailedBranchStory);
+        return;
+    }
+    countRightAnswer();
+    reportRetention();
+    storeClearAndUnlock(kBranchingStage, 1, kPassedBranchStory, 1);
+    NativeManager::sendScreen(UtilString::format("正解%d_%d", kBranchingStage, 1));
+    openStory(kPassedBranchStory);
+}
+
+void DatePlay::storeClear() { storeClearAndUnlock(stageData.stageId, 1, stageData.stageId + 1, 1); }
+
+void DatePlay::openNext() {
+    countRightAnswer();
+    reportRetention();
+    openStage(stageData.stageId + 1);
+}
+
+void DatePlay::openRetry() {
+    prepareRetry();
+    DateRetryLayer* retry = DateRetryLayer::create(stageData.gender);
+    if (!retry) return;
+    retry->onAgain = [this] {
+        NativeManager::hideRectangle(NativeManager::Retry);
+        retryIllust();
+    };
+    retry->onList = [] {
+        NativeManager::hideRectangle(NativeManager::Retry);
+        leaveToStageSelect();
+    };
+    addPopup(retry);
+}
+
+void DatePlay::openProfile() {
+    const Size area = background->getContentSize();
+    Sprite* shade = PopupSupport::createSprite("moji/black.png");
+    shade->setPosition(area.width * 0.5f, area.height * 0.5f);
+    Sprite* chara = PopupSupport::createSprite(UtilString::format("date/%d.png", stageData.charaId));
+    chara->setPosition(area.width * 0.5f, area.height * 0.5f + 220.0f);
+    shade->addChild(chara);
+    Sprite* frame = PopupSupport::createSprite("date/word_frame.png");
+    frame->setPosition(area.width * 0.5f, area.height * 0.5f);
+    shade->addChild(frame);
+
+    const Size box = frame->getContentSize();
+    Label* title = createTextLabel(UtilString::format("%s (%d歳)", stageData.stageName, stageData.age), 30.0f,
+                                   box.width - 20.0f, kInk, TextHAlignment::CENTER, kMiddle);
+    title->setPosition(box.width * 0.5f, box.height * 0.5f + 75.0f);
+    frame->addChild(title);
+    Label* profile = createTextLabel(StageManager::getInstance()->getCharaText(stageData.charaId), 25.0f,
+                                     box.width - 60.0f, kInk, TextHAlignment::LEFT, kMiddleTop);
+    profile->setPosition(box.width * 0.5f, box.height * 0.5f + 50.0f);
+    frame->addChild(profile);
+    Button* close = PopupSupport::createButton("popup/btn_close.png", [this, shade] {
+        if (profileShade == shade) profileShade = nullptr;
+        shade->removeFromParent();
+    });
+    close->setPosition(box.width * 0.5f, box.height * 0.5f - 180.0f);
+    frame->addChild(close);
+
+    background->addChild(shade);
+    profileShade = shade;
+}
+
+std::vector<Button*> DatePlay::reviewLockedButtons() const { return {backButton, configButton}; }

@@ -1,0 +1,105 @@
+#pragma once
+// The date scene: a character asks a series of questions with four scored choices; the total
+// decides the stage. Stage 28 is the branching date that leads to one of two story endings.
+// The header, settings, story overlay, review prompt and result flow are the frame's.
+
+#include <cstdint>
+#include <vector>
+
+#include "play/PlaySceneFrame.h"
+
+namespace engine {
+class Button;
+class Label;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class DatePlay : public PlaySceneFrame {
+public:
+    /// One answer choice on screen; the nodes belong to the scene graph.
+    struct WordData {
+        int32_t choiceIndex = 0;  ///< 0-3, also the button's tag
+        bool enabled = false;     ///< the choice is offered
+        engine::Button* button = nullptr;
+        engine::Label* label = nullptr;
+    };
+
+    /// The branching date and the story stages its two outcomes lead to.
+    static constexpr int kBranchingStage = 28;
+    static constexpr int kFailedBranchStory = 29;
+    static constexpr int kPassedBranchStory = 30;
+
+    DatePlay();
+
+    /// A new scene playing the date stage.
+    static engine::Scene* createScene(int stage);
+    /// An autoreleased scene layer for the stage, or nullptr when it cannot be built.
+    static DatePlay* create(int stage);
+    using engine::Layer::init;
+    bool init(int stage);
+
+    /// Builds the play area for the first question, with the intro card over it.
+    void setIllust(int stage, bool retry);
+    /// Shows the next question of this attempt.
+    void nextIllust();
+    /// Starts the date again at its first question; the total is kept.
+    void retryIllust();
+    /// The result popup for the confirmed choice, with result-ad pacing.
+    void openDateResult();
+    /// The character's profile over the play area; it does not block touches beneath.
+    void openProfile();
+
+    void openNext() override;
+    void openRetry() override;
+
+    const StageManager::SectionData& getCurrentQuestion() const { return currentQuestion; }
+    int getQuestionIndex() const { return questionIndex; }
+    int getTotalScore() const { return totalScore; }
+    const std::vector<WordData>& getChoices() const { return choices; }
+    engine::Button* getDecisionButton() const { return decisionButton; }
+    engine::Button* getRethinkButton() const { return rethinkButton; }
+    engine::Label* getQuestionText() const { return questionText; }
+    engine::Button* getIntroCard() const { return introCard; }
+    engine::Sprite* getProfileShade() const { return profileShade; }
+
+protected:
+    void decorateBackground() override;
+    int missReportSection() const override { return 0; }
+    void storeClear() override;
+    bool pacesClearResult() const override { return false; }
+    void retrySection() override { retryIllust(); }
+    void advance() override { openStage(stageData.stageId + 1); }
+    std::string questionButtonImage() const override { return "date/btn_status.png"; }
+    void onQuestionButton() override { openProfile(); }
+    bool hasHintButton() const override { return false; }
+    std::vector<engine::Button*> reviewLockedButtons() const override;
+
+private:
+    void addChoices(const engine::Size& area);
+    void addIntroCard(const engine::Size& area);
+    /// Puts the question at `questionIndex` on screen with its four choices offered.
+    void showQuestion();
+    bool hasQuestion() const;
+    void choiceReleased(int index);
+    void rethink();
+    void decide();
+    void afterResult();
+    /// The last answer is given: clear, miss, or one of the branching date's endings.
+    void finishDate();
+    void finishBranchingDate();
+    engine::Label* createQuestionLabel() const;
+    engine::Label* createChoiceLabel(const WordData& choice) const;
+
+    StageManager::SectionData currentQuestion;
+    int32_t questionIndex = 0;
+    int32_t totalScore = 0;
+    int32_t selectedChoice = 0;
+    std::vector<WordData> choices;
+    engine::Button* decisionButton = nullptr;
+    engine::Button* rethinkButton = nullptr;
+    engine::Button* questionBubble = nullptr;
+    engine::Label* questionText = nullptr;
+    engine::Button* introCard = nullptr;
+    engine::Sprite* profileShade = nullptr;
+};
