@@ -1,0 +1,37 @@
+#include "app/AppDelegate.h"
+
+#include "app/Splash.h"
+#include "content/GameManager.h"
+#include "content/StageManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "platform/SoundManager.h"
+
+namespace {
+constexpr float kDesignWidth = 640.0f;
+constexpr float kDesignHeight = 1136.0f;
+constexpr float kFrameInterval = 1.0f / 60.0f;
+// Appended after the engine's own, in this order.
+constexpr const char* kSearchPaths[] = {"sound", "data", "particle", "localizable"};
+}  // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // The desktop session has already made the window or the offscreen surface ("Vornik").
+    engine::Director* director = engine::Director::getInstance();
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    director->setAnimationInterval(kFrameInterval);
+    for (const char* path : kSearchPaths) engine::FileUtils::getInstance()->addSearchPath(path);
+
+    // The only place the first section becomes playable; every later unlock follows from play.
+    if (GameManager::isFirstBoot()) {
+        StageManager::setSectionStatus(1, 1, StageManager::Playable);
+        GameManager::updateFirstBoot();
+    }
+    SoundManager::getInstance()->initialize();
+    director->runWithScene(Splash::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }

@@ -1,0 +1,21 @@
+#include "app/SceneNavigation.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/TransitionFade.h"
+
+void popSceneWithTransition(float seconds) {
+    engine::Director* director = engine::Director::getInstance();
+    director->popScene();
+    if (director->getSceneCount() == 0) return;  // the last scene is gone: the game has ended
+    director->replaceScene(engine::TransitionFade::create(seconds, director->getTopScene()));
+}
+
+void pushSceneWithTransition(engine::Scene* scene, float seconds) {
+    if (scene == nullptr) return;
+    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(seconds, scene));
+}
+
+void replaceSceneWithTransition(engine::Scene* scene, float seconds) {
+    if (scene == nullptr) return;
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(seconds, scene));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Scene changes shared by every scene of the game: each one fades through black.
+
+namespace engine {
+class Scene;
+}
+
+/// Length of the fade of an ordinary scene change.
+inline constexpr float kSceneFadeSeconds = 0.5f;
+
+/// Removes the top scene. When the stack is then empty the application ends; otherwise the
+/// new top scene comes back through a fade of the given length.
+void popSceneWithTransition(float seconds);
+/// Pushes the scene over the running one through a fade of the given length (null: nothing).
+void pushSceneWithTransition(engine::Scene* scene, float seconds = kSceneFadeSeconds);
+/// Replaces the running scene through a fade of the given length (null: nothing).
+void replaceSceneWithTransition(engine::Scene* scene, float seconds = kSceneFadeSeconds);

@@ -1,0 +1,63 @@
+#include "app/Splash.h"
+
+#include "app/SceneNavigation.h"
+#include "app/Top.h"
+#include "config/AppInfo.h"
+#include "content/StageManager.h"
+#include "content/StorageManager.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "results/PopupSupport.h"
+#include "text/Localize.h"
+
+namespace {
+constexpr const char* kAppKey = "app_key";
+}
+
+engine::Scene* Splash::createScene() {
+    auto* scene = engine::Scene::create();
+    scene->addChild(Splash::create(), 0, "main_layer");
+    return scene;
+}
+
+Splash* Splash::create() { return engine::createNode<Splash>(); }
+
+bool Splash::init() {
+    if (!engine::Layer::init()) return false;
+    const engine::Size size = getContentSize();
+    engine::Sprite* picture = PopupSupport::createSprite("splash.png");
+    picture->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(picture);
+
+    // Every run starts with an empty cache, so it is emptied before the request goes out.
+    resetCache();
+    AppInfo::getInstance()->initialize(Localize::getString(kAppKey), &Splash::onConfigurationLoaded);
+    return true;
+}
+
+void Splash::onConfigurationLoaded() {
+    // Read only now: a successful response has just replaced the content file.
+    StageManager::getInstance()->initialize();
+    replaceSceneWithTransition(Top::createScene());
+}
+
+std::string Splash::cachePath() { return StorageManager::getFilePath() + Localize::getString(kAppKey); }
+
+bool Splash::isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+void Splash::resetCache() {
+    const std::string key = Localize::getString(kAppKey);
+    if (!isPlainFileName(key)) {
+        engine::log("app key \"{}\" is not a plain file name; the cache directory is left as it is", key);
+        return;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = cachePath();
+    files->removeDirectory(path);
+    files->createDirectory(path);
+}

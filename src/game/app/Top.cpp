@@ -1,0 +1,128 @@
+#include "app/Top.h"
+
+#include "app/SceneNavigation.h"
+#include "app/StageRouter.h"
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "content/StageManager.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "menus/StageSelect.h"
+#include "platform/NativeManager.h"
+#include "platform/SoundManager.h"
+#include "results/PopupSupport.h"
+#include "text/Localize.h"
+
+namespace {
+constexpr float kStartScale = 1.4f;
+}
+
+engine::Scene* Top::createScene() {
+    auto* scene = engine::Scene::create();
+    scene->addChild(Top::create(), 0, "main_layer");
+    return scene;
+}
+
+Top* Top::create() { return engine::createNode<Top>(); }
+
+std::string Top::musicImage(bool soundOn) {
+    return Localize::getImagePath(soundOn ? "top/btn_music_on" : "top/btn_music_off") + ".png";
+}
+
+int Top::getNotClearStageId() {
+    StageManager* stages = StageManager::getInstance();
+    const int count = static_cast<int>(stages->storyList.size());
+    for (int id = 1; id <= count; ++id) {
+        if (stages->getStageStatus(id) == StageManager::Playable) return id;
+    }
+    return 0;
+}
+
+bool Top::init() {
+    if (!engine::Layer::init()) return false;
+    ReachabilityManager::checkNetwork();
+    SoundManager::playBgm();
+    NativeManager::sendScreen("トップ");
+
+    const engine::Size size = getContentSize();
+    background_ = PopupSupport::createSprite("top/bg.png");
+    background_->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(background_);
+    addButtons();
+    addGestureListener();
+    return true;
+}
+
+void Top::addButtons() {
+    const engine::Size area = background_->getContentSize();
+    const float layerHeight = getContentSize().height;
+
+    musicButton_ = engine::Button::create(musicImage(GameManager::isSoundEnable()));
+    musicButton_->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
+        if (type == engine::Button::TouchEventType::ENDED) toggleMusic();
+    });
+    const engine::Size music = musicButton_->getContentSize();
+    musicButton_->setPosition(area.width - music.width * 0.5f - 130, music.height * 0.5f + 100 + 25);
+
+    reviewButton_ = PopupSupport::createButton("top/btn_review.png",
+                                               [] { NativeManager::openURL(AppInfo::getInstance()->shareLink); });
+    reviewButton_->setPosition(reviewButton_->getContentSize().width * 0.5f + 530, musicButton_->getPositionY());
+
+    startButton_ = PopupSupport::createButton("top/btn_start.png", [this] { start(); });
+    startButton_->setPosition(area.width * 0.5f, reviewButton_->getPositionY() + 150);
+    startButton_->setScale(kStartScale);
+
+    infoButton_ = PopupSupport::createButton("top/btn_i.png",
+                                             [] { NativeManager::openURL(AppInfo::getInstance()->privacyUrl); });
+    const engine::Size info = infoButton_->getContentSize();
+    infoButton_->setPosition(area.width - info.width, layerHeight - info.height + 20);
+
+    for (engine::Button* button : {musicButton_, reviewButton_, startButton_, infoButton_}) {
+        background_->addChild(button);
+    }
+}
+
+void Top::addGestureListener() {
+    // Every touch that no button takes counts towards the hidden gesture.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        countGestureTouch();
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void Top::start() {
+    const int stageId = getNotClearStageId();
+    if (stageId == 0) {
+        replaceSceneWithTransition(StageSelect::createScene());
+        return;
+    }
+    pushSceneWithTransition(openStage(stageId));
+}
+
+void Top::toggleMusic() {
+    // The tap sounds before the switch, so turning sound on is silent and turning it off is not.
+    SoundManager::playSe(SoundManager::Tap);
+    const bool soundOn = !GameManager::isSoundEnable();
+    GameManager::setSoundEnable(soundOn);
+    if (soundOn) {
+        SoundManager::playBgm();
+    } else {
+        SoundManager::stopBgm();
+    }
+    musicButton_->loadTextureNormal(musicImage(soundOn));
+}
+
+void Top::countGestureTouch() {
+    if (++touchCount_ != kGestureTouches) return;
+    SoundManager::playSe(SoundManager::Correct);
+    for (int stageCount : AppInfo::getInstance()->cpeStageIds) {
+        if (stageCount > 0) StageManager::getInstance()->debug_clearStage(stageCount - 1);
+    }
+}

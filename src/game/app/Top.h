@@ -1,0 +1,50 @@
+#pragma once
+// The title scene: start (the first playable stage, or stage selection), sound switch, review
+// and information links, and a hidden gesture that marks sections cleared.
+
+#include <string>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class Top : public engine::Layer {
+public:
+    /// A new scene holding one Top named "main_layer".
+    static engine::Scene* createScene();
+    static Top* create();
+    bool init() override;
+
+    /// The first stage id, counting 1, 2, ... up to the number of story records, whose status
+    /// is Playable; 0 when there is none.
+    static int getNotClearStageId();
+    /// The music button's image for the sound switch.
+    static std::string musicImage(bool soundOn);
+
+    engine::Sprite* getBackground() const { return background_; }
+    engine::Button* getStartButton() const { return startButton_; }
+    engine::Button* getMusicButton() const { return musicButton_; }
+    engine::Button* getReviewButton() const { return reviewButton_; }
+    engine::Button* getInfoButton() const { return infoButton_; }
+
+    /// Touches on the scene before the hidden gesture fires.
+    static constexpr int kGestureTouches = 40;
+
+private:
+    void addButtons();
+    void addGestureListener();
+    void start();
+    void toggleMusic();
+    void countGestureTouch();
+
+    engine::Sprite* background_ = nullptr;
+    engine::Button* musicButton_ = nullptr;
+    engine::Button* reviewButton_ = nullptr;
+    engine::Button* startButton_ = nullptr;
+    engine::Button* infoButton_ = nullptr;
+    int touchCount_ = 0;
+};

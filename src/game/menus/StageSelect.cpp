@@ -1,0 +1,73 @@
+#include "menus/StageSelect.h"
+
+#include "app/SceneNavigation.h"
+#include "app/StageRouter.h"
+#include "app/Top.h"
+#include "engine/action/Action.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "menus/StageSelectLayer.h"
+#include "platform/NativeManager.h"
+#include "platform/SoundManager.h"
+#include "results/PopupSupport.h"
+
+namespace {
+// While the list runs this move it ignores taps, so a tap that brought the player here
+// cannot also open a stage.
+constexpr float kSettleSeconds = 0.5f;
+}  // namespace
+
+engine::Scene* StageSelect::createScene() {
+    auto* scene = engine::Scene::create();
+    scene->addChild(StageSelect::create(), 0, "main_layer");
+    return scene;
+}
+
+StageSelect* StageSelect::create() { return engine::createNode<StageSelect>(); }
+
+bool StageSelect::init() {
+    if (!engine::Layer::init()) return false;
+    ReachabilityManager::checkNetwork();
+
+    const engine::Size size = getContentSize();
+    background_ = PopupSupport::createSprite("stage/bg.png");
+    background_->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(background_);
+    const engine::Size area = background_->getContentSize();
+
+    backButton = PopupSupport::createButton("stage/btn_back.png", [this] {
+        if (backAction) backAction();
+    });
+    backButton->setPosition(backButton->getContentSize().width * 0.5f + 15, area.height - 50);
+    background_->addChild(backButton);
+    backAction = [] { replaceSceneWithTransition(Top::createScene()); };
+
+    stageList = StageSelectLayer::create();
+    stageList->setPosition(area.width * 0.5f, stageList->getContentSize().height * 0.5f + 100);
+    stageList->onStageTap = &StageSelect::openTappedStage;
+    background_->addChild(stageList);
+    return true;
+}
+
+void StageSelect::onEnter() {
+    engine::Layer::onEnter();
+    stageList->resetScroll();
+    backView();
+}
+
+void StageSelect::backView() {
+    NativeManager::sendScreen("ステージ選択");
+    const float centreX = stageList->getParent()->getContentSize().width * 0.5f;
+    stageList->runAction(engine::MoveTo::create(kSettleSeconds, engine::Vec2(centreX, stageList->getPositionY())));
+    backAction = [] {
+        replaceSceneWithTransition(Top::createScene());
+        // Shown as an advertisement on the way out; it grants nothing.
+        if (NativeManager::isReadyVideo()) NativeManager::showVideoReward();
+    };
+}
+
+void StageSelect::openTappedStage(int stageId) {
+    SoundManager::playSe(SoundManager::Tap);
+    pushSceneWithTransition(openStage(stageId));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The stage-select scene: background, back button and the scrolling stage list. The list is
+// rebuilt from the stored progress every time the scene becomes the running one.
+
+#include <functional>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class StageSelectLayer;
+
+class StageSelect : public engine::Layer {
+public:
+    /// A new scene holding one StageSelect named "main_layer".
+    static engine::Scene* createScene();
+    static StageSelect* create();
+    bool init() override;
+    /// Rebuilds the list and resets the back action (also when a scene over it is popped).
+    void onEnter() override;
+    /// Reports the screen, holds taps off the list for a moment and makes the back button
+    /// return to the title with a reward video as an advertisement when one is ready.
+    void backView();
+
+    /// The stage list, child of the background.
+    StageSelectLayer* stageList = nullptr;
+    engine::Button* backButton = nullptr;
+    /// What the back button does; replaced by backView.
+    std::function<void()> backAction;
+
+    engine::Sprite* getBackground() const { return background_; }
+
+private:
+    /// Opens the tapped stage's scene over this one.
+    static void openTappedStage(int stageId);
+
+    engine::Sprite* background_ = nullptr;
+};

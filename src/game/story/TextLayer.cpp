@@ -1,0 +1,29 @@
+#include "story/TextLayer.h"
+
+#include "results/PopupSupport.h"
+
+TextLayer* TextLayer::create(int stageId, int sectionId, bool show) {
+    return engine::createNode<TextLayer>(stageId, sectionId, show);
+}
+
+std::vector<std::string> TextLayer::split(const std::string& text, char separator) {
+    return StoryPager::split(text, separator);
+}
+
+bool TextLayer::init(int stageId, int sectionId, bool show) {
+    if (!engine::Layer::init()) return false;
+    PopupSupport::fillScreen(this);
+    if (sectionId != 1 || !show) return true;
+
+    record_ = StageManager::getInstance()->getData(stageId);
+    // Without a story there is nothing to read, and an invisible page would only eat taps.
+    if (record_.stageId == -1) return true;
+    pager_.onPageTapped = [this] { onPageTapped(); };
+    pager_.addPicture(this, record_);
+    pager_.start(record_);
+    return true;
+}
+
+void TextLayer::onPageTapped() {
+    if (pager_.turnPage()) pager_.close();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The story overlay of a play scene: the stage's own story, page by page, over the scene when
+// its first section starts fresh. It stores nothing and leads nowhere; past the last page it
+// leaves an empty layer behind.
+
+#include <string>
+#include <vector>
+
+#include "content/StageManager.h"
+#include "engine/scene/Layer.h"
+#include "story/StoryPager.h"
+
+class TextLayer : public engine::Layer {
+public:
+    /// The overlay for the stage; it shows only for section 1 with show set (not on a retry).
+    static TextLayer* create(int stageId, int sectionId, bool show);
+    using engine::Layer::init;
+    /// Fills the screen and is placed by its centre. Builds the pages only for section 1 with
+    /// show set; otherwise stays empty, drawing nothing and taking no touches.
+    bool init(int stageId, int sectionId, bool show);
+    static std::vector<std::string> split(const std::string& text, char separator);
+
+    const StoryPager& getPager() const { return pager_; }
+
+private:
+    void onPageTapped();
+
+    StageManager::StageData record_;
+    StoryPager pager_;
+};

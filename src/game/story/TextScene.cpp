@@ -1,0 +1,101 @@
+#include "story/TextScene.h"
+
+#include <fmt/format.h>
+
+#include "app/SceneNavigation.h"
+#include "app/StageRouter.h"
+#include "app/Top.h"
+#include "engine/action/Action.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "menus/StageSelect.h"
+#include "platform/NativeManager.h"
+#include "platform/SoundManager.h"
+#include "text/Localize.h"
+
+namespace {
+constexpr float kEndingFrameSeconds = 0.2f;
+constexpr const char* kEndingLastFrame = "text/ending2_6.png";
+}  // namespace
+
+engine::Scene* TextScene::createScene(int stageId) {
+    auto* scene = engine::Scene::create();
+    if (TextScene* layer = TextScene::create(stageId)) scene->addChild(layer, 0, "main_layer");
+    return scene;
+}
+
+TextScene* TextScene::create(int stageId) { return engine::createNode<TextScene>(stageId); }
+
+std::vector<std::string> TextScene::split(const std::string& text, char separator) {
+    return StoryPager::split(text, separator);
+}
+
+bool TextScene::init(int stageId) {
+    if (!engine::Layer::init()) return false;
+    stageId_ = stageId;
+    pager_.onPageTapped = [this] { onPageTapped(); };
+    setIllust();
+    return true;
+}
+
+void TextScene::setIllust() {
+    NativeManager::sendScreen(fmt::format("ステージ{}", stageId_));
+    if (pager_.getPicture() != nullptr) pager_.close();
+    ending_ = nullptr;
+    record_ = StageManager::getInstance()->getData(stageId_);
+    if (record_.stageId == -1) engine::log("stage {} has no story; an empty page leads back to stage selection", stageId_);
+    pager_.addPicture(this, record_);
+    if (stageId_ == kEndingToStageSelect) {
+        addEndingAnimation();
+    } else {
+        setText();
+    }
+}
+
+void TextScene::setText() { pager_.start(record_); }
+
+void TextScene::addEndingAnimation() {
+    const engine::Size size = getContentSize();
+    ending_ = engine::Sprite::create(Localize::getImagePath(kEndingLastFrame));
+    if (ending_ == nullptr) ending_ = engine::Sprite::create();
+    ending_->setPosition(size.width * 0.5f, size.height * 0.5f);
+    pager_.getPicture()->addChild(ending_);
+
+    std::vector<std::string> frames;
+    for (int frame = 1; frame <= 6; ++frame) {
+        frames.push_back(Localize::getImagePath(fmt::format("text/ending2_{}.png", frame)));
+    }
+    auto* animation = engine::Animation::create(frames, kEndingFrameSeconds);
+    animation->setRestoreOriginalFrame(true);
+    ending_->runAction(engine::Sequence::create(engine::Animate::create(animation),
+                                                engine::CallFunc::create([this] { setText(); })));
+}
+
+void TextScene::onPageTapped() {
+    if (record_.stageId == -1) {
+        // No story under this id (past the last stage, or content that skips it): nothing to
+        // store and nothing to chain into, so the player goes back to the list.
+        SoundManager::playSe(SoundManager::Tap);
+        replaceSceneWithTransition(StageSelect::createScene());
+        return;
+    }
+    if (pager_.turnPage()) finish();
+}
+
+void TextScene::finish() {
+    StageManager::setSectionStatus(stageId_, 1, StageManager::Cleared);
+    if (stageId_ == kEndingToStageSelect) {
+        replaceSceneWithTransition(StageSelect::createScene());
+        return;
+    }
+    if (stageId_ == kEndingToTitle) {
+        replaceSceneWithTransition(Top::createScene());
+        return;
+    }
+    const int next = stageId_ + 1;
+    if (StageManager::getSectionStatus(next, 1) != StageManager::Cleared) {
+        StageManager::setSectionStatus(next, 1, StageManager::Playable);
+    }
+    pushSceneWithTransition(openStage(next));
+}
