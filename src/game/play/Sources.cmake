@@ -4,6 +4,8 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IllustSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateResultLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateRetryLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlaySceneFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Play.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DatePlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MojiPlay.cpp
 )

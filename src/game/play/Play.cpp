@@ -1,0 +1,121 @@
+#include "play/Play.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "content/GameManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "platform/NativeManager.h"
+#include "play/IllustSprite.h"
+#include "results/PopupSupport.h"
+#include "text/UtilString.h"
+
+using namespace engine;
+
+namespace {
+
+// The stages whose illustration needs a word on how to play it, and which one.
+const char* descriptionImage(int stageId) {
+    switch (stageId) {
+    case 6: case 7: case 8: case 23: case 25: return "play/Description_1.png";
+    case 11: case 13: case 15: return "play/Description_2.png";
+    default: return nullptr;
+    }
+}
+
+bool hasSection(const StageManager::StageData& stage, int sectionId) {
+    return std::any_of(stage.sections.begin(), stage.sections.end(),
+                       [sectionId](const StageManager::SectionData& s) { return s.sectionId == sectionId; });
+}
+
+}  // namespace
+
+Scene* Play::createScene(int stageId, int sectionId) {
+    Scene* scene = Scene::create();
+    if (Play* layer = create(stageId, sectionId)) scene->addChild(layer);
+    return scene;
+}
+
+Play* Play::create(int stageId, int sectionId) { return createNode<Play>(stageId, sectionId); }
+
+Play::Play() : PlaySceneFrame(PlayTimeMeter::EntryFormat::WholeSeconds) {}
+
+bool Play::init(int stageId, int sectionId) {
+    if (!initFrame(stageId, "play/bg.png")) return false;
+    setIllust(stageId, sectionId, false);
+    addDescriptionImage();
+    markFirstPlay();
+    return true;
+}
+
+void Play::addDescriptionImage() {
+    const char* image = descriptionImage(stageData.stageId);
+    if (!image) return;
+    Sprite* description = PopupSupport::createSprite(image);
+    const Size area = background->getContentSize();
+    description->setPosition(area.width * 0.5f, area.height * 0.5f - 417.0f);
+    background->addChild(description);
+}
+
+void Play::setIllust(int stageId, int sectionId, bool retry) {
+    NativeManager::sendScreen(UtilString::format("ステージ%d_%d", stageId, sectionId));
+    if (illustView) {
+        illustView->removeFromParent();
+        illustView = nullptr;
+    }
+    stageData = StageManager::getInstance()->getStageData(stageId);
+    // Content whose sections do not start where the player is sent starts at its first one,
+    // so the illustration always has a question and an answer to find.
+    if (!hasSection(stageData, sectionId) && !stageData.sections.empty()) {
+        log("stage {} has no section {}; starting at section {}", stageId, sectionId,
+            stageData.sections.front().sectionId);
+        sectionId = stageData.sections.front().sectionId;
+    }
+    currentSection = sectionId;
+    illustView = IllustSprite::create(stageData, sectionRecord());
+    if (illustView) {
+        illustView->onAnswerTap = [this] { answered(); };
+        illustView->setPosition(20.0f, 200.0f);
+        background->addChild(illustView);
+    }
+    openQuestion(!retry);
+    checkReviewPrompt();
+    openText(!retry);
+}
+
+void Play::answered() {
+    if (illustView->answerCheck()) {
+        openClear();
+    } else {
+        openMiss();
+    }
+}
+
+// Sections normally run 1..N; when the content skips ids, the next one is the next higher id
+// in the list, so no section is left unreachable and the last one always ends the stage.
+std::map<std::string, int> Play::nextStage() const {
+    int next = INT_MAX;
+    for (const StageManager::SectionData& section : stageData.sections) {
+        if (section.sectionId > currentSection) next = std::min(next, section.sectionId);
+    }
+    if (next == INT_MAX) return {{"stage", stageData.stageId + 1}, {"section", 1}};
+    return {{"stage", stageData.stageId}, {"section", next}};
+}
+
+void Play::storeClear() {
+    const std::map<std::string, int> next = nextStage();
+    storeClearAndUnlock(stageData.stageId, currentSection, next.at("stage"), next.at("section"));
+}
+
+void Play::retrySection() { setIllust(stageData.stageId, currentSection, true); }
+
+void Play::advance() {
+    const std::map<std::string, int> next = nextStage();
+    if (next.at("stage") != stageData.stageId) {
+        openStage(next.at("stage"));
+        return;
+    }
+    setIllust(next.at("stage"), next.at("section"), false);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The picture-riddle scene: the play-scene frame with an illustration as the play area, where
+// the player taps the spot that answers the current section's question.
+
+#include <map>
+#include <string>
+
+#include "play/PlaySceneFrame.h"
+
+namespace engine {
+class Scene;
+}
+class IllustSprite;
+
+class Play : public PlaySceneFrame {
+public:
+    /// A new scene holding one Play for the stage and section.
+    static engine::Scene* createScene(int stageId, int sectionId);
+    /// An autoreleased scene layer, or nullptr when it cannot be built.
+    static Play* create(int stageId, int sectionId);
+    Play();
+    using engine::Layer::init;
+    bool init(int stageId, int sectionId);
+
+    /// Starts a section: screen name, a fresh illustration, the question, the review prompt
+    /// when due and, unless retrying, the story overlay.
+    void setIllust(int stageId, int sectionId, bool retry);
+    /// The section that follows the current one: {"stage", "section"}.
+    std::map<std::string, int> nextStage() const;
+
+    int sectionId() const override { return currentSection; }
+    IllustSprite* getIllustView() const { return illustView; }
+
+protected:
+    void storeClear() override;
+    void retrySection() override;
+    void advance() override;
+
+private:
+    void addDescriptionImage();
+    void answered();
+
+    int currentSection = 0;
+    IllustSprite* illustView = nullptr;
+};
