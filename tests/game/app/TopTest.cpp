@@ -1,0 +1,128 @@
+#include "app/Top.h"
+
+#include <gtest/gtest.h>
+
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/ShellTest.h"
+
+namespace vornik::test {
+namespace {
+
+class TopTest : public ShellTest {
+protected:
+    Top* openTitle() {
+        runScene(Top::createScene());
+        audio()->clear();
+        host.clear();
+        return mainNode<Top>();
+    }
+};
+
+TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
+    AppInfo::getInstance()->shareLink = "https://example.com/store";
+    AppInfo::getInstance()->privacyUrl = "https://example.com/privacy";
+    runScene(Top::createScene());
+    EXPECT_EQ(host.screens(), std::vector<std::string>{"トップ"});
+    EXPECT_EQ(host.countOf("checkNetwork"), 1u);
+    Top* top = mainNode<Top>();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getName(), "main_layer");
+
+    const engine::Size area = top->getBackground()->getContentSize();
+    EXPECT_EQ(top->getBackground()->getPosition(), engine::Vec2(320, 568));
+    const engine::Size music = top->getMusicButton()->getContentSize();
+    const engine::Vec2 musicAt(area.width - music.width / 2 - 130, music.height / 2 + 125);
+    EXPECT_EQ(top->getMusicButton()->getPosition(), musicAt);
+    EXPECT_EQ(top->getReviewButton()->getPosition(),
+              engine::Vec2(top->getReviewButton()->getContentSize().width / 2 + 530, musicAt.y));
+    EXPECT_EQ(top->getStartButton()->getPosition(), engine::Vec2(area.width / 2, musicAt.y + 150));
+    EXPECT_FLOAT_EQ(top->getStartButton()->getScale(), 1.4f);
+    const engine::Size info = top->getInfoButton()->getContentSize();
+    EXPECT_EQ(top->getInfoButton()->getPosition(), engine::Vec2(area.width - info.width, 1136 - info.height + 20));
+    EXPECT_EQ(top->getStartButton()->getNormalImage(), "image/top/btn_start.png");
+
+    tapNode(top->getReviewButton());
+    tapNode(top->getInfoButton());
+    const auto urls = host.callsOf("openURL");
+    ASSERT_EQ(urls.size(), 2u);
+    EXPECT_EQ(stringArg(urls[0], 0), "https://example.com/store");
+    EXPECT_EQ(stringArg(urls[1], 0), "https://example.com/privacy");
+    EXPECT_EQ(effects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
+}
+
+TEST_F(TopTest, MusicButtonFollowsTheSoundSwitchAndTapsBeforeSwitching) {
+    GameManager::setSoundEnable(false);
+    Top* top = openTitle();
+    EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_off.png");
+
+    tapNode(top->getMusicButton());
+    EXPECT_TRUE(GameManager::isSoundEnable());
+    EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_on.png");
+    EXPECT_TRUE(effects().empty());  // the tap came while sound was still off
+
+    tapNode(top->getMusicButton());
+    EXPECT_FALSE(GameManager::isSoundEnable());
+    EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_off.png");
+    EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
+}
+
+TEST_F(TopTest, StartOpensTheFirstPlayableStageOrStageSelection) {
+    const struct {
+        const char* name;
+        std::vector<int> playable;
+        const char* opens;
+        size_t scenes;  // pushed over the title, or the title replaced
+    } cases[] = {
+        {"nothing playable", {}, "StageSelect", 1},
+        {"first playable id is a story", {3, 4}, "TextScene", 2},
+        {"first playable id is a riddle", {2}, "Play", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install({story(1, "one", "a"), story(2, "two", "b"), story(3, "three", "c"), story(4, "four", "d")},
+                {riddle(2)});
+        for (int id = 1; id <= 4; ++id) setStatus(id, StageManager::Cleared);
+        for (int id : c.playable) setStatus(id, StageManager::Playable);
+        Top* top = openTitle();
+        tapNode(top->getStartButton());
+        settle();
+        EXPECT_EQ(mainClass(), c.opens);
+        EXPECT_EQ(sceneCount(), c.scenes);
+        engine::Director::resetInstance();
+    }
+}
+
+TEST_F(TopTest, PlayableStagesBeyondTheStoryListAreNotCounted) {
+    install({story(1, "one", "a")});
+    setStatus(1, StageManager::Cleared);
+    setStatus(2, StageManager::Playable);
+    EXPECT_EQ(Top::getNotClearStageId(), 0);
+    setStatus(1, StageManager::Playable);
+    EXPECT_EQ(Top::getNotClearStageId(), 1);
+}
+
+TEST_F(TopTest, FortiethTouchClearsTheSectionsOfTheCpeIdsAndTheFortyFirstDoesNothing) {
+    install({story(1, "one", "a")}, {riddle(1), riddle(2), riddle(3), riddle(4), riddle(5), riddle(6), riddle(7)});
+    AppInfo::getInstance()->cpeStageIds = {6, 0};
+    openTitle();
+    for (int i = 0; i < 39; ++i) tap({100, 700});
+    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(status(1), StageManager::Locked);
+
+    tap({100, 700});
+    EXPECT_EQ(effects(), std::vector<std::string>{"correct_answer.mp3"});
+    for (int id = 1; id <= 5; ++id) EXPECT_EQ(status(id), StageManager::Cleared) << id;
+    EXPECT_EQ(status(6), StageManager::Locked);
+
+    setStatus(1, StageManager::Playable);
+    tap({100, 700});
+    EXPECT_EQ(effects().size(), 1u);
+    EXPECT_EQ(status(1), StageManager::Playable);
+    EXPECT_EQ(mainClass(), "Top");
+}
+
+}  // namespace
+}  // namespace vornik::test

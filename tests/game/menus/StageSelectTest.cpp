@@ -1,0 +1,189 @@
+#include "menus/StageSelect.h"
+
+#include <gtest/gtest.h>
+
+#include "app/SceneNavigation.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/ShellTest.h"
+#include "menus/StageSelectLayer.h"
+
+namespace vornik::test {
+namespace {
+
+class StageSelectTest : public ShellTest {
+protected:
+    /// Stage selection as the running scene, past its 0.5 s settling move.
+    StageSelect* openList() {
+        runScene(StageSelect::createScene());
+        audio()->clear();
+        host.clear();
+        return mainNode<StageSelect>();
+    }
+    StageSelectLayer* list() { return mainNode<StageSelect>()->stageList; }
+    engine::Sprite* button(int stage) { return list()->stageButtons.at(static_cast<size_t>(stage - 1)); }
+    engine::Vec2 centreOf(int stage) {
+        const engine::Rect box = button(stage)->getWorldBoundingBox();
+        return {box.getMidX(), box.getMidY()};
+    }
+    /// The number label, the name label and the status icon of a button.
+    static std::vector<engine::Node*> partsOf(engine::Sprite* button) { return button->getChildren(); }
+};
+
+TEST_F(StageSelectTest, ListShowsEveryStoryWithItsMarkNumberAndNameOnOneLine) {
+    install({story(1, "はじまり", "a"), story(2, "二行の\\nなまえ", "b"), story(3, "three", "c")});
+    setStatus(1, StageManager::Cleared);
+    setStatus(2, StageManager::Playable);
+    runScene(StageSelect::createScene());
+    StageSelect* scene = mainNode<StageSelect>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getName(), "main_layer");
+    EXPECT_EQ(host.screens(), std::vector<std::string>{"ステージ選択"});
+
+    const struct {
+        int stage;
+        const char* image;
+        const char* icon;
+        const char* name;
+    } rows[] = {
+        {1, "image/stage/btn_stage.png", "image/stage/icon_clear.png", "はじまり"},
+        {2, "image/stage/btn_stage.png", "image/stage/lock_open.png", "二行のなまえ"},
+        {3, "image/stage/btn_stage_close.png", "image/stage/lock_close.png", "three"},
+    };
+    ASSERT_EQ(list()->stageButtons.size(), 3u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stage);
+        engine::Sprite* stage = button(row.stage);
+        EXPECT_EQ(stage->getFileName(), row.image);
+        EXPECT_EQ(stage->getTag(), row.stage);
+        const auto parts = partsOf(stage);
+        ASSERT_EQ(parts.size(), 3u);
+        EXPECT_EQ(parts[0]->getDescriptionText(), fmt::format("ステージ{}", row.stage));
+        EXPECT_EQ(parts[1]->getDescriptionText(), row.name);
+        EXPECT_EQ(parts[2]->getDescriptionImage(), row.icon);
+        // Number 40 in from the left and 20 down from the top; icon 40 in from the right.
+        const engine::Size size = stage->getContentSize();
+        EXPECT_FLOAT_EQ(parts[0]->getBoundingBox().getMinX(), 40.0f);
+        EXPECT_FLOAT_EQ(parts[0]->getBoundingBox().getMaxY(), size.height - 20.0f);
+        EXPECT_FLOAT_EQ(parts[1]->getBoundingBox().getMinY(), 50.0f);
+        EXPECT_FLOAT_EQ(parts[2]->getBoundingBox().getMaxX(), size.width - 40.0f);
+    }
+    // The buttons hang from the top of their content, 30 below it and 30 apart; a list shorter
+    // than the view is centred in it, and the view's lower edge is 100 above the background's.
+    const engine::Node* content = button(1)->getParent();
+    EXPECT_FLOAT_EQ(button(1)->getBoundingBox().getMaxY(), content->getContentSize().height - 30.0f);
+    EXPECT_FLOAT_EQ(content->getWorldBoundingBox().getMidY(), 100.0f + 870.0f / 2);
+    EXPECT_FLOAT_EQ(button(1)->getWorldBoundingBox().getMinY() - button(2)->getWorldBoundingBox().getMaxY(), 30.0f);
+    const engine::Rect back = scene->backButton->getBoundingBox();
+    EXPECT_FLOAT_EQ(back.getMinX(), 15.0f);
+    EXPECT_FLOAT_EQ(back.getMidY(), 1136.0f - 50.0f);
+}
+
+TEST_F(StageSelectTest, LastStageOfALongListStaysInsideTheScrollableContent) {
+    installStories(31);
+    openList();
+    const engine::Node* content = button(31)->getParent();
+    EXPECT_GE(button(31)->getBoundingBox().getMinY(), 0.0f);
+    EXPECT_LE(button(1)->getBoundingBox().getMaxY(), content->getContentSize().height - 30.0f);
+}
+
+TEST_F(StageSelectTest, TapOpensTheStageOverTheListButNotDuringTheFirstHalfSecond) {
+    installStories(3);
+    setStatus(2, StageManager::Playable);
+    engine::Director::getInstance()->runWithScene(StageSelect::createScene());
+    advanceFrames(1);
+    tap(centreOf(2));
+    advance(0.4f);
+    EXPECT_EQ(mainClass(), "StageSelect");
+    EXPECT_TRUE(effects().empty());
+
+    advance(0.1f);
+    tap(centreOf(2));
+    EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
+    settle();
+    EXPECT_EQ(mainClass(), "TextScene");
+    EXPECT_EQ(sceneCount(), 2u);
+}
+
+TEST_F(StageSelectTest, VerticalDragOverFiftyPointsScrollsInsteadOfOpening) {
+    installStories(12);
+    setStatus(2, StageManager::Playable);
+    openList();
+    const engine::Vec2 start = centreOf(2);
+    drag(start, start + engine::Vec2(0, 60));
+    settle();
+    EXPECT_EQ(mainClass(), "StageSelect");
+
+    // A short wobble and a long sideways slide are still taps.
+    const engine::Vec2 now = centreOf(2);
+    drag(now, now + engine::Vec2(250, 40));
+    settle();
+    EXPECT_EQ(mainClass(), "TextScene");
+}
+
+TEST_F(StageSelectTest, FortiethTapOnLockedStagesOpensOneAndAnOpenTapResetsTheCount) {
+    installStories(3);
+    setStatus(1, StageManager::Cleared);
+    StageSelect* scene = openList();
+    std::vector<int> opened;
+    scene->stageList->onStageTap = [&](int stage) { opened.push_back(stage); };
+    for (int i = 0; i < 39; ++i) tap(centreOf(2));
+    tap(centreOf(1));  // an open stage: the count of locked taps starts again
+    for (int i = 0; i < 39; ++i) tap(centreOf(i % 2 == 0 ? 3 : 2));
+    EXPECT_EQ(opened, std::vector<int>{1});
+    tap(centreOf(3));
+    EXPECT_EQ(opened, (std::vector<int>{1, 3}));
+    tap(centreOf(3));
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(StageSelectTest, StageOfAnUnknownTypeTapsAndStays) {
+    installStories(1);
+    setStatus(1, StageManager::Playable);
+    StageManager::StageData odd;
+    odd.stageId = 1;
+    odd.stageType = 7;
+    StageManager::getInstance()->stageList.push_back(odd);
+    openList();
+    tap(centreOf(1));
+    settle();
+    EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
+    EXPECT_EQ(mainClass(), "StageSelect");
+    EXPECT_EQ(sceneCount(), 1u);
+}
+
+TEST_F(StageSelectTest, BackReturnsToTheTitleWithAVideoOnlyWhenOneIsReady) {
+    for (bool ready : {true, false}) {
+        SCOPED_TRACE(ready);
+        host.setVideoReady(ready);
+        StageSelect* scene = openList();
+        tapNode(scene->backButton);
+        EXPECT_EQ(host.countOf("showVideoReward"), ready ? 1u : 0u);
+        EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
+        settle();
+        EXPECT_EQ(mainClass(), "Top");
+        EXPECT_EQ(sceneCount(), 1u);
+        engine::Director::resetInstance();
+    }
+}
+
+TEST_F(StageSelectTest, ComingBackFromAStageShowsItsNewStatus) {
+    installStories(2);
+    setStatus(1, StageManager::Playable);
+    openList();
+    tap(centreOf(1));
+    settle();
+    ASSERT_EQ(mainClass(), "TextScene");
+    setStatus(1, StageManager::Cleared);
+    host.clear();
+    popSceneWithTransition(0.5f);
+    settle();
+    ASSERT_EQ(mainClass(), "StageSelect");
+    EXPECT_EQ(partsOf(button(1))[2]->getDescriptionImage(), "image/stage/icon_clear.png");
+    EXPECT_EQ(host.screens(), std::vector<std::string>{"ステージ選択"});
+}
+
+}  // namespace
+}  // namespace vornik::test
