@@ -1,0 +1,497 @@
+#include "play/Play.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "content/StageManager.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/play/PopupHarness.h"
+#include "hints/HintDialogLayer.h"
+#include "play/IllustSprite.h"
+#include "play/QuestionLayer.h"
+#include "platform/CustomEvents.h"
+#include "results/ClearLayer.h"
+#include "results/MissLayer.h"
+#include "results/NextLayer.h"
+#include "results/RetryLayer.h"
+
+namespace vornik::test {
+namespace {
+
+using engine::Director;
+using engine::Node;
+
+std::string demoDocument() {
+    std::ifstream in(std::filesystem::path(VORNIK_TEST_ASSETS_DIR) / "remote" / "quilo" / "vornik_demo.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first button in the popup's subtree (the close button of a clear or miss popup).
+engine::Button* firstButton(Node* node) {
+    for (Node* child : node->getChildren()) {
+        if (auto* button = dynamic_cast<engine::Button*>(child)) return button;
+        if (auto* inner = firstButton(child)) return inner;
+    }
+    return nullptr;
+}
+
+int status(int stage, int section) { return StageManager::getSectionStatus(stage, section); }
+
+class PlayTest : public GameTest {
+protected:
+    PlayTest() {
+        installDocument(demoDocument());
+        AppInfo* info = AppInfo::getInstance();
+        info->trapCount = 100;
+        info->interstitialCount = 100;
+        info->reviewCount = 1000;
+        info->trapOn = false;
+        info->shareLink = " https://example.invalid/vornik";
+        // Rectangle ads from the host's own network, so their calls are recorded as made.
+        info->rectangleOn = true;
+        info->adNetworkTable = {0};
+        // A scene below the play scene, as stage select or the title would be.
+        Director::getInstance()->runWithScene(engine::Scene::create());
+        advanceFrames(1);
+    }
+
+    Play* start(int stage, int section) {
+        Director::getInstance()->pushScene(Play::createScene(stage, section));
+        advanceFrames(2);
+        return dynamic_cast<Play*>(findByClass("Play"));
+    }
+
+    template <class T>
+    T* newest(const std::string& className) const {
+        const std::vector<Node*> all = findAllByClass(className);
+        return all.empty() ? nullptr : dynamic_cast<T*>(all.back());
+    }
+
+    // Closes the newest clear or miss popup with its own button.
+    void closeVerdict(const std::string& className) {
+        Node* popup = newest<Node>(className);
+        ASSERT_NE(popup, nullptr) << className;
+        tapNode(firstButton(popup));
+        advanceFrames(1);
+    }
+
+    // The world point of an illustration point (image pixels, y from the top) at rest.
+    static engine::Vec2 onIllustration(const Play* play, float x, float y) {
+        const IllustSprite* view = play->getIllustView();
+        const float zoom = view->getZoomScale();
+        const engine::Vec2 origin = view->convertToWorldSpace(engine::Vec2());
+        return {origin.x + x * zoom, origin.y + IllustSprite::kViewHeight - y * zoom};
+    }
+
+    size_t listeners(const char* name) const {
+        return Director::getInstance()->getEventDispatcher()->countCustomEventListeners(name);
+    }
+
+    // The place of the latest call of a rectangle method, -1 when there was none.
+    int lastPlace(const std::string& method) const {
+        const std::vector<int> places = placesOf(host, method);
+        return places.empty() ? -1 : places.back();
+    }
+
+    std::vector<std::string> screens() const { return host.screens(); }
+    bool sawScreen(const std::string& name) const {
+        const auto all = screens();
+        return std::find(all.begin(), all.end(), name) != all.end();
+    }
+};
+
+TEST_F(PlayTest, TappingTheAnswerClearsAndTappingElsewhereMisses) {
+    Play* play = start(2, 2);  // section 2: no story overlay over the question
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(screens().front(), "ステージ2_2");
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+
+    tap(onIllustration(play, 500, 500));
+    advance(1.5f);
+    ASSERT_NE(findByClass("MissLayer"), nullptr);
+    EXPECT_TRUE(sawScreen("不正解2_2"));
+    closeVerdict("MissLayer");
+    auto* retry = newest<RetryLayer>("RetryLayer");
+    ASSERT_NE(retry, nullptr);
+    retry->onAgain();
+    retry->removeFromParent();  // as its again button does
+    advanceFrames(1);
+    EXPECT_EQ(screens().back(), "ステージ2_2");
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+
+    tap(onIllustration(play, 260, 109));  // the blue bird, the answer of section 2
+    advance(1.5f);
+    ASSERT_NE(findByClass("ClearLayer"), nullptr);
+    EXPECT_EQ(screens().back(), "正解2_2");
+    EXPECT_EQ(status(2, 2), StageManager::Cleared);
+}
+
+TEST_F(PlayTest, ClearingStoresTheSectionAndOpensTheFollowingOne) {
+    struct Case {
+        int stage, section;
+        int nextStage, nextSection;
+        int nextBefore, nextAfter;
+    };
+    const Case cases[] = {
+        {2, 1, 2, 2, StageManager::Locked, StageManager::Playable},
+        {2, 2, 3, 1, StageManager::Locked, StageManager::Playable},    // the next stage is a word puzzle
+        {2, 2, 3, 1, StageManager::Playable, StageManager::Playable},
+        {2, 2, 3, 1, StageManager::Cleared, StageManager::Cleared},    // a cleared target stays cleared
+        {8, 2, 9, 1, StageManager::Locked, StageManager::Playable},    // the next stage is a date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stage << "-" << c.section << " before " << c.nextBefore);
+        StageManager::setSectionStatus(c.nextStage, c.nextSection,
+                                       static_cast<StageManager::StageStatus>(c.nextBefore));
+        Play* play = start(c.stage, c.section);
+        play->openClear();
+        EXPECT_EQ(status(c.stage, c.section), StageManager::Cleared);
+        EXPECT_EQ(status(c.nextStage, c.nextSection), c.nextAfter);
+        EXPECT_EQ(screens().back(), "正解" + std::to_string(c.stage) + "_" + std::to_string(c.section));
+        EXPECT_EQ(lastPlace("showRectangle"), NativeManager::Results);
+        Director::getInstance()->popScene();
+        advanceFrames(1);
+    }
+}
+
+TEST_F(PlayTest, NextGoesOnInTheStageThenLeavesForTheNextStagesScene) {
+    Play* play = start(2, 1);
+    play->openClear();
+    closeVerdict("ClearLayer");
+    auto* next = newest<NextLayer>("NextLayer");
+    ASSERT_NE(next, nullptr);
+    next->onNext();
+    advanceFrames(1);
+    EXPECT_EQ(findByClass("Play"), play);  // the same scene, section 2
+    EXPECT_EQ(play->sectionId(), 2);
+    EXPECT_EQ(screens().back(), "ステージ2_2");
+
+    play->openClear();
+    closeVerdict("ClearLayer");
+    newest<NextLayer>("NextLayer")->onNext();
+    advance(1.2f);
+    EXPECT_NE(findByClass("MojiPlay"), nullptr);  // stage 3 is a word puzzle
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u);  // it took the riddle's place
+}
+
+TEST_F(PlayTest, TheLastSectionBeforeAStoryIdOpensTheStoryScene) {
+    Play* play = start(4, 3);
+    play->openClear();
+    closeVerdict("ClearLayer");
+    newest<NextLayer>("NextLayer")->onNext();
+    advance(1.2f);
+    EXPECT_NE(findByClass("TextScene"), nullptr);
+    EXPECT_EQ(status(5, 1), StageManager::Playable);
+}
+
+TEST_F(PlayTest, ResultAdsFollowTheTrapCount) {
+    struct Case {
+        int trapCount;
+        bool trapOn;
+        // Per result: measurement started, ad shown (interstitial or trap ad).
+        std::vector<std::pair<bool, bool>> results;
+    };
+    const Case cases[] = {
+        {1, false, {{false, true}, {false, true}}},
+        {3, false, {{true, false}, {true, false}, {false, true}, {true, false}}},
+        {3, true, {{true, false}, {true, false}, {false, true}, {true, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "trapCount " << c.trapCount << " trapOn " << c.trapOn);
+        GameManager::getInstance()->resetCounters();
+        AppInfo::getInstance()->trapCount = c.trapCount;
+        AppInfo::getInstance()->trapOn = c.trapOn;
+        Play* play = start(2, 1);
+        for (size_t i = 0; i < c.results.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const size_t interstitials = host.countOf("showInterstitial");
+            const size_t trapAds = findAllByClass("TrapAd").size();
+            i % 2 == 0 ? play->openMiss() : play->openClear();
+            advance(0.4f);  // past the 0.3 s trap-ad delay of an empty history
+            EXPECT_EQ(play->getMeter().isMeasuring(), c.results[i].first);
+            const bool adShown =
+                host.countOf("showInterstitial") > interstitials || findAllByClass("TrapAd").size() > trapAds;
+            EXPECT_EQ(adShown, c.results[i].second);
+            play->resetMeasurementTiming();
+        }
+        Director::getInstance()->popScene();
+        advanceFrames(1);
+    }
+}
+
+TEST_F(PlayTest, ClosingTheResultBeforeTheDelayCancelsTheTrapAd) {
+    AppInfo::getInstance()->trapCount = 1;
+    AppInfo::getInstance()->trapOn = true;
+    Play* play = start(2, 1);
+    play->openMiss();
+    EXPECT_TRUE(play->hasPendingAd());
+    closeVerdict("MissLayer");
+    EXPECT_FALSE(play->hasPendingAd());
+    advance(2.0f);
+    EXPECT_EQ(findByClass("TrapAd"), nullptr);
+    EXPECT_NE(findByClass("RetryLayer"), nullptr);
+}
+
+TEST_F(PlayTest, DismissalTimesKeepTheLastThreeInWholeSeconds) {
+    AppInfo::getInstance()->trapCount = 100;
+    engine::SettingsStore::getInstance()->setStringForKey("arr_time_measurement", "4,6.5000000000000000,8");
+    Play* play = start(2, 1);
+    play->openClear();
+    closeVerdict("ClearLayer");
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement"), "6.5000000000000000,8,0");
+    EXPECT_FALSE(play->getMeter().isMeasuring());
+}
+
+TEST_F(PlayTest, RetryAndNextPopupsShareOneInterstitialCounterAcrossScenes) {
+    AppInfo::getInstance()->interstitialCount = 3;
+    Play* play = start(2, 1);
+    play->openMiss();
+    closeVerdict("MissLayer");  // retry popup: 1
+    newest<RetryLayer>("RetryLayer")->onAgain();
+    play->openClear();
+    closeVerdict("ClearLayer");  // next popup: 2
+    EXPECT_EQ(host.countOf("showInterstitial"), 0u);
+    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 2);
+    Director::getInstance()->popScene();
+    advanceFrames(1);
+
+    Play* another = start(4, 1);
+    another->openMiss();
+    closeVerdict("MissLayer");  // 3, in another scene
+    EXPECT_EQ(host.countOf("showInterstitial"), 1u);
+    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);
+    EXPECT_EQ(lastPlace("showRectangle"), NativeManager::Retry);
+}
+
+TEST_F(PlayTest, RetentionIsReportedOncePerThreshold) {
+    AppInfo::getInstance()->cpeStageIds = {1, 2};
+    Play* play = start(2, 1);
+    play->openClear();
+    closeVerdict("ClearLayer");  // one cleared section
+    // The answer shared after a miss leads to the next popup without a new clear.
+    play->openNext();
+    const auto reports = host.callsOf("sendRetention");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(stringArg(reports[0], 0), "1clear");
+    EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey("RetentionSended_1"));
+}
+
+TEST_F(PlayTest, ARightAnswerCountsOnlyWithoutAnEarlierMiss) {
+    Play* play = start(2, 1);
+    const int group = play->getStageData().groupId;
+    play->openMiss();
+    closeVerdict("MissLayer");
+    newest<RetryLayer>("RetryLayer")->onAgain();
+    play->openClear();
+    closeVerdict("ClearLayer");
+    EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 0);
+    newest<NextLayer>("NextLayer")->onNext();
+    play->openClear();
+    closeVerdict("ClearLayer");
+    EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 1);
+}
+
+TEST_F(PlayTest, ARetryReopensTheQuestionButNotTheStoryOverlay) {
+    Play* play = start(2, 1);
+    EXPECT_FALSE(newest<Node>("TextLayer")->getChildren().empty());  // fresh start: the story shows
+    play->openMiss();
+    closeVerdict("MissLayer");
+    const size_t questions = findAllByClass("QuestionLayer").size();
+    newest<RetryLayer>("RetryLayer")->onAgain();
+    advanceFrames(1);
+    EXPECT_EQ(findAllByClass("QuestionLayer").size(), questions + 1);
+    EXPECT_TRUE(newest<Node>("TextLayer")->getChildren().empty());
+}
+
+TEST_F(PlayTest, TheRevealedAnswerClearsOnALaterFrame) {
+    Play* play = start(2, 1);
+    play->openMiss();
+    closeVerdict("MissLayer");
+    auto* retry = newest<RetryLayer>("RetryLayer");
+    retry->onAnswer();
+    EXPECT_EQ(screens().back(), "答えを見る2_1");
+    EXPECT_EQ(findByClass("RetryLayer"), nullptr);
+    EXPECT_EQ(findByClass("ClearLayer"), nullptr);
+    advanceFrames(1);
+    EXPECT_NE(findByClass("ClearLayer"), nullptr);
+    EXPECT_EQ(status(2, 1), StageManager::Cleared);
+}
+
+TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
+    Play* play = start(2, 1);
+    play->openMiss();
+    closeVerdict("MissLayer");
+    newest<RetryLayer>("RetryLayer")->onAnswerFallback();
+    EXPECT_EQ(host.countOf("confirmMessage"), 1u);
+    host.replyConfirm(true);
+    advanceFrames(2);
+    EXPECT_EQ(listeners(events::kConfirmPositive) + listeners(events::kConfirmNegative), 0u);
+    ASSERT_EQ(host.countOf("shareTwitter"), 1u);
+    EXPECT_EQ(findByClass("RetryLayer"), nullptr);
+    EXPECT_NE(findByClass("NextLayer"), nullptr);
+    EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::Results);
+    EXPECT_NE(status(2, 1), StageManager::Cleared);
+}
+
+TEST_F(PlayTest, BackButtonAndListLeaveForStageSelect) {
+    Play* play = start(2, 2);
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+    tapNode(play->getBackButton());
+    advance(1.2f);
+    EXPECT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+}
+
+// Hints ---------------------------------------------------------------------------------
+
+class PlayHintTest : public PlayTest {
+protected:
+    void takeHint(Play* play) {
+        play->openHintDialog();
+        auto* dialog = newest<HintDialogLayer>("HintDialogLayer");
+        ASSERT_NE(dialog, nullptr);
+        tapNode(dialog->getSeeHintButton());
+        advanceFrames(1);
+    }
+};
+
+TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
+    Play* play = start(2, 1);
+    for (int section : {1, 2}) {
+        play->setIllust(2, section, true);
+        takeHint(play);
+    }
+    play->setIllust(4, 1, true);
+    takeHint(play);
+    EXPECT_EQ(GameManager::getHintCheckCount(), 3);
+    EXPECT_EQ(screens().back(), "ボーナスヒント4_1");
+    EXPECT_EQ(findAllByClass("HintLayer").size(), 3u);
+    EXPECT_EQ(host.countOf("confirmMessage"), 0u);
+
+    // The positive answer leads to the questionnaire, the video or the share; only the share
+    // unlocks the hint at once (the questionnaire and the video must still be finished).
+    struct Case {
+        bool movieSwitch, videoReady;
+        const char* leadsTo;
+        bool unlockedAtOnce;
+    };
+    const Case cases[] = {{false, true, "QandALayer", false},
+                          {true, true, "showVideoReward", false},
+                          {true, false, "shareTwitter", true}};
+    const std::pair<int, int> lockedSections[] = {{4, 2}, {4, 3}, {6, 1}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.leadsTo);
+        AppInfo::getInstance()->useHintMovieReward = c.movieSwitch;
+        host.setVideoReady(c.videoReady);
+        play->setIllust(lockedSections[i].first, lockedSections[i].second, true);
+        host.clear();
+        takeHint(play);
+        ASSERT_EQ(host.countOf("confirmMessage"), 1u);
+        const int stage = play->getStageData().stageId;
+        EXPECT_FALSE(GameManager::isCheckHint(stage, play->sectionId()));
+        host.replyConfirm(true);
+        advanceFrames(2);
+        if (std::string(c.leadsTo) == "QandALayer") {
+            EXPECT_NE(findByClass("QandALayer"), nullptr);
+        } else {
+            EXPECT_EQ(host.countOf(c.leadsTo), 1u);
+        }
+        EXPECT_EQ(GameManager::isCheckHint(stage, play->sectionId()), c.unlockedAtOnce);
+    }
+    EXPECT_EQ(GameManager::getHintCheckCount(), 3);
+}
+
+TEST_F(PlayHintTest, ACompletedVideoUnlocksTheHintAndAFailedOneDoesNot) {
+    AppInfo::getInstance()->useHintMovieReward = true;
+    Play* play = start(2, 1);
+    for (bool success : {false, true}) {
+        SCOPED_TRACE(success);
+        play->showMovie();
+        host.replyVideo(success);
+        advanceFrames(2);
+        EXPECT_EQ(listeners(events::kVideoSuccess) + listeners(events::kVideoFailed), 0u);
+        EXPECT_EQ(GameManager::isCheckHint(2, 1), success);
+    }
+    EXPECT_EQ(screens().back(), "動画ヒント2-1");
+}
+
+TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPair) {
+    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+    Play* play = start(2, 1);
+    takeHint(play);
+    takeHint(play);  // a second offer while the first is unanswered
+    EXPECT_EQ(listeners(events::kConfirmPositive), 2u);
+    host.replyConfirm(false);
+    advanceFrames(2);
+    EXPECT_EQ(listeners(events::kConfirmPositive) + listeners(events::kConfirmNegative), 0u);
+    EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+    EXPECT_EQ(findByClass("QandALayer"), nullptr);
+}
+
+TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
+    GameManager::checkHint(2, 2);
+    Play* play = start(2, 2);
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+    host.clear();
+    tapNode(play->getHintButton());
+    advanceFrames(1);
+    EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
+    EXPECT_NE(findByClass("HintLayer"), nullptr);
+    EXPECT_EQ(host.countOf("showRectangle"), 0u);
+    EXPECT_EQ(GameManager::getHintCheckCount(), 0);
+}
+
+TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
+    Play* play = start(2, 1);
+    play->openHintDialog();
+    EXPECT_EQ(lastPlace("showRectangle"), NativeManager::HintOffer);
+    tapNode(newest<HintDialogLayer>("HintDialogLayer")->getCloseButton());
+    advanceFrames(1);
+    EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::HintOffer);
+    EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+}
+
+// Content errors ------------------------------------------------------------------------
+
+TEST_F(PlayTest, SectionIdsWithGapsStillRunThroughEverySection) {
+    installDocument(R"({"data": [{"stageId": 2, "stageName": "s", "text": "a", "illust": "story_01.png"}],
+        "data_quilo": [{"stageId": 2, "stageName": "gaps", "illust": "stage_02.png", "section": [
+            {"sectionId": 2, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5},
+            {"sectionId": 5, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5}]}]})");
+    Play* play = start(2, 1);  // there is no section 1: the first one in the list starts
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->sectionId(), 2);
+    EXPECT_EQ(play->nextStage(), (std::map<std::string, int>{{"stage", 2}, {"section", 5}}));
+    play->openClear();
+    EXPECT_EQ(status(2, 5), StageManager::Playable);
+    closeVerdict("ClearLayer");
+    newest<NextLayer>("NextLayer")->onNext();
+    advanceFrames(1);
+    EXPECT_EQ(play->sectionId(), 5);
+    play->openClear();
+    EXPECT_EQ(status(3, 1), StageManager::Playable);
+    closeVerdict("ClearLayer");
+    newest<NextLayer>("NextLayer")->onNext();
+    advance(1.2f);
+    EXPECT_NE(findByClass("TextScene"), nullptr);  // stage 3 is not in this document
+}
+
+}  // namespace
+}  // namespace vornik::test
