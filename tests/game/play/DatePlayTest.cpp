@@ -1,0 +1,352 @@
+// The date scene driven headless: choose, rethink and decide, the total against the clear
+// score, the retry that keeps the total, the branching date, the intro card, the profile
+// and the status button beside the review prompt, and the date's ad pacing.
+
+#include "play/DatePlay.h"
+
+#include <algorithm>
+#include <functional>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "content/StageManager.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "menus/ReviewDialog.h"
+#include "play/DateResultLayer.h"
+#include "play/DateRetryLayer.h"
+#include "game/play/PopupHarness.h"
+#include "results/ClearLayer.h"
+#include "results/MissLayer.h"
+
+namespace vornik::test {
+namespace {
+
+using engine::Director;
+
+std::string question(int id, const std::string& text, int s1, int s2, int s3, int s4) {
+    return "{\"sectionId\": " + std::to_string(id) + ", \"type\": 0, \"text_question\": \"" + text +
+           "\", \"text_answer_1\": \"a\", \"text_answer_2\": \"b\", \"text_answer_3\": \"c\", \"text_answer_4\": \"d\"" +
+           ", \"score1\": " + std::to_string(s1) + ", \"score2\": " + std::to_string(s2) +
+           ", \"score3\": " + std::to_string(s3) + ", \"score4\": " + std::to_string(s4) + "}";
+}
+
+// Date stages 9 (two questions, clear 3), 28 (one question, clear 2) and 16 (no questions).
+const std::string kDocument = R"({"data": [{"stageId": 9, "stageName": "カフェの話", "text": "", "illust": "story_01.png"}],
+    "data_quilo": [], "data_moji": [],
+    "chara": [{"charaId": 1, "text": "カフェめぐりが好き"}],
+    "data_date": [
+      {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_cafe.png", "clear_score": 3,
+       "section": [)" + question(1, "なに飲む？", 2, 1, 0, 2) + "," +
+                              question(2, "半分こする？", 0, 1, 2, 1) + R"(]},
+      {"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_cafe.png", "clear_score": 2,
+       "section": [)" + question(1, "最後に", 0, 1, 2, 2) + R"(]},
+      {"stageId": 16, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_cafe.png", "clear_score": 0,
+       "section": []}
+    ]})";
+
+class DatePlayTest : public GameTest {
+protected:
+    DatePlayTest() {
+        useDemoStrings();
+        AppInfo* info = AppInfo::getInstance();
+        info->trapCount = 100;
+        info->interstitialCount = 100;
+        info->reviewCount = 100;
+        info->rectangleOn = true;  // rectangle calls reach the host's own network
+        info->adNetworkTable = {0};
+        info->trapNetworkTable = {0};
+        installDocument(kDocument);
+    }
+
+    // Opens the date and taps its intro card away.
+    DatePlay* start(int stage) {
+        showScene([stage] { return DatePlay::createScene(stage); });
+        readStoryOverlay();
+        auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
+        if (date && date->getIntroCard()) tapNode(date->getIntroCard());
+        return date;
+    }
+
+    // Pushes the scene over an empty one, as stage selection would.
+    void showScene(const std::function<engine::Scene*()>& make) {
+        Director* director = Director::getInstance();
+        if (!director->getRunningScene()) {
+            director->runWithScene(engine::Scene::create());
+            advanceFrames(1);
+        }
+        director->pushScene(make());
+        advanceFrames(2);
+    }
+
+    // Taps through the story overlay of a fresh start until it has gone.
+    void readStoryOverlay() {
+        for (int page = 0; page < 10; ++page) {
+            engine::Node* overlay = findByClass("TextLayer");
+            if (!overlay || overlay->getChildren().empty()) return;
+            tap(engine::Vec2(320.0f, 300.0f));
+            advance(0.1f);
+        }
+    }
+
+    // Taps a choice and confirms it.
+    void answer(DatePlay* date, int choice) {
+        tapNode(date->getChoices().at(static_cast<size_t>(choice)).button);
+        tapNode(date->getDecisionButton());
+    }
+
+    // Confirms a choice and goes on from its result popup.
+    void answerAndGoOn(DatePlay* date, int choice) {
+        answer(date, choice);
+        auto* result = dynamic_cast<DateResultLayer*>(findByClass("DateResultLayer"));
+        ASSERT_NE(result, nullptr);
+        engine::Node* next = findByImage(result, "date/btn_next.png");
+        ASSERT_NE(next, nullptr);
+        tapNode(next);
+        advanceFrames(1);
+    }
+
+    engine::Node* findByImage(engine::Node* root, const std::string& image) const {
+        for (engine::Node* node : findAllByClass("Button")) {
+            if (node->getDescriptionImage().find(image) != std::string::npos) {
+                for (engine::Node* up = node; up; up = up->getParent()) {
+                    if (up == root) return node;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Releases the only button of a clear or miss popup.
+    void closeVerdict(const std::string& className) {
+        engine::Node* popup = findByClass(className);
+        ASSERT_NE(popup, nullptr) << className;
+        for (engine::Node* button : findAllByClass("Button")) {
+            if (findByImage(popup, button->getDescriptionImage()) == button) {
+                tapNode(button);
+                advanceFrames(1);
+                return;
+            }
+        }
+        FAIL() << className << " has no button";
+    }
+
+    static std::vector<bool> choicesShown(const DatePlay* date) {
+        std::vector<bool> shown;
+        for (const auto& choice : date->getChoices()) shown.push_back(choice.button->isVisible());
+        return shown;
+    }
+};
+
+TEST_F(DatePlayTest, IntroCardNamesTheStageAndCharacterUntilTapped) {
+    showScene([] { return DatePlay::createScene(9); });
+    readStoryOverlay();
+    auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(date->getIntroCard(), nullptr);
+    const std::string tree = dump();
+    for (const char* text : {"カフェの話", "ミカ", "22歳", "なに飲む？"}) {
+        EXPECT_NE(tree.find(std::string("text=\"") + text), std::string::npos) << text;
+    }
+    tapNode(date->getChoices()[0].button);  // under the card: the card takes the touch
+    EXPECT_EQ(date->getIntroCard(), nullptr);
+    EXPECT_FALSE(date->getDecisionButton()->isVisible());
+    EXPECT_TRUE(host.screens().empty());  // the date sends no screen name at set-up
+}
+
+TEST_F(DatePlayTest, ChoosingThenRethinkingAddsNothing) {
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    tapNode(date->getChoices()[2].button);
+    EXPECT_EQ(choicesShown(date), std::vector<bool>(4, false));
+    EXPECT_TRUE(date->getDecisionButton()->isVisible());
+    EXPECT_TRUE(date->getRethinkButton()->isVisible());
+
+    tapNode(date->getRethinkButton());
+    EXPECT_EQ(choicesShown(date), std::vector<bool>(4, true));
+    EXPECT_FALSE(date->getDecisionButton()->isVisible());
+    EXPECT_EQ(date->getTotalScore(), 0);
+
+    answer(date, 1);
+    EXPECT_EQ(date->getTotalScore(), 1);
+    EXPECT_NE(findByClass("DateResultLayer"), nullptr);
+    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::Results});
+}
+
+TEST_F(DatePlayTest, ResultLeadsToTheNextQuestionWithFreshChoices) {
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    answerAndGoOn(date, 0);
+    EXPECT_EQ(date->getQuestionIndex(), 1);
+    EXPECT_EQ(date->getQuestionText()->getString(), "半分こする？");
+    EXPECT_EQ(choicesShown(date), std::vector<bool>(4, true));
+    EXPECT_FALSE(date->getDecisionButton()->isVisible());
+    EXPECT_EQ(findByClass("DateResultLayer"), nullptr);
+}
+
+TEST_F(DatePlayTest, TotalEqualToClearScoreClearsWithoutAnotherAd) {
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    answerAndGoOn(date, 0);  // 2
+    answerAndGoOn(date, 1);  // 1: exactly the clear score
+    auto* clear = dynamic_cast<ClearLayer*>(findByClass("ClearLayer"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(StageManager::getSectionStatus(9, 1), StageManager::Cleared);
+    EXPECT_EQ(StageManager::getSectionStatus(10, 1), StageManager::Playable);
+    EXPECT_EQ(host.screens().back(), "正解9_1");
+    // Rectangle 3 came with the two result popups only; the clear popup paces nothing.
+    EXPECT_EQ(placesOf(host, "showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
+    EXPECT_EQ(GameManager::getInstance()->trapCounter, 2);
+
+    clear->onClose();
+    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);  // the date's next step counts none
+    advance(1.2f);
+    EXPECT_EQ(findByClass("DatePlay"), nullptr);
+    EXPECT_NE(findByClass("TextScene"), nullptr);  // stage 10 has no playable record
+}
+
+TEST_F(DatePlayTest, MissRetriesFromTheFirstQuestionKeepingTheTotal) {
+    GameManager::getInstance()->interstitialCounter = 1;
+    AppInfo::getInstance()->interstitialCount = 2;  // shared with the other scenes' popups
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    answerAndGoOn(date, 2);  // 0
+    answerAndGoOn(date, 0);  // 0
+    ASSERT_NE(findByClass("MissLayer"), nullptr);
+    EXPECT_EQ(host.screens().back(), "不正解9_0");
+    EXPECT_EQ(StageManager::getSectionStatus(9, 1), StageManager::Locked);
+
+    closeVerdict("MissLayer");
+    auto* retry = dynamic_cast<DateRetryLayer*>(findByClass("DateRetryLayer"));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(host.callsOf("showInterstitial").size(), 1u);
+    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);
+    tapNode(findByImage(retry, "result/retry/btn_again.png"));
+    advanceFrames(1);
+    EXPECT_EQ(findByClass("DateRetryLayer"), nullptr);
+    EXPECT_EQ(date->getQuestionIndex(), 0);
+    EXPECT_EQ(date->getQuestionText()->getString(), "なに飲む？");
+    EXPECT_EQ(choicesShown(date), std::vector<bool>(4, true));
+
+    answerAndGoOn(date, 0);  // 2
+    answerAndGoOn(date, 1);  // 1 + 0 from before: 3
+    EXPECT_EQ(date->getTotalScore(), 3);
+    EXPECT_NE(findByClass("ClearLayer"), nullptr);
+}
+
+TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
+    struct Case {
+        int choice;
+        int story;
+        StageManager::StageStatus branchStatus;
+        StageManager::StageStatus otherEnding;
+    };
+    const Case cases[] = {
+        {1, 29, StageManager::Locked, StageManager::Locked},   // 1 < 2: the failed branch
+        {2, 30, StageManager::Cleared, StageManager::Locked},  // 2 reaches the clear score
+    };
+    for (const Case& c : cases) {
+        for (int stage : {28, 29, 30}) StageManager::setSectionStatus(stage, 1, StageManager::Locked);
+        host.clear();
+        DatePlay* date = start(28);
+        ASSERT_NE(date, nullptr);
+        answerAndGoOn(date, c.choice);
+        EXPECT_EQ(findByClass("ClearLayer"), nullptr);
+        EXPECT_EQ(findByClass("MissLayer"), nullptr);
+        EXPECT_EQ(StageManager::getSectionStatus(28, 1), c.branchStatus) << c.story;
+        EXPECT_EQ(StageManager::getSectionStatus(c.story, 1), StageManager::Playable) << c.story;
+        EXPECT_EQ(StageManager::getSectionStatus(c.story == 29 ? 30 : 29, 1), c.otherEnding) << c.story;
+        const bool passed = c.story == 30;
+        const auto screens = host.screens();
+        EXPECT_EQ(std::count(screens.begin(), screens.end(), "正解28_1"), passed ? 1 : 0) << c.story;
+        advance(1.2f);
+        EXPECT_NE(findByClass("TextScene"), nullptr) << c.story;
+    }
+}
+
+TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
+    AppInfo::getInstance()->reviewCount = 1;
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(findByClass("ReviewDialog"), nullptr);
+    EXPECT_FALSE(date->getBackButton()->isTouchEnabled() && date->getBackButton()->isEnabled());
+    EXPECT_FALSE(date->getConfigButton()->isTouchEnabled() && date->getConfigButton()->isEnabled());
+    EXPECT_EQ(date->getHintButton(), nullptr);
+
+    tapNode(date->getChoices()[2].button);  // a question is pending
+    ASSERT_TRUE(date->getDecisionButton()->isVisible());
+    tapNode(date->getQuestionButton());
+    engine::Sprite* profile = date->getProfileShade();
+    ASSERT_NE(profile, nullptr);
+    const std::string tree = dump();
+    EXPECT_NE(tree.find("text=\"ミカ (22歳)\""), std::string::npos);
+    EXPECT_NE(tree.find("text=\"カフェめぐりが好き\""), std::string::npos);
+
+    tapNode(findByImage(profile, "popup/btn_close.png"));
+    advanceFrames(1);
+    EXPECT_EQ(date->getProfileShade(), nullptr);
+    EXPECT_EQ(findByImage(date, "date/word_frame.png"), nullptr);
+    EXPECT_TRUE(date->getDecisionButton()->isVisible());  // the pending choice is untouched
+}
+
+TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
+    AppInfo* info = AppInfo::getInstance();
+    info->trapCount = 3;
+    info->trapOn = true;
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    answerAndGoOn(date, 2);  // result 1: measured
+    answer(date, 2);         // result 2: measured, the next result pops the ad
+    EXPECT_TRUE(date->getMeter().isMeasuring());
+    engine::Node* next = findByImage(findByClass("DateResultLayer"), "date/btn_next.png");
+    ASSERT_NE(next, nullptr);
+    tapNode(next);
+    advanceFrames(1);
+    ASSERT_NE(findByClass("MissLayer"), nullptr);  // result 3: the trap ad is pending
+    EXPECT_TRUE(date->hasPendingAd());
+    EXPECT_EQ(GameManager::getInstance()->trapCounter, 0);
+    // The measurement from the last date result ends with the miss popup.
+    advance(0.1f);
+    auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
+    ASSERT_NE(miss, nullptr);
+    miss->onClose();
+    EXPECT_FALSE(date->hasPendingAd());
+    const std::string stored = engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement", "");
+    EXPECT_TRUE(std::regex_match(stored, std::regex(R"(\d+\.\d{16})"))) << stored;
+    advance(1.0f);
+    EXPECT_EQ(findByClass("TrapAd"), nullptr);  // closed before its delay ran out
+}
+
+TEST_F(DatePlayTest, DateResultNextKeepsAPendingTrapAd) {
+    AppInfo* info = AppInfo::getInstance();
+    info->trapCount = 1;
+    info->trapOn = true;
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    answerAndGoOn(date, 0);
+    EXPECT_FALSE(date->getMeter().isMeasuring());
+    advance(0.5f);  // the delay with no stored times is 0.3 s
+    EXPECT_NE(findByClass("TrapAd"), nullptr);
+}
+
+TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
+    DatePlay* date = start(16);
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(choicesShown(date), std::vector<bool>(4, false));
+    EXPECT_EQ(date->getQuestionText()->getString(), "");
+    EXPECT_EQ(StageManager::getSectionStatus(16, 1), StageManager::Locked);
+    EXPECT_TRUE(host.screens().empty());
+    tapNode(date->getBackButton());
+    advance(1.2f);
+    EXPECT_NE(findByClass("StageSelect"), nullptr);
+}
+
+}  // namespace
+}  // namespace vornik::test

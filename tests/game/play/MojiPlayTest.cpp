@@ -1,0 +1,322 @@
+// The word-puzzle scene driven headless: slots and tiles, the confirm step, the check, the
+// reset after a retry, progress, screen names and the stored play times.
+
+#include "play/MojiPlay.h"
+
+#include <functional>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "config/AppInfo.h"
+#include "content/GameManager.h"
+#include "content/StageManager.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "hints/HintDialogLayer.h"
+#include "game/play/PopupHarness.h"
+#include "play/QuestionLayer.h"
+#include "results/ClearLayer.h"
+#include "results/MissLayer.h"
+#include "results/NextLayer.h"
+#include "results/RetryLayer.h"
+
+namespace vornik::test {
+namespace {
+
+using engine::Director;
+
+// A word stage with the given word and tiles, followed by nothing (stage 4 does not exist).
+std::string wordDocument(const std::string& word, const std::vector<std::string>& letters) {
+    std::string stage = R"({"stageId": 3, "stageName": "くだもの", "illust": "word_03.png", "question": "q",
+        "answer": "こたえ", "answerImg": "word_03.png", "hint": "h", "word": ")" + word + "\"";
+    for (size_t k = 0; k < 14; ++k) {
+        stage += ", \"W" + std::to_string(k) + "\": \"" + (k < letters.size() ? letters[k] : "") + "\"";
+    }
+    return R"({"data": [], "data_quilo": [], "data_date": [], "chara": [], "data_moji": [)" + stage + "}]}";
+}
+
+class MojiPlayTest : public GameTest {
+protected:
+    MojiPlayTest() {
+        useDemoStrings();
+        AppInfo* info = AppInfo::getInstance();
+        info->trapCount = 100;
+        info->interstitialCount = 100;
+        info->reviewCount = 100;
+    }
+
+    // Opens the stage and closes the question popup that briefs the player.
+    MojiPlay* start(const std::string& word, const std::vector<std::string>& letters) {
+        installDocument(wordDocument(word, letters));
+        showScene([] { return MojiPlay::createScene(3); });
+        auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"));
+        if (question) tapNode(question->getCloseButton());
+        advanceFrames(1);
+        return dynamic_cast<MojiPlay*>(findByClass("MojiPlay"));
+    }
+
+    // Pushes the scene over an empty one, as stage selection would.
+    void showScene(const std::function<engine::Scene*()>& make) {
+        Director* director = Director::getInstance();
+        if (!director->getRunningScene()) {
+            director->runWithScene(engine::Scene::create());
+            advanceFrames(1);
+        }
+        director->pushScene(make());
+        advanceFrames(2);
+    }
+
+    static void tapTile(MojiPlay* scene, size_t k) { tapNode(scene->getLetterTiles().at(k).button); }
+    static void tapSlot(MojiPlay* scene, size_t j) { tapNode(scene->getAnswerSlots().at(j).button); }
+
+    // The letters the slots show, left to right ("_" for an empty slot).
+    static std::string slotText(const MojiPlay* scene) {
+        std::string text;
+        for (const auto& slot : scene->getAnswerSlots()) text += slot.label ? slot.label->getString() : "_";
+        return text;
+    }
+
+    static bool confirmShown(const MojiPlay* scene) {
+        const bool shown = scene->getOkButton()->isVisible();
+        EXPECT_EQ(scene->getShade()->isVisible(), shown);
+        EXPECT_EQ(scene->getCancelButton()->isVisible(), shown);
+        return shown;
+    }
+
+    std::vector<std::string> screens() const { return host.screens(); }
+};
+
+TEST_F(MojiPlayTest, CountsCharactersOfUtf8AndBrokenText) {
+    struct Case {
+        const char* word;
+        int letters;
+    };
+    const Case cases[] = {
+        {"", 0},          {"a", 1},         {"りんご", 3},      {"aé😀", 3},
+        {"\x80\xBF", 2},  // stray continuation bytes count one each
+        {"\xE3\x81", 1},  // a character cut short by the end counts once
+        {"\xFF" "a", 2},  // a byte that starts nothing counts alone
+    };
+    for (const Case& c : cases) EXPECT_EQ(MojiPlay::countLetters(c.word), c.letters) << c.word;
+}
+
+TEST_F(MojiPlayTest, LaysOutOneSlotPerCharacterCentredAndTilesInTwoRows) {
+    struct Case {
+        std::string word;
+        std::vector<float> slotX;
+    };
+    const Case cases[] = {
+        {"り", {320.0f}},
+        {"りんご", {320.0f - 83.333f, 320.0f, 320.0f + 83.333f}},
+    };
+    const std::vector<std::string> letters{"り", "ん", "ご", "か", "さ", "な", "い", "す", "ね"};
+    for (const Case& c : cases) {
+        MojiPlay* scene = start(c.word, letters);
+        ASSERT_NE(scene, nullptr);
+        const auto& slots = scene->getAnswerSlots();
+        ASSERT_EQ(slots.size(), c.slotX.size()) << c.word;
+        for (size_t j = 0; j < slots.size(); ++j) {
+            EXPECT_NEAR(slots[j].button->getPosition().x, c.slotX[j], 0.01f);
+            EXPECT_FLOAT_EQ(slots[j].button->getPosition().y, 568.0f - 230.0f);
+            EXPECT_EQ(slots[j].button->getTag(), static_cast<int>(j));
+        }
+        const auto& tiles = scene->getLetterTiles();
+        ASSERT_EQ(tiles.size(), letters.size());
+        EXPECT_NEAR(tiles[6].button->getPosition().x, 320.0f - 250.0f + 6 * 83.333f, 0.01f);
+        EXPECT_FLOAT_EQ(tiles[6].button->getPosition().y, 568.0f - 330.0f);
+        EXPECT_FLOAT_EQ(tiles[7].button->getPosition().x, 70.0f);
+        EXPECT_FLOAT_EQ(tiles[7].button->getPosition().y, 568.0f - 410.0f);
+        EXPECT_EQ(tiles[8].label->getString(), "ね");
+        EXPECT_FALSE(confirmShown(scene));
+        EXPECT_EQ(screens().front(), "ステージ3_1");
+    }
+}
+
+TEST_F(MojiPlayTest, TilesFillSlotsLeftToRightAndFullSlotsIgnoreTiles) {
+    MojiPlay* scene = start("りんご", {"ご", "ん", "り", "か"});
+    ASSERT_NE(scene, nullptr);
+    const size_t soundsBefore = effects().size();
+    tapTile(scene, 2);
+    tapTile(scene, 1);
+    EXPECT_EQ(slotText(scene), "りん_");
+    EXPECT_FALSE(scene->getLetterTiles()[2].button->isVisible());
+    EXPECT_FALSE(confirmShown(scene));
+    tapTile(scene, 2);  // already placed: nothing, not even a sound
+    EXPECT_EQ(effects().size(), soundsBefore + 2);
+
+    tapTile(scene, 0);
+    EXPECT_EQ(slotText(scene), "りんご");
+    EXPECT_TRUE(confirmShown(scene));
+    tapTile(scene, 3);  // every slot is full: the tile stays and the confirm step stays up
+    EXPECT_EQ(slotText(scene), "りんご");
+    EXPECT_TRUE(scene->getLetterTiles()[3].active);
+    EXPECT_TRUE(scene->getLetterTiles()[3].button->isVisible());
+    EXPECT_TRUE(confirmShown(scene));
+}
+
+TEST_F(MojiPlayTest, OneLetterWordShowsConfirmAfterOneTile) {
+    MojiPlay* scene = start("り", {"か", "り"});
+    ASSERT_NE(scene, nullptr);
+    tapTile(scene, 1);
+    EXPECT_EQ(slotText(scene), "り");
+    EXPECT_TRUE(confirmShown(scene));
+}
+
+TEST_F(MojiPlayTest, SlotTapsAndCancelGiveLettersBack) {
+    MojiPlay* scene = start("りんご", {"り", "ん", "ご", "か"});
+    ASSERT_NE(scene, nullptr);
+    const size_t soundsBefore = effects().size();
+    tapSlot(scene, 1);  // empty: the tap sound and nothing else
+    ASSERT_EQ(effects().size(), soundsBefore + 1);
+    EXPECT_EQ(effects().back(), "tap.mp3");
+    EXPECT_EQ(slotText(scene), "___");
+
+    tapTile(scene, 0);
+    tapTile(scene, 1);
+    tapTile(scene, 2);
+    tapSlot(scene, 0);  // takes back the first letter; its tile returns
+    EXPECT_EQ(slotText(scene), "_んご");
+    EXPECT_TRUE(scene->getLetterTiles()[0].button->isVisible());
+    EXPECT_FALSE(confirmShown(scene));
+
+    tapTile(scene, 3);  // fills the first empty slot, the last one filled
+    EXPECT_EQ(slotText(scene), "かんご");
+    ASSERT_TRUE(confirmShown(scene));
+    tapNode(scene->getCancelButton());  // always the rightmost letter
+    EXPECT_EQ(slotText(scene), "かん_");
+    EXPECT_TRUE(scene->getLetterTiles()[2].active);
+    EXPECT_TRUE(scene->getLetterTiles()[2].button->isVisible());
+    EXPECT_FALSE(confirmShown(scene));
+}
+
+TEST_F(MojiPlayTest, SubmittedLettersAreComparedAsOneConcatenation) {
+    struct Case {
+        const char* name;
+        std::string word;
+        std::vector<std::string> letters;
+        std::vector<size_t> taps;
+        bool clears;
+    };
+    const Case cases[] = {
+        {"right order", "りんご", {"ご", "り", "ん"}, {1, 2, 0}, true},
+        {"right tiles, wrong order", "りんご", {"ご", "り", "ん"}, {2, 1, 0}, false},
+        {"same text on two tiles", "ねね", {"ね", "こ", "ね"}, {2, 0}, true},
+        {"stray bytes spelled by their own tiles", "\x80\x81", {"\x81", "\x80"}, {1, 0}, true},
+        {"stray bytes in the wrong order", "\x80\x81", {"\x81", "\x80"}, {0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        host.clear();
+        MojiPlay* scene = start(c.word, c.letters);
+        ASSERT_NE(scene, nullptr) << c.name;
+        for (size_t k : c.taps) tapTile(scene, k);
+        ASSERT_TRUE(scene->getOkButton()->isVisible()) << c.name;
+        EXPECT_EQ(scene->ansChack(), c.clears) << c.name;
+        tapNode(scene->getOkButton());
+        EXPECT_EQ(findByClass("ClearLayer") != nullptr, c.clears) << c.name;
+        EXPECT_EQ(findByClass("MissLayer") != nullptr, !c.clears) << c.name;
+        EXPECT_EQ(screens().back(), c.clears ? "正解3_1" : "不正解3_0") << c.name;
+    }
+}
+
+TEST_F(MojiPlayTest, ClearStoresProgressAndKeepsTheNextStageCleared) {
+    for (const auto before : {StageManager::Locked, StageManager::Playable, StageManager::Cleared}) {
+        StageManager::setSectionStatus(4, 1, before);
+        MojiPlay* scene = start("り", {"り"});
+        ASSERT_NE(scene, nullptr);
+        tapTile(scene, 0);
+        tapNode(scene->getOkButton());
+        EXPECT_EQ(StageManager::getSectionStatus(3, 1), StageManager::Cleared);
+        EXPECT_EQ(StageManager::getSectionStatus(4, 1),
+                  before == StageManager::Cleared ? StageManager::Cleared : StageManager::Playable);
+    }
+}
+
+TEST_F(MojiPlayTest, RetryTakesEveryLetterBackWithoutBriefingAgain) {
+    MojiPlay* scene = start("りん", {"ん", "り"});
+    ASSERT_NE(scene, nullptr);
+    tapTile(scene, 0);
+    tapTile(scene, 1);
+    tapNode(scene->getOkButton());
+    auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
+    ASSERT_NE(miss, nullptr);
+    miss->onClose();
+    auto* retry = dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
+    ASSERT_NE(retry, nullptr);
+    retry->onAgain();
+    advanceFrames(1);
+
+    EXPECT_EQ(slotText(scene), "__");
+    for (const auto& tile : scene->getLetterTiles()) {
+        EXPECT_TRUE(tile.active);
+        EXPECT_TRUE(tile.button->isVisible());
+        EXPECT_TRUE(tile.label->isVisible());
+    }
+    EXPECT_FALSE(confirmShown(scene));
+    EXPECT_EQ(findByClass("QuestionLayer"), nullptr);
+    EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);
+}
+
+TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {
+    MojiPlay* scene = start("り", {"か", "り"});
+    ASSERT_NE(scene, nullptr);
+    tapTile(scene, 0);
+    tapNode(scene->getOkButton());
+    auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
+    ASSERT_NE(miss, nullptr);
+    miss->onClose();
+    auto* retry = dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
+    ASSERT_NE(retry, nullptr);
+    retry->onAnswer();
+    advanceFrames(2);
+    EXPECT_EQ(findByClass("RetryLayer"), nullptr);
+    ASSERT_NE(findByClass("ClearLayer"), nullptr);
+    const auto names = screens();
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+              (std::vector<std::string>{"答えを見る3_0", "正解3_1"}));
+}
+
+TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
+    AppInfo::getInstance()->trapCount = 3;
+    MojiPlay* scene = start("り", {"り"});
+    ASSERT_NE(scene, nullptr);
+    tapTile(scene, 0);
+    tapNode(scene->getOkButton());
+    ASSERT_TRUE(scene->getMeter().isMeasuring());
+    advance(0.5f);
+    auto* clear = dynamic_cast<ClearLayer*>(findByClass("ClearLayer"));
+    ASSERT_NE(clear, nullptr);
+    clear->onClose();
+    // The word scene keeps sixteen decimals of the dismissal time.
+    const std::string stored = engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement", "");
+    EXPECT_TRUE(std::regex_match(stored, std::regex(R"(\d+\.\d{16})"))) << stored;
+
+    auto* next = dynamic_cast<NextLayer*>(findByClass("NextLayer"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(dump().find("こたえ"), std::string::npos);
+    next->onNext();
+    advance(1.2f);
+    // Stage 4 has no playable record: its story text takes the word scene's place.
+    EXPECT_EQ(findByClass("MojiPlay"), nullptr);
+    EXPECT_NE(findByClass("TextScene"), nullptr);
+}
+
+TEST_F(MojiPlayTest, HintFlowUsesSectionOne) {
+    MojiPlay* scene = start("り", {"り"});
+    ASSERT_NE(scene, nullptr);
+    tapNode(scene->getHintButton());
+    auto* dialog = dynamic_cast<HintDialogLayer*>(findByClass("HintDialogLayer"));
+    ASSERT_NE(dialog, nullptr);
+    tapNode(dialog->getSeeHintButton());
+    advanceFrames(1);
+    EXPECT_EQ(screens().back(), "ボーナスヒント3_1");
+    EXPECT_TRUE(GameManager::isCheckHint(3, 1));
+    EXPECT_NE(findByClass("HintLayer"), nullptr);
+}
+
+}  // namespace
+}  // namespace vornik::test
