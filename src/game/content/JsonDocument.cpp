@@ -64,7 +64,6 @@ bool JsonDocument::parseInPlace(std::string& text, rapidjson::Document& document
         engine::log("parse error!! document of {} bytes is over the limit of {}", text.size(), kMaxBytes);
         return false;
     }
-    rapidjson::Document parsed;
     rapidjson::ParseResult result;
     bool tooDeep = false;
     auto generator = [&](rapidjson::Document& target) {
@@ -75,7 +74,8 @@ bool JsonDocument::parseInPlace(std::string& text, rapidjson::Document& document
         tooDeep = handler.tooDeep();
         return !result.IsError();
     };
-    parsed.Populate(generator);
+    // A failed parse leaves the document as it was: the empty object set above.
+    document.Populate(generator);
     if (tooDeep) {
         engine::log("parse error!! document nested deeper than {} levels", kMaxDepth);
         return false;
@@ -84,10 +84,10 @@ bool JsonDocument::parseInPlace(std::string& text, rapidjson::Document& document
         engine::log("parse error!! {} at offset {}", rapidjson::GetParseError_En(result.Code()), result.Offset());
         return false;
     }
-    if (!parsed.IsObject()) {
+    if (!document.IsObject()) {
         engine::log("parse error!! the document is not an object");
+        document.SetObject();
         return false;
     }
-    document.Swap(parsed);
     return true;
 }

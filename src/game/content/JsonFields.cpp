@@ -1,5 +1,6 @@
 #include "content/JsonFields.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -12,16 +13,31 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* key) 
     return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
-void readOptionalInt(const rapidjson::Value& object, const char* key, int& field) {
-    const rapidjson::Value* value = member(object, key);
+void readOptionalInt(const rapidjson::Value* value, int& field) {
     if (value != nullptr && value->IsInt()) field = value->GetInt();
 }
 
-int plainInt(const rapidjson::Value& object, const char* key) {
-    int value = 0;
-    readOptionalInt(object, key, value);
-    return value;
+int plainInt(const rapidjson::Value* value) {
+    int number = 0;
+    readOptionalInt(value, number);
+    return number;
 }
+
+void readOptionalString(const rapidjson::Value* value, std::string& field) {
+    if (value != nullptr && value->IsString()) field.assign(value->GetString(), value->GetStringLength());
+}
+
+std::string requiredString(const rapidjson::Value* value) {
+    std::string text;
+    readOptionalString(value, text);
+    return text;
+}
+
+void readOptionalInt(const rapidjson::Value& object, const char* key, int& field) {
+    readOptionalInt(member(object, key), field);
+}
+
+int plainInt(const rapidjson::Value& object, const char* key) { return plainInt(member(object, key)); }
 
 bool isOne(const rapidjson::Value& object, const char* key) {
     const rapidjson::Value* value = member(object, key);
@@ -29,14 +45,11 @@ bool isOne(const rapidjson::Value& object, const char* key) {
 }
 
 void readOptionalString(const rapidjson::Value& object, const char* key, std::string& field) {
-    const rapidjson::Value* value = member(object, key);
-    if (value != nullptr && value->IsString()) field.assign(value->GetString(), value->GetStringLength());
+    readOptionalString(member(object, key), field);
 }
 
 std::string requiredString(const rapidjson::Value& object, const char* key) {
-    std::string text;
-    readOptionalString(object, key, text);
-    return text;
+    return requiredString(member(object, key));
 }
 
 bool readNumber(const rapidjson::Value& object, const char* key, float& value) {
@@ -46,14 +59,19 @@ bool readNumber(const rapidjson::Value& object, const char* key, float& value) {
     return true;
 }
 
-bool isSafeResourceName(const std::string& name) {
-    if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return false;
-    std::string_view rest(name);
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+bool isSafeResourceName(std::string_view name) {
+    if (!name.empty() && isSeparator(name.front())) return false;
     while (true) {
-        const auto end = rest.find_first_of("/\\");
-        if (rest.substr(0, end) == "..") return false;
-        if (end == std::string_view::npos) return true;
-        rest.remove_prefix(end + 1);
+        const auto end = std::find_if(name.begin(), name.end(), isSeparator);
+        if (std::string_view(name.begin(), end) == "..") return false;
+        if (end == name.end()) return true;
+        name.remove_prefix(static_cast<std::size_t>(end - name.begin()) + 1);
     }
 }
 
@@ -67,14 +85,21 @@ std::string checkedResourceName(std::string name, const char* key) {
 
 }  // namespace
 
+void readOptionalResourceName(const rapidjson::Value* value, const char* key, std::string& field) {
+    readOptionalString(value, field);
+    field = checkedResourceName(std::move(field), key);
+}
+
+std::string requiredResourceName(const rapidjson::Value* value, const char* key) {
+    return checkedResourceName(requiredString(value), key);
+}
+
 void readOptionalResourceName(const rapidjson::Value& object, const char* key, std::string& field) {
-    std::string name = field;
-    readOptionalString(object, key, name);
-    field = checkedResourceName(std::move(name), key);
+    readOptionalResourceName(member(object, key), key, field);
 }
 
 std::string requiredResourceName(const rapidjson::Value& object, const char* key) {
-    return checkedResourceName(requiredString(object, key), key);
+    return requiredResourceName(member(object, key), key);
 }
 
 }  // namespace json

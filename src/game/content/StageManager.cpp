@@ -1,9 +1,11 @@
 #include "content/StageManager.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
 #include <iterator>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -24,6 +26,8 @@ constexpr int kDate = 2;
 constexpr int kGroupId = 0;
 constexpr int kLetterKeys = 14;
 constexpr int kDateChoices = 4;
+// RapidJSON's own chunk size, the least worth asking for.
+constexpr std::size_t kMinPoolChunk = 64 * 1024;
 
 std::string cacheDirectory() {
     return StorageManager::getFilePath() + Localize::getString("app_key");
@@ -33,10 +37,67 @@ std::string stageImagePath(const std::string& cacheDir, const StageManager::Stag
     return fmt::format("{}/{}_{}", cacheDir, stage.groupId, stage.stageId);
 }
 
+// "<stage image path>_<section>", built in one allocation: a long stage list has tens of
+// thousands of sections.
+std::string sectionImagePath(const std::string& imageDir, int sectionId) {
+    char number[std::numeric_limits<int>::digits10 + 3];
+    const std::string_view digits(number, std::to_chars(number, number + sizeof number, sectionId).ptr);
+    std::string path;
+    path.reserve(imageDir.size() + 1 + digits.size());
+    path.append(imageDir);
+    path.push_back('_');
+    path.append(digits);
+    return path;
+}
+
 std::string charaImagePath(int sectionType, int charaId) {
     return sectionType == 1 ? fmt::format("Common/images/chara/{}/phone.png", charaId)
                             : fmt::format("Common/images/chara/{}/chara.png", charaId);
 }
+
+// The keys of each kind of record, in the order the server writes them (any order reads
+// the same, this one reads fastest), and their positions in the lists.
+
+enum PictureStageKey { kPictureStageId, kPictureStageName, kPictureIllust, kPictureSections, kPictureStageKeys };
+constexpr auto kPictureStageKeyNames = std::to_array<std::string_view>({"stageId", "stageName", "illust", "section"});
+static_assert(kPictureStageKeyNames.size() == kPictureStageKeys);
+
+enum SectionKey {
+    kSectionId, kSectionName, kSectionQuestion, kSectionAnswer, kSectionAnswerImage, kSectionHint,
+    kSectionAnswerX, kSectionAnswerY, kSectionAnswerW, kSectionAnswerH, kSectionKeys
+};
+constexpr auto kSectionKeyNames = std::to_array<std::string_view>({"sectionId", "sectionName", "question", "answer",
+                                                                   "answer_image", "hint", "answer_x", "answer_y",
+                                                                   "answer_w", "answer_h"});
+static_assert(kSectionKeyNames.size() == kSectionKeys);
+
+// The letter keys "W0".."W13" come last and in order, so kWordLetter + i is "W<i>".
+enum WordStageKey {
+    kWordStageId, kWordStageName, kWordIllust, kWordQuestion, kWordAnswer, kWordAnswerImg, kWordHint, kWordWord,
+    kWordLetter, kWordStageKeys = kWordLetter + kLetterKeys
+};
+constexpr auto kWordStageKeyNames = std::to_array<std::string_view>(
+    {"stageId", "stageName", "illust", "question", "answer", "answerImg", "hint", "word", "W0", "W1", "W2", "W3",
+     "W4", "W5", "W6", "W7", "W8", "W9", "W10", "W11", "W12", "W13"});
+static_assert(kWordStageKeyNames.size() == kWordStageKeys);
+
+enum DateStageKey {
+    kDateStageId, kDateCharaId, kDateName, kDateFirstOpen, kDateProfile, kDateGender, kDateAge, kDateBg,
+    kDateClearScore, kDateSections, kDateStageKeys
+};
+constexpr auto kDateStageKeyNames = std::to_array<std::string_view>(
+    {"stageId", "charaId", "name", "first_open", "profile", "gender", "age", "bg", "clear_score", "section"});
+static_assert(kDateStageKeyNames.size() == kDateStageKeys);
+
+// The choices come as "text_answer_1".."text_answer_4" and "score1".."score4".
+enum DateQuestionKey {
+    kQuestionId, kQuestionType, kQuestionText, kQuestionAnswer, kQuestionScore = kQuestionAnswer + kDateChoices,
+    kDateQuestionKeys = kQuestionScore + kDateChoices
+};
+constexpr auto kDateQuestionKeyNames = std::to_array<std::string_view>(
+    {"sectionId", "type", "text_question", "text_answer_1", "text_answer_2", "text_answer_3", "text_answer_4",
+     "score1", "score2", "score3", "score4"});
+static_assert(kDateQuestionKeyNames.size() == kDateQuestionKeys);
 
 // "StageStatus<stage>-<section>", written by hand: the status pass of a long stage list
 // builds thousands of keys per frame.
@@ -87,7 +148,10 @@ void StageManager::initialize() { initStageData(); }
 void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    rapidjson::Document document;
+    // The tree of a content file takes about as many bytes as its text: one pool chunk of
+    // that size holds it without a chunk allocation every 64 KiB.
+    rapidjson::MemoryPoolAllocator<> pool(std::max(text.size(), kMinPoolChunk));
+    rapidjson::Document document(&pool);
     (void)JsonDocument::parseInPlace(text, document);
     const std::string cacheDir = cacheDirectory();
 
@@ -101,55 +165,19 @@ void StageManager::initStageData() {
         storyList.push_back(std::move(story));
     });
 
-    json::forEachElement(document, "data_quilo", [&](const rapidjson::Value& object) {
-        StageData stage = freshStage(kPictureRiddle);
-        json::readOptionalInt(object, "stageId", stage.stageId);
-        json::readOptionalString(object, "stageName", stage.stageName);
-        json::readOptionalResourceName(object, "illust", stage.illust);
-        stage.imageDir = stageImagePath(cacheDir, stage);
-        stage.sections = parseSectionData(stage, object);
-        stageList.push_back(std::move(stage));
+    const rapidjson::Value* pictureStages = json::member(document, "data_quilo");
+    const rapidjson::Value* wordStages = json::member(document, "data_moji");
+    const rapidjson::Value* dateStages = json::member(document, "data_date");
+    stageList.reserve(stageList.size() + json::elementCount(pictureStages) + json::elementCount(wordStages) +
+                      json::elementCount(dateStages));
+    json::forEachElement(pictureStages, [&](const rapidjson::Value& object) {
+        stageList.push_back(parsePictureStage(object, cacheDir));
     });
-
-    static const auto letterKeys = [] {
-        std::array<std::string, kLetterKeys> keys;
-        for (int i = 0; i < kLetterKeys; ++i) keys[i] = fmt::format("W{}", i);
-        return keys;
-    }();
-    json::forEachElement(document, "data_moji", [&](const rapidjson::Value& object) {
-        StageData stage = freshStage(kWordPuzzle);
-        json::readOptionalInt(object, "stageId", stage.stageId);
-        json::readOptionalString(object, "stageName", stage.stageName);
-        json::readOptionalResourceName(object, "illust", stage.illust);
-        stage.question = json::requiredString(object, "question");
-        stage.answer = json::requiredString(object, "answer");
-        stage.answerImg = json::requiredResourceName(object, "answerImg");
-        stage.hint = json::requiredString(object, "hint");
-        stage.word = json::requiredString(object, "word");
-        for (const std::string& key : letterKeys) {
-            std::string letter = json::requiredString(object, key.c_str());
-            if (!letter.empty()) stage.letters.push_back(std::move(letter));
-        }
-        stage.imageDir = stageImagePath(cacheDir, stage);
-        stageList.push_back(std::move(stage));
+    json::forEachElement(wordStages, [&](const rapidjson::Value& object) {
+        stageList.push_back(parseWordStage(object, cacheDir));
     });
-
-    json::forEachElement(document, "data_date", [&](const rapidjson::Value& object) {
-        StageData stage = freshStage(kDate);
-        json::readOptionalInt(object, "stageId", stage.stageId);
-        json::readOptionalInt(object, "charaId", stage.charaId);
-        json::readOptionalString(object, "name", stage.stageName);
-        int firstOpen = 0;
-        json::readOptionalInt(object, "first_open", firstOpen);
-        stage.firstOpen = firstOpen == 1;
-        json::readOptionalString(object, "profile", stage.profile);
-        json::readOptionalInt(object, "gender", stage.gender);
-        json::readOptionalInt(object, "age", stage.age);
-        json::readOptionalResourceName(object, "bg", stage.illust);
-        json::readOptionalInt(object, "clear_score", stage.clearScore);
-        stage.imageDir = stageImagePath(cacheDir, stage);
-        stage.dateSections = parseSectionDateData(object, stage.charaId);
-        stageList.push_back(std::move(stage));
+    json::forEachElement(dateStages, [&](const rapidjson::Value& object) {
+        stageList.push_back(parseDateStage(object, cacheDir));
     });
 
     json::forEachElement(document, "chara", [&](const rapidjson::Value& object) {
@@ -160,49 +188,94 @@ void StageManager::initStageData() {
     });
 }
 
+StageManager::StageData StageManager::parsePictureStage(const rapidjson::Value& object, const std::string& cacheDir) {
+    const json::Members fields(object, kPictureStageKeyNames);
+    StageData stage = freshStage(kPictureRiddle);
+    json::readOptionalInt(fields[kPictureStageId], stage.stageId);
+    json::readOptionalString(fields[kPictureStageName], stage.stageName);
+    json::readOptionalResourceName(fields[kPictureIllust], "illust", stage.illust);
+    stage.imageDir = stageImagePath(cacheDir, stage);
+    stage.sections = parseSectionData(stage, fields[kPictureSections]);
+    return stage;
+}
+
+StageManager::StageData StageManager::parseWordStage(const rapidjson::Value& object, const std::string& cacheDir) {
+    const json::Members fields(object, kWordStageKeyNames);
+    StageData stage = freshStage(kWordPuzzle);
+    json::readOptionalInt(fields[kWordStageId], stage.stageId);
+    json::readOptionalString(fields[kWordStageName], stage.stageName);
+    json::readOptionalResourceName(fields[kWordIllust], "illust", stage.illust);
+    stage.question = json::requiredString(fields[kWordQuestion]);
+    stage.answer = json::requiredString(fields[kWordAnswer]);
+    stage.answerImg = json::requiredResourceName(fields[kWordAnswerImg], "answerImg");
+    stage.hint = json::requiredString(fields[kWordHint]);
+    stage.word = json::requiredString(fields[kWordWord]);
+    for (int i = 0; i < kLetterKeys; ++i) {
+        std::string letter = json::requiredString(fields[kWordLetter + i]);
+        if (!letter.empty()) stage.letters.push_back(std::move(letter));
+    }
+    stage.imageDir = stageImagePath(cacheDir, stage);
+    return stage;
+}
+
+StageManager::StageData StageManager::parseDateStage(const rapidjson::Value& object, const std::string& cacheDir) {
+    const json::Members fields(object, kDateStageKeyNames);
+    StageData stage = freshStage(kDate);
+    json::readOptionalInt(fields[kDateStageId], stage.stageId);
+    json::readOptionalInt(fields[kDateCharaId], stage.charaId);
+    json::readOptionalString(fields[kDateName], stage.stageName);
+    stage.firstOpen = json::plainInt(fields[kDateFirstOpen]) == 1;
+    json::readOptionalString(fields[kDateProfile], stage.profile);
+    json::readOptionalInt(fields[kDateGender], stage.gender);
+    json::readOptionalInt(fields[kDateAge], stage.age);
+    json::readOptionalResourceName(fields[kDateBg], "bg", stage.illust);
+    json::readOptionalInt(fields[kDateClearScore], stage.clearScore);
+    stage.imageDir = stageImagePath(cacheDir, stage);
+    stage.dateSections = parseSectionDateData(fields[kDateSections], stage.charaId);
+    return stage;
+}
+
 std::vector<StageManager::SectionData> StageManager::parseSectionData(const StageData& stage,
-                                                                      const rapidjson::Value& object) {
+                                                                      const rapidjson::Value* elements) {
     std::vector<SectionData> sections;
-    const std::string cacheDir = stage.imageDir.substr(0, stage.imageDir.rfind('/'));
-    json::forEachElement(object, "section", [&](const rapidjson::Value& element) {
-        std::string name = json::requiredString(element, "sectionName");
+    sections.reserve(json::elementCount(elements));
+    json::forEachElement(elements, [&](const rapidjson::Value& element) {
+        const json::Members fields(element, kSectionKeyNames);
+        std::string name = json::requiredString(fields[kSectionName]);
         if (name.empty()) return;
         SectionData section;
         section.sectionName = std::move(name);
-        section.sectionId = json::plainInt(element, "sectionId");
-        section.question = json::requiredString(element, "question");
-        section.answer = json::requiredString(element, "answer");
-        section.answerImage = json::requiredResourceName(element, "answer_image");
-        section.hint = json::requiredString(element, "hint");
-        section.answerX = static_cast<float>(json::plainInt(element, "answer_x"));
-        section.answerY = static_cast<float>(json::plainInt(element, "answer_y"));
-        section.answerSize = engine::Size(static_cast<float>(json::plainInt(element, "answer_w")),
-                                          static_cast<float>(json::plainInt(element, "answer_h")));
-        section.illustPath = fmt::format("{}/{}_{}_{}", cacheDir, stage.groupId, stage.stageId, section.sectionId);
+        section.sectionId = json::plainInt(fields[kSectionId]);
+        section.question = json::requiredString(fields[kSectionQuestion]);
+        section.answer = json::requiredString(fields[kSectionAnswer]);
+        section.answerImage = json::requiredResourceName(fields[kSectionAnswerImage], "answer_image");
+        section.hint = json::requiredString(fields[kSectionHint]);
+        section.answerX = static_cast<float>(json::plainInt(fields[kSectionAnswerX]));
+        section.answerY = static_cast<float>(json::plainInt(fields[kSectionAnswerY]));
+        section.answerSize = engine::Size(static_cast<float>(json::plainInt(fields[kSectionAnswerW])),
+                                          static_cast<float>(json::plainInt(fields[kSectionAnswerH])));
+        section.illustPath = sectionImagePath(stage.imageDir, section.sectionId);
         sections.push_back(std::move(section));
     });
     return sections;
 }
 
-std::vector<StageManager::SectionData> StageManager::parseSectionDateData(const rapidjson::Value& object,
+std::vector<StageManager::SectionData> StageManager::parseSectionDateData(const rapidjson::Value* elements,
                                                                           int charaId) {
-    static const auto choiceKeys = [] {
-        std::array<std::pair<std::string, std::string>, kDateChoices> keys;
-        for (int i = 0; i < kDateChoices; ++i) {
-            keys[i] = {fmt::format("text_answer_{}", i + 1), fmt::format("score{}", i + 1)};
-        }
-        return keys;
-    }();
     std::vector<SectionData> questions;
-    json::forEachElement(object, "section", [&](const rapidjson::Value& element) {
+    questions.reserve(json::elementCount(elements));
+    json::forEachElement(elements, [&](const rapidjson::Value& element) {
+        const json::Members fields(element, kDateQuestionKeyNames);
         SectionData question;
-        question.sectionId = json::plainInt(element, "sectionId");
-        question.sectionType = json::plainInt(element, "type");
+        question.sectionId = json::plainInt(fields[kQuestionId]);
+        question.sectionType = json::plainInt(fields[kQuestionType]);
         question.charaImage = charaImagePath(question.sectionType, charaId);
-        question.textQuestion = json::requiredString(element, "text_question");
-        for (const auto& [answerKey, scoreKey] : choiceKeys) {
-            question.answers.push_back(json::requiredString(element, answerKey.c_str()));
-            question.scores.push_back(json::plainInt(element, scoreKey.c_str()));
+        question.textQuestion = json::requiredString(fields[kQuestionText]);
+        question.answers.reserve(kDateChoices);
+        question.scores.reserve(kDateChoices);
+        for (int i = 0; i < kDateChoices; ++i) {
+            question.answers.push_back(json::requiredString(fields[kQuestionAnswer + i]));
+            question.scores.push_back(json::plainInt(fields[kQuestionScore + i]));
         }
         questions.push_back(std::move(question));
     });

@@ -105,10 +105,14 @@ public:
 
 private:
     StageManager() = default;
-    /// The picture-riddle sections of one stage object (sections without a name are dropped).
-    static std::vector<SectionData> parseSectionData(const StageData& stage, const rapidjson::Value& object);
-    /// The date questions of one stage object, with the character pictures of charaId.
-    static std::vector<SectionData> parseSectionDateData(const rapidjson::Value& object, int charaId);
+    /// One stage record of each kind from its object; image paths go under cacheDir.
+    static StageData parsePictureStage(const rapidjson::Value& object, const std::string& cacheDir);
+    static StageData parseWordStage(const rapidjson::Value& object, const std::string& cacheDir);
+    static StageData parseDateStage(const rapidjson::Value& object, const std::string& cacheDir);
+    /// The picture-riddle sections of a stage's section array (sections without a name are dropped).
+    static std::vector<SectionData> parseSectionData(const StageData& stage, const rapidjson::Value* elements);
+    /// The date questions of a stage's section array, with the character pictures of charaId.
+    static std::vector<SectionData> parseSectionDateData(const rapidjson::Value* elements, int charaId);
     const std::unordered_map<int, size_t>& stageIndex() const;
 
     // Position of the last stage of each id in stageList, rebuilt when the list changes.
