@@ -5,6 +5,7 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/E2eFixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ContractTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellFlowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayFlowTest.cpp
   LIBS vornik::engine
   LABELS e2e)
 target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>")
