@@ -181,7 +181,11 @@ bool GameSession::shot(const std::string& file) {
     return context_->saveScreenshot(file);
 }
 
-std::string GameSession::dump() const { return engine::dumpTree(director()->getRunningScene()) + "\n"; }
+std::string GameSession::dump() const {
+    std::string tree = engine::dumpTree(director()->getRunningScene());
+    if (!tree.empty() && tree.back() != '\n') tree += '\n';
+    return tree;
+}
 
 std::string GameSession::settings() const {
     std::ostringstream out;
