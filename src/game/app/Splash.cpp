@@ -22,7 +22,9 @@ engine::Scene* Splash::createScene() {
     return scene;
 }
 
-Splash* Splash::create() { return engine::createNode<Splash>(); }
+Splash* Splash::create() {
+    return engine::createNode<Splash>();
+}
 
 bool Splash::init() {
     if (!engine::Layer::init()) return false;
@@ -43,7 +45,9 @@ void Splash::onConfigurationLoaded() {
     replaceSceneWithTransition(Top::createScene());
 }
 
-std::string Splash::cachePath() { return StorageManager::getFilePath() + Localize::getString(kAppKey); }
+std::string Splash::cachePath() {
+    return StorageManager::getFilePath() + Localize::getString(kAppKey);
+}
 
 bool Splash::isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;

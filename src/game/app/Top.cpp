@@ -27,7 +27,9 @@ engine::Scene* Top::createScene() {
     return scene;
 }
 
-Top* Top::create() { return engine::createNode<Top>(); }
+Top* Top::create() {
+    return engine::createNode<Top>();
+}
 
 std::string Top::musicImage(bool soundOn) {
     return Localize::getImagePath(soundOn ? "top/btn_music_on" : "top/btn_music_off") + ".png";
@@ -68,16 +70,17 @@ void Top::addButtons() {
     const engine::Size music = musicButton_->getContentSize();
     musicButton_->setPosition(area.width - music.width * 0.5f - 130, music.height * 0.5f + 100 + 25);
 
-    reviewButton_ = PopupSupport::createButton("top/btn_review.png",
-                                               [] { NativeManager::openURL(AppInfo::getInstance()->shareLink); });
-    reviewButton_->setPosition(reviewButton_->getContentSize().width * 0.5f + 530, musicButton_->getPositionY());
+    reviewButton_ = PopupSupport::createButton(
+        "top/btn_review.png", [] { NativeManager::openURL(AppInfo::getInstance()->shareLink); });
+    reviewButton_->setPosition(reviewButton_->getContentSize().width * 0.5f + 530,
+                               musicButton_->getPositionY());
 
     startButton_ = PopupSupport::createButton("top/btn_start.png", [this] { start(); });
     startButton_->setPosition(area.width * 0.5f, reviewButton_->getPositionY() + 150);
     startButton_->setScale(kStartScale);
 
-    infoButton_ = PopupSupport::createButton("top/btn_i.png",
-                                             [] { NativeManager::openURL(AppInfo::getInstance()->privacyUrl); });
+    infoButton_ = PopupSupport::createButton(
+        "top/btn_i.png", [] { NativeManager::openURL(AppInfo::getInstance()->privacyUrl); });
     const engine::Size info = infoButton_->getContentSize();
     infoButton_->setPosition(area.width - info.width, layerHeight - info.height + 20);
 
@@ -94,7 +97,8 @@ void Top::addGestureListener() {
         countGestureTouch();
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 }
 
 void Top::start() {

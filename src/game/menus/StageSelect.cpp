@@ -24,7 +24,9 @@ engine::Scene* StageSelect::createScene() {
     return scene;
 }
 
-StageSelect* StageSelect::create() { return engine::createNode<StageSelect>(); }
+StageSelect* StageSelect::create() {
+    return engine::createNode<StageSelect>();
+}
 
 bool StageSelect::init() {
     if (!engine::Layer::init()) return false;
@@ -59,7 +61,8 @@ void StageSelect::onEnter() {
 void StageSelect::backView() {
     NativeManager::sendScreen("ステージ選択");
     const float centreX = stageList->getParent()->getContentSize().width * 0.5f;
-    stageList->runAction(engine::MoveTo::create(kSettleSeconds, engine::Vec2(centreX, stageList->getPositionY())));
+    stageList->runAction(
+        engine::MoveTo::create(kSettleSeconds, engine::Vec2(centreX, stageList->getPositionY())));
     backAction = [] {
         replaceSceneWithTransition(Top::createScene());
         // Shown as an advertisement on the way out; it grants nothing.

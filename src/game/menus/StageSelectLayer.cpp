@@ -54,7 +54,9 @@ engine::Label* whiteLabel(const std::string& text, float width) {
 }
 }  // namespace
 
-StageSelectLayer* StageSelectLayer::create() { return engine::createNode<StageSelectLayer>(); }
+StageSelectLayer* StageSelectLayer::create() {
+    return engine::createNode<StageSelectLayer>();
+}
 
 bool StageSelectLayer::init() {
     if (!engine::Layer::init()) return false;
@@ -102,15 +104,17 @@ void StageSelectLayer::resetScroll() {
 
 engine::Sprite* StageSelectLayer::createStageButton(int stageNumber, float contentHeight, int index) {
     const int status = StageManager::getInstance()->getStageStatus(stageNumber);
-    engine::Sprite* button = PopupSupport::createSprite(status == StageManager::Locked ? kLockedButton : kOpenButton);
+    engine::Sprite* button =
+        PopupSupport::createSprite(status == StageManager::Locked ? kLockedButton : kOpenButton);
     button->setTag(stageNumber);
     const engine::Size size = button->getContentSize();
     const float i = static_cast<float>(index);
-    button->setPosition(kWidth * 0.5f, contentHeight - kMargin - i * size.height - size.height * 0.5f - kMargin * i);
+    button->setPosition(kWidth * 0.5f,
+                        contentHeight - kMargin - i * size.height - size.height * 0.5f - kMargin * i);
 
     const StageManager::StageData record = StageManager::getInstance()->getData(stageNumber);
-    engine::Label* number = whiteLabel(UtilString::format(Localize::getString("stage_file"), record.stageId),
-                                       size.width * 0.5f);
+    engine::Label* number =
+        whiteLabel(UtilString::format(Localize::getString("stage_file"), record.stageId), size.width * 0.5f);
     const engine::Size numberSize = number->getContentSize();
     number->setPosition(numberSize.width * 0.5f + 40, size.height - numberSize.height * 0.5f - 20);
     button->addChild(number);
@@ -132,14 +136,16 @@ void StageSelectLayer::addTapListener(engine::Node* content) {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnded(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, content);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  content);
 }
 
 bool StageSelectLayer::onTouchBegan(engine::Touch* touch) {
     if (getNumberOfRunningActions() > 0) return true;
     const engine::Vec2 location = touch->getLocation();
     // The list's own rectangle, in its parent's space: touches outside it hit no stage.
-    const engine::Vec2 inParent = getParent() != nullptr ? getParent()->convertToNodeSpace(location) : location;
+    const engine::Vec2 inParent =
+        getParent() != nullptr ? getParent()->convertToNodeSpace(location) : location;
     const engine::Vec2 inContent = content_->convertToNodeSpace(location);
     for (engine::Sprite* button : stageButtons) {
         if (!getBoundingBox().containsPoint(inParent)) break;

@@ -85,6 +85,7 @@ void StoryPager::showPage(bool typewriter) {
     const float width = picture_->getContentSize().width - kSideMargins;
     label_ = Utility::createCustomLabel(pages_[static_cast<size_t>(pageIndex_)], kFontSize, width,
                                         engine::Color4B::WHITE);
+    if (label_ == nullptr) return;  // no text to show; the page button still turns the pages
     label_->setHorizontalAlignment(engine::TextHAlignment::LEFT);
     label_->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     const engine::Size area = host_->getContentSize();
@@ -102,6 +103,7 @@ void StoryPager::typeLetters() {
             label_->setLetterOpacity(i, 255);
             if (i >= length - 2) typing_ = false;
         });
-        label_->runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(i) * kLetterSeconds), reveal));
+        auto* wait = engine::DelayTime::create(static_cast<float>(i) * kLetterSeconds);
+        label_->runAction(engine::Sequence::create(wait, reveal));
     }
 }

@@ -25,7 +25,9 @@ engine::Scene* TextScene::createScene(int stageId) {
     return scene;
 }
 
-TextScene* TextScene::create(int stageId) { return engine::createNode<TextScene>(stageId); }
+TextScene* TextScene::create(int stageId) {
+    return engine::createNode<TextScene>(stageId);
+}
 
 std::vector<std::string> TextScene::split(const std::string& text, char separator) {
     return StoryPager::split(text, separator);
@@ -44,7 +46,8 @@ void TextScene::setIllust() {
     if (pager_.getPicture() != nullptr) pager_.close();
     ending_ = nullptr;
     record_ = StageManager::getInstance()->getData(stageId_);
-    if (record_.stageId == -1) engine::log("stage {} has no story; an empty page leads back to stage selection", stageId_);
+    if (record_.stageId == -1)
+        engine::log("stage {} has no story; an empty page leads back to stage selection", stageId_);
     pager_.addPicture(this, record_);
     if (stageId_ == kEndingToStageSelect) {
         addEndingAnimation();
@@ -53,7 +56,9 @@ void TextScene::setIllust() {
     }
 }
 
-void TextScene::setText() { pager_.start(record_); }
+void TextScene::setText() {
+    pager_.start(record_);
+}
 
 void TextScene::addEndingAnimation() {
     const engine::Size size = getContentSize();

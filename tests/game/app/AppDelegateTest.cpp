@@ -1,10 +1,9 @@
-#include "app/AppDelegate.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "app/AppDelegate.h"
 #include "app/Splash.h"
 #include "app/Top.h"
 #include "config/AppInfo.h"
@@ -73,7 +72,8 @@ TEST_F(AppDelegateTest, OfflineFirstStartShowsTheSplashThenTheTitleWithNoStagesA
 }
 
 TEST_F(AppDelegateTest, FetchedDocumentIsSavedAndReadBeforeTheTitle) {
-    server.serve(kDocumentPath, R"({"data": [{"stageId": 1, "stageName": "a", "text": "t", "illust": "story_01.png"},
+    server.serve(kDocumentPath,
+                 R"({"data": [{"stageId": 1, "stageName": "a", "text": "t", "illust": "story_01.png"},
                                              {"stageId": 2, "stageName": "b", "text": "t", "illust": "story_02.png"}],
                                     "status_android": {"share_link": "https://example.com/store"}})");
     app.applicationDidFinishLaunching();
@@ -103,8 +103,8 @@ TEST_F(AppDelegateTest, CacheResetOnlyEverEmptiesTheFolderNamedByAPlainAppKey) {
         std::string appKey;
         bool resets;
     } cases[] = {
-        {"vornik_demo", true}, {"", false}, {".", false}, {"..", false}, {"a/b", false},
-        {"../outside", false}, {"/", false},
+        {"vornik_demo", true}, {"", false},           {".", false}, {"..", false},
+        {"a/b", false},        {"../outside", false}, {"/", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.appKey);

@@ -3,11 +3,11 @@
 // pictures: documents of story and riddle stages, the running scene's main node, and the
 // effects and screens heard and reported.
 
-#include <string>
-#include <vector>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <string>
+#include <vector>
 
 #include "content/StageManager.h"
 #include "engine/scene/Director.h"
@@ -44,8 +44,9 @@ protected:
 
     /// A story record as the content document has it.
     static std::string story(int id, const std::string& name, const std::string& text, int illust = 1) {
-        return fmt::format(R"({{"stageId": {}, "stageName": "{}", "text": "{}", "illust": "story_{:02}.png"}})", id, name,
-                           text, illust);
+        return fmt::format(
+            R"({{"stageId": {}, "stageName": "{}", "text": "{}", "illust": "story_{:02}.png"}})", id, name,
+            text, illust);
     }
     /// A picture-riddle stage of one section.
     static std::string riddle(int id) {
@@ -67,7 +68,9 @@ protected:
     }
 
     static int status(int stage) { return StageManager::getSectionStatus(stage, 1); }
-    static void setStatus(int stage, StageManager::StageStatus value) { StageManager::setSectionStatus(stage, 1, value); }
+    static void setStatus(int stage, StageManager::StageStatus value) {
+        StageManager::setSectionStatus(stage, 1, value);
+    }
 };
 
 }  // namespace vornik::test

@@ -1,7 +1,6 @@
-#include "app/Top.h"
-
 #include <gtest/gtest.h>
 
+#include "app/Top.h"
 #include "config/AppInfo.h"
 #include "content/GameManager.h"
 #include "engine/scene/Button.h"
@@ -41,7 +40,8 @@ TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
     EXPECT_EQ(top->getStartButton()->getPosition(), engine::Vec2(area.width / 2, musicAt.y + 150));
     EXPECT_FLOAT_EQ(top->getStartButton()->getScale(), 1.4f);
     const engine::Size info = top->getInfoButton()->getContentSize();
-    EXPECT_EQ(top->getInfoButton()->getPosition(), engine::Vec2(area.width - info.width, 1136 - info.height + 20));
+    EXPECT_EQ(top->getInfoButton()->getPosition(),
+              engine::Vec2(area.width - info.width, 1136 - info.height + 20));
     EXPECT_EQ(top->getStartButton()->getNormalImage(), "image/top/btn_start.png");
 
     tapNode(top->getReviewButton());
@@ -105,7 +105,8 @@ TEST_F(TopTest, PlayableStagesBeyondTheStoryListAreNotCounted) {
 }
 
 TEST_F(TopTest, FortiethTouchClearsTheSectionsOfTheCpeIdsAndTheFortyFirstDoesNothing) {
-    install({story(1, "one", "a")}, {riddle(1), riddle(2), riddle(3), riddle(4), riddle(5), riddle(6), riddle(7)});
+    install({story(1, "one", "a")},
+            {riddle(1), riddle(2), riddle(3), riddle(4), riddle(5), riddle(6), riddle(7)});
     AppInfo::getInstance()->cpeStageIds = {6, 0};
     openTitle();
     for (int i = 0; i < 39; ++i) tap({100, 700});

@@ -1,5 +1,3 @@
-#include "menus/StageSelect.h"
-
 #include <gtest/gtest.h>
 
 #include "app/SceneNavigation.h"
@@ -8,6 +6,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ShellTest.h"
+#include "menus/StageSelect.h"
 #include "menus/StageSelectLayer.h"
 
 namespace vornik::test {
@@ -75,7 +74,8 @@ TEST_F(StageSelectTest, ListShowsEveryStoryWithItsMarkNumberAndNameOnOneLine) {
     const engine::Node* content = button(1)->getParent();
     EXPECT_FLOAT_EQ(button(1)->getBoundingBox().getMaxY(), content->getContentSize().height - 30.0f);
     EXPECT_FLOAT_EQ(content->getWorldBoundingBox().getMidY(), 100.0f + 870.0f / 2);
-    EXPECT_FLOAT_EQ(button(1)->getWorldBoundingBox().getMinY() - button(2)->getWorldBoundingBox().getMaxY(), 30.0f);
+    EXPECT_FLOAT_EQ(button(1)->getWorldBoundingBox().getMinY() - button(2)->getWorldBoundingBox().getMaxY(),
+                    30.0f);
     const engine::Rect back = scene->backButton->getBoundingBox();
     EXPECT_FLOAT_EQ(back.getMinX(), 15.0f);
     EXPECT_FLOAT_EQ(back.getMidY(), 1136.0f - 50.0f);

@@ -1,11 +1,10 @@
-#include "story/TextLayer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ShellTest.h"
+#include "story/TextLayer.h"
 
 namespace vornik::test {
 namespace {

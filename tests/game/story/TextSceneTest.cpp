@@ -1,5 +1,3 @@
-#include "story/TextScene.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/Button.h"
@@ -7,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/ShellTest.h"
 #include "story/StoryPager.h"
+#include "story/TextScene.h"
 
 namespace vornik::test {
 namespace {
@@ -28,12 +27,8 @@ TEST_F(TextSceneTest, SplitKeepsEmptyPiecesButNothingAfterATrailingComma) {
         const char* text;
         std::vector<std::string> pages;
     } cases[] = {
-        {"one page", {"one page"}},
-        {"", {""}},
-        {",word", {"", "word"}},
-        {"a,,b", {"a", "", "b"}},
-        {"a,", {"a"}},
-        {" a , b", {" a ", " b"}},
+        {"one page", {"one page"}}, {"", {""}},    {",word", {"", "word"}},
+        {"a,,b", {"a", "", "b"}},   {"a,", {"a"}}, {" a , b", {" a ", " b"}},
         {"a,\nb", {"a", "\nb"}},
     };
     for (const auto& c : cases) {
@@ -131,7 +126,8 @@ TEST_F(TextSceneTest, EndingsGoToStageSelectionAndTheTitleWithoutTouchingLaterSt
         settle();
         EXPECT_EQ(mainClass(), c.leadsTo);
         EXPECT_EQ(sceneCount(), 1u);
-        for (int later = c.stage + 1; later <= 31; ++later) EXPECT_EQ(status(later), StageManager::Locked) << later;
+        for (int later = c.stage + 1; later <= 31; ++later)
+            EXPECT_EQ(status(later), StageManager::Locked) << later;
         engine::Director::resetInstance();
     }
 }
