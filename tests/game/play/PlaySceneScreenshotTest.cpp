@@ -1,0 +1,113 @@
+// Each play mode mid-play with the demo document, art and strings, saved as a screenshot to
+// look at; the header bar every mode shares is checked to hold its buttons side by side.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "config/AppInfo.h"
+#include "engine/render/RenderContext.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/play/PopupHarness.h"
+#include "play/DatePlay.h"
+#include "play/IllustSprite.h"
+#include "play/MojiPlay.h"
+#include "play/Play.h"
+#include "play/QuestionLayer.h"
+
+namespace vornik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlaySceneScreenshotTest : public GameTest {
+protected:
+    PlaySceneScreenshotTest() : context(engine::RenderContext::createOffscreen(640, 1136)) {
+        std::ifstream in(fs::path(VORNIK_TEST_ASSETS_DIR) / "remote" / "quilo" / "vornik_demo.json");
+        std::ostringstream document;
+        document << in.rdbuf();
+        installDocument(document.str());
+        useDemoStrings("jp");
+        AppInfo::getInstance()->reviewCount = 1000;
+        engine::Director::getInstance()->setRenderContext(context.get());
+    }
+
+    ~PlaySceneScreenshotTest() override { engine::Director::getInstance()->setRenderContext(nullptr); }
+
+    PlaySceneFrame* run(engine::Scene* scene, const std::string& mainClass) {
+        engine::Director::getInstance()->runWithScene(scene);
+        advanceFrames(2);
+        // The story overlay of a fresh stage is read elsewhere; the shots show the play area.
+        if (auto* overlay = findByClass("TextLayer")) overlay->removeFromParent();
+        if (auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"))) {
+            tapNode(question->getCloseButton());
+        }
+        advanceFrames(1);
+        return dynamic_cast<PlaySceneFrame*>(findByClass(mainClass));
+    }
+
+    void shoot(const std::string& name) {
+        advance(0.3f);
+        engine::Director::getInstance()->drawScene();
+        const fs::path dir = fs::current_path() / "screenshots" / "play";
+        fs::create_directories(dir);
+        EXPECT_TRUE(context->saveScreenshot((dir / (name + ".png")).string())) << name;
+    }
+
+    // The header's buttons lie on the screen, left to right without overlapping, back first.
+    static void expectHeaderInOrder(const PlaySceneFrame* scene, std::vector<engine::Button*> rightToLeft) {
+        const engine::Rect back = scene->getBackButton()->getWorldBoundingBox();
+        EXPECT_GE(back.getMinX(), 0.0f);
+        float rightEdge = 640.0f;
+        for (const engine::Button* button : rightToLeft) {
+            const engine::Rect box = button->getWorldBoundingBox();
+            EXPECT_LE(box.getMaxX(), rightEdge);
+            EXPECT_GT(box.getMinX(), back.getMaxX());
+            EXPECT_LE(box.getMaxY(), 1136.0f);
+            EXPECT_FLOAT_EQ(box.getMidY(), back.getMidY());
+            rightEdge = box.getMinX();
+        }
+    }
+
+    std::unique_ptr<engine::RenderContext> context;
+};
+
+TEST_F(PlaySceneScreenshotTest, PictureRiddle) {
+    auto* play = dynamic_cast<Play*>(run(Play::createScene(2, 1), "Play"));
+    ASSERT_NE(play, nullptr);
+    expectHeaderInOrder(play, {play->getConfigButton(), play->getQuestionButton(), play->getHintButton()});
+    const engine::Rect view = play->getIllustView()->getWorldBoundingBox();
+    tap({view.getMinX() + 300, view.getMinY() + 300});
+    advance(0.5f);  // mid tap animation
+    shoot("riddle");
+}
+
+TEST_F(PlaySceneScreenshotTest, WordPuzzle) {
+    auto* moji = dynamic_cast<MojiPlay*>(run(MojiPlay::createScene(3), "MojiPlay"));
+    ASSERT_NE(moji, nullptr);
+    expectHeaderInOrder(moji, {moji->getConfigButton(), moji->getQuestionButton(), moji->getHintButton()});
+    tapNode(moji->getLetterTiles().at(0).button);
+    tapNode(moji->getLetterTiles().at(1).button);
+    shoot("word");
+}
+
+TEST_F(PlaySceneScreenshotTest, Date) {
+    auto* date = dynamic_cast<DatePlay*>(run(DatePlay::createScene(9), "DatePlay"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->getHintButton(), nullptr);
+    expectHeaderInOrder(date, {date->getConfigButton(), date->getQuestionButton()});
+    shoot("date_intro");
+    tapNode(date->getIntroCard());
+    advanceFrames(1);
+    shoot("date_question");
+    tapNode(date->getChoices().at(0).button);
+    shoot("date_pending");
+}
+
+}  // namespace
+}  // namespace vornik::test
