@@ -199,19 +199,21 @@ bool UiArt::paintPopups() {
 
 bool UiArt::paintResults() {
     bool ok = true;
+    // The close button covers the band just above the middle (y 220 to 300) and the rectangle
+    // advert covers the lower half, so the mark and the verdict share the band above the button.
     const auto verdict = [this](const std::string& name, bool right) {
+        const Color tone = right ? Color::fromHex("#e53935") : Color::fromHex("#1e88e5");
         Canvas c(560, 600, fonts_);
-        c.panel(c.bounds(), 36, kPaper, right ? Color::fromHex("#e53935") : Color::fromHex("#1e88e5"), 8);
+        c.panel(c.bounds(), 36, kPaper, tone, 8);
         if (right) {
-            c.ring(280, 190, 130, 100, Color::fromHex("#e53935"));
+            c.ring(140, 116, 80, 60, tone);
         } else {
-            c.line({170, 80}, {390, 300}, 36, Color::fromHex("#1e88e5"));
-            c.line({390, 80}, {170, 300}, 36, Color::fromHex("#1e88e5"));
+            c.line({82, 58}, {198, 174}, 30, tone);
+            c.line({198, 58}, {82, 174}, 30, tone);
         }
-        c.text(right ? pick("正解！", "Correct!") : pick("ざんねん…", "Not quite..."), {20, 330, 520, 100}, 72,
-               right ? Color::fromHex("#e53935") : Color::fromHex("#1e88e5"));
+        c.text(right ? pick("正解！", "Correct!") : pick("ざんねん…", "Not quite..."), {236, 40, 300, 100}, 64, tone);
         c.text(right ? pick("よく見つけたね！", "Well spotted!") : pick("もういちど考えてみよう", "Have another look"),
-               {20, 420, 520, 60}, 30, kInk);
+               {236, 138, 300, 56}, 26, kInk);
         return save(c, name);
     };
     ok &= verdict("result/clear/bg.png", true);
@@ -236,9 +238,11 @@ bool UiArt::paintResults() {
         c.text(pick("もういちど挑戦するか、答えを見よう", "Try again, or reveal the answer"), {20, 300, 560, 50}, 28, kInk);
         ok &= save(c, "result/retry/bg.png");
     }
-    ok &= button("result/retry/btn_again.png", 400, 90, kOrange, "もういちど", "Try again");
-    ok &= button("result/retry/btn_list.png", 280, 90, kGrey, "一覧へ", "List");
-    ok &= button("result/retry/btn_answer.png", 280, 90, kGreen, "答えを見る", "See answer");
+    // The date retry card (560 wide) shows the again button at 0.75 right of the middle and the
+    // list button left of it; these widths keep both on the card with a margin.
+    ok &= button("result/retry/btn_again.png", 340, 90, kOrange, "もういちど", "Try again");
+    ok &= button("result/retry/btn_list.png", 240, 90, kGrey, "一覧へ", "List");
+    ok &= button("result/retry/btn_answer.png", 240, 90, kGreen, "答えを見る", "See answer");
     return ok;
 }
 
@@ -253,10 +257,16 @@ bool UiArt::paintLine() {
         ok &= save(c, "line/input/input_frame.png");
     }
     {
+        // Printed text keeps to the gaps between the buttons the dialog places on the panel:
+        // the small add button (x 70-230, y 150-210), the speech bubble and copy button
+        // (y 285-385) and the large add button (y 525-615).
         Canvas c(560, 640, fonts_);
         c.panel(c.bounds(), 28, kPaper, kLine, 6);
-        c.text(pick("LINEで友だち追加すると\n答えのキーワードがもらえるよ", "Add us on LINE to get\nthe answer keyword"), {30, 220, 500, 110},
-               30, kInk);
+        c.text(pick("LINEで友だち追加", "Add us on LINE"), {40, 52, 440, 76}, 44, kLine);
+        c.text(pick("← ここから追加", "← Add here"), {244, 152, 290, 56}, 26, kInk);
+        c.text(pick("アプリ名をコピーして検索してね", "Copy the app name and search for it"), {30, 222, 500, 50}, 26, kInk);
+        c.text(pick("友だち追加すると\n答えのキーワードがもらえるよ", "Add us as a friend to get\nthe answer keyword"),
+               {30, 398, 500, 112}, 30, kInk);
         ok &= save(c, "line/friend/dialog.png");
     }
     ok &= iconButton("line/friend/btn_close.png", 60, kGrey, "×", "×");
@@ -338,7 +348,7 @@ bool UiArt::paintDate() {
     ok &= gradeBg("date/bg_good.png", "#f48fb1", "#fce4ec");
     {
         Canvas c(kScreenW, kScreenH, fonts_);  // see-through: the grade background and character show through
-        c.fillRoundRect({40, 440, 560, 300}, 30, Color{255, 255, 255, 150});
+        c.fillRoundRect({120, 450, 400, 146}, 30, Color{255, 255, 255, 150});  // under the next button
         ok &= save(c, "date/result_bg.png");
     }
     {
@@ -357,16 +367,18 @@ bool UiArt::paintDate() {
     ok &= grade("date/normal.png", "まあまあ", "Okay", Color::fromHex("#f9a825"));
     ok &= grade("date/good.png", "いいね！", "Great!", Color::fromHex("#d81b60"));
     ok &= button("date/btn_next.png", 260, 90, kPink, "つぎへ", "Next");
+    // The list and again buttons cover the band from y 190 to 280 and the rectangle advert the
+    // lower half, so the broken heart and the message share the band above the buttons.
     const auto retry = [this](const std::string& name, const char* ja, const char* en) {
         Canvas c(560, 600, fonts_);
         c.panel(c.bounds(), 36, kPaper, kPink, 8);
-        (void)ShapePainter::draw(c, "heart", {200, 60, 160, 140}, Color::fromHex("#b0bec5"));
-        c.line({270, 60}, {300, 200}, 8, kPaper);
-        c.text(pick(ja, en), {20, 230, 540, 120}, 44, kInk);
+        (void)ShapePainter::draw(c, "heart", {44, 44, 130, 114}, Color::fromHex("#b0bec5"));
+        c.line({104, 44}, {122, 158}, 7, kPaper);
+        c.text(pick(ja, en), {186, 36, 346, 132}, 40, kInk);
         return save(c, name);
     };
-    ok &= retry("date/bg_retry1.png", "彼女にフラれちゃった…", "She walked away...");
-    ok &= retry("date/bg_retry2.png", "彼にフラれちゃった…", "He walked away...");
+    ok &= retry("date/bg_retry1.png", "彼女に\nフラれちゃった…", "She walked\naway...");
+    ok &= retry("date/bg_retry2.png", "彼に\nフラれちゃった…", "He walked\naway...");
     return ok;
 }
 
