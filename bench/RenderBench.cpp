@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "TimingReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -128,33 +130,17 @@ void BM_BareSdlCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSdlCopies)->Unit(benchmark::kMillisecond);
 
-/// Console output as usual, plus the time per run of each benchmark for the final ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                secondsPerRun[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> secondsPerRun;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engineFrame = reporter.secondsPerRun.find("BM_EngineFrame");
-    const auto bare = reporter.secondsPerRun.find("BM_BareSdlCopies");
-    if (engineFrame != reporter.secondsPerRun.end() && bare != reporter.secondsPerRun.end()) {
+    const bench::Timings timings = bench::runBenchmarks(argc, argv);
+    const auto engineFrame = timings.find("BM_EngineFrame");
+    const auto bare = timings.find("BM_BareSdlCopies");
+    if (engineFrame != timings.end() && bare != timings.end()) {
         const double ratio = engineFrame->second / bare->second;
         std::printf("engine frame %.3f ms, bare SDL copies %.3f ms: ratio %.2fx (target at most 1.3x: %s)\n",
                     engineFrame->second * 1e3, bare->second * 1e3, ratio, ratio <= 1.3 ? "met" : "MISSED");
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TimingReporter.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -110,33 +112,17 @@ void BM_UnorderedMapReads(benchmark::State& state) {
 BENCHMARK(BM_UnorderedMapReads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsStoreReads)->Unit(benchmark::kMicrosecond);
 
-/// Console output as usual, plus the time per run of each benchmark for the final ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                secondsPerRun[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> secondsPerRun;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto store = reporter.secondsPerRun.find("BM_SettingsStoreReads");
-    const auto baseline = reporter.secondsPerRun.find("BM_UnorderedMapReads");
-    if (store != reporter.secondsPerRun.end() && baseline != reporter.secondsPerRun.end() && baseline->second > 0) {
+    const bench::Timings timings = bench::runBenchmarks(argc, argv);
+    const auto store = timings.find("BM_SettingsStoreReads");
+    const auto baseline = timings.find("BM_UnorderedMapReads");
+    if (store != timings.end() && baseline != timings.end() && baseline->second > 0) {
         const double ratio = store->second / baseline->second;
         std::printf("settings reads: %.1f ns each, %.2fx the plain unordered_map (target at most 3x): %s\n",
                     store->second / kReads * 1e9, ratio, ratio <= 3.0 ? "met" : "MISSED");
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TimingReporter.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -166,27 +168,11 @@ BENCHMARK(BM_ReadContentFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StageManagerInitialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatusPass)->Unit(benchmark::kMillisecond);
 
-/// Console output as usual, plus the time per run of each benchmark for the figures.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                secondsPerRun[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> secondsPerRun;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.secondsPerRun;
+    const bench::Timings t = bench::runBenchmarks(argc, argv);
     if (t.count("BM_BareDomParse") && t.count("BM_StageManagerInitialize")) {
         std::printf("StageManager::initialize / bare DOM parse: %.2fx (target at most 1.5x)\n",
                     t.at("BM_StageManagerInitialize") / t.at("BM_BareDomParse"));
@@ -199,6 +185,5 @@ int main(int argc, char** argv) {
         std::printf("status pass over %d stage ids: %.3f ms (target under 2 ms)\n", stageCount(),
                     t.at("BM_StatusPass") * 1000.0);
     }
-    benchmark::Shutdown();
     return 0;
 }
