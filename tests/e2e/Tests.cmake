@@ -6,6 +6,7 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/ContractTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayFlowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DemoPlaythroughTest.cpp
   LIBS vornik::engine
   LABELS e2e)
 target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>")
