@@ -83,9 +83,11 @@ bool UiArt::paintTitle() {
         Canvas c(kScreenW, kScreenH, fonts_);
         c.verticalGradient(c.bounds(), Color::fromHex("#81d4fa"), Color::fromHex("#fff9c4"));
         confetti(c, 2);
-        c.fillRect({0, 860, 640, 276}, Color::fromHex("#aed581"));
-        (void)ShapePainter::draw(c, "house", {60, 700, 180, 170}, Color::fromHex("#ef9a9a"));
-        (void)ShapePainter::draw(c, "tree", {420, 640, 170, 230}, Color::fromHex("#66bb6a"));
+        // The start button covers y 751 to 891 and the music and review buttons the lower right,
+        // so the house and the tree stand between the name plate and the start button.
+        c.fillRect({0, 700, 640, 436}, Color::fromHex("#aed581"));
+        (void)ShapePainter::draw(c, "house", {40, 526, 170, 160}, Color::fromHex("#ef9a9a"));
+        (void)ShapePainter::draw(c, "tree", {440, 476, 160, 226}, Color::fromHex("#66bb6a"));
         (void)ShapePainter::draw(c, "moon", {470, 150, 100, 140}, Color::fromHex("#fff59d"));
         c.panel({70, 260, 500, 200}, 40, Color{255, 255, 255, 220}, kRim, 5);
         c.text(pick("ヴォルニク", "Vornik"), {80, 270, 480, 120}, 92, kOrange);
@@ -114,7 +116,7 @@ bool UiArt::paintStageSelect() {
     for (const auto& [name, fill] : {std::pair{"stage/btn_stage.png", kBlue}, std::pair{"stage/btn_stage_close.png", kGrey}}) {
         Canvas c(600, 140, fonts_);
         c.panel(c.bounds(), 30, fill, fill.shade(0.7f), 5);
-        c.fillRoundRect({14, 10, 572, 40}, 20, Color{255, 255, 255, 40});
+        c.fillRoundRect({24, 8, 552, 12}, 6, Color{255, 255, 255, 40});  // thin, so the white stage number stays legible
         ok &= save(c, name);
     }
     const auto lock = [this](const std::string& name, bool open) {
@@ -331,7 +333,7 @@ bool UiArt::paintDate() {
     {
         Canvas c(280, 215, fonts_);
         c.panel(c.bounds(), 26, kWhite, kPink, 5);
-        c.fillRoundRect({12, 12, 256, 10}, 5, Color::fromHex("#f8bbd0"));
+        c.fillRoundRect({12, 193, 256, 10}, 5, Color::fromHex("#f8bbd0"));  // at the foot: the answer is written from the top
         ok &= save(c, "date/choice.png");
     }
     ok &= button("date/btn_decision.png", 260, 90, kPink, "これにする", "Choose");
