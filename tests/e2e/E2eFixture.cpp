@@ -1,5 +1,9 @@
 #include "e2e/E2eFixture.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -26,6 +30,30 @@ std::string firstStringArgument(const std::string& line) {
         value += line[i];
     }
     return value;
+}
+
+/// The boxes of the visible nodes whose dump line holds the marker, in draw order.
+std::vector<NodeBox> visibleBoxes(const std::string& dump, const std::string& marker) {
+    std::vector<NodeBox> boxes;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(marker) == std::string::npos || line.find(" visible=1") == std::string::npos) continue;
+        const size_t boxAt = line.find(" box=");
+        NodeBox box;
+        if (boxAt != std::string::npos &&
+            std::sscanf(line.c_str() + boxAt, " box=%f,%f,%f,%f", &box.x, &box.y, &box.w, &box.h) == 4) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+/// Sets a member of the remote switches object to a number.
+void setSwitch(rapidjson::Document& document, const char* name, int value) {
+    auto switches = document.FindMember("status_android");
+    if (switches == document.MemberEnd() || !switches->value.IsObject()) return;
+    auto member = switches->value.FindMember(name);
+    if (member != switches->value.MemberEnd()) member->value.SetInt(value);
 }
 
 }  // namespace
@@ -87,6 +115,103 @@ std::string E2eTest::settings() { return run("settings"); }
 
 std::string E2eTest::demoDocument() {
     return readFile(std::filesystem::path(assetsDir()) / "remote" / "quilo" / "vornik_demo.json");
+}
+
+
+std::string E2eTest::tailoredDocument(const std::function<void(rapidjson::Document&)>& edit) {
+    rapidjson::Document document;
+    const std::string demo = demoDocument();
+    if (document.Parse(demo.c_str(), demo.size()).HasParseError() || !document.IsObject()) return {};
+    for (const char* name : {"review_count", "trap_count", "interstitial_count", "qa_trap_count"}) {
+        setSwitch(document, name, 1000);
+    }
+    edit(document);
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    document.Accept(writer);
+    return std::string(text.GetString(), text.GetSize());
+}
+
+rapidjson::Value E2eTest::stageRecord(rapidjson::Document& document, const char* list, int id, int newId) {
+    rapidjson::Value copy;
+    const auto records = document.FindMember(list);
+    if (records == document.MemberEnd() || !records->value.IsArray()) return copy;
+    for (const rapidjson::Value& record : records->value.GetArray()) {
+        if (!record.IsObject()) continue;
+        const auto stageId = record.FindMember("stageId");
+        if (stageId != record.MemberEnd() && stageId->value.IsInt() && stageId->value.GetInt() == id) {
+            copy.CopyFrom(record, document.GetAllocator());
+            copy["stageId"].SetInt(newId);
+            break;
+        }
+    }
+    return copy;
+}
+
+void E2eTest::serveDocument(const std::string& document) {
+    server_->serve("/quilo/vornik_demo.json", document);
+}
+
+std::string E2eTest::mainClass() {
+    const std::string dump = run("dump");
+    const auto lineStart = dump.find("\n  ");
+    if (dump.rfind("Scene ", 0) != 0 || lineStart == std::string::npos) return {};
+    const auto nameStart = lineStart + 3;
+    return dump.substr(nameStart, dump.find(' ', nameStart) - nameStart);
+}
+
+bool E2eTest::findVisible(const std::string& marker, NodeBox& box) {
+    const std::vector<NodeBox> boxes = visibleBoxes(run("dump"), marker);
+    if (boxes.empty()) return false;
+    box = boxes.back();
+    return true;
+}
+
+int E2eTest::countVisible(const std::string& marker) {
+    return static_cast<int>(visibleBoxes(run("dump"), marker).size());
+}
+
+bool E2eTest::tapMarker(const std::string& marker) {
+    NodeBox box;
+    if (!findVisible(marker, box)) return false;
+    run("tap " + std::to_string(box.x + box.w / 2) + " " + std::to_string(box.y + box.h / 2));
+    run("wait 0.2");
+    return true;
+}
+
+bool E2eTest::tapImage(const std::string& image) { return tapMarker(" image=\"image/" + image + "\""); }
+
+bool E2eTest::tapText(const std::string& text) { return tapMarker(" text=\"" + text + "\""); }
+
+void E2eTest::readOverlay() {
+    for (int i = 0; i < 60 && tapImage("play/alpha_bg.png"); ++i) run("wait 0.4");
+}
+
+void E2eTest::waitForScene(const std::string& name) {
+    run("until scene " + name);
+    run("wait 1");
+}
+
+std::string E2eTest::setting(const std::string& key) {
+    const std::string lines = "\n" + settings();
+    const std::string start = "\n" + key + "=";
+    const size_t at = lines.find(start);
+    if (at == std::string::npos) return {};
+    const size_t value = at + start.size();
+    return lines.substr(value, lines.find('\n', value) - value);
+}
+
+std::vector<std::string> E2eTest::screensStartingWith(const std::vector<std::string>& prefixes) const {
+    std::vector<std::string> picked;
+    for (const std::string& name : screens()) {
+        for (const std::string& prefix : prefixes) {
+            if (name.rfind(prefix, 0) == 0) {
+                picked.push_back(name);
+                break;
+            }
+        }
+    }
+    return picked;
 }
 
 }  // namespace e2e

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,11 @@
 #include "support/LoopbackServer.h"
 
 namespace e2e {
+
+/// A node's world-space bounding box in design points, as `dump` prints it.
+struct NodeBox {
+    float x = 0, y = 0, w = 0, h = 0;
+};
 
 class E2eTest : public ::testing::Test {
 protected:
@@ -32,6 +40,35 @@ protected:
 
     /// The demo document's text (served as quilo/vornik_demo.json).
     static std::string demoDocument();
+    /// The demo document with no review prompt, trap ad or interstitial coming due during a
+    /// test, after `edit` has changed it; an empty string when the demo cannot be parsed.
+    static std::string tailoredDocument(const std::function<void(rapidjson::Document&)>& edit);
+    /// A copy of the record with stageId `id` in the document's array `list`, renumbered to
+    /// `newId`; a null value when there is none.
+    static rapidjson::Value stageRecord(rapidjson::Document& document, const char* list, int id, int newId);
+    /// Serves the document as the remote content the game asks for.
+    void serveDocument(const std::string& document);
+
+    /// The class of the running scene's main node ("" during a transition).
+    std::string mainClass();
+    /// The box of the front-most visible node whose dump line holds `marker`; false when none.
+    bool findVisible(const std::string& marker, NodeBox& box);
+    /// How many visible nodes have a dump line holding `marker`.
+    int countVisible(const std::string& marker);
+    /// Taps the centre of the front-most visible node holding `marker`, then lets 0.2 s pass.
+    bool tapMarker(const std::string& marker);
+    /// tapMarker for a node made from the image, named below the image folder ("moji/btn_ok.png").
+    bool tapImage(const std::string& image);
+    /// tapMarker for a label or button title showing exactly this text.
+    bool tapText(const std::string& text);
+    /// Pages through the story overlay a fresh stage lays over itself, until it is gone.
+    void readOverlay();
+    /// Runs frames until the running scene is of the class, then lets its entrance settle.
+    void waitForScene(const std::string& name);
+    /// One settings value ("" when the key was never written).
+    std::string setting(const std::string& key);
+    /// The sendScreen names that start with one of the prefixes, in the order they were sent.
+    std::vector<std::string> screensStartingWith(const std::vector<std::string>& prefixes) const;
 
     std::filesystem::path dir_;
     std::unique_ptr<vornik::test::LoopbackServer> server_;
