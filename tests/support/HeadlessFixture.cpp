@@ -131,4 +131,11 @@ bool HeadlessTest::runUntil(const std::function<bool()>& done, double realTimeou
     return true;
 }
 
+std::filesystem::path screenshotDirectory(const std::string& area) {
+    const std::filesystem::path dir = std::filesystem::path(VORNIK_TEST_ASSETS_DIR).parent_path() / "screenshots" / area;
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return dir;
+}
+
 }  // namespace vornik::test

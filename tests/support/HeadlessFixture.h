@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,5 +78,9 @@ private:
     HeadlessEnvironment env_;
     engine::TouchInjector touches_;
 };
+
+/// Where screenshot tests write their PNGs for people to look at: the build directory's
+/// "screenshots/<area>" (created), whatever the current directory.
+std::filesystem::path screenshotDirectory(const std::string& area);
 
 }  // namespace vornik::test

@@ -54,8 +54,7 @@ protected:
     void shoot(const std::string& name) {
         advance(0.3f);
         engine::Director::getInstance()->drawScene();
-        const fs::path dir = fs::current_path() / "screenshots" / "play";
-        fs::create_directories(dir);
+        const fs::path dir = vornik::test::screenshotDirectory("play");
         EXPECT_TRUE(context->saveScreenshot((dir / (name + ".png")).string())) << name;
     }
 

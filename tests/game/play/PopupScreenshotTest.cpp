@@ -69,8 +69,7 @@ protected:
     void shoot(const std::string& name, const engine::Node* popup) {
         advance(0.2f);
         engine::Director::getInstance()->drawScene();
-        const std::filesystem::path dir = std::filesystem::current_path() / "screenshots" / "popups";
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path dir = vornik::test::screenshotDirectory("popups");
         EXPECT_TRUE(context->saveScreenshot((dir / (name + ".png")).string())) << name;
         if (popup) expectOnScreen(popup, name);
     }

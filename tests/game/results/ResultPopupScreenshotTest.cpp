@@ -65,8 +65,7 @@ protected:
                 << box.origin.x << "," << box.origin.y << " " << box.size.width << "x" << box.size.height;
         }
         engine::Director::getInstance()->drawScene();
-        const fs::path dir = fs::path(VORNIK_TEST_ASSETS_DIR).parent_path() / "screenshots" / "results";
-        fs::create_directories(dir);
+        const fs::path dir = vornik::test::screenshotDirectory("results");
         const fs::path file = dir / (name + ".png");
         ASSERT_TRUE(context_->saveScreenshot(file.string()));
         std::cout << "screenshot: " << file.string() << "\n";
