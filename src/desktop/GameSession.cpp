@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -59,6 +60,14 @@ engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) 
     return found;
 }
 
+/// The design size scaled down to fit nine tenths of the desktop's usable height.
+std::pair<int, int> initialWindowSize() {
+    SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const float scale = std::min(1.0f, 0.9f * static_cast<float>(usable.h) / kDesignHeight);
+    return {static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale)};
+}
+
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -86,7 +95,9 @@ bool GameSession::start() {
     if (windowed) {
         auto backend = std::make_unique<engine::SdlAudioBackend>();
         if (backend->isOpen()) engine::AudioEngine::getInstance()->setBackend(std::move(backend));
-        context_.reset(engine::RenderContext::createWindow("Vornik", kDesignWidth / 2, kDesignHeight / 2));
+        const auto [windowWidth, windowHeight] = initialWindowSize();
+        context_.reset(
+            engine::RenderContext::createWindow("Vornik", kDesignWidth, kDesignHeight, windowWidth, windowHeight));
     } else {
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
         context_.reset(engine::RenderContext::createOffscreen(kDesignWidth, kDesignHeight));

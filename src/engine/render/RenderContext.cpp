@@ -75,15 +75,17 @@ RenderContext* RenderContext::createOffscreen(int width, int height) {
     return context;
 }
 
-RenderContext* RenderContext::createWindow(const std::string& title, int width, int height) {
+RenderContext* RenderContext::createWindow(const std::string& title, int frameWidth, int frameHeight, int windowWidth,
+                                           int windowHeight) {
     if (!initSdl(true)) {
         return nullptr;
     }
-    RenderContext* context = createOffscreen(width, height);
+    RenderContext* context = createOffscreen(frameWidth, frameHeight);
     if (context == nullptr) {
         return nullptr;
     }
-    context->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    context->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                        windowHeight,
                                         SDL_WINDOW_RESIZABLE);
     if (context->window_ != nullptr) {
         context->windowRenderer_ = SDL_CreateRenderer(context->window_, -1, SDL_RENDERER_ACCELERATED);
