@@ -110,18 +110,7 @@ void Top::start() {
     pushSceneWithTransition(openStage(stageId));
 }
 
-void Top::toggleMusic() {
-    // The tap sounds before the switch, so turning sound on is silent and turning it off is not.
-    SoundManager::playSe(SoundManager::Tap);
-    const bool soundOn = !GameManager::isSoundEnable();
-    GameManager::setSoundEnable(soundOn);
-    if (soundOn) {
-        SoundManager::playBgm();
-    } else {
-        SoundManager::stopBgm();
-    }
-    musicButton_->loadTextureNormal(musicImage(soundOn));
-}
+void Top::toggleMusic() { musicButton_->loadTextureNormal(musicImage(SoundManager::toggleSound())); }
 
 void Top::countGestureTouch() {
     if (++touchCount_ != kGestureTouches) return;

@@ -76,15 +76,4 @@ bool ConfigLayer::init() {
     return true;
 }
 
-void ConfigLayer::toggleSound() {
-    // The tap sounds before the switch, so turning sound on is silent and turning it off is not.
-    SoundManager::playSe(SoundManager::Tap);
-    const bool soundOn = !GameManager::isSoundEnable();
-    GameManager::setSoundEnable(soundOn);
-    if (soundOn) {
-        SoundManager::playBgm();
-    } else {
-        SoundManager::stopBgm();
-    }
-    soundButton_->loadTextureNormal(soundImage(soundOn));
-}
+void ConfigLayer::toggleSound() { soundButton_->loadTextureNormal(soundImage(SoundManager::toggleSound())); }

@@ -42,6 +42,18 @@ void SoundManager::playBgm() {
 
 void SoundManager::stopBgm() { getInstance()->audio()->stopBackgroundMusic(false); }
 
+bool SoundManager::toggleSound() {
+    playSe(Tap);
+    const bool soundOn = !GameManager::isSoundEnable();
+    GameManager::setSoundEnable(soundOn);
+    if (soundOn) {
+        playBgm();
+    } else {
+        stopBgm();
+    }
+    return soundOn;
+}
+
 engine::AudioEngine* SoundManager::audio() {
     if (audio_ == nullptr) audio_ = engine::AudioEngine::getInstance();
     return audio_;

@@ -16,6 +16,10 @@ public:
     static void playBgm();
     /// Stops the background music, keeping it loaded.
     static void stopBgm();
+    /// The sound switch of the title and settings screens: plays the tap, flips "SoundEnable",
+    /// then lets the music follow. The tap sounds before the switch, so turning sound on is
+    /// silent and turning it off is heard. Returns whether sound is now on.
+    static bool toggleSound();
 
 private:
     SoundManager() = default;
