@@ -4,7 +4,6 @@
 #include "play/MojiPlay.h"
 
 #include <functional>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -293,7 +292,10 @@ TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
     clear->onClose();
     // The word scene keeps sixteen decimals of the dismissal time.
     const std::string stored = engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement", "");
-    EXPECT_TRUE(std::regex_match(stored, std::regex(R"(\d+\.\d{16})"))) << stored;
+    const auto point = stored.find('.');
+    ASSERT_NE(point, std::string::npos) << stored;
+    EXPECT_EQ(stored.size() - point - 1, 16u) << stored;
+    EXPECT_EQ(stored.find_first_not_of("0123456789."), std::string::npos) << stored;
 
     auto* next = dynamic_cast<NextLayer*>(findByClass("NextLayer"));
     ASSERT_NE(next, nullptr);
