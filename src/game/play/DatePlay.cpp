@@ -1,5 +1,7 @@
 #include "play/DatePlay.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "content/GameManager.h"
@@ -198,7 +200,10 @@ void DatePlay::rethink() {
 void DatePlay::decide() {
     const auto index = static_cast<size_t>(selectedChoice);
     const int score = index < currentQuestion.scores.size() ? currentQuestion.scores[index] : 0;
-    totalScore += score;
+    // Scores from the document may be any int: the total stops at the int range instead of
+    // wrapping round and turning a winning date into a lost one.
+    const int64_t total = static_cast<int64_t>(totalScore) + score;
+    totalScore = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
     openDateResult();
 }
 

@@ -5,6 +5,7 @@
 #include "play/DatePlay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <regex>
 
@@ -346,6 +347,21 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
     tapNode(date->getBackButton());
     advance(1.2f);
     EXPECT_NE(findByClass("StageSelect"), nullptr);
+}
+
+TEST_F(DatePlayTest, HugeScoresStopAtTheTopOfTheRangeInsteadOfWrapping) {
+    const std::string top = std::to_string(INT32_MAX);
+    installDocument(R"({"data": [], "data_quilo": [], "data_moji": [], "chara": [],
+        "data_date": [{"stageId": 17, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_cafe.png",
+         "clear_score": )" + top + R"(, "section": [)" + question(1, "一", INT32_MAX, 0, 0, 0) + "," +
+                    question(2, "二", INT32_MAX, 0, 0, 0) + "]}]}");
+    DatePlay* date = start(17);
+    ASSERT_NE(date, nullptr);
+    answerAndGoOn(date, 0);
+    answerAndGoOn(date, 0);
+    EXPECT_EQ(date->getTotalScore(), INT32_MAX);
+    EXPECT_NE(findByClass("ClearLayer"), nullptr);
+    EXPECT_EQ(findByClass("MissLayer"), nullptr);
 }
 
 }  // namespace
