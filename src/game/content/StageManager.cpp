@@ -12,6 +12,7 @@
 #include "content/JsonDocument.h"
 #include "content/JsonFields.h"
 #include "content/StorageManager.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "text/Localize.h"
@@ -118,6 +119,14 @@ const std::string& statusKey(int stageId, int sectionId) {
     return key;
 }
 
+// Clearing a stage opens the one with the next id, and a story page leads to it: a stage
+// whose id has no next one would make that step overflow, so such a record is left out.
+bool leavesRoomForNextStage(const StageManager::StageData& stage) {
+    if (stage.stageId < std::numeric_limits<int>::max()) return true;
+    engine::log("content: stage id {} leaves no room for a next stage; record ignored", stage.stageId);
+    return false;
+}
+
 StageManager::StageData freshStage(int stageType) {
     StageManager::StageData stage;
     stage.stageType = stageType;
@@ -162,7 +171,7 @@ void StageManager::initStageData() {
         json::readOptionalString(object, "stageName", story.stageName);
         json::readOptionalString(object, "text", story.answerImg);
         json::readOptionalResourceName(object, "illust", story.illust);
-        storyList.push_back(std::move(story));
+        if (leavesRoomForNextStage(story)) storyList.push_back(std::move(story));
     });
 
     const rapidjson::Value* pictureStages = json::member(document, "data_quilo");
@@ -171,13 +180,16 @@ void StageManager::initStageData() {
     stageList.reserve(stageList.size() + json::elementCount(pictureStages) + json::elementCount(wordStages) +
                       json::elementCount(dateStages));
     json::forEachElement(pictureStages, [&](const rapidjson::Value& object) {
-        stageList.push_back(parsePictureStage(object, cacheDir));
+        StageData stage = parsePictureStage(object, cacheDir);
+        if (leavesRoomForNextStage(stage)) stageList.push_back(std::move(stage));
     });
     json::forEachElement(wordStages, [&](const rapidjson::Value& object) {
-        stageList.push_back(parseWordStage(object, cacheDir));
+        StageData stage = parseWordStage(object, cacheDir);
+        if (leavesRoomForNextStage(stage)) stageList.push_back(std::move(stage));
     });
     json::forEachElement(dateStages, [&](const rapidjson::Value& object) {
-        stageList.push_back(parseDateStage(object, cacheDir));
+        StageData stage = parseDateStage(object, cacheDir);
+        if (leavesRoomForNextStage(stage)) stageList.push_back(std::move(stage));
     });
 
     json::forEachElement(document, "chara", [&](const rapidjson::Value& object) {

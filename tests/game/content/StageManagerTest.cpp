@@ -178,6 +178,20 @@ TEST_F(StageManagerTest, StageIdsThatAreNotIntegersAreNeverFound) {
     for (const auto& stage : stages().stageList) EXPECT_EQ(stage.stageId, -1);
 }
 
+// The last int has no next stage for a clear to open: such records are left out, the
+// rest of the document is read as usual.
+TEST_F(StageManagerTest, StageIdsWithoutANextIdAreLeftOut) {
+    installDocument(R"({"data": [{"stageId": 2147483647, "stageName": "end"}, {"stageId": 3, "stageName": "s"}],
+        "data_quilo": [{"stageId": 2147483647, "section": [{"sectionId": 1, "section_name": "a"}]},
+                       {"stageId": 2147483646, "section": [{"sectionId": 1, "section_name": "b"}]}],
+        "data_moji": [{"stageId": 2147483647, "word": "a", "W0": "a"}],
+        "data_date": [{"stageId": 2147483647, "age": 1, "clear_score": 1}]})");
+    ASSERT_EQ(stages().stageList.size(), 1u);
+    EXPECT_EQ(stages().stageList.front().stageId, 2147483646);
+    ASSERT_EQ(stages().storyList.size(), 1u);
+    EXPECT_EQ(stages().storyList.front().stageId, 3);
+}
+
 // Documents that a server could send: none may crash, each reads as far as it makes sense.
 TEST_F(StageManagerTest, MalformedDocumentsReadAsEmptyOrDefaults) {
     const struct {
