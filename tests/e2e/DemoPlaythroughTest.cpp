@@ -50,7 +50,7 @@ protected:
         }
         seenLogLines = log.size();
         for (int i = 0; i < 3; ++i) {
-            Box trapAd;
+            NodeBox trapAd;
             const bool closed = tapImage("review/btn_nothanks.png") ||
                                 (findVisible("TrapAd ", trapAd) && tapImage("popup/btn_close.png"));
             if (!closed) break;
@@ -97,7 +97,7 @@ protected:
         ASSERT_NE(stage, nullptr) << stageId;
         const std::string word = (*stage)["word"].GetString();
         for (size_t at = 0; at < word.size(); at += 3) {  // the demo words are kana, three bytes each
-            Box tile;
+            NodeBox tile;
             ASSERT_TRUE(findVisible("text=\"" + word.substr(at, 3) + "\"", tile)) << word;
             run("tap " + std::to_string(tile.x + tile.w / 2) + " " + std::to_string(tile.y + tile.h / 2));
         }
@@ -144,12 +144,12 @@ protected:
 
     /// Choices sit two by two: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
     bool tapChoice(int index) {
-        std::vector<Box> choices;
+        std::vector<NodeBox> choices;
         const std::string dump = run("dump");
         for (size_t at = 0; (at = dump.find("image=\"image/date/choice.png\"", at)) != std::string::npos; ++at) {
             const size_t lineStart = dump.rfind('\n', at) + 1;
             const std::string line = dump.substr(lineStart, at - lineStart);
-            Box box;
+            NodeBox box;
             const size_t boxAt = line.find("box=") + 4;
             if (line.find("visible=1") != std::string::npos &&
                 std::sscanf(line.c_str() + boxAt, "%f,%f,%f,%f", &box.x, &box.y, &box.w, &box.h) == 4) {
@@ -158,8 +158,8 @@ protected:
         }
         if (choices.size() != 4) return false;
         std::sort(choices.begin(), choices.end(),
-                  [](const Box& a, const Box& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
-        const Box& choice = choices[static_cast<size_t>(index)];
+                  [](const NodeBox& a, const NodeBox& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+        const NodeBox& choice = choices[static_cast<size_t>(index)];
         run("tap " + std::to_string(choice.x + choice.w / 2) + " " + std::to_string(choice.y + choice.h / 2));
         run("wait 0.2");
         return true;

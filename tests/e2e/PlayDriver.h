@@ -17,10 +17,6 @@
 
 namespace e2e {
 
-struct Box {
-    float x = 0, y = 0, w = 0, h = 0;
-};
-
 class PlayDriverTest : public E2eTest {
 protected:
     /// Serves the demo document with the given remote switches replaced, so that no review
@@ -39,45 +35,12 @@ protected:
         server_->serve("/quilo/vornik_demo.json", document);
     }
 
-    /// The class of the running scene's main node, from the tree dump ("" during a transition).
-    std::string mainClass() {
-        const std::string dump = run("dump");
-        const auto lineStart = dump.find("\n  ");
-        if (dump.rfind("Scene ", 0) != 0 || lineStart == std::string::npos) return {};
-        const auto nameStart = lineStart + 3;
-        return dump.substr(nameStart, dump.find(' ', nameStart) - nameStart);
-    }
-
-    /// The box of the front-most visible node whose dump line holds `marker`; false when none.
-    bool findVisible(const std::string& marker, Box& box) {
-        const std::string dump = run("dump");
-        bool found = false;
-        size_t from = 0;
-        for (size_t at; (at = dump.find(marker, from)) != std::string::npos; from = at + 1) {
-            const size_t lineStart = dump.rfind('\n', at) + 1;
-            const std::string line = dump.substr(lineStart, dump.find('\n', at) - lineStart);
-            if (line.find("visible=1") == std::string::npos) continue;
-            const size_t boxAt = line.find("box=") + 4;
-            found = std::sscanf(line.c_str() + boxAt, "%f,%f,%f,%f", &box.x, &box.y, &box.w, &box.h) == 4;
-        }
-        return found;
-    }
-
-    bool tapMarker(const std::string& marker) {
-        Box box;
-        if (!findVisible(marker, box)) return false;
-        run("tap " + std::to_string(box.x + box.w / 2) + " " + std::to_string(box.y + box.h / 2));
-        run("wait 0.2");
-        return true;
-    }
-    bool tapImage(const std::string& image) { return tapMarker("image=\"image/" + image + "\""); }
-
     /// Taps a point of the illustration given in picture pixels from its top-left corner,
     /// first dragging the picture up when the point lies below the viewport.
     void tapIllustration(const std::string& illust, float px, float py) {
         const std::string marker = "image=\"image/illust/" + illust + "\"";
-        Box box;
-        Box view;
+        NodeBox box;
+        NodeBox view;
         ASSERT_TRUE(findVisible(marker, box));
         ASSERT_TRUE(findVisible("QuiloScrollView ", view));
         const float scale = box.w / pictureWidth(illust);
@@ -115,11 +78,6 @@ protected:
         readOverlay();
     }
 
-    /// Pages through the story overlay a fresh stage shows above its question.
-    void readOverlay() {
-        for (int i = 0; i < 60 && tapImage("play/alpha_bg.png"); ++i) run("wait 0.4");
-    }
-
     void closeQuestion() { ASSERT_TRUE(tapImage("popup/btn_close.png")); }
 
     /// Answers at the picture point, closes the verdict, returns whether it was a clear.
@@ -129,27 +87,6 @@ protected:
         if (tapImage("result/clear/btn_close.png")) return true;
         EXPECT_TRUE(tapImage("result/miss/btn_close.png"));
         return false;
-    }
-
-    void waitForScene(const std::string& name) { run("until scene " + name); run("wait 1"); }
-
-    std::string setting(const std::string& key) {
-        const std::string lines = "\n" + settings();
-        const std::string start = "\n" + key + "=";
-        const size_t at = lines.find(start);
-        if (at == std::string::npos) return {};
-        const size_t value = at + start.size();
-        return lines.substr(value, lines.find('\n', value) - value);
-    }
-
-    std::vector<std::string> screensStartingWith(const std::vector<std::string>& prefixes) const {
-        std::vector<std::string> picked;
-        for (const std::string& name : screens()) {
-            for (const std::string& prefix : prefixes) {
-                if (name.rfind(prefix, 0) == 0) picked.push_back(name);
-            }
-        }
-        return picked;
     }
 };
 

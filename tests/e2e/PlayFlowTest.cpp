@@ -45,7 +45,7 @@ TEST_F(PlayFlowTest, MissRetryAgainThenTheAnswerByKeyword) {
     ASSERT_TRUE(tapImage("line/input/btn_completed.png"));
     run("wait 0.5");
     ASSERT_TRUE(tapImage("result/clear/btn_close.png"));
-    Box next;
+    NodeBox next;
     EXPECT_TRUE(findVisible("image=\"image/result/next/btn_next.png\"", next));
 
     EXPECT_EQ(screensStartingWith({"ステージ2", "正解", "不正解", "答えを見る"}),
