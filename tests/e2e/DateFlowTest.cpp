@@ -39,13 +39,13 @@ protected:
         }));
     }
 
-    /// The demo's stories 1 to 31 with their texts cut to one letter, and the branching date
+    /// The demo's stories 1 to 30 with their texts cut to one letter, and the branching date
     /// as the only playable stage, so that starting from the title reads straight through to 28.
     void serveBranchingDate() {
         serveDocument(tailoredDocument([](rapidjson::Document& document) {
             auto& allocator = document.GetAllocator();
             rapidjson::Value stories(rapidjson::kArrayType);
-            for (int stage = 1; stage <= 31; ++stage) {
+            for (int stage = 1; stage <= 30; ++stage) {
                 rapidjson::Value story = stageRecord(document, "data", stage, stage);
                 if (stage != 28) story["text"].SetString("…", allocator);
                 stories.PushBack(story, allocator);
@@ -161,10 +161,10 @@ TEST_F(DateFlowTest, AMissedDateTriedAgainAddsToTheEarlierScore) {
 // Stage 28's answers: 2 + 1 + 2 = 5 after three questions; the phone call decides.
 const std::vector<Answer> kNightWithoutTheCall = {
     {"いっしょに調べよう", "good"}, {"ちょっと寒い", "normal"}, {"いっしょに迷おう", "good"}};
-/// The screens from the last story before the date on: verdicts, the stories 27 to 31, and
+/// The screens from the last story before the date on: verdicts, the stories 27 to 30, and
 /// where the endings lead (the title's own name only once the opening one is past).
 const std::vector<std::string> kEndgameScreens = {"正解", "不正解", "ステージ27", "ステージ28", "ステージ29",
-                                                  "ステージ30", "ステージ31", "ステージ選択"};
+                                                  "ステージ30", "ステージ選択"};
 
 TEST_F(DateFlowTest, BranchingDateOnePointShortEndsInStageTwentyNine) {
     serveBranchingDate();
