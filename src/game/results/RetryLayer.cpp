@@ -28,11 +28,18 @@ EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
 }
 
-void removeListener(EventListenerCustom*& listener) {
+void removeListener(RefPtr<EventListenerCustom>& listener) {
     if (listener) {
-        dispatcher()->removeEventListener(listener);
-        listener = nullptr;
+        dispatcher()->removeEventListener(listener.get());
+        listener.reset();
     }
+}
+
+// A reply answers every offer that waits for it: all listeners of both names go, also
+// those another offer left behind, so one reply never acts twice.
+void removeListenersNamed(const char* first, const char* second) {
+    dispatcher()->removeCustomEventListeners(first);
+    dispatcher()->removeCustomEventListeners(second);
 }
 
 Vec2 half(const Size& size) {
@@ -141,6 +148,7 @@ void RetryLayer::showMovie() {
 // reaches nobody. The listeners never outlive the popup (see onExit).
 void RetryLayer::confirmAnswered(bool positive) {
     removeConfirmListeners();
+    removeListenersNamed(events::kConfirmPositive, events::kConfirmNegative);
     if (positive) {
         showMovie();
     }
@@ -148,6 +156,7 @@ void RetryLayer::confirmAnswered(bool positive) {
 
 void RetryLayer::videoFinished(bool success) {
     removeVideoListeners();
+    removeListenersNamed(events::kVideoSuccess, events::kVideoFailed);
     if (!success) {
         return;
     }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Ref.h"
+#include "engine/event/EventListener.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Layer.h"
 
@@ -66,8 +68,9 @@ private:
     engine::Label* placeholderLabel_ = nullptr;
     engine::Sprite* inputFrame_ = nullptr;
     engine::EditBox* editBox_ = nullptr;
-    engine::EventListenerCustom* confirmPositive_ = nullptr;
-    engine::EventListenerCustom* confirmNegative_ = nullptr;
-    engine::EventListenerCustom* videoSuccess_ = nullptr;
-    engine::EventListenerCustom* videoFailed_ = nullptr;
+    // Held, so that a pair another offer removed by name can still be told apart safely.
+    engine::RefPtr<engine::EventListenerCustom> confirmPositive_;
+    engine::RefPtr<engine::EventListenerCustom> confirmNegative_;
+    engine::RefPtr<engine::EventListenerCustom> videoSuccess_;
+    engine::RefPtr<engine::EventListenerCustom> videoFailed_;
 };

@@ -201,6 +201,29 @@ TEST_F(RetryVideoTest, ConfirmationAsksWithTheLocalisedTextsAndEitherReplyRemove
     EXPECT_TRUE(outcomes.empty());
 }
 
+// An earlier offer still waiting for its reply (the share-for-answer confirmation asked
+// while no video was ready) is answered by the same reply: it must not act a second time.
+TEST_F(RetryVideoTest, EveryReplyRemovesAllListenersOfItsPairByName) {
+    RetryLayer* popup = open();
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    int strayReplies = 0;
+    tapImage(popup, "result/retry/btn_answer.png");
+    dispatcher->addCustomEventListener(events::kConfirmPositive, [&strayReplies](engine::EventCustom*) { ++strayReplies; });
+    dispatcher->addCustomEventListener(events::kConfirmNegative, [&strayReplies](engine::EventCustom*) { ++strayReplies; });
+    confirmPositive();
+    runFrame();
+    EXPECT_EQ(strayReplies, 0);
+    EXPECT_EQ(listeners(events::kConfirmPositive) + listeners(events::kConfirmNegative), 0u);
+    ASSERT_EQ(host.countOf("showVideoReward"), 1u);
+
+    dispatcher->addCustomEventListener(events::kVideoFailed, [&strayReplies](engine::EventCustom*) { ++strayReplies; });
+    adstirSuccess();
+    advance(0.1f);
+    EXPECT_EQ(strayReplies, 0);
+    EXPECT_EQ(allReplyListeners(), 0u);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"answer"});
+}
+
 TEST_F(RetryVideoTest, AcceptedVideoGrantsTheAnswerOnlyWhenWatchedToTheEnd) {
     RetryLayer* popup = open();
     tapImage(popup, "result/retry/btn_answer.png");
