@@ -198,6 +198,10 @@ void DatePlay::rethink() {
 }
 
 void DatePlay::decide() {
+    // A decided answer is gone from the play area: the date retry popup lets touches through,
+    // and the same choice must not score twice.
+    decisionButton->setVisible(false);
+    rethinkButton->setVisible(false);
     const auto index = static_cast<size_t>(selectedChoice);
     const int score = index < currentQuestion.scores.size() ? currentQuestion.scores[index] : 0;
     // Scores from the document may be any int: the total stops at the int range instead of

@@ -242,6 +242,23 @@ TEST_F(DatePlayTest, MissRetriesFromTheFirstQuestionKeepingTheTotal) {
     EXPECT_NE(findByClass("ClearLayer"), nullptr);
 }
 
+// The date retry popup lets touches through to the scene: the decision of the last answer
+// must not be there to be taken again for more points.
+TEST_F(DatePlayTest, DecidedAnswerCannotBeDecidedAgainFromUnderTheRetryPopup) {
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    answerAndGoOn(date, 2);  // 0
+    answerAndGoOn(date, 1);  // 1: two short of the clear score
+    closeVerdict("MissLayer");
+    ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
+    EXPECT_FALSE(date->getDecisionButton()->isVisible());
+    EXPECT_FALSE(date->getRethinkButton()->isVisible());
+    tapNode(date->getDecisionButton());
+    advanceFrames(1);
+    EXPECT_EQ(date->getTotalScore(), 1);
+    EXPECT_EQ(findByClass("DateResultLayer"), nullptr);
+}
+
 TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
     struct Case {
         int choice;
