@@ -325,6 +325,8 @@ void PlaySceneFrame::offerAnswerShare(Node* retryPopup) {
                 NativeManager::hideRectangle(NativeManager::Results);
                 scene->openNext();
             });
+            // The retry popup goes, and its advertisement with it, as on its other ways out.
+            NativeManager::hideRectangle(NativeManager::Retry);
             if (auto* retry = popup.get()) retry->removeFromParent();
         },
         {});

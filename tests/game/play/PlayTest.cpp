@@ -343,7 +343,9 @@ TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
     ASSERT_EQ(host.countOf("shareTwitter"), 1u);
     EXPECT_EQ(findByClass("RetryLayer"), nullptr);
     EXPECT_NE(findByClass("NextLayer"), nullptr);
-    EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::Results);
+    // The retry popup's advertisement leaves with it; the results place is hidden last.
+    EXPECT_EQ(placesOf(host, "hideRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Retry,
+                                                                  NativeManager::Results}));
     EXPECT_NE(status(2, 1), StageManager::Cleared);
 }
 
