@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -337,7 +336,10 @@ TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
     miss->onClose();
     EXPECT_FALSE(date->hasPendingAd());
     const std::string stored = engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement", "");
-    EXPECT_TRUE(std::regex_match(stored, std::regex(R"(\d+\.\d{16})"))) << stored;
+    const auto point = stored.find('.');
+    ASSERT_NE(point, std::string::npos) << stored;
+    EXPECT_EQ(stored.size() - point - 1, 16u) << stored;
+    EXPECT_EQ(stored.find_first_not_of("0123456789."), std::string::npos) << stored;
     advance(1.0f);
     EXPECT_EQ(findByClass("TrapAd"), nullptr);  // closed before its delay ran out
 }
