@@ -9,6 +9,6 @@ cmake --build --preset default -j "$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/src/desktop/vornik "$@"
 fi
-mkdir -p out/demo
+rm -rf out/demo && mkdir -p out/demo
 ./build/src/desktop/vornik --headless --data-dir out/demo/data --script scripts/demo.vks --host-log out/demo/host-log.jsonl "$@"
 echo "No display: ran the headless demo; screenshots are in $(pwd)/out/demo/"
