@@ -109,6 +109,10 @@ protected:
         }
         return mainClass();
     }
+
+    /// From a fresh start through the stories to the branching date, answered with its first
+    /// three answers and then `phoneCall`, up to the ending's story scene.
+    void playBranchingDate(const Answer& phoneCall);
 };
 
 TEST_F(DateFlowTest, ReachingTheClearScoreExactlyClearsTheDate) {
@@ -161,21 +165,25 @@ TEST_F(DateFlowTest, AMissedDateTriedAgainAddsToTheEarlierScore) {
 // Stage 28's answers: 2 + 1 + 2 = 5 after three questions; the phone call decides.
 const std::vector<Answer> kNightWithoutTheCall = {
     {"いっしょに調べよう", "good"}, {"ちょっと寒い", "normal"}, {"いっしょに迷おう", "good"}};
-/// The screens from the last story before the date on: verdicts, the stories 27 to 30, and
-/// where the endings lead (the title's own name only once the opening one is past).
-const std::vector<std::string> kEndgameScreens = {"正解", "不正解", "ステージ27", "ステージ28", "ステージ29",
-                                                  "ステージ30", "ステージ選択"};
-
-TEST_F(DateFlowTest, BranchingDateOnePointShortEndsInStageTwentyNine) {
+void DateFlowTest::playBranchingDate(const Answer& phoneCall) {
     serveBranchingDate();
     startFromTheTitle();
     ASSERT_NO_FATAL_FAILURE(readStoriesToTheDate(27));
     run("wait 1");
     ASSERT_NO_FATAL_FAILURE(beginDate());
     std::vector<Answer> choices = kNightWithoutTheCall;
-    choices.push_back({"番号ちがいです", "bad"});  // 5 of 6
+    choices.push_back(phoneCall);
     ASSERT_NO_FATAL_FAILURE(answerAll(choices));
     waitForScene("TextScene");
+}
+
+/// The screens from the last story before the date on: verdicts, the stories 27 to 30, and
+/// where the endings lead (the title's own name only once the opening one is past).
+const std::vector<std::string> kEndgameScreens = {"正解", "不正解", "ステージ27", "ステージ28", "ステージ29",
+                                                  "ステージ30", "ステージ選択"};
+
+TEST_F(DateFlowTest, BranchingDateOnePointShortEndsInStageTwentyNine) {
+    ASSERT_NO_FATAL_FAILURE(playBranchingDate({"番号ちがいです", "bad"}));  // 5 of 6
     NodeBox ending;
     EXPECT_TRUE(findVisible(" image=\"image/text/story_29.png\"", ending));
     EXPECT_EQ(setting("StageStatus28-1"), "1");
@@ -190,15 +198,7 @@ TEST_F(DateFlowTest, BranchingDateOnePointShortEndsInStageTwentyNine) {
 }
 
 TEST_F(DateFlowTest, BranchingDateAtItsClearScoreEndsInStageThirty) {
-    serveBranchingDate();
-    startFromTheTitle();
-    ASSERT_NO_FATAL_FAILURE(readStoriesToTheDate(27));
-    run("wait 1");
-    ASSERT_NO_FATAL_FAILURE(beginDate());
-    std::vector<Answer> choices = kNightWithoutTheCall;
-    choices.push_back({"もちろん", "normal"});  // 6 of 6
-    ASSERT_NO_FATAL_FAILURE(answerAll(choices));
-    waitForScene("TextScene");
+    ASSERT_NO_FATAL_FAILURE(playBranchingDate({"もちろん", "normal"}));  // 6 of 6
     NodeBox ending;
     EXPECT_TRUE(findVisible(" image=\"image/text/story_30.png\"", ending));
     EXPECT_EQ(setting("StageStatus28-1"), "2");
