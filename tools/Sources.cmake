@@ -11,6 +11,10 @@ add_executable(asset_generator
 target_include_directories(asset_generator SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 target_link_libraries(asset_generator PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf fmt::fmt)
 vornik_warnings(asset_generator)
+# The generator draws hundreds of pictures pixel by pixel at build time: it is built optimised
+# and without the sanitizers of the asan and tsan presets, which would slow it a hundredfold.
+target_compile_options(asset_generator PRIVATE -O2 -fno-sanitize=all)
+target_link_options(asset_generator PRIVATE -fno-sanitize=all)
 
 set(VORNIK_DEMO_DIR ${PROJECT_SOURCE_DIR}/assets/demo)
 set(VORNIK_DEMO_SOURCES
