@@ -24,20 +24,7 @@ struct Answer {
 class DateFlowTest : public E2eTest {
 protected:
     /// Stage 1 is the demo's café date with ミカ, stage 2 a story stage.
-    void serveCafeDate() {
-        serveDocument(tailoredDocument([](rapidjson::Document& document) {
-            auto& allocator = document.GetAllocator();
-            rapidjson::Value stories(rapidjson::kArrayType);
-            stories.PushBack(stageRecord(document, "data", 9, 1), allocator);
-            stories.PushBack(stageRecord(document, "data", 5, 2), allocator);
-            rapidjson::Value dates(rapidjson::kArrayType);
-            dates.PushBack(stageRecord(document, "data_date", 9, 1), allocator);
-            document["data"] = stories;
-            document["data_date"] = dates;
-            document["data_quilo"].SetArray();
-            document["data_moji"].SetArray();
-        }));
-    }
+    void serveCafeDate() { serveDocument(oneStageDocument("data_date", 9)); }
 
     /// The demo's stories 1 to 30 with their texts cut to one letter, and the branching date
     /// as the only playable stage, so that starting from the title reads straight through to 28.

@@ -148,6 +148,20 @@ rapidjson::Value E2eTest::stageRecord(rapidjson::Document& document, const char*
     return copy;
 }
 
+std::string E2eTest::oneStageDocument(const char* list, int stageId) {
+    return tailoredDocument([list, stageId](rapidjson::Document& document) {
+        auto& allocator = document.GetAllocator();
+        rapidjson::Value stories(rapidjson::kArrayType);
+        stories.PushBack(stageRecord(document, "data", stageId, 1), allocator);
+        stories.PushBack(stageRecord(document, "data", 5, 2), allocator);
+        rapidjson::Value stages(rapidjson::kArrayType);
+        stages.PushBack(stageRecord(document, list, stageId, 1), allocator);
+        document["data"] = stories;
+        for (const char* playList : {"data_quilo", "data_moji", "data_date"}) document[playList].SetArray();
+        document[list] = stages;
+    });
+}
+
 void E2eTest::serveDocument(const std::string& document) {
     server_->serve("/quilo/vornik_demo.json", document);
 }

@@ -46,6 +46,10 @@ protected:
     /// A copy of the record with stageId `id` in the document's array `list`, renumbered to
     /// `newId`; a null value when there is none.
     static rapidjson::Value stageRecord(rapidjson::Document& document, const char* list, int id, int newId);
+    /// The demo reduced to one playable stage: the record `stageId` of the play list `list`
+    /// ("data_quilo", "data_moji" or "data_date") becomes stage 1, with its story, and the
+    /// demo's story 5 follows as stage 2; the other play lists are empty.
+    static std::string oneStageDocument(const char* list, int stageId);
     /// Serves the document as the remote content the game asks for.
     void serveDocument(const std::string& document);
 

@@ -20,18 +20,7 @@ protected:
     /// Stage 1 is the demo's りんご puzzle, stage 2 a story stage; nothing else.
     void SetUp() override {
         E2eTest::SetUp();
-        serveDocument(tailoredDocument([](rapidjson::Document& document) {
-            auto& allocator = document.GetAllocator();
-            rapidjson::Value stories(rapidjson::kArrayType);
-            stories.PushBack(stageRecord(document, "data", 3, 1), allocator);
-            stories.PushBack(stageRecord(document, "data", 5, 2), allocator);
-            rapidjson::Value words(rapidjson::kArrayType);
-            words.PushBack(stageRecord(document, "data_moji", 3, 1), allocator);
-            document["data"] = stories;
-            document["data_moji"] = words;
-            document["data_quilo"].SetArray();
-            document["data_date"].SetArray();
-        }));
+        serveDocument(oneStageDocument("data_moji", 3));
     }
 
     /// From the title to the puzzle with its story overlay read and its question closed.
