@@ -84,4 +84,11 @@ void GameTest::useDemoStrings(const std::string& languageCode) {
     Localize::reset();
 }
 
+void GameTest::keepAdsAndPromptsAway() {
+    AppInfo* info = AppInfo::getInstance();
+    info->trapCount = 1000;
+    info->interstitialCount = 1000;
+    info->reviewCount = 1000;
+}
+
 }  // namespace vornik::test

@@ -34,6 +34,10 @@ protected:
     /// Back to the staged demo strings files, in the given language.
     void useDemoStrings(const std::string& languageCode = "jp");
 
+    /// Raises the remote counts so that no result ad, interstitial or review prompt comes due
+    /// unless a test lowers them again.
+    void keepAdsAndPromptsAway();
+
     /// The engine's writable path (ends with '/').
     std::string writablePath() const;
     /// Writes a file under the writable path (folders created) and returns its full path.

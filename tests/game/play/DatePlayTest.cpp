@@ -56,10 +56,8 @@ class DatePlayTest : public GameTest {
 protected:
     DatePlayTest() {
         useDemoStrings();
+        keepAdsAndPromptsAway();
         AppInfo* info = AppInfo::getInstance();
-        info->trapCount = 100;
-        info->interstitialCount = 100;
-        info->reviewCount = 100;
         info->rectangleOn = true;  // rectangle calls reach the host's own network
         info->adNetworkTable = {0};
         info->trapNetworkTable = {0};

@@ -43,10 +43,7 @@ class MojiPlayTest : public GameTest {
 protected:
     MojiPlayTest() {
         useDemoStrings();
-        AppInfo* info = AppInfo::getInstance();
-        info->trapCount = 100;
-        info->interstitialCount = 100;
-        info->reviewCount = 100;
+        keepAdsAndPromptsAway();
     }
 
     // Opens the stage and closes the question popup that briefs the player.

@@ -53,10 +53,8 @@ class PlayTest : public GameTest {
 protected:
     PlayTest() {
         installDocument(demoDocument());
+        keepAdsAndPromptsAway();
         AppInfo* info = AppInfo::getInstance();
-        info->trapCount = 100;
-        info->interstitialCount = 100;
-        info->reviewCount = 1000;
         info->trapOn = false;
         info->shareLink = " https://example.invalid/vornik";
         // Rectangle ads from the host's own network, so their calls are recorded as made.
