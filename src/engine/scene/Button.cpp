@@ -74,16 +74,17 @@ bool Button::init(const std::string& normalImage, const std::string& selectedIma
         report(TouchEventType::BEGAN);
         return true;
     };
+    // A button disabled or hidden while held no longer counts as pressed: releasing it is a cancel.
     listener_->onTouchMoved = [this](Touch* touch, Event*) {
-        highlighted_ = hitTest(touch->getLocation());
+        highlighted_ = canClaimTouches() && hitTest(touch->getLocation());
         showStateImage();
         report(TouchEventType::MOVED);
     };
     listener_->onTouchEnded = [this](Touch* touch, Event*) {
-        const bool inside = hitTest(touch->getLocation());
+        const bool pressed = canClaimTouches() && hitTest(touch->getLocation());
         highlighted_ = false;
         showStateImage();
-        report(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+        report(pressed ? TouchEventType::ENDED : TouchEventType::CANCELED);
     };
     listener_->onTouchCancelled = [this](Touch*, Event*) {
         highlighted_ = false;

@@ -71,6 +71,33 @@ TEST_F(ButtonTest, IgnoresTouchesWhenDisabledOrHiddenInTree) {
     }
 }
 
+TEST_F(ButtonTest, ReleaseAfterTheButtonWasDisabledOrHiddenWhileHeldIsACancel) {
+    struct Case {
+        const char* name;
+        void (*apply)(Button* button, engine::Node* parent);
+    };
+    const Case cases[] = {
+        {"disabled", [](Button* b, engine::Node*) { b->setEnabled(false); }},
+        {"touch disabled", [](Button* b, engine::Node*) { b->setTouchEnabled(false); }},
+        {"hidden", [](Button* b, engine::Node*) { b->setVisible(false); }},
+        {"hidden ancestor", [](Button*, engine::Node* parent) { parent->setVisible(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* parent = engine::Node::create();
+        scene->addChild(parent);
+        std::vector<Type> events;
+        Button* button = addButton(parent, 320, 568, events);
+        began(0, Vec2(320, 568));
+        c.apply(button, parent);
+        moved(0, Vec2(322, 570));
+        EXPECT_FALSE(button->isHighlighted());
+        ended(0, Vec2(322, 570));
+        EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::MOVED, Type::CANCELED}));
+        parent->removeFromParent();
+    }
+}
+
 TEST_F(ButtonTest, FrontMostButtonWinsAndSwallows) {
     std::vector<Type> back;
     std::vector<Type> front;
