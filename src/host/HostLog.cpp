@@ -4,6 +4,7 @@
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <utf8.h>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -27,7 +28,9 @@ void writeValue(JsonWriter& writer, const HostValue& value) {
             writer.Null();
         }
     } else if (const auto* s = std::get_if<std::string>(&value)) {
-        writer.String(s->c_str(), static_cast<rapidjson::SizeType>(s->size()));
+        // Texts from the content document may carry broken UTF-8; the line must stay JSON.
+        const std::string text = utf8::is_valid(s->begin(), s->end()) ? *s : utf8::replace_invalid(*s);
+        writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
     } else {
         writer.Null();
     }

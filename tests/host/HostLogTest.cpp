@@ -28,6 +28,8 @@ TEST(HostLogTest, LinesAreJsonWithEveryArgumentKind) {
         {{std::string("\x01"), std::string("正解1_2")}, R"(["\u0001","正解1_2"])"},
         // JSON has no NaN: a broken offset must not break the line.
         {{std::nanf("")}, "[null]"},
+        // Broken UTF-8 (a stray byte, a cut-off sequence) becomes U+FFFD so the line stays JSON.
+        {{std::string("ab\xff"), std::string("\xe6\xad")}, "[\"ab\xef\xbf\xbd\",\"\xef\xbf\xbd\"]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectedArgs);
