@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -19,11 +20,19 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-/// The command word and the rest of the line.
+/// The line without its indentation and without the carriage return of a CRLF file.
+std::string commandLine(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto end = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+    return line.substr(first, end - first);
+}
+
+/// The command word and the rest of the line after the one separator, kept exactly.
 std::pair<std::string, std::string> splitCommand(const std::string& line) {
     const auto space = line.find_first_of(" \t");
     if (space == std::string::npos) return {line, {}};
-    return {line.substr(0, space), trimmed(line.substr(space + 1))};
+    return {line.substr(0, space), line.substr(space + 1)};
 }
 
 std::vector<std::string> words(const std::string& text) {
@@ -53,7 +62,12 @@ bool fail(std::string& reason, const std::string& why) {
     return false;
 }
 
-int framesFor(float seconds) { return static_cast<int>(std::lround(seconds * ScriptRunner::kFramesPerSecond)); }
+/// Whole frames for a time; times past the int range run as many frames as an int holds.
+int framesFor(float seconds) {
+    const double frames = std::round(static_cast<double>(seconds) * ScriptRunner::kFramesPerSecond);
+    return frames >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                           : static_cast<int>(frames);
+}
 
 }  // namespace
 
@@ -64,8 +78,8 @@ int ScriptRunner::run(std::istream& in) {
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
-        const std::string command = trimmed(line);
-        if (command.empty() || command[0] == '#') continue;
+        const std::string command = commandLine(line);
+        if (trimmed(command).empty() || command[0] == '#') continue;
         std::string reason;
         bool quit = false;
         if (!runLine(command, reason, quit)) {
@@ -79,7 +93,8 @@ int ScriptRunner::run(std::istream& in) {
 }
 
 bool ScriptRunner::runLine(const std::string& line, std::string& reason, bool& quit) {
-    const auto [command, rest] = splitCommand(line);
+    const auto [command, text] = splitCommand(line);
+    const std::string rest = trimmed(text);
     const std::vector<std::string> args = words(rest);
     float v[5] = {};
 
@@ -99,7 +114,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason, bool& q
         }
         target_.pinch(v[0], v[1], v[2]);
     } else if (command == "type") {
-        if (!target_.type(rest)) return fail(reason, "no edit box is being edited");
+        if (!target_.type(text)) return fail(reason, "no edit box is being edited");
     } else if (command == "wait") {
         if (args.size() != 1 || !toFloat(args[0], v[0]) || v[0] < 0.0f) return fail(reason, "usage: wait SECONDS");
         for (int i = framesFor(v[0]); i > 0 && target_.isRunning(); --i) target_.runFrame(false);

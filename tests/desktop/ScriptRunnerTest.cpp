@@ -143,6 +143,27 @@ TEST(ScriptRunnerTest, FailedCommandStopsWithItsLineNumber) {
     }
 }
 
+TEST(ScriptRunnerTest, TypeKeepsTheRestOfTheLineExactly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"type  two leading spaces\n", "type  two leading spaces"},
+        {"type trailing space \n", "type trailing space "},
+        {"  type indented\r\n", "type indented"},
+        {"type \n", "type "},
+    };
+    for (const auto& [script, call] : cases) {
+        FakeTarget target;
+        EXPECT_EQ(runScript(target, script).status, 0) << script;
+        EXPECT_EQ(target.calls, (std::vector<std::string>{call})) << script;
+    }
+}
+
+TEST(ScriptRunnerTest, WaitPastTheFrameCounterRunsUntilTheGameEnds) {
+    FakeTarget target;
+    target.framesUntilEnd = 5;
+    EXPECT_EQ(runScript(target, "wait 1e10\n").status, 0);
+    EXPECT_EQ(target.frames, 5);
+}
+
 TEST(ScriptRunnerTest, NothingToAnswerIsAFailure) {
     FakeTarget target;
     target.editing = false;
