@@ -170,6 +170,10 @@ bool ScrollView::isSwallowTouches() const { return swallow_; }
 
 EventListenerTouchOneByOne* ScrollView::getTouchListener() const { return listener_.get(); }
 
+std::vector<RefPtr<Touch>>::iterator ScrollView::findTouch(const Touch* touch) {
+    return std::find_if(touches_.begin(), touches_.end(), [touch](const RefPtr<Touch>& held) { return held.get() == touch; });
+}
+
 bool ScrollView::onTouchBegan(Touch* touch) {
     if (touches_.size() >= 2 || !isVisibleInTree() || !getWorldBoundingBox().containsPoint(touch->getLocation())) {
         return false;
@@ -187,7 +191,7 @@ bool ScrollView::onTouchBegan(Touch* touch) {
 }
 
 void ScrollView::onTouchMoved(Touch* touch) {
-    if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) {
+    if (findTouch(touch) == touches_.end()) {
         return;
     }
     if (touches_.size() == 2) {
@@ -225,7 +229,7 @@ void ScrollView::pinch() {
 }
 
 void ScrollView::onTouchEnded(Touch* touch) {
-    const auto found = std::find(touches_.begin(), touches_.end(), touch);
+    const auto found = findTouch(touch);
     if (found == touches_.end()) {
         return;
     }

@@ -88,6 +88,7 @@ protected:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
+    std::vector<RefPtr<Touch>>::iterator findTouch(const Touch* touch);
     Vec2 clampOffset(const Vec2& offset) const;
     /// Sets the zoom so that the content under the world point stays under it.
     void zoomTo(float scale, const Vec2& worldPoint);
@@ -104,7 +105,8 @@ protected:
     bool clipping_ = true;
     bool touchMoved_ = false;
     bool swallow_ = true;
-    std::vector<Touch*> touches_;
+    /// The touches held on the view, retained so that one whose end never arrives stays valid.
+    std::vector<RefPtr<Touch>> touches_;
     float pinchStartDistance_ = 0.0f;
     float pinchStartScale_ = 1.0f;
     RefPtr<EventListenerTouchOneByOne> listener_;

@@ -1,5 +1,7 @@
 #include "engine/scene/ScrollView.h"
 
+#include "engine/event/EventListener.h"
+
 #include <gtest/gtest.h>
 
 #include "widgets/WidgetFixture.h"
@@ -77,6 +79,22 @@ TEST_F(ScrollViewTest, PinchZoomsAroundTheMidpointWithinTheLimits) {
     EXPECT_FLOAT_EQ(view->getZoomScale(), 0.5f);
     ended(0, Vec2(300, 600));
     ended(1, Vec2(310, 600));
+}
+
+// A touch whose end never reached the view (its listener was switched off meanwhile) must
+// not leave it holding a dead touch that the next finger's pinch reads.
+TEST_F(ScrollViewTest, TouchWhoseEndWasMissedStaysSafeForTheNextPinch) {
+    view->setZoomScale(1.0f);
+    began(0, Vec2(270, 600));
+    view->getTouchListener()->setEnabled(false);
+    ended(0, Vec2(270, 600));  // the injector lets go of the touch; the view never hears of it
+    advanceFrames(2);
+    view->getTouchListener()->setEnabled(true);
+    began(1, Vec2(370, 600));
+    moved(1, Vec2(420, 600));
+    EXPECT_GE(view->getZoomScale(), 1.0f);
+    EXPECT_LE(view->getZoomScale(), 2.0f);
+    ended(1, Vec2(420, 600));
 }
 
 TEST_F(ScrollViewTest, ScriptedPinchMultipliesTheZoom) {
