@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -75,6 +76,9 @@ HeadlessEnvironment::HeadlessEnvironment() : dataDir_(makeTemporaryDirectory()) 
 }
 
 HeadlessEnvironment::~HeadlessEnvironment() {
+    // No request of this test may still be running when its director goes: the worker hands
+    // completions to the director's queue.
+    engine::HttpClient::destroyInstance();
     engine::Director::resetInstance();
     engine::AutoreleasePool::getInstance().clear();
     engine::TextureCache::getInstance()->removeAllTextures();
@@ -85,6 +89,7 @@ HeadlessEnvironment::~HeadlessEnvironment() {
 }
 
 void HeadlessTest::TearDown() {
+    engine::HttpClient::destroyInstance();
     engine::Director::resetInstance();
 }
 
