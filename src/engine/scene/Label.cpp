@@ -22,7 +22,21 @@ bool isCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Marks a line may not begin with (stops, closing brackets, small kana, the long-vowel mark)
+// and marks it may not end with (opening brackets), as Japanese typesetting keeps them.
+bool cannotStartLine(char32_t c) {
+    static const std::u32string marks =
+        U"、。，．・：；？！ー…‥）」』】〕〉》］｝ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!?),.:;]}";
+    return marks.find(c) != std::u32string::npos;
+}
+
+bool cannotEndLine(char32_t c) {
+    static const std::u32string marks = U"（「『【〔〈《［｛([{";
+    return marks.find(c) != std::u32string::npos;
+}
+
 bool canBreakBetween(char32_t before, char32_t after) {
+    if (cannotStartLine(after) || cannotEndLine(before)) return false;
     return isSpace(before) || isCjk(before) || isCjk(after);
 }
 

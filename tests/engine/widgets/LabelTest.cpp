@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/Layer.h"
@@ -69,6 +70,30 @@ TEST_F(LabelTest, LatinBreaksAtSpacesAndCjkBetweenAnyCharacters) {
         Label* label = makeLabel(c.text, firstLineWidth + 1.0f);
         EXPECT_GE(label->getLineCount(), 2);
         EXPECT_FLOAT_EQ(label->getTextSize().width, firstLineWidth);
+    }
+}
+
+TEST_F(LabelTest, JapaneseStopsAndClosingMarksNeverBeginALine) {
+    // The wrap width takes exactly three kana; the mark takes the kana before (or, for an
+    // opening bracket, after) it onto the second line, so neither line is three wide.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string secondLine;
+    };
+    const Case cases[] = {
+        {"full stop", "あいう。", "う。"},
+        {"closing bracket", "あいう」", "う」"},
+        {"small tsu", "あいうっ", "うっ"},
+        {"opening bracket stays with what follows", "あい「う", "「う"},
+    };
+    const float threeKana = unwrappedWidth("あいう");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label* label = makeLabel(c.text, threeKana + 1.0f);
+        EXPECT_EQ(label->getLineCount(), 2);
+        EXPECT_FLOAT_EQ(label->getTextSize().width, std::max(unwrappedWidth("あい"), unwrappedWidth(c.secondLine)));
+        EXPECT_LT(label->getTextSize().width, threeKana);
     }
 }
 
