@@ -86,6 +86,9 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
 }
 
 void Play::answered() {
+    // The tap animation outlasts a press of the back button; a player who has left gets no
+    // verdict, so no popup or advertisement opens over the next scene.
+    if (isLeaving()) return;
     if (illustView->answerCheck()) {
         openClear();
     } else {

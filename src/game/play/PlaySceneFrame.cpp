@@ -85,7 +85,10 @@ Sprite* PlaySceneFrame::createHeader() {
     const Size size = header->getContentSize();
     const float y = size.height - 50.0f;
 
-    backButton = PopupSupport::createButton("play/btn_back.png", [] { leaveToStageSelect(); });
+    backButton = PopupSupport::createButton("play/btn_back.png", [this] {
+        leaving_ = true;
+        leaveToStageSelect();
+    });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 10.0f, y);
     header->addChild(backButton);
 
@@ -305,7 +308,15 @@ void PlaySceneFrame::openRetry() {
     retry->onAnswer = [this, retry] {
         NativeManager::sendScreen(UtilString::format("答えを見る%d_%d", stageData.stageId, missReportSection()));
         NativeManager::hideRectangle(NativeManager::Retry);
-        runLater([this] { openClear(); });
+        // Queued for a later frame; a player who has left by then keeps the revealed clear,
+        // without popups and advertisements over the next scene.
+        runLater([this] {
+            if (leaving_) {
+                storeClear();
+            } else {
+                openClear();
+            }
+        });
         retry->removeFromParent();
     };
     retry->onOpenLine = [] { NativeManager::openURL(Localize::getString("line_url")); };
@@ -374,6 +385,7 @@ void PlaySceneFrame::openStage(int stageId) {
         log("stage {} opens no scene; the play scene stays", stageId);
         return;
     }
+    leaving_ = true;
     pushWithFade(scene);
 }
 

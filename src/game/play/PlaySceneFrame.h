@@ -87,6 +87,9 @@ public:
     /// nullptr in scenes without hints.
     engine::Button* getHintButton() const { return hintButton; }
     bool hasPendingAd() const { return static_cast<bool>(pendingAdAction); }
+    /// True once the player has left this scene (back button, or the next stage's scene); the
+    /// scene keeps running through its fade-out, but no result popup or ad may open any more.
+    bool isLeaving() const { return leaving_; }
     const PlayTimeMeter& getMeter() const { return meter_; }
 
 protected:
@@ -177,4 +180,5 @@ private:
     void offerAnswerShare(engine::Node* retryPopup);
 
     PlayTimeMeter meter_;
+    bool leaving_ = false;
 };

@@ -357,6 +357,44 @@ TEST_F(PlayTest, BackButtonAndListLeaveForStageSelect) {
     EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
 }
 
+// The scene keeps running through its fade-out: an answer that arrives after the back button
+// must not open a verdict, count a result or leave a rectangle ad over stage selection.
+TEST_F(PlayTest, AnAnswerArrivingAfterBackOpensNothingOverTheNextScene) {
+    Play* play = start(2, 2);
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+    tap(onIllustration(play, 260, 109));  // the right spot; its tap animation lasts 1.4 s
+    advance(1.0f);
+    host.clear();
+    tapNode(play->getBackButton());
+    advance(1.5f);
+    ASSERT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_TRUE(host.callsOf("showRectangle").empty());
+    EXPECT_FALSE(sawScreen("正解2_2"));
+    EXPECT_EQ(GameManager::getInstance()->trapCounter, 0);
+    EXPECT_NE(status(2, 2), StageManager::Cleared);
+}
+
+// A revealed answer is queued for the next frame; leaving in between keeps the clear the
+// player earned, without its popup and advertisement.
+TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
+    Play* play = start(2, 2);
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+    tap(onIllustration(play, 500, 500));
+    advance(1.5f);
+    closeVerdict("MissLayer");
+    auto* retry = newest<RetryLayer>("RetryLayer");
+    ASSERT_NE(retry, nullptr);
+    retry->onAnswer();
+    host.clear();
+    tapNode(play->getBackButton());
+    advance(1.5f);
+    ASSERT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_EQ(status(2, 2), StageManager::Cleared);
+    EXPECT_TRUE(host.callsOf("showRectangle").empty());
+}
+
 // Hints ---------------------------------------------------------------------------------
 
 class PlayHintTest : public PlayTest {
