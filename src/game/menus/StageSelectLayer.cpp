@@ -136,6 +136,9 @@ void StageSelectLayer::addTapListener(engine::Node* content) {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnded(); };
+    // A touch the system takes away opens nothing, and must not leave its stage waiting for
+    // the release of a later touch elsewhere (the back button, a gap between the stages).
+    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { pendingButton = nullptr; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   content);
 }

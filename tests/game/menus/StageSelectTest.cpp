@@ -123,6 +123,22 @@ TEST_F(StageSelectTest, VerticalDragOverFiftyPointsScrollsInsteadOfOpening) {
     EXPECT_EQ(mainClass(), "TextScene");
 }
 
+TEST_F(StageSelectTest, ACancelledTouchOnAStageOpensNothingLater) {
+    installStories(3);
+    setStatus(2, StageManager::Playable);
+    StageSelect* scene = openList();
+    touchInjector().down(1, centreOf(2));
+    touchInjector().cancel(1);
+    settle();
+    EXPECT_EQ(mainClass(), "StageSelect");
+
+    // The next touch is the back button: only the way back to the title is taken.
+    tapNode(scene->backButton);
+    settle();
+    EXPECT_EQ(mainClass(), "Top");
+    EXPECT_EQ(sceneCount(), 1u);
+}
+
 TEST_F(StageSelectTest, FortiethTapOnLockedStagesOpensOneAndAnOpenTapResetsTheCount) {
     installStories(3);
     setStatus(1, StageManager::Cleared);
