@@ -333,6 +333,9 @@ void PlaySceneFrame::offerAnswerShare(Node* retryPopup) {
             auto* scene = self.get();
             if (!scene) return;
             scene->share(ShareKind::Miss, [scene] {
+                // Queued for a later frame: a player who has left by then gets no next popup
+                // (and no advertisement) over the next scene.
+                if (scene->isLeaving()) return;
                 NativeManager::hideRectangle(NativeManager::Results);
                 scene->openNext();
             });

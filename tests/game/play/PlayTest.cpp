@@ -347,6 +347,24 @@ TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
     EXPECT_NE(status(2, 1), StageManager::Cleared);
 }
 
+TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
+    AppInfo::getInstance()->interstitialCount = 1;  // every next popup would bring one
+    Play* play = start(2, 2);
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+    play->openMiss();
+    closeVerdict("MissLayer");
+    newest<RetryLayer>("RetryLayer")->onAnswerFallback();
+    host.replyConfirm(true);
+    advanceFrames(1);  // the share is made; the next popup waits for a later frame
+    ASSERT_EQ(host.countOf("shareTwitter"), 1u);
+    host.clear();
+    tapNode(play->getBackButton());
+    advance(1.5f);
+    ASSERT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_EQ(host.countOf("showInterstitial"), 0u);
+}
+
 TEST_F(PlayTest, BackButtonAndListLeaveForStageSelect) {
     Play* play = start(2, 2);
     tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
