@@ -16,9 +16,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setIgnoreAnchorPointForPosition(true);
-    setContentSize(Director::getInstance()->getVisibleSize());
+    fillVisibleSize();
     return true;
 }
 

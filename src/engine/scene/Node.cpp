@@ -421,4 +421,10 @@ std::string Node::getClassName() const {
     return separator == std::string::npos ? name : name.substr(separator + 2);
 }
 
+void Node::fillVisibleSize() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setIgnoreAnchorPointForPosition(true);
+    setContentSize(Director::getInstance()->getVisibleSize());
+}
+
 }  // namespace engine

@@ -151,6 +151,9 @@ protected:
 
     Node();
     void sortChildrenIfNeeded() const;
+    /// The set-up of nodes that fill the screen (scenes, layers): content size = visible size,
+    /// anchor at the centre but ignored for positioning.
+    void fillVisibleSize();
 
     Vec2 position_;
     Vec2 anchor_;

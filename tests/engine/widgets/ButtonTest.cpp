@@ -47,18 +47,20 @@ TEST_F(ButtonTest, ReleaseInsideIsAPressAndReleaseOutsideACancel) {
     EXPECT_TRUE(events.empty());
 }
 
+// The ways a button stops taking touches: switched off, or not visible in the tree.
+struct OffCase {
+    const char* name;
+    void (*apply)(Button* button, engine::Node* parent);
+};
+const OffCase kOffCases[] = {
+    {"disabled", [](Button* b, engine::Node*) { b->setEnabled(false); }},
+    {"touch disabled", [](Button* b, engine::Node*) { b->setTouchEnabled(false); }},
+    {"hidden", [](Button* b, engine::Node*) { b->setVisible(false); }},
+    {"hidden ancestor", [](Button*, engine::Node* parent) { parent->setVisible(false); }},
+};
+
 TEST_F(ButtonTest, IgnoresTouchesWhenDisabledOrHiddenInTree) {
-    struct Case {
-        const char* name;
-        void (*apply)(Button* button, engine::Node* parent);
-    };
-    const Case cases[] = {
-        {"disabled", [](Button* b, engine::Node*) { b->setEnabled(false); }},
-        {"touch disabled", [](Button* b, engine::Node*) { b->setTouchEnabled(false); }},
-        {"hidden", [](Button* b, engine::Node*) { b->setVisible(false); }},
-        {"hidden ancestor", [](Button*, engine::Node* parent) { parent->setVisible(false); }},
-    };
-    for (const Case& c : cases) {
+    for (const OffCase& c : kOffCases) {
         SCOPED_TRACE(c.name);
         engine::Node* parent = engine::Node::create();
         scene->addChild(parent);
@@ -72,17 +74,7 @@ TEST_F(ButtonTest, IgnoresTouchesWhenDisabledOrHiddenInTree) {
 }
 
 TEST_F(ButtonTest, ReleaseAfterTheButtonWasDisabledOrHiddenWhileHeldIsACancel) {
-    struct Case {
-        const char* name;
-        void (*apply)(Button* button, engine::Node* parent);
-    };
-    const Case cases[] = {
-        {"disabled", [](Button* b, engine::Node*) { b->setEnabled(false); }},
-        {"touch disabled", [](Button* b, engine::Node*) { b->setTouchEnabled(false); }},
-        {"hidden", [](Button* b, engine::Node*) { b->setVisible(false); }},
-        {"hidden ancestor", [](Button*, engine::Node* parent) { parent->setVisible(false); }},
-    };
-    for (const Case& c : cases) {
+    for (const OffCase& c : kOffCases) {
         SCOPED_TRACE(c.name);
         engine::Node* parent = engine::Node::create();
         scene->addChild(parent);
