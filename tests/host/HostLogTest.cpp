@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -40,7 +42,9 @@ TEST(HostLogTest, LinesAreJsonWithEveryArgumentKind) {
 
 TEST(HostLogTest, WritesOneLinePerCallAndCallbackStampedWithTheFrame) {
     engine::Director::resetInstance();
-    const std::string path = (std::filesystem::temp_directory_path() / "vornik-host-log-test.jsonl").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vornik-host-log-test-" + std::to_string(::getpid()) + ".jsonl"))
+                                 .string();
     HostLog& log = HostLog::shared();
     ASSERT_TRUE(log.open(path));
     log.call("sendScreen", {std::string("Top")});

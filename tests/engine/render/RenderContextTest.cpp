@@ -40,7 +40,7 @@ TEST_F(RenderContextTest, ScreenshotShowsLayerSpriteAndJapaneseLabel) {
     scene->addChild(label);
 
     const auto context = render();
-    const std::string path = ::testing::TempDir() + "frame_shot";
+    const std::string path = testFile("frame_shot");
     ASSERT_TRUE(context->saveScreenshot(path));
     engine::Image* shot = engine::Image::create();
     ASSERT_TRUE(shot->initWithImageFile(path));

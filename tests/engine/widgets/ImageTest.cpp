@@ -33,7 +33,7 @@ TEST_F(ImageTest, SavedWithoutExtensionLoadsBackWithItsPixelsAndAlpha) {
     SDL_Rect corner{0, 0, 2, 2};
     SDL_FillRect(surface, &corner, SDL_MapRGBA(surface->format, 250, 0, 0, 0));
 
-    const std::string path = ::testing::TempDir() + "cached_answer";
+    const std::string path = testFile("cached_answer");
     std::remove(path.c_str());
     ASSERT_TRUE(original->saveToFile(path));
     Image* loaded = Image::create();
@@ -49,15 +49,15 @@ TEST_F(ImageTest, UndecodableInputIsRefused) {
     Image* image = Image::create();
     EXPECT_FALSE(image->initWithImageData(garbage, sizeof garbage));
     EXPECT_FALSE(image->initWithImageData(nullptr, 0));
-    EXPECT_FALSE(image->initWithImageFile(::testing::TempDir() + "missing.png"));
-    EXPECT_FALSE(image->saveToFile(::testing::TempDir() + "never_written"));
-    EXPECT_EQ(engine::Sprite::create(::testing::TempDir() + "missing.png"), nullptr);
+    EXPECT_FALSE(image->initWithImageFile(testFile("missing.png")));
+    EXPECT_FALSE(image->saveToFile(testFile("never_written")));
+    EXPECT_EQ(engine::Sprite::create(testFile("missing.png")), nullptr);
     EXPECT_EQ(engine::Sprite::createWithTexture(nullptr), nullptr);
 }
 
 TEST_F(ImageTest, TextureCacheKeysFilesByFullPathAndDownloadsByKey) {
     const std::string path = writeSolidPng("keyed.png", 4, 4, engine::Color4B::WHITE);
-    engine::FileUtils::getInstance()->addSearchPath(::testing::TempDir());
+    engine::FileUtils::getInstance()->addSearchPath(testFile(""));
     auto* cache = engine::TextureCache::getInstance();
     engine::Texture2D* byName = cache->addImage("keyed.png");
     ASSERT_NE(byName, nullptr);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -43,8 +44,12 @@ protected:
 };
 
 /// Writes a PNG of one colour into the test's temporary folder; returns its full path.
+/// A path in the running test's own writable folder (tests run in parallel processes, so
+/// files they write must not share one folder).
+inline std::string testFile(const std::string& name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
+
 inline std::string writeSolidPng(const std::string& name, int width, int height, const engine::Color4B& color) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = testFile(name);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
     EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << path;
