@@ -56,6 +56,16 @@ protected:
         return dynamic_cast<MojiPlay*>(findByClass("MojiPlay"));
     }
 
+    // Submits the filled slots as a miss and closes the miss popup; the retry popup, or
+    // nullptr when it did not open.
+    RetryLayer* missIntoRetry(MojiPlay* scene) {
+        tapNode(scene->getOkButton());
+        auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
+        if (miss == nullptr) return nullptr;
+        miss->onClose();
+        return dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
+    }
+
     // Pushes the scene over an empty one, as stage selection would.
     void showScene(const std::function<engine::Scene*()>& make) {
         Director* director = Director::getInstance();
@@ -237,11 +247,7 @@ TEST_F(MojiPlayTest, RetryTakesEveryLetterBackWithoutBriefingAgain) {
     ASSERT_NE(scene, nullptr);
     tapTile(scene, 0);
     tapTile(scene, 1);
-    tapNode(scene->getOkButton());
-    auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
-    ASSERT_NE(miss, nullptr);
-    miss->onClose();
-    auto* retry = dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
+    RetryLayer* retry = missIntoRetry(scene);
     ASSERT_NE(retry, nullptr);
     retry->onAgain();
     advanceFrames(1);
@@ -261,11 +267,7 @@ TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {
     MojiPlay* scene = start("り", {"か", "り"});
     ASSERT_NE(scene, nullptr);
     tapTile(scene, 0);
-    tapNode(scene->getOkButton());
-    auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
-    ASSERT_NE(miss, nullptr);
-    miss->onClose();
-    auto* retry = dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
+    RetryLayer* retry = missIntoRetry(scene);
     ASSERT_NE(retry, nullptr);
     retry->onAnswer();
     advanceFrames(2);
