@@ -2,6 +2,7 @@
 vornik_test(engine_core_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/RefTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/ClockTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene/NodeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene/DirectorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene/TreeDumpTest.cpp

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -73,6 +74,8 @@ HeadlessEnvironment::HeadlessEnvironment() : dataDir_(makeTemporaryDirectory()) 
 
     std::srand(1);
     engine::setRandomSeed(1);
+    // As in a headless run of the game: time stamps follow the frames a test runs.
+    engine::Clock::useVirtualTime();
 }
 
 HeadlessEnvironment::~HeadlessEnvironment() {
@@ -84,6 +87,7 @@ HeadlessEnvironment::~HeadlessEnvironment() {
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::SettingsStore::resetInstance();
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    engine::Clock::useWallTime();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
 }

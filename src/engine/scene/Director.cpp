@@ -5,6 +5,7 @@
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
@@ -202,6 +203,7 @@ void Director::mainLoop(float dt) {
     }
     totalTime_ += dt;
     ++totalFrames_;
+    Clock::advance(dt);
     scheduler_->update(dt);
     actionManager_->update(dt);
     if (TransitionFade* transition = asTransition(runningScene_.get())) {

@@ -46,8 +46,9 @@ public:
     bool isEnded() const { return ended_; }
 
     // Frame loop -------------------------------------------------------------------------
-    /// One frame of dt seconds: main-thread queue, pending scene change, scheduler and
-    /// actions, drawing when a render context is set, autorelease pool drain.
+    /// One frame of dt seconds: main-thread queue, pending scene change, the clock's virtual
+    /// time (when in use), scheduler and actions, drawing when a render context is set,
+    /// autorelease pool drain.
     void mainLoop(float dt);
     void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
     float getAnimationInterval() const { return animationInterval_; }

@@ -1,7 +1,6 @@
 #include "hints/QandALayer.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include "ads/AdPacing.h"
 #include "config/AppInfo.h"
@@ -13,6 +12,7 @@
 #include "platform/NativeManager.h"
 #include "results/PopupSupport.h"
 #include "text/Localize.h"
+#include "text/UtilDate.h"
 #include "text/Utility.h"
 
 namespace {
@@ -42,7 +42,7 @@ bool QandALayer::init(std::function<void()> finish) {
     onFinish = std::move(finish);
     buildScreen();
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(UtilDate::getCurrentTimeWithSecond().second));
     if (AppInfo::getInstance()->qaList.empty()) {
         // Without items there is nothing to ask; the player must still be able to leave,
         // and leaving through the end button is what unlocks the hint they came for.

@@ -2,9 +2,11 @@
 
 #include <chrono>
 
+#include "engine/core/Clock.h"
+
 UtilDate::TimeWithMillSecond UtilDate::getCurrentTimeWithSecond() {
     using namespace std::chrono;
-    const auto sinceEpoch = duration_cast<microseconds>(system_clock::now().time_since_epoch());
+    const auto sinceEpoch = duration_cast<microseconds>(engine::Clock::now().time_since_epoch());
     const auto wholeSeconds = duration_cast<seconds>(sinceEpoch);
     TimeWithMillSecond now;
     now.second = static_cast<std::time_t>(wholeSeconds.count());

@@ -9,6 +9,7 @@ public:
         int millSecond = 0;
     };
     UtilDate() = delete;
+    /// Now, from the engine's clock: the wall clock in a window, virtual time headless.
     static TimeWithMillSecond getCurrentTimeWithSecond();
     static double diffTimeWithSecond(const TimeWithMillSecond& later, const TimeWithMillSecond& earlier);
 };

@@ -289,12 +289,8 @@ TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
     auto* clear = dynamic_cast<ClearLayer*>(findByClass("ClearLayer"));
     ASSERT_NE(clear, nullptr);
     clear->onClose();
-    // The word scene keeps sixteen decimals of the dismissal time.
-    const std::string stored = engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement", "");
-    const auto point = stored.find('.');
-    ASSERT_NE(point, std::string::npos) << stored;
-    EXPECT_EQ(stored.size() - point - 1, 16u) << stored;
-    EXPECT_EQ(stored.find_first_not_of("0123456789."), std::string::npos) << stored;
+    // The word scene keeps sixteen decimals of the dismissal time, counted in game time.
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement", ""), "0.5000000000000000");
 
     auto* next = dynamic_cast<NextLayer*>(findByClass("NextLayer"));
     ASSERT_NE(next, nullptr);

@@ -249,8 +249,9 @@ TEST_F(PlayTest, DismissalTimesKeepTheLastThreeInWholeSeconds) {
     engine::SettingsStore::getInstance()->setStringForKey("arr_time_measurement", "4,6.5000000000000000,8");
     Play* play = start(2, 1);
     play->openClear();
+    advance(7.25f);  // game time: the same on every run
     closeVerdict("ClearLayer");
-    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement"), "6.5000000000000000,8,0");
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement"), "6.5000000000000000,8,7");
     EXPECT_FALSE(play->getMeter().isMeasuring());
 }
 
