@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "config/AppInfo.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -30,6 +31,8 @@ namespace desktop {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr std::chrono::steady_clock::duration kFrameDuration =
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
@@ -74,6 +77,7 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
     engine::HttpClient::destroyInstance();
+    engine::Clock::useWallTime();
     engine::Director::resetInstance();
     host_.reset();
     engine::SettingsStore::resetInstance();
@@ -82,6 +86,8 @@ GameSession::~GameSession() {
 bool GameSession::start() {
     const bool windowed = !options_.headless;
     if (!engine::initSdl(windowed)) return false;
+    // Headless, every time stamp follows the frames the script runs; in a window, the wall clock.
+    windowed ? engine::Clock::useWallTime() : engine::Clock::useVirtualTime();
 
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataDir, ignored);
@@ -123,26 +129,27 @@ bool GameSession::start() {
 
     AppInfo::setConfigBaseUrl(options_.configUrl);
     app_.applicationDidFinishLaunching();
-    lastFrameTicks_ = SDL_GetTicks64();
+    lastFrameEnd_ = std::chrono::steady_clock::now();
     return true;
 }
 
 void GameSession::runInteractive() {
-    while (isRunning()) runFrame(false);
+    while (isRunning()) runFrame();
 }
 
-void GameSession::runFrame(bool realPause) {
-    if (!options_.headless) {
-        if (!pumpWindowEvents()) {
-            director()->end();
-            return;
-        }
-        if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
-        paceFrame();
+void GameSession::runFrame() {
+    if (!options_.headless && !pumpWindowEvents()) {
+        director()->end();
         return;
     }
     if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
-    if (realPause) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Headless frames run as fast as they can, except while a download is on its way: it
+    // takes real time, so a script's seconds must not run ahead of it.
+    if (!options_.headless || engine::HttpClient::getInstance()->pendingRequests() > 0) {
+        paceFrame();
+    } else {
+        lastFrameEnd_ = std::chrono::steady_clock::now();
+    }
 }
 
 bool GameSession::isRunning() const { return !director()->isEnded(); }
@@ -275,11 +282,8 @@ void GameSession::handleMouseWheel(float frameX, float frameY, float wheelY) {
 }
 
 void GameSession::paceFrame() {
-    constexpr unsigned long long kFrameMillis = 16;
-    const unsigned long long now = SDL_GetTicks64();
-    const unsigned long long elapsed = now - lastFrameTicks_;
-    if (elapsed < kFrameMillis) SDL_Delay(static_cast<Uint32>(kFrameMillis - elapsed));
-    lastFrameTicks_ = SDL_GetTicks64();
+    std::this_thread::sleep_until(lastFrameEnd_ + kFrameDuration);
+    lastFrameEnd_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 // One run of the game on the desktop: engine services, the desktop host, the game's
 // launch hooks, and the frame loop in a window or headless.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,7 @@ public:
     void runInteractive();
 
     // ScriptTarget ---------------------------------------------------------------------------
-    void runFrame(bool realPause) override;
+    void runFrame() override;
     bool isRunning() const override;
     void tap(float x, float y) override;
     void drag(float x1, float y1, float x2, float y2, float seconds) override;
@@ -54,6 +55,7 @@ private:
     /// Handles the window's events; false once the window was closed.
     bool pumpWindowEvents();
     void handleMouseWheel(float frameX, float frameY, float wheelY);
+    /// Waits until a frame's real time has passed since the end of the previous frame.
     void paceFrame();
 
     Options options_;
@@ -63,7 +65,7 @@ private:
     AppDelegate app_;
     bool mouseDown_ = false;
     bool textInput_ = false;
-    unsigned long long lastFrameTicks_ = 0;
+    std::chrono::steady_clock::time_point lastFrameEnd_;
 };
 
 }  // namespace desktop

@@ -117,7 +117,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason, bool& q
         if (!target_.type(text)) return fail(reason, "no edit box is being edited");
     } else if (command == "wait") {
         if (args.size() != 1 || !toFloat(args[0], v[0]) || v[0] < 0.0f) return fail(reason, "usage: wait SECONDS");
-        for (int i = framesFor(v[0]); i > 0 && target_.isRunning(); --i) target_.runFrame(false);
+        for (int i = framesFor(v[0]); i > 0 && target_.isRunning(); --i) target_.runFrame();
     } else if (command == "until") {
         v[0] = kDefaultUntilSeconds;
         if ((args.size() != 2 && args.size() != 3) || (args[0] != "scene" && args[0] != "node") ||
@@ -157,7 +157,7 @@ bool ScriptRunner::runUntil(bool (ScriptRunner::*condition)(const std::string&) 
             reason = "'" + name + "' did not appear within " + std::to_string(seconds) + " s";
             return false;
         }
-        target_.runFrame(true);
+        target_.runFrame();
     }
     return true;
 }

@@ -10,8 +10,9 @@ namespace desktop {
 class ScriptTarget {
 public:
     virtual ~ScriptTarget() = default;
-    /// Runs one 1/60 s frame. realPause lets HTTP completions arrive while waiting for a condition.
-    virtual void runFrame(bool realPause) = 0;
+    /// Runs one 1/60 s frame of game time (headless: as fast as it can, but no faster than
+    /// real time while a download is on its way).
+    virtual void runFrame() = 0;
     /// False once the game has ended (the last scene was popped).
     virtual bool isRunning() const = 0;
     virtual void tap(float x, float y) = 0;

@@ -14,9 +14,8 @@ using desktop::ScriptRunner;
 /// Records what the runner asks of the game; the scene "appears" after a set number of frames.
 class FakeTarget : public desktop::ScriptTarget {
 public:
-    void runFrame(bool realPause) override {
+    void runFrame() override {
         ++frames;
-        if (realPause) ++pausedFrames;
         if (frames == framesUntilTitle) scene = "Top";
         if (frames == framesUntilEnd) running = false;
     }
@@ -54,7 +53,6 @@ public:
     }
 
     int frames = 0;
-    int pausedFrames = 0;
     int framesUntilTitle = 30;
     int framesUntilEnd = -1;
     bool running = true;
@@ -103,19 +101,17 @@ TEST(ScriptRunnerTest, AnswersEachCommandWithItsOutputThenOk) {
                                                       "video fail", "shot out/a.png"}));
 }
 
-TEST(ScriptRunnerTest, WaitRunsWholeFramesWithoutPausing) {
+TEST(ScriptRunnerTest, WaitRunsWholeFrames) {
     FakeTarget target;
     EXPECT_EQ(runScript(target, "wait 1.5\nwait 0\n").status, 0);
     EXPECT_EQ(target.frames, 90);
-    EXPECT_EQ(target.pausedFrames, 0);
 }
 
-TEST(ScriptRunnerTest, UntilRunsPausedFramesUntilTheSceneShows) {
+TEST(ScriptRunnerTest, UntilRunsFramesUntilTheSceneShows) {
     FakeTarget target;
     const ScriptRun run = runScript(target, "until scene Top\nuntil node Button 0\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(target.frames, 30);
-    EXPECT_EQ(target.pausedFrames, 30);
 }
 
 TEST(ScriptRunnerTest, FailedCommandStopsWithItsLineNumber) {
