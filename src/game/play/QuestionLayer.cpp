@@ -1,13 +1,11 @@
 #include "play/QuestionLayer.h"
 
-#include <fmt/printf.h>
-
-#include "engine/core/Log.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "results/PopupSupport.h"
 #include "text/Localize.h"
+#include "text/UtilString.h"
 #include "text/Utility.h"
 
 namespace {
@@ -16,15 +14,7 @@ constexpr int kPictureRiddle = 0;
 constexpr int kWordPuzzle = 1;
 
 // The title format comes from the strings file; a broken one shows as it stands.
-std::string sectionTitle(int number) {
-    const std::string format = Localize::getString("section_file");
-    try {
-        return fmt::sprintf(format, number);
-    } catch (const std::exception& error) {
-        engine::log("section title format \"{}\" is unusable: {}", format, error.what());
-        return format;
-    }
-}
+std::string sectionTitle(int number) { return UtilString::format(Localize::getString("section_file"), number); }
 
 }  // namespace
 

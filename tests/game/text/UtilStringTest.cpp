@@ -49,4 +49,34 @@ TEST(UtilStringTest, FormatChecksTheFormatAgainstItsArguments) {
     EXPECT_EQ(UtilString::format("Stage %d", std::string("x")), "Stage %d");
 }
 
+TEST(UtilStringTest, FormatRefusesFieldsWiderThanTheBound) {
+    struct Case {
+        const char* pattern;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {"Stage %d", true},
+        {"%1000d", true},
+        {"%1001d", false},
+        {"%99999998s", false},
+        {"%.1000s", true},
+        {"%.99999998f", false},
+        {"%-05d", true},
+        {"%-099999998d", false},
+        {"%1$99999998d", false},
+        {"%1$5d", true},
+        {"%*d", false},
+        {"%.*d", false},
+        {"100%% of %5d", true},
+        {"%99999999999999999999999d", false},
+        {"ends with %", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UtilString::hasBoundedFields(c.pattern), c.bounded) << c.pattern;
+
+    // A refused format shows as it stands, whatever it is filled with.
+    EXPECT_EQ(UtilString::format("%99999998s", std::string("x")), "%99999998s");
+    EXPECT_EQ(UtilString::format("%*d", 99999998, 3), "%*d");
+    EXPECT_EQ(UtilString::format("%1000d", 7).size(), 1000u);
+}
+
 }  // namespace
