@@ -145,9 +145,8 @@ void StageManager::reset() {
     stageList.clear();
     storyList.clear();
     charaList.clear();
-    index_.clear();
-    indexedData_ = nullptr;
-    indexedSize_ = 0;
+    stageIndex_.clear();
+    storyIndex_.clear();
 }
 
 // Content ---------------------------------------------------------------------------------
@@ -301,26 +300,34 @@ StageManager::SectionData StageManager::StageData::getSectionData(int sectionId)
     return SectionData();
 }
 
-const std::unordered_map<int, size_t>& StageManager::stageIndex() const {
-    if (indexedData_ != stageList.data() || indexedSize_ != stageList.size()) {
-        index_.clear();
-        for (size_t i = 0; i < stageList.size(); ++i) index_[stageList[i].stageId] = i;
-        indexedData_ = stageList.data();
-        indexedSize_ = stageList.size();
-    }
-    return index_;
+void StageManager::IdIndex::clear() {
+    positions_.clear();
+    indexedData_ = nullptr;
+    indexedSize_ = 0;
 }
 
-const StageManager::StageData* StageManager::findStage(int stageId) const {
-    const auto& index = stageIndex();
-    const auto found = index.find(stageId);
-    if (found != index.end() && stageList[found->second].stageId == stageId) return &stageList[found->second];
-    // The list was edited in place since the index was built: fall back to a scan.
-    for (auto it = stageList.rbegin(); it != stageList.rend(); ++it) {
-        if (it->stageId == stageId) return &*it;
-    }
-    return nullptr;
+void StageManager::IdIndex::rebuild(const std::vector<StageData>& list) {
+    positions_.clear();
+    positions_.reserve(list.size());
+    // Later records overwrite earlier ones: the last of each id is the one found.
+    for (size_t i = 0; i < list.size(); ++i) positions_[list[i].stageId] = i;
+    indexedData_ = list.data();
+    indexedSize_ = list.size();
 }
+
+const StageManager::StageData* StageManager::IdIndex::find(const std::vector<StageData>& list, int stageId) {
+    if (indexedData_ != list.data() || indexedSize_ != list.size()) rebuild(list);
+    auto found = positions_.find(stageId);
+    if (found != positions_.end() && list[found->second].stageId != stageId) {
+        rebuild(list);
+        found = positions_.find(stageId);
+    }
+    return found != positions_.end() ? &list[found->second] : nullptr;
+}
+
+const StageManager::StageData* StageManager::findStage(int stageId) const { return stageIndex_.find(stageList, stageId); }
+
+const StageManager::StageData* StageManager::findStory(int stageId) const { return storyIndex_.find(storyList, stageId); }
 
 StageManager::StageData StageManager::getStageData(int stageId) const {
     const StageData* stage = findStage(stageId);
@@ -328,10 +335,8 @@ StageManager::StageData StageManager::getStageData(int stageId) const {
 }
 
 StageManager::StageData StageManager::getData(int stageId) const {
-    for (auto it = storyList.rbegin(); it != storyList.rend(); ++it) {
-        if (it->stageId == stageId) return *it;
-    }
-    return StageData();
+    const StageData* story = findStory(stageId);
+    return story != nullptr ? *story : StageData();
 }
 
 int StageManager::getAllStageCount() const {

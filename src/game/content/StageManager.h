@@ -78,11 +78,13 @@ public:
     void initStageData();
     /// The playable stage with that id (the last one when several share it); stageId -1 when none.
     StageData getStageData(int stageId) const;
-    /// The story record with that id; stageId -1 when none.
+    /// The story record with that id (the last one when several share it); stageId -1 when none.
     StageData getData(int stageId) const;
     /// The playable stage with that id, without a copy (hot paths); nullptr when none. The
     /// pointer is valid until the lists change.
     const StageData* findStage(int stageId) const;
+    /// The story record with that id, without a copy; nullptr when none. Valid until the lists change.
+    const StageData* findStory(int stageId) const;
     /// Number of picture-riddle sections over all stages.
     int getAllStageCount() const;
     /// The profile text of the character, "" when there is none.
@@ -113,10 +115,21 @@ private:
     static std::vector<SectionData> parseSectionData(const StageData& stage, const rapidjson::Value* elements);
     /// The date questions of a stage's section array, with the character pictures of charaId.
     static std::vector<SectionData> parseSectionDateData(const rapidjson::Value* elements, int charaId);
-    const std::unordered_map<int, size_t>& stageIndex() const;
 
-    // Position of the last stage of each id in stageList, rebuilt when the list changes.
-    mutable std::unordered_map<int, size_t> index_;
-    mutable const StageData* indexedData_ = nullptr;
-    mutable size_t indexedSize_ = 0;
+    /// Where the last record of each id sits in one of the lists. Built on the first look-up
+    /// after the list was replaced, grown or shrunk; a record whose id was edited in place
+    /// is noticed when a look-up lands on it, and the index is built again.
+    class IdIndex {
+    public:
+        const StageData* find(const std::vector<StageData>& list, int stageId);
+        void clear();
+
+    private:
+        void rebuild(const std::vector<StageData>& list);
+        std::unordered_map<int, size_t> positions_;
+        const StageData* indexedData_ = nullptr;
+        size_t indexedSize_ = 0;
+    };
+    mutable IdIndex stageIndex_;
+    mutable IdIndex storyIndex_;
 };

@@ -163,8 +163,8 @@ TEST_F(StageManagerTest, CopiesOutliveFurtherLookUpsAndListChanges) {
     stages().stageList.pop_back();
     EXPECT_EQ(stages().getStageData(1).sections.size(), 2u);
     stages().stageList[0].stageId = 42;
-    EXPECT_EQ(stages().getStageData(42).stageName, "Kitchen") << "an id edited in place is still found";
-    EXPECT_EQ(stages().getStageData(1).stageId, -1);
+    EXPECT_EQ(stages().getStageData(1).stageId, -1) << "a look-up that lands on an edited record looks again";
+    EXPECT_EQ(stages().getStageData(42).stageName, "Kitchen") << "and then finds the record by its new id";
 }
 
 TEST_F(StageManagerTest, SectionCountLeavesOutWordAndDateStages) {
