@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/StageManager.h"
+#include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/Touch.h"
@@ -52,6 +53,12 @@ float contentHeight(int count, float buttonHeight) {
 engine::Label* whiteLabel(const std::string& text, float width) {
     return Utility::createCustomLabel(text, kFontSize, width, engine::Color4B::WHITE);
 }
+
+/// Shows the picture of the current language's image folder on the sprite.
+void showImage(engine::Sprite* sprite, const char* image) {
+    const std::string path = Localize::getImagePath(image);
+    if (sprite->getFileName() != path && !sprite->setTexture(path)) engine::log("stage list picture missing: {}", path);
+}
 }  // namespace
 
 StageSelectLayer* StageSelectLayer::create() {
@@ -70,29 +77,23 @@ bool StageSelectLayer::init() {
     listView->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     listView->setPosition(kWidth * 0.5f, kHeight * 0.5f);
     addChild(listView);
+    scheduleUpdate();
     return true;
 }
 
 void StageSelectLayer::resetScroll() {
     listView->removeAllChildren();
     stageButtons.clear();
-    pendingButton = nullptr;
+    pendingStage = 0;
     content_ = nullptr;
 
-    StageManager* stages = StageManager::getInstance();
-    const int count = static_cast<int>(stages->storyList.size());
-    engine::Sprite* probe = PopupSupport::createSprite(kLockedButton);
-    const float height = contentHeight(count, probe->getContentSize().height);
+    stageCount_ = static_cast<int>(StageManager::getInstance()->storyList.size());
+    buttonHeight_ = PopupSupport::createSprite(kLockedButton)->getContentSize().height;
+    const float height = contentHeight(stageCount_, buttonHeight_);
 
     auto* content = engine::Layer::create();
     content->setIgnoreAnchorPointForPosition(false);
     content->setContentSize(engine::Size(kWidth, height));
-    for (int i = 0; i < count; ++i) {
-        engine::Sprite* button = createStageButton(i + 1, height, i);
-        content->addChild(button);
-        stageButtons.push_back(button);
-    }
-
     listView->setInnerContainerSize(content->getContentSize());
     const engine::Size inner = listView->getInnerContainerSize();
     content->setPosition(inner.width * 0.5f, inner.height * 0.5f);
@@ -100,34 +101,100 @@ void StageSelectLayer::resetScroll() {
     listView->jumpToTop();
     content_ = content;
     addTapListener(content);
+    const auto [first, last] = placesInView();
+    showRows(first, last);
 }
 
-engine::Sprite* StageSelectLayer::createStageButton(int stageNumber, float contentHeight, int index) {
-    const int status = StageManager::getInstance()->getStageStatus(stageNumber);
-    engine::Sprite* button =
-        PopupSupport::createSprite(status == StageManager::Locked ? kLockedButton : kOpenButton);
-    button->setTag(stageNumber);
-    const engine::Size size = button->getContentSize();
-    const float i = static_cast<float>(index);
-    button->setPosition(kWidth * 0.5f,
-                        contentHeight - kMargin - i * size.height - size.height * 0.5f - kMargin * i);
+void StageSelectLayer::update(float dt) {
+    engine::Layer::update(dt);
+    if (content_ == nullptr) return;
+    const auto [first, last] = placesInView();
+    const bool same = stageButtons.empty() ? first > last
+                                           : stageButtons.front()->getTag() == first + 1 &&
+                                                 stageButtons.back()->getTag() == last + 1;
+    if (!same) showRows(first, last);
+}
 
-    const StageManager::StageData record = StageManager::getInstance()->getData(stageNumber);
-    engine::Label* number =
-        whiteLabel(UtilString::format(Localize::getString("stage_file"), record.stageId), size.width * 0.5f);
+float StageSelectLayer::rowTop(int index) const {
+    return content_->getContentSize().height - kMargin - static_cast<float>(index) * (buttonHeight_ + kMargin);
+}
+
+std::pair<int, int> StageSelectLayer::placesInView() const {
+    if (stageCount_ == 0 || buttonHeight_ <= 0.0f) return {0, -1};
+    // The view's lower and upper edge, with the margin, in the content's space.
+    const engine::Rect view = listView->getWorldBoundingBox();
+    const float low = content_->convertToNodeSpace(engine::Vec2(view.getMinX(), view.getMinY())).y - kRowMargin;
+    const float high = content_->convertToNodeSpace(engine::Vec2(view.getMinX(), view.getMaxY())).y + kRowMargin;
+    // Row i spans [rowTop(i) - h, rowTop(i)], and rowTop falls by h + margin a row.
+    const float pitch = buttonHeight_ + kMargin;
+    const float top = rowTop(0);
+    const int first = std::max(0, static_cast<int>(std::floor((top - high) / pitch)));
+    const int last = std::min(stageCount_ - 1, static_cast<int>(std::floor((top - low) / pitch)));
+    return {first, last};
+}
+
+void StageSelectLayer::showRows(int first, int last) {
+    std::vector<engine::Sprite*> spare;
+    std::vector<engine::Sprite*> kept(static_cast<size_t>(std::max(0, last - first + 1)), nullptr);
+    for (engine::Sprite* button : stageButtons) {
+        const int index = button->getTag() - 1;
+        if (index >= first && index <= last) {
+            kept[static_cast<size_t>(index - first)] = button;
+        } else {
+            spare.push_back(button);
+        }
+    }
+    for (size_t slot = 0; slot < kept.size(); ++slot) {
+        if (kept[slot] != nullptr) continue;
+        if (spare.empty()) {
+            kept[slot] = createStageButton();
+            content_->addChild(kept[slot]);
+        } else {
+            kept[slot] = spare.back();
+            spare.pop_back();
+        }
+        showStage(kept[slot], first + static_cast<int>(slot));
+    }
+    for (engine::Sprite* button : spare) content_->removeChild(button);
+    stageButtons = std::move(kept);
+}
+
+engine::Sprite* StageSelectLayer::createStageButton() {
+    engine::Sprite* button = engine::Sprite::create();
+    button->addChild(whiteLabel("", 0.0f));
+    engine::Label* name = whiteLabel("", 0.0f);
+    name->setHorizontalAlignment(engine::TextHAlignment::LEFT);
+    button->addChild(name);
+    button->addChild(engine::Sprite::create());
+    return button;
+}
+
+void StageSelectLayer::showStage(engine::Sprite* button, int index) const {
+    const int stageNumber = index + 1;
+    const int status = StageManager::getInstance()->getStageStatus(stageNumber);
+    showImage(button, status == StageManager::Locked ? kLockedButton : kOpenButton);
+    button->setTag(stageNumber);
+    // Sorted by place, so the rows are drawn and dumped first stage first.
+    button->setLocalZOrder(stageNumber);
+    const engine::Size size = button->getContentSize();
+    button->setPosition(kWidth * 0.5f, rowTop(index) - size.height * 0.5f);
+
+    const StageManager::StageData* record = StageManager::getInstance()->findStory(stageNumber);
+    const std::vector<engine::Node*>& parts = button->getChildren();
+    auto* number = static_cast<engine::Label*>(parts[0]);
+    number->setWidth(size.width * 0.5f);
+    number->setString(UtilString::format(Localize::getString("stage_file"), record != nullptr ? record->stageId : -1));
     const engine::Size numberSize = number->getContentSize();
     number->setPosition(numberSize.width * 0.5f + 40, size.height - numberSize.height * 0.5f - 20);
-    button->addChild(number);
 
-    engine::Label* name = whiteLabel(withoutLineBreaks(record.stageName), size.width - 100);
-    name->setHorizontalAlignment(engine::TextHAlignment::LEFT);
+    auto* name = static_cast<engine::Label*>(parts[1]);
+    name->setWidth(size.width - 100);
+    name->setString(record != nullptr ? withoutLineBreaks(record->stageName) : std::string());
     name->setPosition(size.width * 0.5f + 10, name->getContentSize().height * 0.5f + 50);
-    button->addChild(name);
 
-    engine::Sprite* icon = PopupSupport::createSprite(statusIcon(status));
+    auto* icon = static_cast<engine::Sprite*>(parts[2]);
+    showImage(icon, statusIcon(status));
     icon->setPosition(size.width - icon->getContentSize().width * 0.5f - 40, size.height * 0.5f);
-    button->addChild(icon);
-    return button;
 }
 
 void StageSelectLayer::addTapListener(engine::Node* content) {
@@ -138,7 +205,7 @@ void StageSelectLayer::addTapListener(engine::Node* content) {
     listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnded(); };
     // A touch the system takes away opens nothing, and must not leave its stage waiting for
     // the release of a later touch elsewhere (the back button, a gap between the stages).
-    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { pendingButton = nullptr; };
+    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { pendingStage = 0; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   content);
 }
@@ -154,10 +221,10 @@ bool StageSelectLayer::onTouchBegan(engine::Touch* touch) {
         if (!getBoundingBox().containsPoint(inParent)) break;
         if (!button->getBoundingBox().containsPoint(inContent)) continue;
         if (StageManager::getInstance()->getStageStatus(button->getTag()) != StageManager::Locked) {
-            pendingButton = button;
+            pendingStage = button->getTag();
             lockedTapCount = 0;
         } else if (++lockedTapCount >= kLockedTapsToOpen) {
-            pendingButton = button;
+            pendingStage = button->getTag();
             lockedTapCount = 0;
         }
         touchStart = location;
@@ -167,12 +234,12 @@ bool StageSelectLayer::onTouchBegan(engine::Touch* touch) {
 }
 
 void StageSelectLayer::onTouchMoved(engine::Touch* touch) {
-    if (std::fabs(touch->getLocation().y - touchStart.y) > kScrollDistance) pendingButton = nullptr;
+    if (std::fabs(touch->getLocation().y - touchStart.y) > kScrollDistance) pendingStage = 0;
 }
 
 void StageSelectLayer::onTouchEnded() {
-    if (pendingButton == nullptr) return;
-    const int stageNumber = pendingButton->getTag();
-    pendingButton = nullptr;
+    if (pendingStage == 0) return;
+    const int stageNumber = pendingStage;
+    pendingStage = 0;
     if (onStageTap) onStageTap(stageNumber);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The scrolling list of stage buttons with its own tap detection: a tap opens an open stage,
-// a drag scrolls, and forty taps on locked stages open the locked one tapped last.
+// a drag scrolls, and forty taps on locked stages open the locked one tapped last. Only the
+// rows in view and a margin around it exist; as the list scrolls, rows that leave the margin
+// are shown again as the stages coming into it, so a list of any length costs the same.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -21,12 +24,15 @@ public:
     bool init() override;
     /// Empties the list and builds it again from the story list and the stored status.
     void resetScroll();
+    /// Shows the stages whose rows come into view (and its margin) since the last frame.
+    void update(float dt) override;
 
     engine::ScrollView* listView = nullptr;
-    /// The stage buttons of the current list, first stage first; each one's tag is its stage.
+    /// The stage buttons in view and in the margin around it, first stage first; each one's
+    /// tag is its stage.
     std::vector<engine::Sprite*> stageButtons;
-    /// The button the current touch began on and that opens on release, or none.
-    engine::Sprite* pendingButton = nullptr;
+    /// The stage the current touch began on and that opens on release, or 0.
+    int pendingStage = 0;
     engine::Vec2 touchStart;
     /// Taps on locked stages since the last tap on an open stage.
     int lockedTapCount = 0;
@@ -40,13 +46,26 @@ public:
     static constexpr float kScrollDistance = 50.0f;
     /// The tap on a locked stage that opens it.
     static constexpr int kLockedTapsToOpen = 40;
+    /// Rows are kept this far above and below the view.
+    static constexpr float kRowMargin = kHeight * 0.5f;
 
 private:
-    engine::Sprite* createStageButton(int stageNumber, float contentHeight, int index);
+    /// A button with its number label, name label and status icon, showing no stage yet.
+    static engine::Sprite* createStageButton();
+    /// Shows the stage of that place in the list (0 for the first) on the button.
+    void showStage(engine::Sprite* button, int index) const;
+    /// Makes stageButtons the rows of the places from first to last, reusing the rows of
+    /// places that left that range.
+    void showRows(int first, int last);
+    /// The places from first to last whose rows touch the view or its margin.
+    std::pair<int, int> placesInView() const;
+    float rowTop(int index) const;
     void addTapListener(engine::Node* content);
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded();
 
     engine::Node* content_ = nullptr;
+    int stageCount_ = 0;
+    float buttonHeight_ = 0.0f;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/SceneNavigation.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
@@ -22,7 +24,25 @@ protected:
         return mainNode<StageSelect>();
     }
     StageSelectLayer* list() { return mainNode<StageSelect>()->stageList; }
-    engine::Sprite* button(int stage) { return list()->stageButtons.at(static_cast<size_t>(stage - 1)); }
+    /// The row showing the stage; fails the test when that row is not built.
+    engine::Sprite* button(int stage) {
+        for (engine::Sprite* row : list()->stageButtons) {
+            if (row->getTag() == stage) return row;
+        }
+        ADD_FAILURE() << "no row shows stage " << stage;
+        return list()->stageButtons.front();
+    }
+    /// Scrolls the list's view to the offset and runs a frame.
+    void scrollTo(float offsetY) {
+        list()->listView->setContentOffset(engine::Vec2(0.0f, offsetY));
+        advanceFrames(1);
+    }
+    /// The stages of the rows built now, in order.
+    std::vector<int> builtStages() {
+        std::vector<int> stages;
+        for (engine::Sprite* row : list()->stageButtons) stages.push_back(row->getTag());
+        return stages;
+    }
     engine::Vec2 centreOf(int stage) {
         const engine::Rect box = button(stage)->getWorldBoundingBox();
         return {box.getMidX(), box.getMidY()};
@@ -84,9 +104,80 @@ TEST_F(StageSelectTest, ListShowsEveryStoryWithItsMarkNumberAndNameOnOneLine) {
 TEST_F(StageSelectTest, LastStageOfALongListStaysInsideTheScrollableContent) {
     installStories(31);
     openList();
+    scrollTo(list()->listView->maxContainerOffset().y);  // the bottom of the list
     const engine::Node* content = button(31)->getParent();
     EXPECT_GE(button(31)->getBoundingBox().getMinY(), 0.0f);
+    scrollTo(list()->listView->minContainerOffset().y);
     EXPECT_LE(button(1)->getBoundingBox().getMaxY(), content->getContentSize().height - 30.0f);
+}
+
+TEST_F(StageSelectTest, ALongListBuildsTheRowsInViewAndShowsOthersOnThemAsItScrolls) {
+    installStories(500);
+    for (int stage = 1; stage <= 500; stage += 3) setStatus(stage, StageManager::Cleared);
+    openList();
+    EXPECT_EQ(builtStages().front(), 1);
+    EXPECT_LT(list()->stageButtons.size(), 20u) << "only the view and its margin are built";
+
+    engine::ScrollView* view = list()->listView;
+    const float top = view->minContainerOffset().y;
+    const engine::Rect viewBox = view->getWorldBoundingBox();
+    std::set<engine::Sprite*> seen;
+    for (float offset : {top + 30000.0f, top + 30150.0f, top + 60000.0f, 0.0f, top}) {
+        SCOPED_TRACE(offset);
+        scrollTo(offset);
+        const std::vector<int> stages = builtStages();
+        ASSERT_FALSE(stages.empty());
+        for (size_t i = 1; i < stages.size(); ++i) EXPECT_EQ(stages[i], stages[i - 1] + 1);
+        bool anyInView = false;
+        for (engine::Sprite* row : list()->stageButtons) {
+            const engine::Rect box = row->getWorldBoundingBox();
+            EXPECT_GT(box.getMaxY(), viewBox.getMinY() - StageSelectLayer::kRowMargin);
+            EXPECT_LT(box.getMinY(), viewBox.getMaxY() + StageSelectLayer::kRowMargin);
+            anyInView = anyInView || box.intersectsRect(viewBox);
+            // Each row shows its own stage: the number, the name and the mark of its status.
+            const int stage = row->getTag();
+            const bool cleared = (stage - 1) % 3 == 0;
+            EXPECT_EQ(row->getFileName(), cleared ? "image/stage/btn_stage.png" : "image/stage/btn_stage_close.png");
+            EXPECT_EQ(partsOf(row)[0]->getDescriptionText(), fmt::format("ステージ{}", stage));
+            EXPECT_EQ(partsOf(row)[2]->getDescriptionImage(),
+                      cleared ? "image/stage/icon_clear.png" : "image/stage/lock_close.png");
+            if (offset != top + 30000.0f) {
+                EXPECT_TRUE(seen.count(row)) << "a row of an earlier place is reused";
+            }
+        }
+        EXPECT_TRUE(anyInView);
+        seen.insert(list()->stageButtons.begin(), list()->stageButtons.end());
+    }
+    EXPECT_EQ(builtStages().front(), 1);
+    // Rows hang where the whole list would put them: 30 apart, the first 30 below the top.
+    const engine::Node* content = button(1)->getParent();
+    EXPECT_FLOAT_EQ(button(1)->getBoundingBox().getMaxY(), content->getContentSize().height - 30.0f);
+    EXPECT_FLOAT_EQ(button(1)->getBoundingBox().getMinY() - button(2)->getBoundingBox().getMaxY(), 30.0f);
+}
+
+TEST_F(StageSelectTest, ATapAfterScrollingFarOpensTheStageShownUnderTheFinger) {
+    installStories(500);
+    setStatus(250, StageManager::Playable);
+    StageSelect* scene = openList();
+    std::vector<int> opened;
+    scene->stageList->onStageTap = [&](int stage) { opened.push_back(stage); };
+    const float pitch = button(1)->getContentSize().height + 30.0f;
+    scrollTo(list()->listView->minContainerOffset().y + pitch * 249.0f);
+    tap(centreOf(250));
+    EXPECT_EQ(opened, std::vector<int>{250});
+}
+
+TEST_F(StageSelectTest, DumpListsTheRowsInViewFirstStageFirst) {
+    installStories(100);
+    openList();
+    const std::string tree = dump();
+    size_t last = 0;
+    for (int stage = 1; stage <= 4; ++stage) {
+        const size_t at = tree.find(fmt::format("text=\"ステージ{}\"", stage));
+        ASSERT_NE(at, std::string::npos) << stage;
+        EXPECT_GT(at, last);
+        last = at;
+    }
 }
 
 TEST_F(StageSelectTest, TapOpensTheStageOverTheListButNotDuringTheFirstHalfSecond) {
