@@ -6,5 +6,5 @@ vornik_test(engine_platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/platform/SettingsStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/HttpClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/AudioEngineTest.cpp
-  LIBS vornik::engine
+  LIBS vornik::engine ZLIB::ZLIB
   LABELS threads)

@@ -2,7 +2,19 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace vornik::test {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
 
 LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -40,19 +52,47 @@ void LoopbackServer::setRoute(const std::string& path, Route route) {
 }
 
 void LoopbackServer::serve(const std::string& path, std::string body, int status, std::string contentType) {
-    setRoute(path, Route{status, std::move(body), std::move(contentType), {}, {}});
+    setRoute(path, Route{.status = status, .body = std::move(body), .contentType = std::move(contentType)});
 }
 
 void LoopbackServer::serveSlow(const std::string& path, std::chrono::milliseconds delay, std::string body) {
-    setRoute(path, Route{200, std::move(body), "text/plain", delay, {}});
+    setRoute(path, Route{.body = std::move(body), .contentType = "text/plain", .delay = delay});
 }
 
 void LoopbackServer::serveLarge(const std::string& path, size_t bytes, bool chunked) {
-    setRoute(path, Route{200, std::string(bytes, 'x'), "application/octet-stream", {}, {}, chunked});
+    setRoute(path, Route{.body = std::string(bytes, 'x'), .contentType = "application/octet-stream", .chunked = chunked});
 }
 
 void LoopbackServer::serveRedirect(const std::string& path, std::string location) {
-    setRoute(path, Route{302, {}, "text/plain", {}, std::move(location)});
+    setRoute(path, Route{.status = 302, .contentType = "text/plain", .location = std::move(location)});
+}
+
+void LoopbackServer::serveDrip(const std::string& path, size_t chunkBytes, std::chrono::milliseconds interval,
+                               size_t totalBytes) {
+    setRoute(path, Route{.body = std::string(totalBytes, 'x'),
+                         .contentType = "application/octet-stream",
+                         .chunked = true,
+                         .chunkBytes = chunkBytes,
+                         .chunkInterval = interval});
+}
+
+void LoopbackServer::serveEndless(const std::string& path) {
+    setRoute(path, Route{.contentType = "application/octet-stream", .chunked = true, .endless = true});
+}
+
+void LoopbackServer::serveEncoded(const std::string& path, std::string encodedBody, std::string encoding) {
+    // Not a compressible type, so the server sends the bytes as they are.
+    setRoute(path, Route{.body = std::move(encodedBody),
+                         .contentType = "application/octet-stream",
+                         .encoding = std::move(encoding)});
+}
+
+void LoopbackServer::serveVersioned(const std::string& path, std::string body, std::string etag,
+                                    std::string lastModified) {
+    setRoute(path, Route{.body = std::move(body),
+                         .contentType = "application/json",
+                         .etag = std::move(etag),
+                         .lastModified = std::move(lastModified)});
 }
 
 int LoopbackServer::requestCount() const {
@@ -71,6 +111,24 @@ std::string LoopbackServer::lastUserAgent() const {
     return lastUserAgent_;
 }
 
+std::string LoopbackServer::lastRequestHeader(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = lastHeaders_.find(lowerCase(name));
+    return it == lastHeaders_.end() ? std::string() : it->second;
+}
+
+int LoopbackServer::lastStatus() const {
+    std::lock_guard lock(mutex_);
+    return lastStatus_;
+}
+
+bool LoopbackServer::isCurrent(const Route& route, const httplib::Request& request) {
+    if (request.has_header("If-None-Match")) {
+        return !route.etag.empty() && request.get_header_value("If-None-Match") == route.etag;
+    }
+    return !route.lastModified.empty() && request.get_header_value("If-Modified-Since") == route.lastModified;
+}
+
 void LoopbackServer::handle(const httplib::Request& request, httplib::Response& response) {
     Route route;
     bool found = false;
@@ -79,6 +137,10 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
         ++total_;
         ++counts_[request.path];
         lastUserAgent_ = request.get_header_value("User-Agent");
+        lastHeaders_.clear();
+        for (const auto& [name, value] : request.headers) {
+            lastHeaders_[lowerCase(name)] = value;
+        }
         auto it = routes_.find(request.path);
         found = it != routes_.end();
         if (found) {
@@ -88,27 +150,56 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
             stopped_.wait_for(lock, route.delay, [this] { return stopping_; });
         }
     }
+    const int status = !found ? 404 : isCurrent(route, request) ? 304 : route.status;
+    {
+        std::lock_guard lock(mutex_);
+        lastStatus_ = status;
+    }
+    response.status = status;
     if (!found) {
-        response.status = 404;
         response.set_content("not found", "text/plain");
         return;
     }
-    response.status = route.status;
     if (!route.location.empty()) {
         response.set_header("Location", route.location);
     }
-    if (!route.chunked) {
-        response.set_content(route.body, route.contentType);
+    if (!route.etag.empty()) {
+        response.set_header("ETag", route.etag);
+    }
+    if (!route.lastModified.empty()) {
+        response.set_header("Last-Modified", route.lastModified);
+    }
+    if (status == 304) {
         return;
     }
-    auto body = std::make_shared<std::string>(std::move(route.body));
-    response.set_chunked_content_provider(route.contentType, [body](size_t offset, httplib::DataSink& sink) {
-        constexpr size_t kChunk = 4096;
-        if (offset < body->size()) {
-            sink.write(body->data() + offset, std::min(kChunk, body->size() - offset));
-        } else {
-            sink.done();
+    if (!route.encoding.empty()) {
+        response.set_header("Content-Encoding", route.encoding);
+    }
+    if (route.chunked) {
+        sendChunked(std::move(route), response);
+        return;
+    }
+    response.set_content(route.body, route.contentType);
+}
+
+void LoopbackServer::sendChunked(Route route, httplib::Response& response) {
+    auto shared = std::make_shared<Route>(std::move(route));
+    response.set_chunked_content_provider(shared->contentType, [this, shared](size_t offset, httplib::DataSink& sink) {
+        if (shared->chunkInterval.count() > 0) {
+            std::unique_lock lock(mutex_);
+            if (stopped_.wait_for(lock, shared->chunkInterval, [this] { return stopping_; })) {
+                return false;
+            }
         }
+        if (shared->endless) {
+            const std::string chunk(shared->chunkBytes, 'x');
+            return sink.write(chunk.data(), chunk.size());
+        }
+        const std::string& body = shared->body;
+        if (offset < body.size()) {
+            return sink.write(body.data() + offset, std::min(shared->chunkBytes, body.size() - offset));
+        }
+        sink.done();
         return true;
     });
 }

@@ -42,25 +42,50 @@ public:
     void serveLarge(const std::string& path, size_t bytes, bool chunked = false);
     /// Answers GET path with a 302 to the location.
     void serveRedirect(const std::string& path, std::string location);
+    /// Answers GET path with a chunked body sent `chunkBytes` at a time, one chunk per
+    /// interval, `totalBytes` in all (a server that drips, or a slow but moving one).
+    void serveDrip(const std::string& path, size_t chunkBytes, std::chrono::milliseconds interval, size_t totalBytes);
+    /// Answers GET path with a chunked body that never ends.
+    void serveEndless(const std::string& path);
+    /// Answers GET path with bytes already encoded, announced by Content-Encoding.
+    void serveEncoded(const std::string& path, std::string encodedBody, std::string encoding);
+    /// Answers GET path with the body, an ETag and a Last-Modified header, as a static file
+    /// server does; a request whose If-None-Match holds the ETag (or, without If-None-Match,
+    /// whose If-Modified-Since is the Last-Modified) gets 304 without a body. Empty
+    /// validators are not sent.
+    void serveVersioned(const std::string& path, std::string body, std::string etag, std::string lastModified);
 
     /// Requests received so far, in total or for one path.
     int requestCount() const;
     int requestCount(const std::string& path) const;
     /// The User-Agent header of the latest request.
     std::string lastUserAgent() const;
+    /// A header of the latest request ("" when it had none).
+    std::string lastRequestHeader(const std::string& name) const;
+    /// The status of the latest response (0 before any).
+    int lastStatus() const;
 
 private:
     struct Route {
         int status = 200;
-        std::string body;
-        std::string contentType;
+        std::string body{};
+        std::string contentType{};
         std::chrono::milliseconds delay{0};
-        std::string location;
+        std::string location{};
         bool chunked = false;
+        size_t chunkBytes = 4096;
+        std::chrono::milliseconds chunkInterval{0};
+        bool endless = false;
+        std::string encoding{};
+        std::string etag{};
+        std::string lastModified{};
     };
 
     void handle(const httplib::Request& request, httplib::Response& response);
     void setRoute(const std::string& path, Route route);
+    /// Sends the route's body as chunks, pacing them and never ending when it is endless.
+    void sendChunked(Route route, httplib::Response& response);
+    static bool isCurrent(const Route& route, const httplib::Request& request);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
@@ -73,6 +98,9 @@ private:
     std::map<std::string, int> counts_;
     int total_ = 0;
     std::string lastUserAgent_;
+    /// The latest request's headers, names lower-cased.
+    std::map<std::string, std::string> lastHeaders_;
+    int lastStatus_ = 0;
 };
 
 }  // namespace vornik::test

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -48,10 +49,67 @@ std::string schemeOf(const std::string& url) {
 /// What the curl callbacks of one transfer share.
 struct Transfer {
     std::vector<char>* body;
+    HttpValidators* validators;
     size_t maxBodyBytes;
     const std::atomic<bool>* stopping;
     bool oversized = false;
 };
+
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+/// A value that can go into a request header as it is: printable, no line breaks.
+bool isHeaderValue(const std::string& value) {
+    return !value.empty() &&
+           std::all_of(value.begin(), value.end(), [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
+}
+
+// Keeps the validators of the latest response; every response of a redirect chain starts
+// with its status line, which forgets those of the one before.
+size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+        *transfer->validators = {};
+        return bytes;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        return bytes;
+    }
+    const std::string_view name = trimmed(line.substr(0, colon));
+    const std::string value(trimmed(line.substr(colon + 1)));
+    if (equalsIgnoringCase(name, "ETag")) {
+        transfer->validators->etag = value;
+    } else if (equalsIgnoringCase(name, "Last-Modified")) {
+        transfer->validators->lastModified = value;
+    }
+    return bytes;
+}
+
+/// If-None-Match and If-Modified-Since for the validators that can be sent (nullptr for none).
+curl_slist* conditionalHeaders(const HttpValidators& validators) {
+    curl_slist* headers = nullptr;
+    if (isHeaderValue(validators.etag)) {
+        headers = curl_slist_append(headers, ("If-None-Match: " + validators.etag).c_str());
+    }
+    if (isHeaderValue(validators.lastModified)) {
+        headers = curl_slist_append(headers, ("If-Modified-Since: " + validators.lastModified).c_str());
+    }
+    return headers;
+}
 
 size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -177,9 +235,11 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     }
     curl_easy_reset(curl);
     HttpResponse response;
-    Transfer transfer{&response.body, request.maxBodyBytes, &stopping_};
+    Transfer transfer{&response.body, &response.validators, request.maxBodyBytes, &stopping_};
     char errorText[CURL_ERROR_SIZE] = {};
     const bool isFile = schemeOf(request.url) == "file";
+    curl_slist* headers = isFile ? nullptr : conditionalHeaders(request.validators);
+    const bool conditional = headers != nullptr;
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
@@ -188,17 +248,29 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    // "" offers every encoding this libcurl decodes (gzip, deflate, br, zstd); bodies reach
+    // onBodyBytes decoded, so the size cap counts decoded bytes.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBodyBytes);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    if (!isFile) {
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeaderLine);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    }
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
     const CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
     if (result != CURLE_OK) {
         if (transfer.oversized || result == CURLE_FILESIZE_EXCEEDED) {
@@ -209,6 +281,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
             response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
         }
         response.body.clear();
+        response.validators = {};
         log("HttpClient: {} failed: {}", request.url, response.error);
         return response;
     }
@@ -216,7 +289,9 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         response.statusCode = 200;
     }
     response.succeeded = response.statusCode >= 200 && response.statusCode < 300;
-    if (!response.succeeded) {
+    // Only a request that carried validators can be told its copy is current.
+    response.notModified = response.statusCode == 304 && conditional;
+    if (!response.succeeded && !response.notModified) {
         response.error = "HTTP status " + std::to_string(response.statusCode);
         log("HttpClient: {} failed: {}", request.url, response.error);
     }

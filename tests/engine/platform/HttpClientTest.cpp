@@ -1,6 +1,7 @@
 #include "engine/platform/HttpClient.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <fstream>
@@ -73,6 +74,25 @@ protected:
 
 std::string text(const HttpResponse& response) {
     return std::string(response.body.begin(), response.body.end());
+}
+
+/// The text as a gzip stream.
+std::string gzipped(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 TEST_F(HttpClientTest, SuccessfulGetDeliversStatusAndBodyOnceOnTheMainThread) {
@@ -157,6 +177,137 @@ TEST_F(HttpClientTest, BodiesOverTheCapFailWhetherOrNotTheSizeIsAnnounced) {
         EXPECT_EQ(done.response.succeeded, c.succeeds) << c.path;
         EXPECT_EQ(done.response.body.size(), c.succeeds ? c.bytes : 0u) << c.path;
     }
+}
+
+TEST_F(HttpClientTest, CompressedBodiesArriveDecoded) {
+    const std::string document = R"({"data_quilo": [)" + std::string(20'000, ' ') + "]}";
+    server.serve("/plain.json", document);
+    server.serveEncoded("/gzip.json", gzipped(document), "gzip");
+    for (const char* path : {"/plain.json", "/gzip.json"}) {
+        const Completion done = fetch(get(server.url(path)));
+        EXPECT_TRUE(done.response.succeeded) << path;
+        EXPECT_EQ(text(done.response), document) << path;
+        const std::string offered = server.lastRequestHeader("Accept-Encoding");
+        EXPECT_NE(offered.find("gzip"), std::string::npos) << offered;
+    }
+}
+
+// A few kilobytes that inflate to megabytes end at the cap like an endless body: the
+// transfer fails and nothing of the body is handed on.
+TEST_F(HttpClientTest, CompressionBombStopsAtTheCapAsAFailure) {
+    const std::string bomb = gzipped(std::string(20'000'000, '{'));
+    ASSERT_LT(bomb.size(), 100'000u);
+    server.serveEncoded("/bomb.json", bomb, "gzip");
+    HttpRequest request = get(server.url("/bomb.json"));
+    request.maxBodyBytes = 1'000'000;
+    const Completion done = fetch(std::move(request));
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_FALSE(done.response.succeeded);
+    EXPECT_TRUE(done.response.body.empty());
+    EXPECT_NE(done.response.error.find("larger than 1000000"), std::string::npos) << done.response.error;
+}
+
+TEST_F(HttpClientTest, ValidatorsComeBackAndMakeTheNextRequestConditional) {
+    const std::string etag = "\"5f3e-1a2b\"";
+    const std::string date = "Tue, 22 Dec 2026 10:00:00 GMT";
+    server.serveVersioned("/doc.json", R"({"v":1})", etag, date);
+    server.serveRedirect("/moved.json", server.url("/doc.json"));
+
+    const Completion first = fetch(get(server.url("/moved.json")));
+    EXPECT_TRUE(first.response.succeeded);
+    EXPECT_FALSE(first.response.notModified);
+    EXPECT_EQ(first.response.validators, (engine::HttpValidators{etag, date})) << "those of the redirect's target";
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "");
+
+    const struct {
+        const char* name;
+        engine::HttpValidators held;
+        bool current;
+    } cases[] = {
+        {"same ETag", {etag, date}, true},
+        {"date only", {"", date}, true},
+        {"changed ETag", {"\"old\"", date}, false},
+        {"older date", {"", "Mon, 21 Dec 2026 10:00:00 GMT"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest request = get(server.url("/doc.json"));
+        request.validators = c.held;
+        const Completion done = fetch(std::move(request));
+        EXPECT_EQ(server.lastRequestHeader("If-None-Match"), c.held.etag);
+        EXPECT_EQ(server.lastRequestHeader("If-Modified-Since"), c.held.lastModified);
+        EXPECT_EQ(done.response.notModified, c.current);
+        EXPECT_EQ(done.response.succeeded, !c.current);
+        EXPECT_EQ(done.response.statusCode, c.current ? 304 : 200);
+        EXPECT_EQ(text(done.response), c.current ? "" : R"({"v":1})");
+        EXPECT_TRUE(done.response.error.empty()) << done.response.error;
+    }
+}
+
+TEST_F(HttpClientTest, NotModifiedWithoutValidatorsIsAFailure) {
+    server.serve("/odd.json", "", 304);
+    const Completion done = fetch(get(server.url("/odd.json")));
+    EXPECT_FALSE(done.response.succeeded);
+    EXPECT_FALSE(done.response.notModified);
+    EXPECT_EQ(done.response.statusCode, 304);
+}
+
+TEST_F(HttpClientTest, ValidatorsThatWouldBreakTheRequestAreNotSent) {
+    server.serve("/doc.json", "{}");
+    HttpRequest request = get(server.url("/doc.json"));
+    request.validators = {"\"a\"\r\nX-Injected: 1", "Tue, 22 Dec 2026\n10:00:00 GMT"};
+    const Completion done = fetch(std::move(request));
+    EXPECT_TRUE(done.response.succeeded);
+    EXPECT_EQ(server.lastRequestHeader("X-Injected"), "");
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "");
+    EXPECT_EQ(server.lastRequestHeader("If-Modified-Since"), "");
+}
+
+// A server that stops sending fails within the low-speed window plus a margin, long before
+// the total timeout; one that keeps sending, however slowly, is waited for.
+TEST_F(HttpClientTest, StalledTransfersFailWithinSecondsWhileSlowOnesComplete) {
+    using std::chrono::milliseconds;
+    const double stallBound = static_cast<double>(HttpClient::kLowSpeedSeconds) + 2.5;
+    server.serveSlow("/silent", 60s);
+    server.serveDrip("/drip", 1, milliseconds(1000), 60);
+    // Four times the low-speed limit, for longer than its window.
+    const size_t chunk = static_cast<size_t>(HttpClient::kLowSpeedBytesPerSecond);
+    const size_t movingBytes = chunk * 4 * static_cast<size_t>(HttpClient::kLowSpeedSeconds + 2);
+    server.serveDrip("/moving", chunk, milliseconds(250), movingBytes);
+    const struct {
+        const char* path;
+        bool succeeds;
+        double minSeconds;
+        double maxSeconds;
+    } cases[] = {
+        {"/silent", false, 0.0, stallBound},
+        {"/drip", false, 0.0, stallBound},
+        {"/moving", true, static_cast<double>(HttpClient::kLowSpeedSeconds), 20.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto start = std::chrono::steady_clock::now();
+        const Completion done = fetch(get(server.url(c.path)), 40s);
+        const double seconds = secondsSince(start);
+        EXPECT_EQ(done.calls, 1);
+        EXPECT_EQ(done.response.succeeded, c.succeeds) << done.response.error;
+        EXPECT_EQ(done.response.body.size(), c.succeeds ? movingBytes : 0u);
+        EXPECT_GE(seconds, c.minSeconds);
+        EXPECT_LT(seconds, c.maxSeconds);
+    }
+}
+
+TEST_F(HttpClientTest, EndlessBodyAndRedirectLoopFail) {
+    server.serveEndless("/endless");
+    server.serveRedirect("/loop", "/loop");
+    HttpRequest endless = get(server.url("/endless"));
+    endless.maxBodyBytes = 2'000'000;
+    const Completion cut = fetch(std::move(endless));
+    EXPECT_FALSE(cut.response.succeeded);
+    EXPECT_TRUE(cut.response.body.empty());
+    const Completion looped = fetch(get(server.url("/loop")));
+    EXPECT_FALSE(looped.response.succeeded);
+    EXPECT_LE(server.requestCount("/loop"), 6) << "the first request and at most five redirects";
 }
 
 TEST_F(HttpClientTest, FileUrlsAreReadOnlyWhenAllowed) {
