@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -70,6 +73,18 @@ Container readWholeFile(const std::string& fullPath) {
         content.clear();
     }
     return content;
+}
+
+// replaceFileAtomically writes to the target's name plus this, mkstemp filling in the X's.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool isTemporaryOf(const std::string& name, const std::string& target) {
+    if (name.size() != target.size() + kTemporarySuffix.size() || !name.starts_with(target) ||
+        name[target.size()] != '.') {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size()) + 1, name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -189,7 +204,7 @@ bool FileUtils::replaceFileAtomically(const std::string& text, const std::string
     if (path.empty()) {
         return false;
     }
-    std::string tempPath = path + ".XXXXXX";
+    std::string tempPath = path + std::string(kTemporarySuffix);
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) {
         log("FileUtils: cannot create a temporary file next to {}: {}", path, std::strerror(errno));
@@ -204,6 +219,26 @@ bool FileUtils::replaceFileAtomically(const std::string& text, const std::string
     }
     syncDirectory(fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path());
     return true;
+}
+
+int FileUtils::removeLeftoverTemporaries(const std::string& path) const {
+    const fs::path target(path);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string name = target.filename().string();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!isTemporaryOf(it->path().filename().string(), name) || !it->is_regular_file(typeError) ||
+            it->is_symlink(typeError)) {
+            continue;
+        }
+        if (::unlink(it->path().c_str()) == 0) {
+            log("FileUtils: removed {}, left by an interrupted replace", it->path().string());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool FileUtils::removeDirectory(const std::string& path) const {

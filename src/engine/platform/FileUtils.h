@@ -37,6 +37,10 @@ public:
     /// Atomic replace: writes a temporary file next to the target, flushes it to disk and
     /// renames it over the target, so readers see the old or the new file, never a torn one.
     [[nodiscard]] bool replaceFileAtomically(const std::string& text, const std::string& path) const;
+    /// Removes the temporary files that replaces of this path cut short by a crash or a kill
+    /// left beside it (regular files named like the path plus "." and six letters or digits).
+    /// Returns how many were removed.
+    int removeLeftoverTemporaries(const std::string& path) const;
 
     /// Removes the directory and everything in it, never following symlinks (a link is removed
     /// as a link). True when nothing is left at the path; false for a file or a failure.

@@ -117,6 +117,24 @@ TEST_F(FileUtilsTest, FailedAtomicReplaceKeepsTheTargetAndRemovesItsTemporaryFil
     EXPECT_FALSE(files->replaceFileAtomically("new", ""));
 }
 
+// A replace killed between creating its temporary and the rename leaves "data.json.XXXXXX";
+// only those of the named file go, never the file itself or look-alikes.
+TEST_F(FileUtilsTest, LeftoverTemporariesOfAReplaceAreRemoved) {
+    for (const char* name : {"data.json", "data.json.a1B2c3", "data.json.Zz9yY8", "data.json.validators",
+                             "data.json.abc", "data.json.a1-2c3", "other.json.a1B2c3", "data.jsonx.a1B2c3"}) {
+        put(dir / name, name);
+    }
+    fs::create_directory(dir / "data.json.dir123");
+    fs::create_symlink(dir / "other.json.a1B2c3", dir / "data.json.link12");
+    EXPECT_EQ(files->removeLeftoverTemporaries(dir / "data.json"), 2);
+    EXPECT_EQ(entriesOf(dir.path()),
+              (std::vector<std::string>{"data.json", "data.json.a1-2c3", "data.json.abc", "data.json.dir123",
+                                        "data.json.link12", "data.json.validators", "data.jsonx.a1B2c3",
+                                        "other.json.a1B2c3"}));
+    EXPECT_EQ(slurp(dir / "data.json"), "data.json");
+    EXPECT_EQ(files->removeLeftoverTemporaries(dir / "missing/data.json"), 0);
+}
+
 TEST_F(FileUtilsTest, ReadersNeverSeeATornFileDuringAtomicReplaces) {
     const std::string small(64 * 1024, 'a');
     const std::string large(256 * 1024, 'b');
