@@ -1,5 +1,7 @@
 #include "config/AppInfo.h"
 
+#include "config/ContentValidators.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -25,6 +27,8 @@ std::string& configBaseUrl() {
     static std::string base = VORNIK_CONFIG_BASE_URL;
     return base;
 }
+
+std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
 
 void appendRepeated(std::vector<int>& table, int ratio, int networkId) {
     if (ratio > kMaxRatio) {
@@ -62,10 +66,17 @@ std::string AppInfo::configUrl(const std::string& appKey) {
 
 void AppInfo::initialize(const std::string& key, std::function<void()> completion) {
     appKey = key;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = contentFilePath();
+    // A replace cut short by a kill leaves its temporary behind; nothing else ever removes it.
+    files->removeLeftoverTemporaries(path);
+    files->removeLeftoverTemporaries(ContentValidators::pathFor(path));
+
     engine::HttpRequest request;
     request.url = configUrl(key);
     request.allowFileScheme = true;
     request.maxBodyBytes = JsonDocument::kMaxBytes;
+    request.validators = ContentValidators::load(path, files->getStringFromFile(path));
     request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
         onResponse(response);
         if (completion) completion();
@@ -74,20 +85,29 @@ void AppInfo::initialize(const std::string& key, std::function<void()> completio
 }
 
 void AppInfo::onResponse(const engine::HttpResponse& response) {
-    if (!response.succeeded) {
+    const std::string path = contentFilePath();
+    std::string body;
+    if (response.notModified) {
+        // The server says the saved file is the current document: it is handled exactly as
+        // if it had just arrived, and stays as it is on disk.
+        body = engine::FileUtils::getInstance()->getStringFromFile(path);
+    } else if (response.succeeded) {
+        // The document ends at the body's first zero byte; only that part is the content file.
+        body = JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size()));
+    } else {
         engine::log("remote configuration not loaded (status {}): {}", response.statusCode, response.error);
         return;
     }
-    // The document ends at the body's first zero byte; only that part is the content file.
-    const std::string body(JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size())));
     std::string parsedText = body;
     rapidjson::Document document;
     if (!JsonDocument::parseInPlace(parsedText, document)) return;
-
-    const std::string path = StorageManager::getFilePath() + StageManager::kContentFileName;
-    if (!engine::FileUtils::getInstance()->replaceFileAtomically(body, path)) {
-        engine::log("could not save the content file {}; the earlier one stays", path);
+    if (!StageManager::holdsStages(document)) {
+        engine::log("the remote document lists no stages; the earlier content file stays and the switches keep "
+                    "their defaults");
+        return;
     }
+    if (!response.notModified) saveContentFile(body, response.validators, path);
+
     // A missing "status_android" reads like an empty one: every switch off, every number 0.
     static const rapidjson::Value noStatus(rapidjson::kObjectType);
     const rapidjson::Value* status = json::member(document, "status_android");
@@ -95,6 +115,15 @@ void AppInfo::onResponse(const engine::HttpResponse& response) {
     applyTrapTimings(document);
     initQaData();
     NativeManager::setupRectangle(kRectangleCount);
+}
+
+void AppInfo::saveContentFile(const std::string& body, const engine::HttpValidators& validators,
+                              const std::string& path) {
+    if (!engine::FileUtils::getInstance()->replaceFileAtomically(body, path)) {
+        engine::log("could not save the content file {}; the earlier one stays", path);
+        return;
+    }
+    ContentValidators::save(path, body, validators);
 }
 
 void AppInfo::applyStatus(const rapidjson::Value& status) {

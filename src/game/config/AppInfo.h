@@ -10,6 +10,7 @@
 
 namespace engine {
 struct HttpResponse;
+struct HttpValidators;
 }
 
 class AppInfo {
@@ -24,6 +25,9 @@ public:
 
     /// Stores the key, sends the request and returns at once; the completion runs exactly
     /// once on the main thread when the response has been handled, whatever the outcome.
+    /// The request is conditional when validators are stored for the saved content file; a
+    /// 304 answer is handled like a download of that file. A document that lists no stages
+    /// is refused like an unparseable one.
     void initialize(const std::string& appKey, std::function<void()> completion);
     void initQaData();
     int getUseAdId();
@@ -81,6 +85,9 @@ public:
 private:
     AppInfo() = default;
     void onResponse(const engine::HttpResponse& response);
+    /// Replaces the content file with the body, then stores the response's validators for it.
+    static void saveContentFile(const std::string& body, const engine::HttpValidators& validators,
+                                const std::string& path);
     void applyStatus(const rapidjson::Value& status);
     void applyTrapTimings(const rapidjson::Value& document);
     void rebuildNetworkTables();

@@ -153,6 +153,14 @@ void StageManager::reset() {
 
 void StageManager::initialize() { initStageData(); }
 
+bool StageManager::holdsStages(const rapidjson::Value& document) {
+    for (const char* list : {"data", "data_quilo", "data_moji", "data_date"}) {
+        const rapidjson::Value* stages = json::member(document, list);
+        if (stages != nullptr && stages->IsArray() && !stages->Empty()) return true;
+    }
+    return false;
+}
+
 void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);

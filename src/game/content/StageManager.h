@@ -101,6 +101,9 @@ public:
     static std::string sectionStatusKey(int stageId, int sectionId);
     /// Name of the content file in the writable path.
     static constexpr const char* kContentFileName = "data.json";
+    /// True when one of the document's lists of stories and stages ("data", "data_quilo",
+    /// "data_moji", "data_date") is an array with at least one entry.
+    static bool holdsStages(const rapidjson::Value& document);
 
     /// Empties the lists (tests start every case from no content).
     void reset();

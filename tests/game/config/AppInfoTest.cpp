@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "config/ContentValidators.h"
 #include "content/JsonDocument.h"
 #include "content/StageManager.h"
 #include "engine/platform/FileUtils.h"
@@ -117,10 +120,11 @@ TEST_F(AppInfoTest, SparseStatusGivesZerosAndTwoCpeEntries) {
         const char* name;
         const char* document;
     } cases[] = {
-        {"no status", R"({"data": []})"},
-        {"status of the wrong type", R"({"status_android": [1, 2]})"},
+        {"no status", R"({"data_moji": [{"stageId": 1}]})"},
+        {"status of the wrong type", R"({"status_android": [1, 2], "data_date": [{"stageId": 1}]})"},
         {"keys of the wrong type", R"({"status_android": {"trap_count": "3", "privacy_url": 5, "trap_on": "1",
-           "admob_ratio": 2.5, "cpe_stage_id": null}, "trap_android": {"avarage": 1, "appear": 2}})"},
+           "admob_ratio": 2.5, "cpe_stage_id": null}, "trap_android": {"avarage": 1, "appear": 2},
+           "data_quilo": [{"stageId": 1}]})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +169,18 @@ TEST_F(AppInfoTest, FailedResponsesKeepTheEarlierContentFile) {
          [](LoopbackServer& s, const std::string& path) {
              s.serve(path, "{\"data\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}");
          }},
+        // Parseable, but a content file without stages would leave the next start with none.
+        {"empty object", [](LoopbackServer& s, const std::string& path) { s.serve(path, "{}"); }},
+        {"switches only",
+         [](LoopbackServer& s, const std::string& path) { s.serve(path, R"({"status_android": {"trap_count": 3}})"); }},
+        {"stage lists of the wrong type",
+         [](LoopbackServer& s, const std::string& path) {
+             s.serve(path, R"({"data": 1, "data_quilo": {"stageId": 1}, "data_moji": "1", "data_date": null})");
+         }},
+        {"empty stage lists",
+         [](LoopbackServer& s, const std::string& path) {
+             s.serve(path, R"({"data": [], "data_quilo": [], "data_moji": [], "data_date": []})");
+         }},
     };
     int caseNumber = 0;
     for (const auto& c : cases) {
@@ -182,6 +198,143 @@ TEST_F(AppInfoTest, FailedResponsesKeepTheEarlierContentFile) {
         EXPECT_EQ(readContentFile(), earlier);
         expectStartValues();
     }
+}
+
+class ConditionalFetchTest : public AppInfoTest {
+protected:
+    static constexpr const char* kEtag = "\"66a1-5e3f\"";
+    static constexpr const char* kDate = "Tue, 22 Dec 2026 10:00:00 GMT";
+
+    std::string validatorsFile() const { return writablePath() + "data.json.validators"; }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    /// What a launch leaves behind: the switches, the prepared rectangles and the stages.
+    struct Outcome {
+        int trapCount;
+        std::vector<int> adNetworkTable;
+        size_t rectangleSetups;
+        size_t stages;
+        bool operator==(const Outcome&) const = default;
+    };
+    // A new launch of the game: everything in memory back to the start, the files kept.
+    Outcome launch() {
+        resetGameState();
+        host.clear();
+        fetch();
+        StageManager::getInstance()->initialize();
+        return {info().trapCount, info().adNetworkTable, host.countOf("setupRectangle"),
+                StageManager::getInstance()->stageList.size()};
+    }
+};
+
+TEST_F(ConditionalFetchTest, RelaunchAsksWhetherTheSavedFileIsCurrentAndUsesItOn304) {
+    server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, kDate);
+    const Outcome first = launch();
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "") << "a fresh install asks unconditionally";
+    EXPECT_EQ(readContentFile(), kGoodDocument);
+    EXPECT_EQ(first, (Outcome{3, {0, 0, 1, 2}, 1u, 1u}));
+    const auto savedAt = std::filesystem::last_write_time(writablePath() + "data.json");
+
+    const Outcome second = launch();
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), kEtag);
+    EXPECT_EQ(server.lastRequestHeader("If-Modified-Since"), kDate);
+    EXPECT_EQ(server.lastStatus(), 304);
+    EXPECT_EQ(second, first) << "a 304 applies the saved document like a fresh download";
+    EXPECT_EQ(readContentFile(), kGoodDocument);
+    EXPECT_EQ(std::filesystem::last_write_time(writablePath() + "data.json"), savedAt) << "left untouched";
+
+    // Published anew: the next launch downloads and keeps the new version and its validators.
+    std::string changed = kGoodDocument;
+    changed.replace(changed.find("\"trap_count\": 3"), 15, "\"trap_count\": 9");
+    server.serveVersioned(kDocumentPath, changed, "\"77b2-6f40\"", "Wed, 23 Dec 2026 10:00:00 GMT");
+    EXPECT_EQ(launch().trapCount, 9);
+    EXPECT_EQ(server.lastStatus(), 200);
+    EXPECT_EQ(readContentFile(), changed);
+    launch();
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "\"77b2-6f40\"");
+    EXPECT_EQ(server.lastStatus(), 304);
+    EXPECT_EQ(info().trapCount, 9);
+}
+
+// Validators are sent only for the very bytes they came with: a content file changed or lost
+// since (a crash between the two writes, a hand edit) is asked for unconditionally.
+TEST_F(ConditionalFetchTest, ValidatorsThatDoNotDescribeTheSavedFileAreNotSent) {
+    const struct {
+        const char* name;
+        std::function<void()> disturb;
+    } cases[] = {
+        {"content file replaced", [this] { writeContentFile(R"({"data_quilo": [{}]})"); }},
+        {"same size, other bytes",
+         [this] {
+             std::string edited = kGoodDocument;
+             edited[edited.find("open sesame")] = 'O';
+             writeContentFile(edited);
+         }},
+        {"content file gone",
+         [this] { std::filesystem::remove(writablePath() + "data.json"); }},
+        {"validators unreadable", [this] { writeFile("data.json.validators", "{\"size\":"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, kDate);
+        launch();
+        ASSERT_TRUE(std::filesystem::exists(validatorsFile()));
+        c.disturb();
+        EXPECT_EQ(launch().stages, 1u);
+        EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "");
+        EXPECT_EQ(server.lastRequestHeader("If-Modified-Since"), "");
+        EXPECT_EQ(server.lastStatus(), 200);
+        EXPECT_EQ(readContentFile(), kGoodDocument);
+    }
+}
+
+TEST_F(ConditionalFetchTest, ServerWithoutValidatorsIsAskedInFullEveryTime) {
+    server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, "");
+    launch();
+    server.serve(kDocumentPath, kGoodDocument);
+    launch();
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), kEtag);
+    EXPECT_FALSE(std::filesystem::exists(validatorsFile())) << "a download without validators drops the old ones";
+    EXPECT_EQ(launch().stages, 1u);
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "");
+    EXPECT_EQ(readContentFile(), kGoodDocument);
+}
+
+TEST_F(ConditionalFetchTest, FailuresKeepTheFilesAndTheDefaults) {
+    server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, kDate);
+    launch();
+    const std::string storedValidators = readFile(validatorsFile());
+    server.serve(kDocumentPath, "busy", 503);
+    launch();
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), kEtag);
+    EXPECT_EQ(readContentFile(), kGoodDocument);
+    EXPECT_EQ(readFile(validatorsFile()), storedValidators);
+    expectStartValues();
+
+    // A 304 for a saved file that lists no stages (kept by an older build) is refused like a
+    // download of it would be.
+    const std::string stageless = R"({"status_android": {"trap_count": 3}})";
+    writeContentFile(stageless);
+    ContentValidators::save(writablePath() + "data.json", stageless, {kEtag, kDate});
+    server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, kDate);
+    launch();
+    EXPECT_EQ(server.lastStatus(), 304);
+    EXPECT_EQ(readContentFile(), stageless);
+    expectStartValues();
+}
+
+TEST_F(AppInfoTest, LeftoverTemporariesOfTheContentFileAreRemovedAtStart) {
+    writeContentFile(kGoodDocument);
+    writeFile("data.json.q7Rt2x", "half a docu");
+    writeFile("data.json.validators.Ab12Cd", "{\"si");
+    server.serve(kDocumentPath, "down", 500);
+    fetch();
+    EXPECT_FALSE(std::filesystem::exists(writablePath() + "data.json.q7Rt2x"));
+    EXPECT_FALSE(std::filesystem::exists(writablePath() + "data.json.validators.Ab12Cd"));
+    EXPECT_EQ(readContentFile(), kGoodDocument);
 }
 
 TEST_F(AppInfoTest, NetworkDrawsFollowTheRatiosWithTheCLibraryGenerator) {
@@ -208,7 +361,8 @@ TEST_F(AppInfoTest, EmptyTablesDrawNoNetwork) {
 }
 
 TEST_F(AppInfoTest, HugeRatiosAreLimited) {
-    server.serve(kDocumentPath, R"({"status_android": {"admob_ratio": 2147483647, "five_ratio": -5, "adg_ratio": 1}})");
+    server.serve(kDocumentPath, R"({"status_android": {"admob_ratio": 2147483647, "five_ratio": -5, "adg_ratio": 1},
+      "data_quilo": [{"stageId": 1}]})");
     fetch();
     ASSERT_EQ(info().adNetworkTable.size(), 1001u);
     EXPECT_EQ(info().adNetworkTable.back(), 2);

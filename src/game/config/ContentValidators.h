@@ -1,0 +1,26 @@
+#pragma once
+// The ETag and Last-Modified of the response that produced the saved content file, kept in a
+// file of their own beside it with the size and CRC-32 of the bytes they describe. The next
+// launch asks the server whether those bytes are still current; validators whose size and
+// checksum do not match the content file (a crash between the two writes, a file put there by
+// hand) are ignored, so a validator is never sent for a file it does not describe.
+
+#include <string>
+#include <string_view>
+
+#include "engine/platform/HttpClient.h"
+
+class ContentValidators {
+public:
+    ContentValidators() = delete;
+
+    /// The content file's path followed by ".validators".
+    static std::string pathFor(const std::string& contentPath);
+    /// The validators stored for exactly these content bytes; empty when there is no content,
+    /// none are stored, their file is unreadable or they were stored for other bytes.
+    static engine::HttpValidators load(const std::string& contentPath, std::string_view content);
+    /// Stores the validators of the content just saved at the path; when the response had
+    /// none, removes any stored before.
+    static void save(const std::string& contentPath, std::string_view content,
+                     const engine::HttpValidators& validators);
+};
