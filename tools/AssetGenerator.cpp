@@ -80,7 +80,10 @@ bool generate(const fs::path& demo, const fs::path& root, const fs::path& fontPa
     rapidjson::Document art;
     if (!readJson(demo / "document.json", document) || !readJson(demo / "art.json", art)) return false;
     const auto problems = ContentChecker::check(document, &art);
-    for (const auto& problem : problems) std::fprintf(stderr, "asset_generator: document.json: %s\n", problem.c_str());
+    for (const auto& problem : problems) {
+        std::fprintf(stderr, "asset_generator: %s: %s: %s\n", problem.file.empty() ? "document.json" : problem.file.c_str(),
+                     problem.pointer.c_str(), problem.message.c_str());
+    }
     if (!problems.empty()) return false;
 
     clearStaged(root);

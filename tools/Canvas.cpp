@@ -234,6 +234,15 @@ void Canvas::multiplyAlpha(float factor) {
     }
 }
 
+void Canvas::drawImage(SDL_Surface* picture, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) return;
+    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+    SDL_Rect place{x, y, rgba->w, rgba->h};
+    SDL_BlitSurface(rgba, nullptr, surface_, &place);
+    SDL_FreeSurface(rgba);
+}
+
 bool Canvas::savePng(const std::string& path) const {
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         std::fprintf(stderr, "asset_generator: cannot write %s: %s\n", path.c_str(), IMG_GetError());

@@ -73,6 +73,8 @@ public:
     void line(Point from, Point to, float width, Color color);
     /// Draws text (lines broken at "\n" only) centred in the box, shrinking the size until it fits.
     void text(const std::string& utf8, Rect box, int size, Color color, Align align = Align::Center);
+    /// Copies a picture onto the canvas with its top-left corner at (x, y), replacing what was there.
+    void drawImage(SDL_Surface* picture, int x, int y);
     /// Replaces every pixel with the given alpha multiplier (used for see-through panels).
     void multiplyAlpha(float factor);
 

@@ -4,6 +4,7 @@ add_executable(asset_generator
   ${CMAKE_CURRENT_LIST_DIR}/Canvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentChecker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentLocations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShapePainter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToneSynth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiArt.cpp
@@ -34,13 +35,29 @@ add_custom_command(
 )
 add_custom_target(demo_assets ALL DEPENDS ${VORNIK_DEMO_STAMP})
 
-# Checks a content document against what the game reads from it.
-add_executable(content_checker
-  ${CMAKE_CURRENT_LIST_DIR}/ContentCheckerMain.cpp
+# Checks a content document against its schema, the game's rules and the staged assets.
+# The schema ships in docs/ for editors; the checker carries a copy made at configure time.
+file(READ ${PROJECT_SOURCE_DIR}/docs/content.schema.json VORNIK_CONTENT_SCHEMA)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ContentSchemaText.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/ContentSchemaText.h @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/content.schema.json)
+
+add_library(content_checking STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/AssetCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Canvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentChecker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContentCheckerCli.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContentDrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentLocations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SchemaCheck.cpp
 )
-target_include_directories(content_checker SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
-target_link_libraries(content_checker PRIVATE fmt::fmt)
+target_include_directories(content_checking PUBLIC ${CMAKE_CURRENT_LIST_DIR} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+target_include_directories(content_checking SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
+target_compile_definitions(content_checking PRIVATE VORNIK_DEFAULT_FONT="${VORNIK_DEFAULT_FONT}")
+target_link_libraries(content_checking PUBLIC SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf fmt::fmt PRIVATE CLI11::CLI11)
+vornik_warnings(content_checking)
+
+add_executable(content_checker ${CMAKE_CURRENT_LIST_DIR}/ContentCheckerMain.cpp)
+target_link_libraries(content_checker PRIVATE content_checking)
 vornik_warnings(content_checker)
 
 if(VORNIK_BUILD_TESTS)
@@ -50,12 +67,19 @@ if(VORNIK_BUILD_TESTS)
   include(GoogleTest)
   add_executable(tools_tests
     ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ContentChecker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerCliTest.cpp
   )
-  target_include_directories(tools_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-  target_include_directories(tools_tests SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
-  target_compile_definitions(tools_tests PRIVATE VORNIK_DEMO_DIR="${VORNIK_DEMO_DIR}")
-  target_link_libraries(tools_tests PRIVATE fmt::fmt GTest::gtest_main)
+  target_compile_definitions(tools_tests PRIVATE VORNIK_DEMO_DIR="${VORNIK_DEMO_DIR}"
+    VORNIK_ASSETS_DIR="${VORNIK_ASSETS_DIR}" VORNIK_SCHEMA_FILE="${PROJECT_SOURCE_DIR}/docs/content.schema.json")
+  target_link_libraries(tools_tests PRIVATE content_checking GTest::gtest_main)
+  # The demo's pictures are staged by the generator; the tests read them.
+  add_dependencies(tools_tests demo_assets)
   vornik_warnings(tools_tests)
   gtest_discover_tests(tools_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS tools)
+
+  # The shipped demo document and its staged assets pass with the one summary line.
+  add_test(NAME content_checker_demo
+    COMMAND content_checker --assets ${VORNIK_ASSETS_DIR} --art ${VORNIK_DEMO_DIR}/art.json ${VORNIK_DEMO_DIR}/document.json)
+  set_tests_properties(content_checker_demo PROPERTIES LABELS tools
+    PASS_REGULAR_EXPRESSION "document.json: [0-9]+ stages: .* pictures checked" FAIL_REGULAR_EXPRESSION ": (error|warning): ")
 endif()

@@ -1,0 +1,286 @@
+#include "AssetCheck.h"
+
+#include "ContentChecker.h"
+
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace vornik::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using rapidjson::Value;
+
+constexpr const char* kBaseLanguage = "jp";
+constexpr int kEndingToSelection = 29;
+constexpr int kEndingFrames = 6;
+
+// Every key the game looks up, with the printf conversions it fills the value with.
+const std::vector<std::pair<std::string, std::string>>& gameKeys() {
+    static const std::vector<std::pair<std::string, std::string>> keys = {
+        {"app_key", ""}, {"font", ""}, {"app_name", ""}, {"five_app_id_android", ""}, {"five_rectangle_id_android", ""},
+        {"hint", ""}, {"hint_confirm", ""}, {"line_url", ""}, {"movie_answer", ""}, {"movie_hint", ""}, {"qa_hint", ""},
+        {"share_hint", ""}, {"yes", ""}, {"no", ""}, {"review_fivestar_normal", ""}, {"section_file", "%d"},
+        {"stage_file", "%d"}, {"setting", ""}, {"share_text_clear", "%s%s"}, {"share_text_config", "%s"},
+        {"share_text_miss", "%s%s"},
+    };
+    return keys;
+}
+
+const Value* member(const Value& object, const char* key) {
+    if (!object.IsObject()) return nullptr;
+    const auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+const Value& arrayOrEmpty(const Value& object, const char* key) {
+    static const Value empty(rapidjson::kArrayType);
+    const Value* v = member(object, key);
+    return v != nullptr && v->IsArray() ? *v : empty;
+}
+
+std::string stringOr(const Value& object, const char* key) {
+    const Value* v = member(object, key);
+    return v != nullptr && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : std::string();
+}
+
+// The conversions of a printf format, in order ("%5.2f %%" gives "%f"); "%i" counts as "%d".
+std::string conversions(const std::string& format) {
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        std::size_t j = i + 1;
+        while (j < format.size() && std::string_view("-+ #0123456789.*hlLqjzt'").find(format[j]) != std::string_view::npos) ++j;
+        if (j >= format.size()) break;
+        if (format[j] != '%') out += std::string("%") + (format[j] == 'i' ? 'd' : format[j]);
+        i = j;
+    }
+    return out;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One "key" = "value"; entry of a strings file, cut as the game cuts it.
+struct StringsEntry {
+    std::string value;
+    std::size_t offset = 0;  // where the key starts
+};
+
+constexpr std::string_view kTrimmed = " \t\v\r\n\"'";
+
+std::map<std::string, StringsEntry> parseStrings(const std::string& text, std::vector<std::pair<std::string, std::size_t>>& repeated) {
+    std::map<std::string, StringsEntry> entries;
+    auto piece = [&](std::size_t from, std::size_t to) {
+        const std::size_t first = text.find_first_not_of(kTrimmed, from);
+        if (first == std::string::npos || first >= to) return std::pair<std::string, std::size_t>{"", from};
+        const std::size_t last = text.find_last_not_of(kTrimmed, to - 1);
+        return std::pair<std::string, std::size_t>{text.substr(first, last - first + 1), first};
+    };
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        std::vector<std::pair<std::size_t, std::size_t>> parts;
+        for (std::size_t p = start; p < end;) {
+            const std::size_t cut = std::min(text.find('=', p), end);
+            if (cut > p) parts.emplace_back(p, cut);
+            p = cut + 1;
+        }
+        if (parts.size() >= 2) {
+            const auto [key, offset] = piece(parts[0].first, parts[0].second);
+            if (!entries.try_emplace(key, StringsEntry{piece(parts[1].first, parts[1].second).first, offset}).second) {
+                repeated.emplace_back(key, offset);
+            }
+        }
+        start = end + 1;
+    }
+    return entries;
+}
+
+}  // namespace
+
+AssetCheck::AssetCheck(fs::path root, std::vector<std::string> languages)
+    : root_(std::move(root)), languages_(std::move(languages)) {}
+
+std::vector<std::string> AssetCheck::languagesIn(const fs::path& root) {
+    std::vector<std::string> codes;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(root / "localizable", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "Localizable.strings") {
+            codes.push_back(kBaseLanguage);
+        } else if (name.rfind("Localizable_", 0) == 0 && entry.path().extension() == ".strings") {
+            codes.push_back(name.substr(12, name.size() - 12 - 8));
+        }
+    }
+    std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
+        return (a == kBaseLanguage) != (b == kBaseLanguage) ? a == kBaseLanguage : a < b;
+    });
+    return codes;
+}
+
+std::string AssetCheck::imageFolder(const std::string& language) {
+    return language == kBaseLanguage ? "image" : "image_" + language;
+}
+
+std::string AssetCheck::stringsFile(const std::string& language) {
+    return language == kBaseLanguage ? "Localizable.strings" : "Localizable_" + language + ".strings";
+}
+
+fs::path AssetCheck::picturePath(const std::string& name) const {
+    return root_ / imageFolder(languages_.empty() ? kBaseLanguage : languages_.front()) / name;
+}
+
+std::optional<PixelSize> AssetCheck::pictureSize(const fs::path& file) {
+    if (const auto known = sizes_.find(file); known != sizes_.end()) return known->second;
+    std::optional<PixelSize> size;
+    if (SDL_Surface* picture = IMG_Load(file.c_str())) {
+        size = PixelSize{picture->w, picture->h};
+        SDL_FreeSurface(picture);
+    }
+    sizes_.emplace(file, size);
+    return size;
+}
+
+void AssetCheck::checkPicture(const std::string& resource, const std::string& pointer, Problems& out) {
+    for (const auto& language : languages_) {
+        const fs::path file = root_ / imageFolder(language) / resource;
+        std::error_code ignored;
+        if (!fs::exists(file, ignored)) {
+            out.push_back(error(pointer, fmt::format("the picture {}/{} does not exist", imageFolder(language), resource)));
+        } else if (!pictureSize(file)) {
+            out.push_back(error(pointer, fmt::format("the picture {}/{} cannot be read as an image", imageFolder(language), resource)));
+        }
+    }
+}
+
+// The answer check compares the tapped point with the rectangle in the picture's own pixels.
+void AssetCheck::checkRiddle(const Value& stage, const std::string& pointer, Problems& out) {
+    const std::string illust = stringOr(stage, "illust");
+    if (illust.empty() || ContentChecker::namesAddress(illust) || !ContentChecker::staysInside(illust)) return;
+    const auto& sections = arrayOrEmpty(stage, "section");
+    for (const auto& language : languages_) {
+        const std::string name = imageFolder(language) + "/illust/" + illust;
+        const auto size = pictureSize(root_ / name);
+        if (!size) continue;
+        for (rapidjson::SizeType s = 0; s < sections.Size(); ++s) {
+            const Value& section = sections[s];
+            auto number = [&](const char* key) {
+                const Value* v = member(section, key);
+                return v != nullptr && v->IsInt() ? v->GetInt() : 0;
+            };
+            auto given = [&](const char* key) {
+                const Value* v = member(section, key);
+                return v != nullptr && v->IsInt();
+            };
+            // A missing or mistyped number is the schema's to report.
+            if (!given("answer_x") || !given("answer_y") || !given("answer_w") || !given("answer_h")) continue;
+            const int x = number("answer_x"), y = number("answer_y"), w = number("answer_w"), h = number("answer_h");
+            const std::string at = fmt::format("{}/section/{}", pointer, s);
+            auto leaves = [&](const char* key, const std::string& why) {
+                out.push_back(error(at + "/" + key, fmt::format("answer rectangle leaves the picture {} ({})", name, why)));
+            };
+            if (x > size->width) {
+                leaves("answer_x", fmt::format("x {} > width {}", x, size->width));
+            } else if (x + w / 2 > size->width) {
+                leaves("answer_x", fmt::format("right edge {} > width {}", x + w / 2, size->width));
+            } else if (x - w / 2 < 0) {
+                leaves("answer_x", fmt::format("left edge {} < 0", x - w / 2));
+            }
+            if (y > size->height) {
+                leaves("answer_y", fmt::format("y {} > height {}", y, size->height));
+            } else if (y + h / 2 > size->height) {
+                leaves("answer_y", fmt::format("bottom edge {} > height {}", y + h / 2, size->height));
+            } else if (y - h / 2 < 0) {
+                leaves("answer_y", fmt::format("top edge {} < 0", y - h / 2));
+            }
+        }
+    }
+}
+
+void AssetCheck::check(const Value& document, Problems& out) {
+    auto picture = [&](const Value& object, const char* key, const char* folder, const std::string& pointer) {
+        const std::string name = stringOr(object, key);
+        // Addresses are fetched at play time; names that leave the folder are reported by the rules.
+        if (name.empty() || ContentChecker::namesAddress(name) || !ContentChecker::staysInside(name)) return;
+        checkPicture(std::string(folder) + name, pointer + "/" + key, out);
+    };
+    auto each = [&](const char* kind, auto&& fn) {
+        const auto& records = arrayOrEmpty(document, kind);
+        for (rapidjson::SizeType i = 0; i < records.Size(); ++i) fn(records[i], fmt::format("/{}/{}", kind, i));
+    };
+    each(ContentChecker::kStories, [&](const Value& story, const std::string& at) {
+        picture(story, "illust", "text/", at);
+        const Value* id = member(story, "stageId");
+        if (id == nullptr || !id->IsInt() || id->GetInt() != kEndingToSelection) return;
+        for (int frame = 1; frame <= kEndingFrames; ++frame) checkPicture(fmt::format("text/ending2_{}.png", frame), at + "/stageId", out);
+    });
+    each(ContentChecker::kRiddles, [&](const Value& stage, const std::string& at) {
+        picture(stage, "illust", "illust/", at);
+        const auto& sections = arrayOrEmpty(stage, "section");
+        for (rapidjson::SizeType s = 0; s < sections.Size(); ++s) picture(sections[s], "answer_image", "answer/", fmt::format("{}/section/{}", at, s));
+        checkRiddle(stage, at, out);
+    });
+    each(ContentChecker::kWords, [&](const Value& stage, const std::string& at) {
+        picture(stage, "illust", "illust/", at);
+        picture(stage, "answerImg", "answer/", at);
+    });
+    each(ContentChecker::kDates, [&](const Value& stage, const std::string& at) {
+        picture(stage, "bg", "date/", at);
+        const Value* chara = member(stage, "charaId");
+        if (chara != nullptr && chara->IsInt()) checkPicture(fmt::format("date/{}.png", chara->GetInt()), at + "/charaId", out);
+    });
+    checkStrings(out);
+}
+
+void AssetCheck::checkStrings(Problems& out) {
+    std::map<std::string, std::pair<std::string, std::string>> firstFormats;  // key -> (language, conversions)
+    for (const auto& language : languages_) {
+        const std::string file = "localizable/" + stringsFile(language);
+        const std::string text = readText(root_ / file);
+        const LineIndex lines(text);
+        std::vector<std::pair<std::string, std::size_t>> repeated;
+        const auto entries = parseStrings(text, repeated);
+        auto report = [&](Severity severity, const std::string& key, std::size_t offset, std::string message) {
+            Problem found = problem(severity, key, std::move(message));
+            found.file = (root_ / file).string();
+            found.position = lines.position(offset);
+            out.push_back(std::move(found));
+        };
+        if (text.empty()) {
+            report(Severity::Error, "", 0, "the strings file is missing or empty: every text of this language reads as empty");
+            continue;
+        }
+        for (const auto& [key, offset] : repeated) {
+            report(Severity::Warning, key, offset, fmt::format("\"{}\" is defined again; the first definition wins", key));
+        }
+        for (const auto& [key, expected] : gameKeys()) {
+            const auto entry = entries.find(key);
+            if (entry == entries.end()) {
+                report(Severity::Error, key, text.size(), fmt::format("the game looks up \"{}\", which this file lacks", key));
+                continue;
+            }
+            const std::string found = conversions(entry->second.value);
+            if (found != expected) {
+                report(Severity::Error, key, entry->second.offset,
+                       fmt::format("\"{}\" takes the conversions \"{}\", but the value has \"{}\"", key, expected, found));
+            }
+            const auto [first, fresh] = firstFormats.try_emplace(key, language, found);
+            if (!fresh && first->second.second != found) {
+                report(Severity::Error, key, entry->second.offset,
+                       fmt::format("\"{}\" has the conversions \"{}\" here but \"{}\" in {}", key, found, first->second.second,
+                                   stringsFile(first->second.first)));
+            }
+        }
+    }
+}
+
+}  // namespace vornik::tools

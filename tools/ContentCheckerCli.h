@@ -1,0 +1,21 @@
+// The content_checker command: reads a document, runs every check, prints the problems in
+// the form editors and CI read, and draws the document when asked.
+//
+//   content_checker [--assets DIR] [--lang CODE] [--art FILE] [--draw OUT] [--format text|json] DOCUMENT
+#pragma once
+
+#include <iosfwd>
+
+namespace vornik::tools {
+
+/// Exit statuses: a clean document, one with problems, and a run that could not check it
+/// (unreadable file, bad option, a syntax error that stops reading).
+inline constexpr int kExitClean = 0;
+inline constexpr int kExitProblems = 1;
+inline constexpr int kExitCannotCheck = 2;
+
+/// Runs the command with its arguments; problems and the summary go to `out`, reasons the
+/// run cannot go on to `err`.
+int runContentChecker(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace vornik::tools

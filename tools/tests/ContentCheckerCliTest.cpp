@@ -1,0 +1,290 @@
+#include "ContentCheckerCli.h"
+#include "ContentDrawing.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vornik::tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CheckRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CheckRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), "content_checker");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int status = runContentChecker(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A folder of this test's own, empty at the start.
+fs::path folder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::path(::testing::TempDir()) / "content_checker" / info->test_suite_name() / info->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+const std::string kDemo = VORNIK_DEMO_DIR "/document.json";
+const std::string kAssets = VORNIK_ASSETS_DIR;
+
+int lineAt(const std::string& text, std::size_t offset) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+}
+
+// One mistake made in the demo document: the n-th (from 0) occurrence of `from` becomes `to`.
+struct Mistake {
+    const char* name;
+    const char* from;
+    const char* to;
+    int occurrence;
+    bool assets;
+    const char* severity;
+    const char* pointer;
+    const char* says;
+    int lineShift = 0;  // the problem's line relative to the changed text's
+    const char* lineOf = nullptr;  // or the line of this text, when the problem lies elsewhere
+};
+
+// The document with the mistake made, and the line the mistake starts on.
+std::pair<std::string, int> withMistake(const Mistake& m) {
+    std::string text = readFile(kDemo);
+    std::size_t at = text.find(m.from);
+    for (int i = 0; i < m.occurrence && at != std::string::npos; ++i) at = text.find(m.from, at + 1);
+    if (at == std::string::npos) return {"", 0};
+    text.replace(at, std::string(m.from).size(), m.to);
+    return {text, lineAt(text, at)};
+}
+
+// The output line that names the pointer with the expected severity and text.
+std::optional<std::string> lineNaming(const std::string& out, const std::string& severity, const std::string& pointer,
+                                      const std::string& says) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(": " + severity + ": " + pointer + ": ") != std::string::npos && line.find(says) != std::string::npos) return line;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(ContentCheckerCliTest, TheDemoAndItsAssetsPassWithOneSummaryLine) {
+    const CheckRun result = run({"--assets", kAssets, "--art", VORNIK_DEMO_DIR "/art.json", kDemo});
+    EXPECT_EQ(result.status, kExitClean) << result.out << result.err;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    EXPECT_NE(result.out.find("30 stages: 12 picture riddles (30 sections), 6 word puzzles, 4 dates (14 questions), 8 story stages"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("pictures checked"), std::string::npos) << result.out;
+}
+
+TEST(ContentCheckerCliTest, EachMistakeIsReportedAtItsPointerAndLine) {
+    const Mistake mistakes[] = {
+        {"rectangle far right", "\"answer_x\": 227", "\"answer_x\": 5000", 0, true, "error", "/data_quilo/0/section/0/answer_x",
+         "answer rectangle leaves the picture image/illust/stage_02.png (x 5000 > width 720)"},
+        {"rectangle above the top", "\"answer_y\": 109", "\"answer_y\": -300", 0, false, "error", "/data_quilo/0/section/1/answer_y",
+         "-300 is below the least allowed value 0"},
+        {"missing illustration", "\"illust\": \"stage_04.png\"", "\"illust\": \"stage_99.png\"", 0, true, "error",
+         "/data_quilo/1/illust", "the picture image_en/illust/stage_99.png does not exist"},
+        {"path out of the folder", "\"illust\": \"stage_04.png\"", "\"illust\": \"../../etc/passwd\"", 0, false, "error",
+         "/data_quilo/1/illust", "leaves the image folder"},
+        {"address of another scheme", "\"bg\": \"date_cafe.png\"", "\"bg\": \"ftp://example.com/http.png\"", 0, false, "error",
+         "/data_date/0/bg", "only http:// and https:// addresses are downloaded"},
+        {"link of another scheme", "\"share_link\": \"https:", "\"share_link\": \"ftp:", 0, false, "error",
+         "/status_android/share_link", "is not an http or https address"},
+        {"misspelt key", "\"answer_x\": 227", "\"anwser_x\": 227", 0, false, "warning", "/data_quilo/0/section/0/anwser_x",
+         "unknown key \"anwser_x\": did you mean \"answer_x\"?"},
+        {"stage id of another kind", "\"stageId\": 3,", "\"stageId\": 2,", 1, false, "error", "/data_moji/0/stageId",
+         "stage id 2 is also used by /data_quilo/0"},
+        {"stage id twice in one kind", "\"stageId\": 4,", "\"stageId\": 2,", 1, false, "error", "/data_quilo/1/stageId",
+         "also used by /data_quilo/0"},
+        {"section id twice", "\"sectionId\": 2", "\"sectionId\": 1", 0, false, "error", "/data_quilo/0/section/1/sectionId",
+         "section id 1 is used twice"},
+        {"gap in section ids", "\"sectionId\": 3", "\"sectionId\": 4", 0, false, "error", "/data_quilo/1/section/2/sectionId",
+         "4 comes after 2, so 3 is missing"},
+        {"stage without story record", "\"stageId\": 3,", "\"stageId\": 31,", 1, false, "error", "/data_moji/0/stageId",
+         "stage 31 has no story record"},
+        {"last story is not the ending", "\"stageId\": 30", "\"stageId\": 31", 0, false, "warning", "/data/29/stageId",
+         "stage 31 has no next id"},
+        {"branching date without its ending", "\"stageId\": 30", "\"stageId\": 31", 0, false, "error", "/data_date/3/stageId",
+         "has no stage 30", 0, "\"stageId\": 28,\n      \"charaId\""},
+        {"missing stage id", "\"stageId\": 3,", "", 1, false, "error", "/data_moji/0", "missing the key \"stageId\"", -1},
+        {"stage id as a string", "\"stageId\": 3,", "\"stageId\": \"3\",", 1, false, "error", "/data_moji/0/stageId",
+         "a number written as a string (\"3\")"},
+        {"answer as a string", "\"answer_x\": 227", "\"answer_x\": \"227\"", 0, false, "error", "/data_quilo/0/section/0/answer_x",
+         "a number written as a string (\"227\")"},
+        {"clear score as a string", "\"clear_score\": 4", "\"clear_score\": \"4\"", 0, false, "error", "/data_date/0/clear_score",
+         "a number written as a string (\"4\")"},
+        {"trap count as a string", "\"trap_count\": 3", "\"trap_count\": \"3\"", 0, false, "error", "/status_android/trap_count",
+         "a number written as a string (\"3\")"},
+        {"trap timings out of order", "\"avarage\": 30", "\"avarage\": 90", 0, false, "error", "/trap_android/1/avarage",
+         "avarage 90 is not below the entry before it (60)"},
+        {"unreachable clear", "\"clear_score\": 4", "\"clear_score\": 9", 0, false, "error", "/data_date/0/clear_score",
+         "clear score 9 cannot be reached: the best choices give 6"},
+        {"score out of range", "\"score1\": 2", "\"score1\": 3", 0, false, "error", "/data_date/0/section/0/score1",
+         "3 is above the largest allowed value 2"},
+        {"tiles cannot spell", "\"W0\": \"り\"", "\"W0\": \"ら\"", 0, false, "error", "/data_moji/0/word", "cannot spell \"りんご\"", -1},
+        {"unknown character", "\"charaId\": 1", "\"charaId\": 7", 0, false, "warning", "/data_date/0/charaId",
+         "no \"chara\" record has charaId 7"},
+        {"switch out of range", "\"trap_on\": 1", "\"trap_on\": 2", 0, false, "error", "/status_android/trap_on", "2 is not one of 0, 1"},
+    };
+    const fs::path dir = folder();
+    for (const Mistake& m : mistakes) {
+        const auto [text, line] = withMistake(m);
+        ASSERT_FALSE(text.empty()) << m.name << ": the demo has no " << m.from;
+        const fs::path file = dir / "document.json";
+        std::ofstream(file, std::ios::binary) << text;
+        std::vector<std::string> args = {file.string()};
+        if (m.assets) args = {"--assets", kAssets, file.string()};
+        const CheckRun result = run(args);
+        EXPECT_EQ(result.status, kExitProblems) << m.name << "\n" << result.out << result.err;
+        const auto found = lineNaming(result.out, m.severity, m.pointer, m.says);
+        ASSERT_TRUE(found.has_value()) << m.name << ": no " << m.severity << " at " << m.pointer << " saying " << m.says << "\n"
+                                       << result.out;
+        const int expected = m.lineOf != nullptr ? lineAt(text, text.find(m.lineOf)) : line + m.lineShift;
+        EXPECT_EQ(found->rfind(file.string() + ":" + std::to_string(expected) + ":", 0), 0u) << m.name << ": " << *found;
+    }
+}
+
+TEST(ContentCheckerCliTest, ProblemsComeInDocumentOrderAndAsJson) {
+    Mistake first{"", "\"answer_y\": 109", "\"answer_y\": -300", 0, false, "", "", ""};
+    auto [text, firstLine] = withMistake(first);
+    // A second mistake earlier in the document, made after the first.
+    const std::size_t early = text.find("\"stageId\": 2,");
+    text.replace(early, 13, "\"stageId\": \"2\",");
+    const fs::path file = folder() / "two.json";
+    std::ofstream(file, std::ios::binary) << text;
+
+    const CheckRun plain = run({file.string()});
+    EXPECT_EQ(plain.status, kExitProblems);
+    std::vector<int> lines;
+    std::istringstream out(plain.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(std::stoi(line.substr(file.string().size() + 1)));
+    ASSERT_GE(lines.size(), 2u) << plain.out;
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << plain.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), lineAt(text, early)), lines.end()) << plain.out;
+
+    const CheckRun json = run({"--format", "json", file.string()});
+    EXPECT_EQ(json.status, kExitProblems);
+    rapidjson::Document parsed;
+    parsed.Parse(json.out.c_str());
+    ASSERT_TRUE(parsed.IsArray()) << json.out;
+    ASSERT_EQ(parsed.Size(), lines.size()) << json.out;
+    bool sawRectangle = false;
+    for (const auto& entry : parsed.GetArray()) {
+        EXPECT_STREQ(entry["file"].GetString(), file.c_str());
+        if (std::string(entry["pointer"].GetString()) == "/data_quilo/0/section/1/answer_y") {
+            sawRectangle = true;
+            EXPECT_EQ(entry["line"].GetInt(), firstLine);
+            EXPECT_STREQ(entry["severity"].GetString(), "error");
+        }
+    }
+    EXPECT_TRUE(sawRectangle) << json.out;
+}
+
+TEST(ContentCheckerCliTest, ExitStatusesTellProblemsFromARunThatCannotCheck) {
+    const fs::path dir = folder();
+    std::ofstream(dir / "empty.json") << "{}";
+    std::ofstream(dir / "broken.json") << "{\n  \"data\": [\n    {\"stageId\": 1 \"illust\": \"a.png\"}\n  ]\n}\n";
+
+    const CheckRun empty = run({(dir / "empty.json").string()});
+    EXPECT_EQ(empty.status, kExitProblems);
+    EXPECT_TRUE(lineNaming(empty.out, "error", "(document)", "missing the key \"data\"").has_value()) << empty.out;
+
+    const CheckRun broken = run({(dir / "broken.json").string()});
+    EXPECT_EQ(broken.status, kExitCannotCheck);
+    EXPECT_EQ(broken.out.rfind((dir / "broken.json").string() + ":3:19: error: ", 0), 0u) << broken.out;
+    EXPECT_NE(broken.out.find("syntax error"), std::string::npos) << broken.out;
+
+    EXPECT_EQ(run({(dir / "missing.json").string()}).status, kExitCannotCheck);
+    EXPECT_EQ(run({"--format", "xml", kDemo}).status, kExitCannotCheck);
+    EXPECT_EQ(run({"--assets", (dir / "nowhere").string(), kDemo}).status, kExitCannotCheck);
+    EXPECT_EQ(run({}).status, kExitCannotCheck);
+    const CheckRun help = run({"--help"});
+    EXPECT_EQ(help.status, kExitClean);
+    EXPECT_NE(help.out.find("--assets"), std::string::npos) << help.out;
+}
+
+TEST(ContentCheckerCliTest, ABadColourInTheArtIsReportedInTheArtFile) {
+    std::string art = readFile(VORNIK_DEMO_DIR "/art.json");
+    const std::size_t at = art.find("\"#66bb6a\"");
+    art.replace(at, 9, "\"#zzzzzz\"");
+    const fs::path file = folder() / "art.json";
+    std::ofstream(file, std::ios::binary) << art;
+    const CheckRun result = run({"--art", file.string(), kDemo});
+    EXPECT_EQ(result.status, kExitProblems);
+    const auto found = lineNaming(result.out, "error", "/riddles/stage_02.png/objects/0/color", "\"#zzzzzz\" is not a colour");
+    ASSERT_TRUE(found.has_value()) << result.out;
+    EXPECT_EQ(found->rfind(file.string() + ":" + std::to_string(lineAt(art, at)) + ":", 0), 0u) << *found;
+}
+
+TEST(ContentCheckerCliTest, DrawingOutlinesTheAnswerAtItsPixels) {
+    const fs::path out = folder() / "drawn";
+    const CheckRun result = run({"--assets", kAssets, "--draw", out.string(), kDemo});
+    ASSERT_EQ(result.status, kExitClean) << result.out << result.err;
+
+    // Stage 2, section 1: centre (227, 921), 90 x 100 pixels.
+    SDL_Surface* loaded = IMG_Load((out / "stage_02_section_1.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto pixel = [&](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> outline = {ContentDrawing::kAnswerOutline.r, ContentDrawing::kAnswerOutline.g, ContentDrawing::kAnswerOutline.b};
+    const int left = 227 - 45, right = 227 + 45 - 1, top = 921 - 50, bottom = 921 + 50 - 1;
+    EXPECT_EQ(picture->w, 720);
+    EXPECT_EQ(pixel(left, 921), outline);
+    EXPECT_EQ(pixel(right, 921), outline);
+    EXPECT_EQ(pixel(227, top), outline);
+    EXPECT_EQ(pixel(227, bottom), outline);
+    EXPECT_NE(pixel(left - 1, 921), outline);  // the outline starts on the answer's own edge
+    EXPECT_NE(pixel(227, 921), outline);       // and leaves the answer itself to be seen
+    SDL_FreeSurface(picture);
+
+    EXPECT_TRUE(fs::exists(out / "stage_03_word.png"));
+    const std::string index = readFile(out / "index.html");
+    EXPECT_NE(index.find("src=\"stage_02_section_1.png\""), std::string::npos);
+    EXPECT_NE(index.find("src=\"stage_03_word.png\""), std::string::npos);
+    EXPECT_EQ(ContentDrawing::tapSlack(720), 24);
+}
+
+TEST(ContentCheckerCliTest, TheIndexListsEachStagesProblemsBesideIt) {
+    Mistake m{"", "\"answer_y\": 109", "\"answer_y\": -300", 0, false, "", "", ""};
+    const fs::path dir = folder();
+    std::ofstream(dir / "document.json", std::ios::binary) << withMistake(m).first;
+    const CheckRun result = run({"--draw", (dir / "drawn").string(), (dir / "document.json").string()});
+    EXPECT_EQ(result.status, kExitProblems);
+    const std::string index = readFile(dir / "drawn" / "index.html");
+    const std::size_t stage2 = index.find("<section id=\"stage-2\">");
+    const std::size_t stage3 = index.find("<section id=\"stage-3\">");
+    const std::size_t problem = index.find("/data_quilo/0/section/1/answer_y");
+    ASSERT_NE(stage2, std::string::npos);
+    EXPECT_GT(problem, stage2);
+    EXPECT_LT(problem, stage3);
+}
