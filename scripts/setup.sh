@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-ipafont-gothic lame xdg-utils
   nginx  # a real content server for the end-to-end tests of compressed and conditional fetches
+  xvfb xauth  # a display for the windowed tests
 )
 
 missing=()

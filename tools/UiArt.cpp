@@ -94,6 +94,14 @@ bool UiArt::paintTitle() {
         c.text(pick("絵と言葉のなぞとき", "Picture and word riddles"), {80, 380, 480, 60}, 32, kInk);
         ok &= save(c, "top/bg.png");
     }
+    {
+        // The application's icon (window, desktop menu): the title's star on its sky, no text.
+        Canvas c(256, 256, fonts_);
+        c.panel(c.bounds(), 48, Color::fromHex("#81d4fa"), kRim, 6);
+        c.fillEllipse(128, 128, 96, 96, Color{255, 255, 255, 110});
+        (void)ShapePainter::draw(c, "star", {38, 38, 180, 180}, Color::fromHex("#ffb74d"));
+        ok &= save(c, "icon.png");
+    }
     ok &= button("top/btn_start.png", 300, 100, kOrange, "スタート", "Start", 48);
     ok &= iconButton("top/btn_music_on.png", 80, kGreen, "♪ON", "♪ON");
     ok &= iconButton("top/btn_music_off.png", 80, kGrey, "♪OFF", "♪OFF");

@@ -1,14 +1,40 @@
 #include "desktop/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <system_error>
 
 namespace desktop {
 
+namespace fs = std::filesystem;
+
 namespace {
+
+constexpr const char* kStringsFolder = "localizable";
+constexpr const char* kImageFolder = "image";
+// The base strings file is the Japanese one; every other language has its code in the name.
+constexpr const char* kBaseStringsFile = "Localizable.strings";
+constexpr const char* kStringsPrefix = "Localizable_";
+constexpr const char* kStringsSuffix = ".strings";
+constexpr const char* kJapanese = "jp";
+constexpr const char* kFallbackLanguage = "en";
+constexpr const char* kProbeFile = ".vornik-write-test";
+
+constexpr const char* kExitStatusHelp =
+    "Exit status:\n"
+    "  0  the script ran to its end, or the game ended\n"
+    "  1  the game could not be started (SDL, the window's renderer)\n"
+    "  2  a bad command line or an option that cannot be used (no display and no script,\n"
+    "     --headless without --script, a display that cannot be opened, assets, language,\n"
+    "     data folder, script, host log or address that cannot be used)\n"
+    "  3  a script command failed (FILE:LINE: reason on standard error)";
 
 bool displayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -21,12 +47,65 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+/// The first locale variable that is set, in the order the C library gives them precedence.
+std::string localeFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
+fs::path executableDir() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path();
+}
+
+/// Prints the refusal in one line and gives the status to exit with.
+int refuse(const std::string& message) {
+    std::cerr << "vornik: " << message << std::endl;
+    return kExitBadCommandLine;
+}
+
 }  // namespace
 
-std::string languageFromEnvironment() {
-    const char* lang = std::getenv("LANG");
-    if (lang != nullptr && std::string(lang).rfind("ja", 0) == 0) return "jp";
-    return "en";
+std::vector<std::string> availableLanguages(const std::string& assetsDir) {
+    std::vector<std::string> codes;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(assetsDir) / kStringsFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string prefix = kStringsPrefix;
+        const std::string suffix = kStringsSuffix;
+        if (name == kBaseStringsFile) {
+            codes.push_back(kJapanese);
+        } else if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
+            codes.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+        }
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+std::string hostLanguageCode(const std::string& code) { return code == "ja" ? kJapanese : code; }
+
+std::string languageFromEnvironment(const std::vector<std::string>& available) {
+    const std::string locale = lowercase(localeFromEnvironment());
+    if (locale.starts_with("ja")) return kJapanese;
+    const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+    const bool offered = std::find(available.begin(), available.end(), language) != available.end();
+    return offered && !language.empty() ? language : kFallbackLanguage;
 }
 
 std::string defaultDataDir() {
@@ -37,38 +116,190 @@ std::string defaultDataDir() {
     return withTrailingSlash(home != nullptr ? home : ".") + ".local/share/vornik/";
 }
 
+std::string defaultAssetsDir() {
+    const fs::path here = executableDir();
+    if (here.empty()) return {};
+    for (const char* relative : {VORNIK_INSTALLED_ASSETS, VORNIK_BUILD_ASSETS}) {
+        const fs::path candidate = (here / relative).lexically_normal();
+        if (!assetsProblem(candidate.string())) return candidate.string();
+    }
+    return {};
+}
+
+std::optional<std::string> assetsProblem(const std::string& dir) {
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) return "no such folder";
+    if (availableLanguages(dir).empty() || !fs::is_directory(fs::path(dir) / kImageFolder, error)) {
+        return "holds no staged assets (no strings files in localizable/ or no image/ folder); "
+               "give the build's staged assets (build/assets) or leave --assets out";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> dataDirProblem(const std::string& dir) {
+    if (dir.empty()) return "is empty; give the folder that keeps the save";
+    std::error_code error;
+    if (fs::exists(dir, error) && !fs::is_directory(dir, error)) return "is a file, not a folder";
+    fs::create_directories(dir, error);
+    if (error) return "cannot be created: " + error.message();
+    // Permissions alone do not tell (read-only mounts, root): try to write a file.
+    const fs::path probe = fs::path(dir) / kProbeFile;
+    const bool writable = std::ofstream(probe).good();
+    fs::remove(probe, error);
+    if (!writable) return "cannot be written";
+    return std::nullopt;
+}
+
+std::optional<std::string> scriptProblem(const std::string& script) {
+    if (script == "-") return std::nullopt;
+    std::error_code error;
+    // Pipes and devices are fine: a script is read line by line as it comes.
+    if (fs::is_directory(script, error) || !std::ifstream(script).good()) {
+        return "is not a readable file (give a script file, or - for standard input)";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> hostLogProblem(const std::string& file) {
+    std::error_code error;
+    if (fs::is_directory(file, error)) return "is a folder; give a file to write the host log to";
+    // Appending leaves an existing log as it is until the game opens it for good.
+    if (!std::ofstream(file, std::ios::app).good()) return "cannot be opened for writing";
+    return std::nullopt;
+}
+
+std::optional<std::string> configUrlProblem(const std::string& url) {
+    const std::string scheme = lowercase(url.substr(0, url.find("://")));
+    const bool known = scheme == "http" || scheme == "https" || scheme == "file";
+    if (url.find("://") == std::string::npos || !known) {
+        return "is not an http://, https:// or file:// address";
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+/// Which options the player gave, so that their defaults are not checked as strictly.
+struct Given {
+    bool assets = false;
+    bool lang = false;
+};
+
+/// Window or headless: a window needs a display, headless play needs a script.
+std::optional<std::string> modeProblem(Options& options) {
+    if (options.headless && options.script.empty()) {
+        return "--headless needs --script FILE: without a window only a script can play";
+    }
+    if (!options.headless && !displayAvailable()) {
+        if (options.script.empty()) {
+            return "no display (DISPLAY and WAYLAND_DISPLAY are unset); to play without a window use --headless "
+                   "--script FILE";
+        }
+        options.headless = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> resolveAssets(Options& options, bool given, const std::string& foundAssets) {
+    if (!given) {
+        if (foundAssets.empty()) return "no staged assets next to the executable; give them with --assets DIR";
+        options.assetsDir = foundAssets;
+    } else if (const auto problem = assetsProblem(options.assetsDir)) {
+        return "--assets " + options.assetsDir + ": " + *problem;
+    }
+    options.assetsDir = withTrailingSlash(fs::absolute(options.assetsDir).lexically_normal().string());
+    return std::nullopt;
+}
+
+std::optional<std::string> resolveLanguage(Options& options, bool given) {
+    const std::vector<std::string> languages = availableLanguages(options.assetsDir);
+    if (!given) {
+        options.lang = languageFromEnvironment(languages);
+        return std::nullopt;
+    }
+    options.lang = hostLanguageCode(options.lang);
+    if (std::find(languages.begin(), languages.end(), options.lang) == languages.end()) {
+        return "--lang '" + options.lang + "': no strings file for this language; there are " + joined(languages) +
+               " (ja is taken as jp)";
+    }
+    return std::nullopt;
+}
+
+/// Fills the defaults that depend on other options and checks every option in turn; the
+/// first that cannot be used is the one reported. The data folder comes last, as checking
+/// it creates it.
+std::optional<std::string> completeOptions(Options& options, const Given& given, const std::string& foundAssets) {
+    if (auto problem = modeProblem(options)) return problem;
+    if (auto problem = resolveAssets(options, given.assets, foundAssets)) return problem;
+    if (auto problem = resolveLanguage(options, given.lang)) return problem;
+    if (options.configUrl.empty()) options.configUrl = "file://" + options.assetsDir + "remote/";
+    if (const auto problem = configUrlProblem(options.configUrl)) return "--config-url " + options.configUrl + ": " + *problem;
+    if (!options.script.empty()) {
+        if (const auto problem = scriptProblem(options.script)) return "--script " + options.script + ": " + *problem;
+    }
+    if (!options.hostLog.empty()) {
+        if (const auto problem = hostLogProblem(options.hostLog)) return "--host-log " + options.hostLog + ": " + *problem;
+    }
+    if (const auto problem = dataDirProblem(options.dataDir)) return "--data-dir '" + options.dataDir + "': " + *problem;
+    options.dataDir = withTrailingSlash(options.dataDir);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
     Options options;
-    options.assetsDir = VORNIK_ASSETS_DIR;
     options.dataDir = defaultDataDir();
-    options.lang = languageFromEnvironment();
     std::string videoReady = "yes";
+    std::string ads = "shown";
+    const std::string foundAssets = defaultAssetsDir();
 
     CLI::App app{"Vornik: picture riddles, word puzzles, dates and stories"};
     app.set_version_flag("--version", std::string("vornik ") + VORNIK_VERSION);
+    app.footer(kExitStatusHelp);
     app.add_flag("--headless", options.headless, "No window: render offscreen, advance time by the script");
-    app.add_option("--assets", options.assetsDir, "Resource root (search paths are appended below it)");
-    app.add_option("--data-dir", options.dataDir, "Writable path: content document, cache, settings");
-    app.add_option("--config-url", options.configUrl,
-                   "Base address of the remote document (default: the bundled demo document)");
-    app.add_option("--lang", options.lang, "Language code the host reports (jp, en, ...)");
-    app.add_option("--script", options.script, "Run the script, then exit ('-' reads standard input)");
-    app.add_option("--host-log", options.hostLog, "Write every host call and callback as JSON lines");
-    app.add_option("--video-ready", videoReady, "Headless answer to 'is a reward video ready'")
-        ->check(CLI::IsMember({"yes", "no"}));
+    CLI::Option* assets = app.add_option("--assets", options.assetsDir, "Resource root (search paths are appended below it)")
+                              ->type_name("DIR")
+                              ->default_str(foundAssets.empty() ? "the staged assets next to the executable" : foundAssets);
+    app.add_option("--data-dir", options.dataDir, "Writable path: content document, cache, settings")
+        ->type_name("DIR")
+        ->default_str(options.dataDir);
+    app.add_option("--config-url", options.configUrl, "Base address of the remote document (http, https or file)")
+        ->type_name("BASE")
+        ->default_str("file:// address of the bundled demo document");
+    CLI::Option* lang = app.add_option("--lang", options.lang, "Language code the host reports (ja is taken as jp)")
+                            ->type_name("CODE")
+                            ->default_str(languageFromEnvironment(availableLanguages(foundAssets)) +
+                                          " (from LC_ALL, LC_MESSAGES, then LANG, else en)");
+    app.add_option("--script", options.script, "Run the script, then exit ('-' reads standard input)")->type_name("FILE");
+    app.add_option("--host-log", options.hostLog, "Write every host call and callback as JSON lines")->type_name("FILE");
+    app.add_option("--video-ready", videoReady, "What the host answers to 'is a reward video ready'")
+        ->check(CLI::IsMember({"yes", "no"}))
+        ->default_str("yes");
+    app.add_option("--ads", ads, "Whether the desktop host draws its ad boxes")
+        ->check(CLI::IsMember({"shown", "hidden"}))
+        ->default_str("shown");
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        exitCode = app.exit(help);
+        return std::nullopt;
+    } catch (const CLI::CallForVersion& version) {
+        exitCode = app.exit(version);
+        return std::nullopt;
     } catch (const CLI::ParseError& error) {
-        exitCode = app.exit(error) == 0 ? 0 : kExitBadCommandLine;
+        exitCode = refuse(std::string(error.what()) + " (vornik --help lists the options)");
         return std::nullopt;
     }
-
     options.videoReady = videoReady == "yes";
-    if (!options.headless && !displayAvailable()) options.headless = true;
-    options.dataDir = withTrailingSlash(options.dataDir);
-    options.assetsDir = withTrailingSlash(std::filesystem::absolute(options.assetsDir).lexically_normal().string());
-    if (options.configUrl.empty()) options.configUrl = "file://" + options.assetsDir + "remote/";
+    options.adsShown = ads == "shown";
+
+    const std::optional<std::string> problem = completeOptions(options, {assets->count() > 0, lang->count() > 0}, foundAssets);
+    if (problem) {
+        exitCode = refuse(*problem);
+        return std::nullopt;
+    }
     exitCode = 0;
     return options;
 }

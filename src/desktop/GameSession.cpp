@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -83,9 +85,10 @@ GameSession::~GameSession() {
     engine::SettingsStore::resetInstance();
 }
 
-bool GameSession::start() {
+int GameSession::start() {
     const bool windowed = !options_.headless;
-    if (!engine::initSdl(windowed)) return false;
+    if (!engine::initSdl(false)) return kExitStartFailed;
+    if (windowed && !openDisplay()) return kExitBadCommandLine;
     // Headless, every time stamp follows the frames the script runs; in a window, the wall clock.
     windowed ? engine::Clock::useWallTime() : engine::Clock::useVirtualTime();
 
@@ -110,7 +113,7 @@ bool GameSession::start() {
     }
     if (!context_) {
         engine::log("could not create the {}", windowed ? "window" : "offscreen surface");
-        return false;
+        return kExitStartFailed;
     }
     if (windowed) {
         int w = 0, h = 0;
@@ -130,6 +133,29 @@ bool GameSession::start() {
     AppInfo::setConfigBaseUrl(options_.configUrl);
     app_.applicationDidFinishLaunching();
     lastFrameEnd_ = std::chrono::steady_clock::now();
+    return 0;
+}
+
+bool GameSession::openDisplay() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (display == nullptr || *display == '\0') display = std::getenv("DISPLAY");
+    const std::string name = display != nullptr ? display : "";
+    if (!engine::initSdl(true)) {
+        std::cerr << "vornik: cannot open the display '" << name << "': " << SDL_GetError()
+                  << "; to play without a window use --headless --script FILE" << std::endl;
+        return false;
+    }
+    // Without a usable display SDL falls back to drivers that draw nowhere: an invisible
+    // window is no way to play, unless the player asked for that driver.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver == "offscreen" || driver == "dummy";
+    if (invisible && (asked == nullptr || driver != asked)) {
+        std::cerr << "vornik: cannot open the display '" << name
+                  << "' (no window would be seen); to play without a window use --headless --script FILE"
+                  << std::endl;
+        return false;
+    }
     return true;
 }
 

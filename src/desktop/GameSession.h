@@ -31,8 +31,9 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     /// Sets up files, settings, audio, rendering and the host, then launches the game.
-    /// False (logged) when the platform could not be started.
-    [[nodiscard]] bool start();
+    /// Returns 0, kExitBadCommandLine when the display cannot be used (said in one line on
+    /// standard error) or kExitStartFailed (logged) when the platform could not be started.
+    [[nodiscard]] int start();
     /// Plays until the game ends or the window is closed: real time, windowed or headless.
     void runInteractive();
 
@@ -52,6 +53,9 @@ public:
     std::string settings() const override;
 
 private:
+    /// Starts SDL's video on the player's display; false (said on standard error) when it
+    /// cannot be opened or only an invisible stand-in is there.
+    bool openDisplay();
     /// Handles the window's events; false once the window was closed.
     bool pumpWindowEvents();
     void handleMouseWheel(float frameX, float frameY, float wheelY);

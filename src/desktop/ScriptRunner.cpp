@@ -12,6 +12,7 @@ namespace desktop {
 namespace {
 
 constexpr float kDefaultUntilSeconds = 10.0f;
+constexpr const char* kDefaultUntilText = "10";
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -26,6 +27,13 @@ std::string commandLine(const std::string& line) {
     if (first == std::string::npos) return {};
     const auto end = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
     return line.substr(first, end - first);
+}
+
+/// The line up to its comment: `#` starts one anywhere, except in the text that `type` types.
+std::string withoutComment(const std::string& line) {
+    const auto word = line.substr(0, line.find_first_of(" \t"));
+    if (word == "type") return line;
+    return line.substr(0, line.find('#'));
 }
 
 /// The command word and the rest of the line after the one separator, kept exactly.
@@ -74,16 +82,16 @@ int framesFor(float seconds) {
 ScriptRunner::ScriptRunner(ScriptTarget& target, std::ostream& out, std::ostream& err)
     : target_(target), out_(out), err_(err) {}
 
-int ScriptRunner::run(std::istream& in) {
+int ScriptRunner::run(std::istream& in, const std::string& scriptName) {
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
-        const std::string command = commandLine(line);
-        if (trimmed(command).empty() || command[0] == '#') continue;
+        const std::string command = withoutComment(commandLine(line));
+        if (trimmed(command).empty()) continue;
         std::string reason;
         bool quit = false;
         if (!runLine(command, reason, quit)) {
-            err_ << "script line " << lineNumber << ": " << reason << std::endl;
+            err_ << scriptName << ':' << lineNumber << ": " << reason << std::endl;
             return kExitScriptFailed;
         }
         out_ << "ok" << std::endl;
@@ -104,8 +112,8 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason, bool& q
     } else if (command == "drag") {
         v[4] = 0.2f;
         const bool withTime = args.size() == 5;
-        if ((args.size() != 4 && !withTime) || !toFloats(args, 0, args.size(), v)) {
-            return fail(reason, "usage: drag X1 Y1 X2 Y2 [SECONDS]");
+        if ((args.size() != 4 && !withTime) || !toFloats(args, 0, args.size(), v) || v[4] < 0.0f) {
+            return fail(reason, "usage: drag X1 Y1 X2 Y2 [SECONDS] (SECONDS >= 0)");
         }
         target_.drag(v[0], v[1], v[2], v[3], v[4]);
     } else if (command == "pinch") {
@@ -116,16 +124,18 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason, bool& q
     } else if (command == "type") {
         if (!target_.type(text)) return fail(reason, "no edit box is being edited");
     } else if (command == "wait") {
-        if (args.size() != 1 || !toFloat(args[0], v[0]) || v[0] < 0.0f) return fail(reason, "usage: wait SECONDS");
+        if (args.size() != 1 || !toFloat(args[0], v[0]) || v[0] < 0.0f) {
+            return fail(reason, "usage: wait SECONDS (SECONDS >= 0)");
+        }
         for (int i = framesFor(v[0]); i > 0 && target_.isRunning(); --i) target_.runFrame();
     } else if (command == "until") {
         v[0] = kDefaultUntilSeconds;
         if ((args.size() != 2 && args.size() != 3) || (args[0] != "scene" && args[0] != "node") ||
             (args.size() == 3 && (!toFloat(args[2], v[0]) || v[0] < 0.0f))) {
-            return fail(reason, "usage: until scene|node NAME [SECONDS]");
+            return fail(reason, "usage: until scene|node NAME [SECONDS] (SECONDS >= 0)");
         }
         return runUntil(args[0] == "scene" ? &ScriptRunner::sceneIs : &ScriptRunner::nodeShown, args[1], v[0],
-                        reason);
+                        args.size() == 3 ? args[2] : kDefaultUntilText, reason);
     } else if (command == "host") {
         if (args.size() != 2) return fail(reason, "usage: host confirm yes|no | host video ok|fail");
         if (args[0] == "confirm" && (args[1] == "yes" || args[1] == "no")) {
@@ -151,10 +161,10 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason, bool& q
 }
 
 bool ScriptRunner::runUntil(bool (ScriptRunner::*condition)(const std::string&) const, const std::string& name,
-                            float seconds, std::string& reason) {
+                            float seconds, const std::string& secondsText, std::string& reason) {
     for (int frame = framesFor(seconds); !(this->*condition)(name); --frame) {
         if (frame <= 0 || !target_.isRunning()) {
-            reason = "'" + name + "' did not appear within " + std::to_string(seconds) + " s";
+            reason = "'" + name + "' did not appear within " + secondsText + " s";
             return false;
         }
         target_.runFrame();

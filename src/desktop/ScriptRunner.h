@@ -39,8 +39,8 @@ public:
     ScriptRunner(ScriptTarget& target, std::ostream& out, std::ostream& err);
 
     /// Reads and runs commands until the end of input, `quit` or the end of the game.
-    /// Returns 0, or kExitScriptFailed after reporting the failing line on err.
-    int run(std::istream& in);
+    /// Returns 0, or kExitScriptFailed after reporting `scriptName:LINE: reason` on err.
+    int run(std::istream& in, const std::string& scriptName);
     /// Runs one command line; false (with reason set) when it failed. Sets quit for `quit`.
     bool runLine(const std::string& line, std::string& reason, bool& quit);
 
@@ -48,7 +48,7 @@ public:
 
 private:
     bool runUntil(bool (ScriptRunner::*condition)(const std::string&) const, const std::string& name,
-                  float seconds, std::string& reason);
+                  float seconds, const std::string& secondsText, std::string& reason);
     bool sceneIs(const std::string& name) const;
     bool nodeShown(const std::string& name) const;
 

@@ -13,18 +13,14 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
 
     desktop::GameSession session(*options);
-    if (!session.start()) return 1;
+    if (const int started = session.start(); started != 0) return started;
 
     if (options->script.empty()) {
         session.runInteractive();
         return 0;
     }
     desktop::ScriptRunner runner(session, std::cout, std::cerr);
-    if (options->script == "-") return runner.run(std::cin);
+    if (options->script == "-") return runner.run(std::cin, "<stdin>");
     std::ifstream file(options->script);
-    if (!file) {
-        std::cerr << "cannot read the script " << options->script << std::endl;
-        return desktop::kExitBadCommandLine;
-    }
-    return runner.run(file);
+    return runner.run(file, options->script);
 }

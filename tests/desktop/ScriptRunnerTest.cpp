@@ -72,7 +72,7 @@ ScriptRun runScript(FakeTarget& target, const std::string& script) {
     std::ostringstream out, err;
     ScriptRunner runner(target, out, err);
     std::istringstream in(script);
-    const int status = runner.run(in);
+    const int status = runner.run(in, "tour.vks");
     return {status, out.str(), err.str()};
 }
 
@@ -101,6 +101,20 @@ TEST(ScriptRunnerTest, AnswersEachCommandWithItsOutputThenOk) {
                                                       "video fail", "shot out/a.png"}));
 }
 
+TEST(ScriptRunnerTest, HashStartsACommentAnywhereOutsideTypedText) {
+    FakeTarget target;
+    const ScriptRun run = runScript(target,
+                                    "wait 0.1 # a tenth of a second\n"
+                                    "tap 10 20# no space needed\n"
+                                    "   # an indented comment\n"
+                                    "shot out/a.png #\n"
+                                    "type x # y\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "ok\nok\nok\nok\n");
+    EXPECT_EQ(target.frames, 6);
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"tap 10 20", "shot out/a.png", "type x # y"}));
+}
+
 TEST(ScriptRunnerTest, WaitRunsWholeFrames) {
     FakeTarget target;
     EXPECT_EQ(runScript(target, "wait 1.5\nwait 0\n").status, 0);
@@ -120,15 +134,20 @@ TEST(ScriptRunnerTest, FailedCommandStopsWithItsLineNumber) {
         const char* reason;
     };
     const Case cases[] = {
-        {"wait 1\nuntil scene Nowhere 0.2\ntap 1 1\n", "script line 2: 'Nowhere' did not appear"},
-        {"tap 1\n", "script line 1: usage: tap X Y"},
-        {"tap a b\n", "script line 1: usage: tap X Y"},
-        {"wait -1\n", "script line 1: usage: wait SECONDS"},
-        {"pinch 1 1 0\n", "script line 1: usage: pinch"},
-        {"until thing X\n", "script line 1: usage: until"},
-        {"host confirm maybe\n", "script line 1: usage: host"},
-        {"jump 1 2\n", "script line 1: unknown command 'jump'"},
-        {"\n# c\nshot\n", "script line 3: usage: shot FILE"},
+        {"wait 1\nuntil scene Nowhere 0.2\ntap 1 1\n", "tour.vks:2: 'Nowhere' did not appear within 0.2 s\n"},
+        {"until node Nowhere 0.50 # as written\n", "tour.vks:1: 'Nowhere' did not appear within 0.50 s\n"},
+        {"tap 1\n", "tour.vks:1: usage: tap X Y"},
+        {"tap a b\n", "tour.vks:1: usage: tap X Y"},
+        {"wait -1\n", "tour.vks:1: usage: wait SECONDS"},
+        {"pinch 1 1 0\n", "tour.vks:1: usage: pinch"},
+        {"pinch 1 1 -2\n", "tour.vks:1: usage: pinch"},
+        {"drag 1 2 3 4 -5\n", "tour.vks:1: usage: drag"},
+        {"until scene Top -1\n", "tour.vks:1: usage: until"},
+        {"tap 1 # 2\n", "tour.vks:1: usage: tap X Y"},
+        {"until thing X\n", "tour.vks:1: usage: until"},
+        {"host confirm maybe\n", "tour.vks:1: usage: host"},
+        {"jump 1 2\n", "tour.vks:1: unknown command 'jump'"},
+        {"\n# c\nshot\n", "tour.vks:3: usage: shot FILE"},
     };
     for (const Case& c : cases) {
         FakeTarget target;
@@ -145,6 +164,7 @@ TEST(ScriptRunnerTest, TypeKeepsTheRestOfTheLineExactly) {
         {"type trailing space \n", "type trailing space "},
         {"  type indented\r\n", "type indented"},
         {"type \n", "type "},
+        {"type # is a letter here\n", "type # is a letter here"},
     };
     for (const auto& [script, call] : cases) {
         FakeTarget target;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "e2e/E2eFixture.h"
 
@@ -25,15 +28,131 @@ std::pair<uint32_t, uint32_t> pngSize(const std::filesystem::path& path) {
 
 using ContractTest = E2eTest;
 
-TEST_F(ContractTest, BadCommandLineExitsWithTwo) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--no-such-option"}, {"--video-ready", "maybe"}, {"--headless", "--lang"}}) {
-        VornikProcess vornik(args, false);
-        ASSERT_TRUE(vornik.started());
-        EXPECT_EQ(vornik.finish(), 2) << args.front();
+/// Sets (or, given nullptr, unsets) an environment variable for the test's lifetime; the
+/// child processes it starts inherit it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
     }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(ContractTest, RefusesAnOptionThatCannotBeUsedBeforeStarting) {
+    const std::string data = (dir_ / "data").string();
+    const std::string aFile = (dir_ / "a-file").string();
+    std::ofstream(aFile) << "not a folder";
+    // A headless run on the demo, with the options under test in place of the usable ones.
+    auto with = [&](std::vector<std::string> args) {
+        for (const auto& [option, usable] : {std::pair<std::string, std::string>{"--assets", assetsDir()},
+                                             {"--data-dir", data}, {"--script", "-"}}) {
+            if (std::find(args.begin(), args.end(), option) == args.end()) args.insert(args.end(), {option, usable});
+        }
+        args.insert(args.begin(), "--headless");
+        return args;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--no-such-option"}, "vornik: The following argument was not expected: --no-such-option"},
+        {{"--video-ready", "maybe"}, "vornik: --video-ready: maybe not in {yes,no}"},
+        {{"--ads", "sometimes"}, "vornik: --ads: sometimes not in {shown,hidden}"},
+        {{"--headless", "--data-dir", data}, "vornik: --headless needs --script FILE"},
+        {with({"--assets", "/nonexistent"}), "vornik: --assets /nonexistent: no such folder"},
+        {with({"--assets", VORNIK_SOURCE_DIR "/assets/demo"}), "holds no staged assets"},
+        {with({"--lang", "xx"}), "vornik: --lang 'xx': no strings file for this language; there are en, jp"},
+        {with({"--data-dir", ""}), "vornik: --data-dir '': is empty"},
+        {with({"--data-dir", aFile}), "vornik: --data-dir '" + aFile + "': is a file, not a folder"},
+        {with({"--data-dir", aFile + "/save"}), "vornik: --data-dir '" + aFile + "/save': cannot be created"},
+        {with({"--script", dir_.string()}), "vornik: --script " + dir_.string() + ": is not a readable file"},
+        {with({"--script", (dir_ / "none.vks").string()}), "is not a readable file"},
+        {with({"--host-log", dir_.string()}), "vornik: --host-log " + dir_.string() + ": is a folder"},
+        {with({"--host-log", aFile + "/log.jsonl"}), "cannot be opened for writing"},
+        {with({"--config-url", "ftp://example.com/"}), "vornik: --config-url ftp://example.com/: is not an http://"},
+    };
+    for (const Case& c : cases) {
+        VornikProcess vornik(c.args, false);
+        ASSERT_TRUE(vornik.started());
+        EXPECT_EQ(vornik.finish(), 2) << c.message;
+        EXPECT_NE(vornik.errors().find(c.message), std::string::npos) << vornik.errors();
+        EXPECT_EQ(std::count(vornik.errors().begin(), vornik.errors().end(), '\n'), 1) << vornik.errors();
+    }
+    // Nothing was written where the refusal stopped the start.
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "settings.sqlite"));
+}
+
+TEST_F(ContractTest, WithoutADisplayOnlyAScriptCanPlay) {
+    ScopedEnv noX("DISPLAY", nullptr);
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    VornikProcess vornik({"--data-dir", (dir_ / "data").string()}, false);
+    EXPECT_EQ(vornik.finish(), 2);
+    EXPECT_NE(vornik.errors().find("vornik: no display"), std::string::npos) << vornik.errors();
+    EXPECT_NE(vornik.errors().find("--headless --script FILE"), std::string::npos) << vornik.errors();
+}
+
+TEST_F(ContractTest, AnUnusableDisplayIsRefusedRatherThanPlayedInvisibly) {
+    ScopedEnv badX("DISPLAY", ":97.0");
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr);
+    VornikProcess vornik({"--data-dir", (dir_ / "data").string()}, false);
+    EXPECT_EQ(vornik.finish(), 2);
+    EXPECT_NE(vornik.errors().find("vornik: cannot open the display ':97.0'"), std::string::npos) << vornik.errors();
+}
+
+TEST_F(ContractTest, JaIsTakenAsJapaneseAndTheLocaleGivesTheDefault) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* startImage;
+    };
+    // The title's start button is drawn from the language's image folder.
+    const char* japanese = "image=\"image/top/btn_start.png\"";
+    const char* english = "image=\"image_en/top/btn_start.png\"";
+    const Case cases[] = {
+        {{"--lang", "ja"}, nullptr, nullptr, "en_GB.UTF-8", japanese},
+        {{"--lang", "en"}, "ja_JP.UTF-8", nullptr, nullptr, english},
+        {{}, "ja_JP.UTF-8", "en_GB.UTF-8", "en_GB.UTF-8", japanese},
+        {{}, nullptr, "ja_JP.UTF-8", "en_GB.UTF-8", japanese},
+        {{}, nullptr, nullptr, "ja_JP.UTF-8", japanese},
+        {{}, "en_US.UTF-8", nullptr, "ja_JP.UTF-8", english},
+        {{}, nullptr, nullptr, "de_DE.UTF-8", english},
+        {{}, nullptr, nullptr, nullptr, english},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv lcAll("LC_ALL", c.lcAll);
+        ScopedEnv lcMessages("LC_MESSAGES", c.lcMessages);
+        ScopedEnv lang("LANG", c.lang);
+        std::vector<std::string> args{"--headless", "--assets", assetsDir(), "--data-dir", (dir_ / "data").string(),
+                                      "--config-url", server_->baseUrl() + "/"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        vornik_ = std::make_unique<VornikProcess>(args);
+        run("until scene Top 20");
+        EXPECT_NE(run("dump").find(c.startImage), std::string::npos)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+        run("quit");
+        EXPECT_EQ(vornik_->finish(), 0);
+    }
+}
+
+TEST_F(ContractTest, HelpShowsTheDefaultsAndEveryExitStatus) {
     VornikProcess help({"--help"}, false);
+    const std::string text = help.readRest();
     EXPECT_EQ(help.finish(), 0);
+    for (const char* expected : {"--assets DIR=", "--data-dir DIR=", "--video-ready TEXT:{yes,no}=yes",
+                                 "--ads TEXT:{shown,hidden}=shown", "Exit status:", "  0  ", "  1  ", "  2  ", "  3  "}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
 }
 
 TEST_F(ContractTest, FailingCommandExitsWithThreeAndNamesItsLine) {
@@ -43,7 +162,8 @@ TEST_F(ContractTest, FailingCommandExitsWithThreeAndNamesItsLine) {
     vornik.send("until scene NoSuchScene 0.5", &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(vornik.finish(), 3);
-    EXPECT_NE(vornik.errors().find("script line 2"), std::string::npos) << vornik.errors();
+    EXPECT_NE(vornik.errors().find("<stdin>:2: 'NoSuchScene' did not appear within 0.5 s"), std::string::npos)
+        << vornik.errors();
 }
 
 TEST_F(ContractTest, ReachesTheTitleAndAnswersDumpShotAndSettings) {

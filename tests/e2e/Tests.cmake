@@ -12,5 +12,11 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
   LIBS vornik::engine
   LABELS e2e)
-target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>")
+target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(e2e_tests vornik)
+
+# Installs the build into a temporary prefix and plays the demo from there.
+vornik_test(install_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp LABELS e2e)
+target_compile_definitions(install_tests PRIVATE
+  CMAKE_COMMAND="${CMAKE_COMMAND}" VORNIK_BUILD_DIR="${CMAKE_BINARY_DIR}" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(install_tests vornik)

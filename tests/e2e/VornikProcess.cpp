@@ -89,6 +89,13 @@ std::string VornikProcess::send(const std::string& command, bool* ok, double tim
     return output;
 }
 
+std::string VornikProcess::readRest(double timeoutSeconds) {
+    std::string output;
+    const auto start = Clock::now();
+    for (std::string line; readLine(line, timeoutSeconds - secondsSince(start));) output += line + "\n";
+    return output + outBuffer_;
+}
+
 int VornikProcess::finish(double timeoutSeconds) {
     if (status_ != -2) return status_;
     if (in_ >= 0) {

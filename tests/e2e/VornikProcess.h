@@ -21,6 +21,8 @@ public:
     /// Sends one command; returns what it printed before its `ok` line. ok is false when
     /// the process failed the command or ended (or the real-time limit passed).
     std::string send(const std::string& command, bool* ok = nullptr, double timeoutSeconds = 60.0);
+    /// Reads standard output to its end (the process has closed it, or the time passed).
+    std::string readRest(double timeoutSeconds = 30.0);
     /// Closes standard input and waits for the exit status (-1 when killed or timed out).
     int finish(double timeoutSeconds = 30.0);
     /// Everything read from standard error so far (after finish: all of it).
