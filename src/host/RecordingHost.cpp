@@ -80,8 +80,19 @@ void RecordingHost::clear() {
 
 void RecordingHost::record(const std::string& className, const std::string& name, const std::vector<HostValue>& args) {
     HostLog::shared().call(name, args);
+    RecordedCall call{className, name, args};
+    std::function<void(const RecordedCall&)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(call);
+        observer = observer_;
+    }
+    if (observer) observer(call);
+}
+
+void RecordingHost::setCallObserver(std::function<void(const RecordedCall&)> observer) {
     std::lock_guard lock(mutex_);
-    calls_.push_back({className, name, args});
+    observer_ = std::move(observer);
 }
 
 }  // namespace host

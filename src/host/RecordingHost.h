@@ -44,6 +44,8 @@ public:
     /// The string arguments of every sendScreen call, in order.
     std::vector<std::string> screens() const;
     void clear();
+    /// Called with every call as it is recorded (clear() does not stop it; empty: none).
+    void setCallObserver(std::function<void(const RecordedCall&)> observer);
 
 private:
     void record(const std::string& className, const std::string& name, const std::vector<HostValue>& args);
@@ -52,6 +54,7 @@ private:
     HostCallbacks callbacks_;
     mutable std::mutex mutex_;
     std::vector<RecordedCall> calls_;
+    std::function<void(const RecordedCall&)> observer_;
     std::string languageCode_ = "jp";
     bool videoReady_ = true;
 };

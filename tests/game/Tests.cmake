@@ -4,5 +4,6 @@ foreach(subsystem app content config text play results hints menus story platfor
   include(${CMAKE_CURRENT_LIST_DIR}/${subsystem}/Sources.cmake)
 endforeach()
 if(GAME_TEST_SOURCES)
-  vornik_test(game_tests SOURCES ${GAME_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/GameFixture.cpp LIBS vornik::game vornik::host)
+  vornik_test(game_tests SOURCES ${GAME_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/GameFixture.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/AdInvariantChecker.cpp LIBS vornik::game vornik::host)
 endif()

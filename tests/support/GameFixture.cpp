@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ads/RectangleOwners.h"
 #include "config/AppInfo.h"
 #include "content/GameManager.h"
 #include "content/StageManager.h"
@@ -37,7 +38,12 @@ void GameTest::resetGameState() {
     StageManager::getInstance()->reset();
     AppInfo::getInstance()->reset();
     GameManager::getInstance()->resetCounters();
+    RectangleOwners::reset();
     Localize::reset();
+}
+
+void GameTest::afterFrame() {
+    if (adChecker_) adChecker_->checkFrame();
 }
 
 void GameTest::setSearchPaths(const std::string& overrideFolder) {

@@ -3,10 +3,12 @@
 // current host, every game singleton back to its start state, and the game's resource search
 // paths under the staged test assets.
 
+#include <optional>
 #include <string>
 
 #include "host/RecordingHost.h"
 #include "platform/HostCallbacks.h"
+#include "support/AdInvariantChecker.h"
 #include "support/HeadlessFixture.h"
 
 namespace vornik::test {
@@ -43,12 +45,18 @@ protected:
     /// Writes a file under the writable path (folders created) and returns its full path.
     std::string writeFile(const std::string& relativePath, const std::string& text) const;
 
+    /// From now on every frame checks that the rectangle ads and the banner match the popups
+    /// on screen (AdInvariantChecker); scene tests switch it on in their fixtures.
+    void checkAdsEveryFrame() { adChecker_.emplace(host); }
+    void afterFrame() override;
+
     /// Replies (confirmations, videos) reach the game through its exported callbacks.
     host::RecordingHost host{gameHostCallbacks()};
 
 private:
     void setSearchPaths(const std::string& overrideFolder);
     std::string savedConfigBaseUrl_;
+    std::optional<AdInvariantChecker> adChecker_;
 };
 
 }  // namespace vornik::test

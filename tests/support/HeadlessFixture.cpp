@@ -105,6 +105,7 @@ void HeadlessTest::advanceFrames(int frames) {
     engine::Director* director = engine::Director::getInstance();
     for (int i = 0; i < frames; ++i) {
         director->mainLoop(kFrameSeconds);
+        afterFrame();
     }
 }
 
@@ -135,6 +136,7 @@ bool HeadlessTest::runUntil(const std::function<bool()>& done, double realTimeou
             return false;
         }
         director->mainLoop(kFrameSeconds);
+        afterFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;

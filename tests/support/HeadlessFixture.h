@@ -71,6 +71,9 @@ protected:
     /// the real-time limit passes (for HTTP completions). Returns whether done() held.
     bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 10.0);
 
+    /// Runs after every frame that advance() and runUntil() run (checks that hold each frame).
+    virtual void afterFrame() {}
+
     engine::RecordingAudioBackend* audio() const { return env_.audio(); }
     const HeadlessEnvironment& environment() const { return env_; }
 

@@ -3,5 +3,6 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayTimeMeter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AdPacing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RectangleAds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RectangleOwners.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZkFiveManager.cpp
 )
