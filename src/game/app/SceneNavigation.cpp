@@ -19,3 +19,11 @@ void replaceSceneWithTransition(engine::Scene* scene, float seconds) {
     if (scene == nullptr) return;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(seconds, scene));
 }
+
+void showAsOnlyScene(engine::Scene* scene, float seconds) {
+    if (scene == nullptr) return;
+    engine::Director* director = engine::Director::getInstance();
+    // The scenes below the running one were left behind on the way here; they go unseen.
+    while (director->getSceneCount() > 1) director->popScene();
+    director->replaceScene(engine::TransitionFade::create(seconds, scene));
+}

@@ -15,3 +15,7 @@ void popSceneWithTransition(float seconds);
 void pushSceneWithTransition(engine::Scene* scene, float seconds = kSceneFadeSeconds);
 /// Replaces the running scene through a fade of the given length (null: nothing).
 void replaceSceneWithTransition(engine::Scene* scene, float seconds = kSceneFadeSeconds);
+/// Makes the scene the only one on the stack, through a fade from the running scene (null:
+/// nothing). The title and stage selection are reached this way: each is a screen the player
+/// comes to once, so no way round the game leaves a second one below.
+void showAsOnlyScene(engine::Scene* scene, float seconds = kSceneFadeSeconds);

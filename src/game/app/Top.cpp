@@ -104,7 +104,7 @@ void Top::addGestureListener() {
 void Top::start() {
     const int stageId = getNotClearStageId();
     if (stageId == 0) {
-        replaceSceneWithTransition(StageSelect::createScene());
+        showAsOnlyScene(StageSelect::createScene());
         return;
     }
     pushSceneWithTransition(openStage(stageId));

@@ -43,7 +43,7 @@ bool StageSelect::init() {
     });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 15, area.height - 50);
     background_->addChild(backButton);
-    backAction = [] { replaceSceneWithTransition(Top::createScene()); };
+    backAction = [] { showAsOnlyScene(Top::createScene()); };
 
     stageList = StageSelectLayer::create();
     stageList->setPosition(area.width * 0.5f, stageList->getContentSize().height * 0.5f + 100);
@@ -64,7 +64,7 @@ void StageSelect::backView() {
     stageList->runAction(
         engine::MoveTo::create(kSettleSeconds, engine::Vec2(centreX, stageList->getPositionY())));
     backAction = [] {
-        replaceSceneWithTransition(Top::createScene());
+        showAsOnlyScene(Top::createScene());
         // Shown as an advertisement on the way out; it grants nothing.
         if (NativeManager::isReadyVideo()) NativeManager::showVideoReward();
     };

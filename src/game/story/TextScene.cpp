@@ -82,7 +82,7 @@ void TextScene::onPageTapped() {
         // No story under this id (past the last stage, or content that skips it): nothing to
         // store and nothing to chain into, so the player goes back to the list.
         SoundManager::playSe(SoundManager::Tap);
-        replaceSceneWithTransition(StageSelect::createScene());
+        showAsOnlyScene(StageSelect::createScene());
         return;
     }
     if (pager_.turnPage()) finish();
@@ -91,11 +91,11 @@ void TextScene::onPageTapped() {
 void TextScene::finish() {
     StageManager::setSectionStatus(stageId_, 1, StageManager::Cleared);
     if (stageId_ == kEndingToStageSelect) {
-        replaceSceneWithTransition(StageSelect::createScene());
+        showAsOnlyScene(StageSelect::createScene());
         return;
     }
     if (stageId_ == kEndingToTitle) {
-        replaceSceneWithTransition(Top::createScene());
+        showAsOnlyScene(Top::createScene());
         return;
     }
     const int next = stageId_ + 1;

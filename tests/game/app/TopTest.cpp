@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Top.h"
+#include "menus/StageSelect.h"
+#include "play/Play.h"
+#include "play/QuestionLayer.h"
 #include "config/AppInfo.h"
 #include "content/GameManager.h"
 #include "engine/scene/Button.h"
@@ -17,6 +20,20 @@ protected:
         audio()->clear();
         host.clear();
         return mainNode<Top>();
+    }
+
+    // Closes the question popup and pages through the story overlay of a fresh play scene.
+    void closeBriefing() {
+        for (int step = 0; step < 10; ++step) {
+            if (auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"))) {
+                tapNode(question->getCloseButton());
+            } else if (engine::Node* overlay = findByClass("TextLayer"); overlay && !overlay->getChildren().empty()) {
+                tap({320, 300});
+            } else {
+                return;
+            }
+            advance(0.1f);
+        }
     }
 };
 
@@ -92,6 +109,39 @@ TEST_F(TopTest, StartOpensTheFirstPlayableStageOrStageSelection) {
         EXPECT_EQ(mainClass(), c.opens);
         EXPECT_EQ(sceneCount(), c.scenes);
         engine::Director::resetInstance();
+    }
+}
+
+// Title -> story -> play -> back (to the list) -> back (to the title), round after round: the
+// title and the list are screens the player reaches once, so the stack never holds two.
+TEST_F(TopTest, GoingRoundThroughStoryPlayListAndTitleKeepsOneSceneOnTheStack) {
+    install({story(1, "one", "a"), story(2, "two", "b")}, {riddle(2)});
+    keepAdsAndPromptsAway();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        setStatus(1, StageManager::Playable);
+        setStatus(2, StageManager::Locked);
+        if (round == 0) openTitle();
+        ASSERT_EQ(mainClass(), "Top");
+        tapNode(mainNode<Top>()->getStartButton());
+        settle();
+        ASSERT_EQ(mainClass(), "TextScene");
+        for (int page = 0; page < 4 && mainClass() == "TextScene"; ++page) {
+            tap({320, 568});
+            settle();
+        }
+        ASSERT_EQ(mainClass(), "Play");
+        auto* play = mainNode<Play>();
+        closeBriefing();
+        tapNode(play->getBackButton());
+        settle();
+        settle();
+        ASSERT_EQ(mainClass(), "StageSelect") << dump();
+        EXPECT_EQ(sceneCount(), 1u);
+        tapNode(mainNode<StageSelect>()->backButton);
+        settle();
+        EXPECT_EQ(mainClass(), "Top");
+        EXPECT_EQ(sceneCount(), 1u);
     }
 }
 
