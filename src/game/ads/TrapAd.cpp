@@ -1,5 +1,6 @@
 #include "ads/TrapAd.h"
 
+#include "ads/RectangleOwners.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
@@ -17,7 +18,7 @@ bool TrapAd::init() {
     if (!initWithColor(engine::Color4B{0, 0, 0, 255})) return false;
     PopupSupport::fillScreen(this);
 
-    NativeManager::showRectangle(NativeManager::TrapAd, drawAdPosition());
+    RectangleOwners::show(this, NativeManager::TrapAd, drawAdPosition());
 
     closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] { close(); },
                                               PopupSupport::Sound::Silent);
@@ -35,6 +36,6 @@ float TrapAd::drawAdPosition() {
 }
 
 void TrapAd::close() {
-    NativeManager::hideRectangle(NativeManager::TrapAd);
+    RectangleOwners::hide(NativeManager::TrapAd);
     removeFromParent();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ads/AdPacing.h"
+#include "ads/RectangleOwners.h"
 #include "config/AppInfo.h"
 #include "content/GameManager.h"
 #include "engine/action/Action.h"
@@ -140,7 +141,8 @@ void QandALayer::showQuestion() {
         button->setName(text);
     }
     countLabel->setString(std::to_string(questionCount) + "/" + std::to_string(AppInfo::getInstance()->questionNum));
-    NativeManager::showRectangle(NativeManager::Results, 20);
+    // Shown for this questionnaire: it goes when the questionnaire does.
+    RectangleOwners::show(this, NativeManager::Results, 20);
 }
 
 void QandALayer::showCushion(const std::string& answer) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ads/RectangleOwners.h"
 #include "content/GameManager.h"
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
@@ -219,7 +220,7 @@ void DatePlay::openDateResult() {
     if (!result) return;
     result->onNext = [this] { afterResult(); };
     addPopup(result);
-    paceResultAd();
+    paceResultAd(result);
 }
 
 void DatePlay::afterResult() {
@@ -264,15 +265,15 @@ void DatePlay::openNext() {
 }
 
 void DatePlay::openRetry() {
-    prepareRetry();
     DateRetryLayer* retry = DateRetryLayer::create(stageData.gender);
     if (!retry) return;
+    prepareRetry(retry);
     retry->onAgain = [this] {
-        NativeManager::hideRectangle(NativeManager::Retry);
+        RectangleOwners::hide(NativeManager::Retry);
         retryIllust();
     };
-    retry->onList = [] {
-        NativeManager::hideRectangle(NativeManager::Retry);
+    retry->onList = [this] {
+        RectangleOwners::hide(NativeManager::Retry);
         leaveToStageSelect();
     };
     addPopup(retry);

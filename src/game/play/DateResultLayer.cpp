@@ -5,6 +5,7 @@
 
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
+#include "game/ads/RectangleOwners.h"
 #include "game/platform/NativeManager.h"
 #include "game/results/PopupSupport.h"
 #include "game/text/UtilString.h"
@@ -71,7 +72,7 @@ bool DateResultLayer::init(StageManager::kScore grade, const StageManager::Stage
     auto* next = PopupSupport::createButton("date/btn_next.png", [this] {
         RefPtr<DateResultLayer> keepAlive(this);
         // Hidden before onNext, so an advertisement the scene shows next stays up.
-        NativeManager::hideRectangle(NativeManager::Results);
+        RectangleOwners::hide(NativeManager::Results);
         PopupSupport::notify(onNext, "onNext");
         removeFromParent();
     });

@@ -42,6 +42,8 @@ bool DateRetryLayer::init(StageManager::kGender gender) {
     list->setPosition(bgSize.width * 0.5f - listSize.width * 0.5f - 18.0f,
                       bgSize.height * 0.5f + listSize.height * 0.5f + 20.0f);
     bg->addChild(list);
-    // No touch guard: touches outside the two buttons reach the date scene below.
+    // Like every popup it keeps touches from the scene below: the header's back and settings
+    // buttons under it would leave or stack a second rectangle over its own.
+    PopupSupport::blockTouchesBelow(this);
     return true;
 }

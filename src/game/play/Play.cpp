@@ -74,6 +74,7 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
         sectionId = stageData.sections.front().sectionId;
     }
     currentSection = sectionId;
+    verdictGiven = false;
     illustView = IllustSprite::create(stageData, sectionRecord());
     if (illustView) {
         illustView->onAnswerTap = [this] { answered(); };
@@ -86,6 +87,7 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
 }
 
 void Play::answered() {
+    verdictGiven = true;
     // The tap animation outlasts a press of the back button; a player who has left gets no
     // verdict, so no popup or advertisement opens over the next scene.
     if (isLeaving()) return;
@@ -111,6 +113,8 @@ void Play::storeClear() {
     const std::map<std::string, int> next = nextStage();
     storeClearAndUnlock(stageData.stageId, currentSection, next.at("stage"), next.at("section"));
 }
+
+bool Play::verdictOnItsWay() const { return illustView && illustView->isAnswered() && !verdictGiven; }
 
 void Play::retrySection() { setIllust(stageData.stageId, currentSection, true); }
 

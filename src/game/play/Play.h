@@ -35,6 +35,7 @@ protected:
     void storeClear() override;
     void retrySection() override;
     void advance() override;
+    bool verdictOnItsWay() const override;
 
 private:
     void addDescriptionImage();
@@ -42,4 +43,5 @@ private:
 
     int currentSection = 0;
     IllustSprite* illustView = nullptr;
+    bool verdictGiven = false;  ///< the current illustration's accepted tap has had its verdict
 };

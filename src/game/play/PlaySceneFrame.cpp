@@ -1,6 +1,7 @@
 #include "play/PlaySceneFrame.h"
 
 #include "ads/AdPacing.h"
+#include "ads/RectangleOwners.h"
 #include "app/SceneNavigation.h"
 #include "app/StageRouter.h"
 #include "config/AppInfo.h"
@@ -85,26 +86,30 @@ Sprite* PlaySceneFrame::createHeader() {
     const Size size = header->getContentSize();
     const float y = size.height - 50.0f;
 
-    backButton = PopupSupport::createButton("play/btn_back.png", [this] {
-        leaving_ = true;
-        leaveToStageSelect();
-    });
+    backButton = PopupSupport::createButton("play/btn_back.png", [this] { leaveToStageSelect(); });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 10.0f, y);
     header->addChild(backButton);
 
-    configButton = PopupSupport::createButton("play/btn_config.png", [this] { openConfig(); });
+    // While a verdict is on its way the header opens nothing: the verdict comes next.
+    configButton = PopupSupport::createButton("play/btn_config.png", [this] {
+        if (!verdictOnItsWay()) openConfig();
+    });
     const float configX = size.width - configButton->getContentSize().width * 0.5f - 10.0f;
     configButton->setPosition(configX, y);
     header->addChild(configButton);
 
-    questionButton = PopupSupport::createButton(questionButtonImage(), [this] { onQuestionButton(); });
+    questionButton = PopupSupport::createButton(questionButtonImage(), [this] {
+        if (!verdictOnItsWay()) onQuestionButton();
+    });
     const float questionX = configX - configButton->getContentSize().width * 0.5f - 10.0f -
                             questionButton->getContentSize().width * 0.5f;
     questionButton->setPosition(questionX, y);
     header->addChild(questionButton);
 
     if (hasHintButton()) {
-        hintButton = PopupSupport::createButton("play/btn_hint.png", [this] { openHintDialog(); });
+        hintButton = PopupSupport::createButton("play/btn_hint.png", [this] {
+            if (!verdictOnItsWay()) openHintDialog();
+        });
         hintButton->setPosition(questionX - questionButton->getContentSize().width * 0.5f - 10.0f -
                                     hintButton->getContentSize().width * 0.5f,
                                 y);
@@ -158,9 +163,9 @@ void PlaySceneFrame::openConfig() {
         const std::string text = UtilString::format(Localize::getString("share_text_config"), story.stageName);
         NativeManager::shareTwitter(text + AppInfo::getInstance()->shareLink, image, {});
     };
-    config->onClose = [] { NativeManager::hideRectangle(NativeManager::Settings); };
+    config->onClose = [] { RectangleOwners::hide(NativeManager::Settings); };
     addPopup(config);
-    NativeManager::showRectangle(NativeManager::Settings, kRectangleOffset);
+    RectangleOwners::show(config, NativeManager::Settings, kRectangleOffset);
 }
 
 // Hints ---------------------------------------------------------------------------------
@@ -173,9 +178,9 @@ void PlaySceneFrame::openHintDialog() {
     HintDialogLayer* dialog = HintDialogLayer::create(stageData.stageId);
     if (!dialog) return;
     dialog->onSeeHint = [this] { startBonusHint(); };
-    dialog->onClose = [] { NativeManager::hideRectangle(NativeManager::HintOffer); };
+    dialog->onClose = [] { RectangleOwners::hide(NativeManager::HintOffer); };
     addPopup(dialog);
-    NativeManager::showRectangle(NativeManager::HintOffer, kRectangleOffset);
+    RectangleOwners::show(dialog, NativeManager::HintOffer, kRectangleOffset);
 }
 
 void PlaySceneFrame::openHint() {
@@ -184,7 +189,7 @@ void PlaySceneFrame::openHint() {
 }
 
 void PlaySceneFrame::startBonusHint() {
-    NativeManager::hideRectangle(NativeManager::HintOffer);
+    RectangleOwners::hide(NativeManager::HintOffer);
     if (GameManager::getHintCheckCount() <= 2) {
         NativeManager::sendScreen(UtilString::format("ボーナスヒント%d_%d", stageData.stageId, sectionId()));
         GameManager::incrementHintCheckCount();
@@ -263,7 +268,7 @@ void PlaySceneFrame::openClear() {
         };
     }
     addPopup(clear);
-    if (pacesClearResult()) paceResultAd();
+    if (pacesClearResult()) paceResultAd(clear);
 }
 
 void PlaySceneFrame::openMiss() {
@@ -277,37 +282,42 @@ void PlaySceneFrame::openMiss() {
         };
     }
     addPopup(miss);
-    paceResultAd();
+    paceResultAd(miss);
 }
 
-void PlaySceneFrame::paceResultAd() {
-    NativeManager::showRectangle(NativeManager::Results, kRectangleOffset);
-    pendingAdAction = AdPacing::countResult(GameManager::getInstance()->trapCounter,
-                                            AppInfo::getInstance()->trapCount, meter_, this);
+void PlaySceneFrame::paceResultAd(Node* resultPopup) {
+    if (resultPopup) RectangleOwners::show(resultPopup, NativeManager::Results, kRectangleOffset);
+    engine::RefPtr<Action> due = AdPacing::countResult(GameManager::getInstance()->trapCounter,
+                                                       AppInfo::getInstance()->trapCount, meter_, this);
+    // A trap ad still on its way from an earlier result stays this scene's to cancel: a result
+    // that brings none keeps its handle, and a new one takes the place of the old one.
+    if (!due) return;
+    AdPacing::cancelPendingAd(this, pendingAdAction);
+    pendingAdAction = due;
 }
 
 void PlaySceneFrame::dismissResult() { AdPacing::dismissResult(meter_, this, pendingAdAction); }
 
-void PlaySceneFrame::prepareRetry() {
-    NativeManager::showRectangle(NativeManager::Retry, kRectangleOffset);
+void PlaySceneFrame::prepareRetry(Node* retryPopup) {
+    RectangleOwners::show(retryPopup, NativeManager::Retry, kRectangleOffset);
     AdPacing::countInterstitial();
 }
 
 void PlaySceneFrame::openRetry() {
-    prepareRetry();
     RetryLayer* retry = RetryLayer::create();
     if (!retry) return;
+    prepareRetry(retry);
     retry->onAgain = [this] {
-        NativeManager::hideRectangle(NativeManager::Retry);
+        RectangleOwners::hide(NativeManager::Retry);
         retrySection();
     };
-    retry->onList = [] {
-        NativeManager::hideRectangle(NativeManager::Retry);
+    retry->onList = [this] {
+        RectangleOwners::hide(NativeManager::Retry);
         leaveToStageSelect();
     };
     retry->onAnswer = [this, retry] {
         NativeManager::sendScreen(UtilString::format("答えを見る%d_%d", stageData.stageId, missReportSection()));
-        NativeManager::hideRectangle(NativeManager::Retry);
+        RectangleOwners::hide(NativeManager::Retry);
         // Queued for a later frame; a player who has left by then keeps the revealed clear,
         // without popups and advertisements over the next scene.
         runLater([this] {
@@ -332,16 +342,16 @@ void PlaySceneFrame::offerAnswerShare(Node* retryPopup) {
         [self, popup] {
             auto* scene = self.get();
             if (!scene) return;
-            scene->share(ShareKind::Miss, [scene] {
-                // Queued for a later frame: a player who has left by then gets no next popup
-                // (and no advertisement) over the next scene.
+            // The share's completion, queued for a later frame, takes the retry popup away; a
+            // host that cannot share calls none, so the popup stays and the player can go on.
+            // A player who has left by then gets no next popup (and no advertisement).
+            scene->share(ShareKind::Miss, [scene, popup] {
                 if (scene->isLeaving()) return;
-                NativeManager::hideRectangle(NativeManager::Results);
+                RectangleOwners::hide(NativeManager::Retry);
+                if (auto* retry = popup.get()) retry->removeFromParent();
+                RectangleOwners::hide(NativeManager::Results);
                 scene->openNext();
             });
-            // The retry popup goes, and its advertisement with it, as on its other ways out.
-            NativeManager::hideRectangle(NativeManager::Retry);
-            if (auto* retry = popup.get()) retry->removeFromParent();
         },
         {});
     NativeManager::confirmMessage(Localize::getString("movie_answer"), Localize::getString("yes"),
@@ -376,7 +386,7 @@ void PlaySceneFrame::openNext() {
     if (!next) return;
     next->onShare = [this] { share(ShareKind::Clear, {}); };
     next->onNext = [this] { advance(); };
-    next->onList = [] { leaveToSceneBelow(); };
+    next->onList = [this] { leaveToSceneBelow(); };
     addPopup(next);
 }
 
@@ -388,18 +398,39 @@ void PlaySceneFrame::openStage(int stageId) {
         log("stage {} opens no scene; the play scene stays", stageId);
         return;
     }
-    leaving_ = true;
+    leave();
     pushWithFade(scene);
 }
 
-void PlaySceneFrame::openStory(int stageId) { pushWithFade(TextScene::createScene(stageId)); }
-
-void PlaySceneFrame::leaveToStageSelect() {
-    popSceneWithTransition(kLeaveSeconds);
-    replaceSceneWithTransition(StageSelect::createScene(), kFadeSeconds);
+void PlaySceneFrame::openStory(int stageId) {
+    leave();
+    pushWithFade(TextScene::createScene(stageId));
 }
 
-void PlaySceneFrame::leaveToSceneBelow() { popSceneWithTransition(kLeaveSeconds); }
+void PlaySceneFrame::leaveToStageSelect() {
+    leave();
+    // The list is reached once: it takes the place of every scene below this one.
+    showAsOnlyScene(StageSelect::createScene(), kLeaveSeconds);
+}
+
+void PlaySceneFrame::leaveToSceneBelow() {
+    leave();
+    popSceneWithTransition(kLeaveSeconds);
+}
+
+void PlaySceneFrame::leave() {
+    // The scene keeps running through its fade-out; nothing it was waiting for may open there.
+    leaving_ = true;
+    AdPacing::cancelPendingAd(this, pendingAdAction);
+    RectangleOwners::hideWithin(this);
+}
+
+void PlaySceneFrame::onExit() {
+    // However the scene goes (also replaced from outside), its trap ad and rectangles go too.
+    AdPacing::cancelPendingAd(this, pendingAdAction);
+    RectangleOwners::hideWithin(this);
+    Layer::onExit();
+}
 
 // Shares and host replies ---------------------------------------------------------------
 

@@ -134,12 +134,13 @@ protected:
     void addPopup(engine::Node* popup);
     /// Sets the section cleared and the given one playable unless it is already cleared.
     static void storeClearAndUnlock(int stageId, int sectionId, int nextStageId, int nextSectionId);
-    /// The result-ad pacing after a clear, miss or date-result popup (with rectangle ad 3).
-    void paceResultAd();
+    /// The result-ad pacing after a clear, miss or date-result popup, with rectangle ad 3 shown
+    /// for that popup.
+    void paceResultAd(engine::Node* resultPopup);
     /// A clear or miss popup closed: store the measurement and cancel a pending trap ad.
     void dismissResult();
-    /// Rectangle ad 2 and interstitial pacing, before a retry popup.
-    void prepareRetry();
+    /// Rectangle ad 2 for the retry popup about to be added, and interstitial pacing.
+    void prepareRetry(engine::Node* retryPopup);
     /// Counts a right answer when this is the section's first result, then marks it played.
     void countRightAnswer();
     /// Sends the retention report once for each threshold the cleared count reaches.
@@ -148,11 +149,15 @@ protected:
     /// with a 0.5 s fade); the scene stays when the rule gives none.
     void openStage(int stageId);
     /// Leaves for the story text of `stageId` the same way.
-    static void openStory(int stageId);
-    /// Back to the stage list: pop in 0.5 s and replace the scene below with stage select.
-    static void leaveToStageSelect();
+    void openStory(int stageId);
+    /// Back to the stage list through a 0.5 s fade; the list becomes the only scene.
+    void leaveToStageSelect();
     /// Back to the scene below: pop in 0.5 s.
-    static void leaveToSceneBelow();
+    void leaveToSceneBelow();
+    /// Whether an accepted answer is still playing its tap animation (the header then opens
+    /// nothing); the picture riddle's is, the other modes answer at once.
+    virtual bool verdictOnItsWay() const { return false; }
+    void onExit() override;
     /// Shares `kind`'s text and image; `completion` runs on a later main-thread turn, and only
     /// while this scene exists.
     void share(ShareKind kind, std::function<void()> completion);
@@ -178,6 +183,9 @@ private:
     void offerPaidHint();
     void openQuestionnaire();
     void offerAnswerShare(engine::Node* retryPopup);
+    /// The player leaves: the pending trap ad and every rectangle this scene holds go now,
+    /// and nothing opens during the fade-out.
+    void leave();
 
     PlayTimeMeter meter_;
     bool leaving_ = false;

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
@@ -190,7 +191,7 @@ LayerColor* RetryLayer::addDialogCover() {
 }
 
 void RetryLayer::showKeyInputDialog() {
-    NativeManager::hideRectangle(NativeManager::Retry);
+    RectangleOwners::hide(NativeManager::Retry);
     LayerColor* cover = addDialogCover();
 
     auto* panel = PopupSupport::createSprite("line/input/base.png");
@@ -200,7 +201,7 @@ void RetryLayer::showKeyInputDialog() {
 
     auto* close = PopupSupport::createButton("line/input/btn_close.png", [this, cover] {
         closeKeyInputDialog(cover);
-        NativeManager::showRectangle(NativeManager::Retry, kRetryAdOffset);
+        RectangleOwners::show(this, NativeManager::Retry, kRetryAdOffset);
     });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
@@ -262,7 +263,7 @@ void RetryLayer::checkKeyword() {
 }
 
 void RetryLayer::showLineDialog() {
-    NativeManager::hideRectangle(NativeManager::Retry);
+    RectangleOwners::hide(NativeManager::Retry);
     LayerColor* cover = addDialogCover();
 
     auto* panel = PopupSupport::createSprite("line/friend/dialog.png");
@@ -270,9 +271,9 @@ void RetryLayer::showLineDialog() {
     cover->addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    auto* close = PopupSupport::createButton("line/friend/btn_close.png", [cover] {
+    auto* close = PopupSupport::createButton("line/friend/btn_close.png", [this, cover] {
         cover->removeFromParent();
-        NativeManager::showRectangle(NativeManager::Retry, kRetryAdOffset);
+        RectangleOwners::show(this, NativeManager::Retry, kRetryAdOffset);
     });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
@@ -309,7 +310,7 @@ void RetryLayer::copyAppName() {
 }
 
 void RetryLayer::showFailedDialog() {
-    NativeManager::hideRectangle(NativeManager::Retry);
+    RectangleOwners::hide(NativeManager::Retry);
     LayerColor* cover = addDialogCover();
 
     auto* panel = PopupSupport::createSprite("popup/popup_bg.png");

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
+#include "game/ads/RectangleOwners.h"
 #include "game/platform/NativeManager.h"
 #include "game/results/PopupSupport.h"
 
@@ -34,7 +35,7 @@ bool VerdictLayer::initWithVerdict(SoundManager::SeType sound, const std::string
 void VerdictLayer::close() {
     RefPtr<VerdictLayer> keepAlive(this);
     // Hidden before onClose, so an advertisement the opener shows next stays up.
-    NativeManager::hideRectangle(NativeManager::Results);
+    RectangleOwners::hide(NativeManager::Results);
     PopupSupport::notify(onClose, "onClose");
     removeFromParent();
 }

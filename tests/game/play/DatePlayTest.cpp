@@ -23,6 +23,7 @@
 #include "play/DateResultLayer.h"
 #include "play/DateRetryLayer.h"
 #include "game/play/PopupHarness.h"
+#include "platform/NativeManager.h"
 #include "results/ClearLayer.h"
 #include "results/MissLayer.h"
 
@@ -62,6 +63,19 @@ protected:
         info->adNetworkTable = {0};
         info->trapNetworkTable = {0};
         installDocument(kDocument);
+        checkAdsEveryFrame();
+    }
+
+    // Answers both questions of stage 9 with no points and goes on from each result at once,
+    // which leaves the date missed.
+    void missTheDate(DatePlay* date) {
+        answerAndGoOn(date, 2);
+        answerAndGoOn(date, 0);
+    }
+
+    size_t showsOf(NativeManager::RectanglePlace place) const {
+        const std::vector<int> places = placesOf(host, "showRectangle");
+        return static_cast<size_t>(std::count(places.begin(), places.end(), static_cast<int>(place)));
     }
 
     // Opens the date and taps its intro card away.
@@ -352,6 +366,63 @@ TEST_F(DatePlayTest, DateResultNextKeepsAPendingTrapAd) {
     EXPECT_FALSE(date->getMeter().isMeasuring());
     advance(0.5f);  // the delay with no stored times is 0.3 s
     EXPECT_NE(findByClass("TrapAd"), nullptr);
+}
+
+// The trap ad of the second result is still on its way when the date ends in a miss whose own
+// result brings no ad: the handle is kept, so closing the miss popup still stops it.
+TEST_F(DatePlayTest, ClosingTheMissPopupStopsATrapAdAnEarlierResultLeftOnItsWay) {
+    AppInfo* info = AppInfo::getInstance();
+    info->trapCount = 2;
+    info->trapOn = true;
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    missTheDate(date);  // results 1 and 2; the second one's trap ad is due after 0.3 s
+    ASSERT_NE(findByClass("MissLayer"), nullptr);  // result 3, below the threshold again
+    EXPECT_TRUE(date->hasPendingAd());
+    closeVerdict("MissLayer");
+    advance(1.0f);
+    EXPECT_NE(findByClass("DateRetryLayer"), nullptr);
+    EXPECT_EQ(findByClass("TrapAd"), nullptr);
+    EXPECT_EQ(showsOf(NativeManager::TrapAd), 0u);
+}
+
+// Back while a result's trap ad is on its way: the ad belongs to the scene being left, so it is
+// never built during the fade, and no rectangle or hidden banner is left over stage selection.
+TEST_F(DatePlayTest, BackWhileATrapAdIsOnItsWayBuildsNoTrapAdOnTheLeavingScene) {
+    AppInfo* info = AppInfo::getInstance();
+    info->trapCount = 1;
+    info->trapOn = true;
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    answerAndGoOn(date, 2);
+    ASSERT_TRUE(date->hasPendingAd());
+    tapNode(date->getBackButton());
+    advance(1.5f);
+    ASSERT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_EQ(showsOf(NativeManager::TrapAd), 0u);
+    EXPECT_EQ(host.callsOf("showFooterBanner").size(), host.callsOf("hideFooterBanner").size());
+}
+
+// The date retry popup guards the scene below like every popup: neither the header's back nor
+// its settings button works under it, and its list button takes place 2 away with it.
+TEST_F(DatePlayTest, TheDateRetryPopupKeepsTheHeaderAwayUntilItsListButtonLeaves) {
+    DatePlay* date = start(9);
+    ASSERT_NE(date, nullptr);
+    missTheDate(date);
+    closeVerdict("MissLayer");
+    auto* retry = dynamic_cast<DateRetryLayer*>(findByClass("DateRetryLayer"));
+    ASSERT_NE(retry, nullptr);
+    tapNode(date->getConfigButton());
+    tapNode(date->getBackButton());
+    advance(1.0f);
+    EXPECT_EQ(findByClass("ConfigLayer"), nullptr);
+    ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
+    EXPECT_EQ(showsOf(NativeManager::Settings), 0u);
+
+    tapNode(findByImage(retry, "result/retry/btn_list.png"));
+    advance(1.2f);
+    ASSERT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);
 }
 
 TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {

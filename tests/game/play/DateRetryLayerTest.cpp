@@ -55,17 +55,20 @@ TEST_F(DateRetryLayerTest, AgainIsPlacedByItsUnscaledSizeAndDrawnAtThreeQuarters
     EXPECT_EQ(Vec2(list.getMidX(), list.getMidY()), Vec2(20 + 300 - 90 - 18, 218 + 350 + 40 + 20));
 }
 
-TEST_F(DateRetryLayerTest, ListStaysAgainLeavesAndOtherTouchesReachTheScene) {
+// Like every popup it keeps touches from the scene below (the header's buttons among them).
+TEST_F(DateRetryLayerTest, ListStaysAgainLeavesAndOtherTouchesStayAwayFromTheScene) {
     engine::RefPtr<DateRetryLayer> popup(open(1));
     tap(Vec2(30, 30));
-    EXPECT_EQ(below->touches(), 1);
+    tap(Vec2(60, 1100));
+    EXPECT_EQ(below->touches(), 0);
     tapNode(findButton(popup.get(), "image/result/retry/btn_list.png"));
     EXPECT_NE(popup->getParent(), nullptr);
     tapNode(findButton(popup.get(), "image/result/retry/btn_again.png"));
     EXPECT_EQ(outcomes, (std::vector<std::string>{"list", "again"}));
     EXPECT_EQ(effects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
     EXPECT_EQ(popup->getParent(), nullptr);
-    EXPECT_EQ(below->touches(), 1);
+    tap(Vec2(30, 30));
+    EXPECT_EQ(below->touches(), 1);  // with the popup gone the scene takes touches again
 }
 
 }  // namespace

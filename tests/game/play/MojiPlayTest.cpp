@@ -44,6 +44,7 @@ protected:
     MojiPlayTest() {
         useDemoStrings();
         keepAdsAndPromptsAway();
+        checkAdsEveryFrame();
     }
 
     // Opens the stage and closes the question popup that briefs the player.

@@ -17,6 +17,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/play/PopupHarness.h"
 #include "hints/HintDialogLayer.h"
+#include "hints/HintLayer.h"
+#include "hints/QandALayer.h"
 #include "play/IllustSprite.h"
 #include "play/QuestionLayer.h"
 #include "platform/CustomEvents.h"
@@ -60,9 +62,39 @@ protected:
         // Rectangle ads from the host's own network, so their calls are recorded as made.
         info->rectangleOn = true;
         info->adNetworkTable = {0};
+        info->trapNetworkTable = {0};
         // A scene below the play scene, as stage select or the title would be.
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
+        checkAdsEveryFrame();
+    }
+
+    // The button inside `root` made from the image ("result/retry/btn_answer.png").
+    engine::Button* buttonWithImage(Node* root, const std::string& image) const {
+        for (Node* node : findAllByClass("Button")) {
+            if (node->getDescriptionImage().find(image) == std::string::npos) continue;
+            for (Node* up = node; up; up = up->getParent()) {
+                if (up == root) return dynamic_cast<engine::Button*>(node);
+            }
+        }
+        return nullptr;
+    }
+
+    // Releases the newest retry popup's try-again button.
+    void tapAgain() {
+        Node* retry = newest<Node>("RetryLayer");
+        ASSERT_NE(retry, nullptr);
+        tapNode(buttonWithImage(retry, "result/retry/btn_again.png"));
+        advanceFrames(1);
+    }
+
+    // Starts section 2 of stage 2, closes its question and misses by tapping beside the answer.
+    Play* startAndTapBesideTheAnswer() {
+        Play* play = start(2, 2);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        tap(onIllustration(play, 500, 500));
+        return play;
     }
 
     Play* start(int stage, int section) {
@@ -260,7 +292,7 @@ TEST_F(PlayTest, RetryAndNextPopupsShareOneInterstitialCounterAcrossScenes) {
     Play* play = start(2, 1);
     play->openMiss();
     closeVerdict("MissLayer");  // retry popup: 1
-    newest<RetryLayer>("RetryLayer")->onAgain();
+    tapAgain();
     play->openClear();
     closeVerdict("ClearLayer");  // next popup: 2
     EXPECT_EQ(host.countOf("showInterstitial"), 0u);
@@ -294,7 +326,7 @@ TEST_F(PlayTest, ARightAnswerCountsOnlyWithoutAnEarlierMiss) {
     const int group = play->getStageData().groupId;
     play->openMiss();
     closeVerdict("MissLayer");
-    newest<RetryLayer>("RetryLayer")->onAgain();
+    tapAgain();
     play->openClear();
     closeVerdict("ClearLayer");
     EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 0);
@@ -310,7 +342,7 @@ TEST_F(PlayTest, ARetryReopensTheQuestionButNotTheStoryOverlay) {
     play->openMiss();
     closeVerdict("MissLayer");
     const size_t questions = findAllByClass("QuestionLayer").size();
-    newest<RetryLayer>("RetryLayer")->onAgain();
+    tapAgain();
     advanceFrames(1);
     EXPECT_EQ(findAllByClass("QuestionLayer").size(), questions + 1);
     EXPECT_TRUE(newest<Node>("TextLayer")->getChildren().empty());
@@ -360,7 +392,8 @@ TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
     advanceFrames(1);  // the share is made; the next popup waits for a later frame
     ASSERT_EQ(host.countOf("shareTwitter"), 1u);
     host.clear();
-    tapNode(play->getBackButton());
+    // The retry popup stays until the share's completion: its list button leaves meanwhile.
+    tapNode(buttonWithImage(newest<Node>("RetryLayer"), "result/retry/btn_list.png"));
     advance(1.5f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_EQ(host.countOf("showInterstitial"), 0u);
@@ -394,6 +427,49 @@ TEST_F(PlayTest, AnAnswerArrivingAfterBackOpensNothingOverTheNextScene) {
     EXPECT_NE(status(2, 2), StageManager::Cleared);
 }
 
+// While the verdict is on its way (the 1.4 s tap animation) the header opens nothing, so the
+// verdict never comes over the settings popup or a hint offer with a second rectangle.
+TEST_F(PlayTest, TheHeaderOpensNothingWhileTheVerdictIsOnItsWay) {
+    Play* play = startAndTapBesideTheAnswer();
+    advance(0.5f);
+    tapNode(play->getConfigButton());
+    tapNode(play->getHintButton());
+    tapNode(play->getQuestionButton());
+    advance(1.2f);
+    ASSERT_NE(findByClass("MissLayer"), nullptr);
+    EXPECT_EQ(findByClass("ConfigLayer"), nullptr);
+    EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
+    EXPECT_EQ(findAllByClass("QuestionLayer").size(), 0u);
+    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::Results});
+}
+
+// A host that cannot share: the confirmed share-for-answer does nothing, so the retry popup and
+// its rectangle stay and the player can still try again.
+TEST_F(PlayTest, ShareForAnswerWithoutTheHostMethodLeavesTheRetryPopupWhereItIs) {
+    AppInfo::getInstance()->useAnswerMovieReward = false;
+    AppInfo::getInstance()->useLineAt = false;
+    host.leaveOut("shareTwitter");
+    Play* play = startAndTapBesideTheAnswer();
+    advance(1.5f);
+    closeVerdict("MissLayer");
+    auto* retry = newest<RetryLayer>("RetryLayer");
+    ASSERT_NE(retry, nullptr);
+    tapNode(buttonWithImage(retry, "result/retry/btn_answer.png"));
+    ASSERT_EQ(host.countOf("confirmMessage"), 1u);
+    host.replyConfirm(true);
+    advanceFrames(3);
+    ASSERT_EQ(newest<RetryLayer>("RetryLayer"), retry);
+    EXPECT_EQ(findByClass("NextLayer"), nullptr);
+    EXPECT_EQ(lastPlace("showRectangle"), NativeManager::Retry);
+    EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::Results);
+
+    tapNode(buttonWithImage(retry, "result/retry/btn_again.png"));
+    advanceFrames(1);
+    EXPECT_EQ(findByClass("RetryLayer"), nullptr);
+    EXPECT_NE(findByClass("QuestionLayer"), nullptr);
+    EXPECT_EQ(play->sectionId(), 2);
+}
+
 // A revealed answer is queued for the next frame; leaving in between keeps the clear the
 // player earned, without its popup and advertisement.
 TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
@@ -418,8 +494,13 @@ TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
 
 class PlayHintTest : public PlayTest {
 protected:
+    PlayHintTest() { AppInfo::getInstance()->qaList = {AppInfo::QaData{"好き？", "はい", "いいえ"}}; }
+
     void takeHint(Play* play) {
         play->openHintDialog();
+        takeHintFromTheOpenOffer();
+    }
+    void takeHintFromTheOpenOffer() {
         auto* dialog = newest<HintDialogLayer>("HintDialogLayer");
         ASSERT_NE(dialog, nullptr);
         tapNode(dialog->getSeeHintButton());
@@ -523,6 +604,39 @@ TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
     advanceFrames(1);
     EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::HintOffer);
     EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+}
+
+// The questionnaire shows rectangle 3 with its questions; when it ends, the rectangle goes with
+// it, so nothing covers the illustration under the hint that follows.
+TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
+    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+    AppInfo* info = AppInfo::getInstance();
+    info->useHintMovieReward = false;
+    info->questionNum = 1;
+    info->qaTrapCount = 1000;
+    Play* play = start(2, 2);
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+    tapNode(play->getHintButton());
+    advanceFrames(1);
+    takeHintFromTheOpenOffer();
+    host.replyConfirm(true);
+    advanceFrames(2);
+    auto* questionnaire = newest<QandALayer>("QandALayer");
+    ASSERT_NE(questionnaire, nullptr);
+    EXPECT_EQ(lastPlace("showRectangle"), NativeManager::Results);
+    tapNode(questionnaire->getYesButton());
+    advanceFrames(1);
+    tapNode(questionnaire->getEndButton());
+    advanceFrames(1);
+    EXPECT_EQ(findByClass("QandALayer"), nullptr);
+    auto* hint = newest<HintLayer>("HintLayer");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::Results);
+    tapNode(hint->getCloseButton());
+    advanceFrames(1);
+    EXPECT_EQ(findByClass("HintLayer"), nullptr);
+    EXPECT_EQ(host.callsOf("showFooterBanner").size(), host.callsOf("hideFooterBanner").size());
 }
 
 // Content errors ------------------------------------------------------------------------
