@@ -17,6 +17,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/ImageWorker.h"
 #include "engine/platform/Sdl.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderContext.h"
@@ -79,6 +80,7 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
     engine::HttpClient::destroyInstance();
+    engine::ImageWorker::destroyInstance();
     engine::Clock::useWallTime();
     engine::Director::resetInstance();
     host_.reset();

@@ -14,6 +14,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/ImageWorker.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -79,9 +80,10 @@ HeadlessEnvironment::HeadlessEnvironment() : dataDir_(makeTemporaryDirectory()) 
 }
 
 HeadlessEnvironment::~HeadlessEnvironment() {
-    // No request of this test may still be running when its director goes: the worker hands
-    // completions to the director's queue.
+    // No request or picture of this test may still be in work when its director goes: the
+    // workers hand completions to the director's queue.
     engine::HttpClient::destroyInstance();
+    engine::ImageWorker::destroyInstance();
     engine::Director::resetInstance();
     engine::AutoreleasePool::getInstance().clear();
     engine::TextureCache::getInstance()->removeAllTextures();
@@ -94,6 +96,7 @@ HeadlessEnvironment::~HeadlessEnvironment() {
 
 void HeadlessTest::TearDown() {
     engine::HttpClient::destroyInstance();
+    engine::ImageWorker::destroyInstance();
     engine::Director::resetInstance();
 }
 

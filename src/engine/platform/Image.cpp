@@ -3,11 +3,67 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Sdl.h"
 
 namespace engine {
+
+namespace {
+
+constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Signature, then the IHDR chunk's length and type, then width and height.
+constexpr size_t kPngWidthAt = 16;
+constexpr size_t kPngHeaderBytes = 24;
+
+uint32_t bigEndian16(const uint8_t* bytes) { return static_cast<uint32_t>(bytes[0] << 8 | bytes[1]); }
+
+uint32_t bigEndian32(const uint8_t* bytes) { return bigEndian16(bytes) << 16 | bigEndian16(bytes + 2); }
+
+bool isPng(const uint8_t* data, size_t size) {
+    return size >= kPngHeaderBytes && std::equal(std::begin(kPngSignature), std::end(kPngSignature), data) &&
+           std::equal(data + 12, data + 16, "IHDR");
+}
+
+bool isJpeg(const uint8_t* data, size_t size) { return size >= 4 && data[0] == 0xFF && data[1] == 0xD8; }
+
+// Start-of-frame markers carry the frame's size; C4 (Huffman tables), C8 (reserved) and CC
+// (arithmetic coding conditions) share the range but are not frames.
+bool isStartOfFrame(uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool hasNoLength(uint8_t marker) { return marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7); }
+
+// Walks the JPEG's segments up to the first frame header; false when a scan or the end of
+// the picture comes first, or the bytes run out.
+bool readJpegSize(const uint8_t* data, size_t size, Image::DeclaredSize& declared) {
+    size_t pos = 2;
+    while (pos < size) {
+        if (data[pos] != 0xFF) return false;
+        while (pos < size && data[pos] == 0xFF) ++pos;  // fill bytes
+        if (pos >= size) return false;
+        const uint8_t marker = data[pos++];
+        if (hasNoLength(marker)) continue;
+        if (marker == 0xD9 || marker == 0xDA || pos + 2 > size) return false;
+        const size_t length = bigEndian16(data + pos);
+        if (length < 2) return false;
+        if (isStartOfFrame(marker)) {
+            // Length, sample precision, then height and width.
+            if (pos + 7 > size) return false;
+            declared.height = bigEndian16(data + pos + 3);
+            declared.width = bigEndian16(data + pos + 5);
+            return true;
+        }
+        pos += length;
+    }
+    return false;
+}
+
+}  // namespace
 
 Image* Image::create() {
     auto* image = new Image();
@@ -35,16 +91,58 @@ bool Image::initWithImageFile(const std::string& path) {
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
+    initSdl(false);
+    return decode(data, size, nullptr);
+}
+
+bool Image::readDeclaredSize(const uint8_t* data, size_t size, DeclaredSize& declared) {
+    declared = {};
+    if (data == nullptr) return false;
+    if (isPng(data, size)) {
+        declared.width = bigEndian32(data + kPngWidthAt);
+        declared.height = bigEndian32(data + kPngWidthAt + 4);
+    } else if (!isJpeg(data, size) || !readJpegSize(data, size, declared)) {
+        declared = {};
+        return false;
+    }
+    if (declared.width == 0 || declared.height == 0) {
+        declared = {};
+        return false;
+    }
+    return true;
+}
+
+RefPtr<Image> Image::decodeDownloaded(const uint8_t* data, size_t size) {
+    DeclaredSize declared;
+    if (!readDeclaredSize(data, size, declared)) {
+        log("downloaded picture refused: not a PNG or JPEG whose header gives its size");
+        return {};
+    }
+    if (declared.width > kMaxDownloadedSide || declared.height > kMaxDownloadedSide) {
+        log("downloaded picture refused: {} x {} pixels is larger than {} x {}", declared.width, declared.height,
+            kMaxDownloadedSide, kMaxDownloadedSide);
+        return {};
+    }
+    RefPtr<Image> image(new Image());
+    image->release();  // the handle now holds the only reference
+    if (!image->decode(data, size, isPng(data, size) ? "PNG" : "JPG")) {
+        log("downloaded picture cannot be decoded: {}", IMG_GetError());
+        return {};
+    }
+    return image;
+}
+
+bool Image::decode(const uint8_t* data, size_t size, const char* type) {
     if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
         return false;
     }
-    initSdl(false);
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) {
         return false;
     }
-    // IMG_Load_RW looks at the bytes themselves, so names without an extension decode too.
-    return adopt(IMG_Load_RW(stream, 1));
+    // Without a type IMG_Load_RW looks at the bytes themselves, so names without an
+    // extension decode too; with one, only that decoder is tried.
+    return adopt(type != nullptr ? IMG_LoadTyped_RW(stream, 1, type) : IMG_Load_RW(stream, 1));
 }
 
 bool Image::adopt(SDL_Surface* decoded) {

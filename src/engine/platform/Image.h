@@ -1,5 +1,7 @@
 #pragma once
 // Decoded RGBA images: from files and bytes (PNG, JPEG), saved as PNG with alpha.
+// Bytes from a server go through decodeDownloaded, which reads the picture's size from its
+// header first and refuses pictures too large to hold in memory.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +15,24 @@ namespace engine {
 
 class Image : public Ref {
 public:
+    /// Widest and tallest downloaded picture accepted (at most 64 MiB of RGBA pixels).
+    static constexpr int kMaxDownloadedSide = 4096;
+
+    /// Width and height as a picture's header declares them.
+    struct DeclaredSize {
+        uint32_t width = 0;
+        uint32_t height = 0;
+    };
+
     static Image* create();
+    /// Reads the size from a PNG or JPEG header without decoding; false for other formats
+    /// and for headers that are cut short or declare no size (`declared` is then zero).
+    static bool readDeclaredSize(const uint8_t* data, size_t size, DeclaredSize& declared);
+    /// Decodes downloaded bytes: only PNG and JPEG whose header declares at most
+    /// kMaxDownloadedSide pixels each way are decoded; anything else is refused with a log
+    /// line before any pixel memory is taken. Safe on any thread once initSdl has run; the
+    /// image is not in the autorelease pool (the handle holds its only reference).
+    static RefPtr<Image> decodeDownloaded(const uint8_t* data, size_t size);
     ~Image() override;
 
     /// Decodes by content (the extension does not matter). False when it cannot be decoded.
@@ -29,6 +48,7 @@ public:
 
 private:
     Image() = default;
+    bool decode(const uint8_t* data, size_t size, const char* type);
     bool adopt(SDL_Surface* decoded);
     SDL_Surface* surface_ = nullptr;
 };

@@ -43,7 +43,8 @@ private:
     SDL_Renderer* textureRenderer_ = nullptr;
 };
 
-/// Textures keyed by resolved path or by URL.
+/// Textures keyed by resolved path or by URL. The director drops the ones that nothing but
+/// the cache holds whenever the scene changes; a file's texture is loaded again when asked for.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -53,6 +54,8 @@ public:
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
+    /// Drops every texture that no sprite, button or animation holds; returns how many.
+    size_t removeUnusedTextures();
     void removeAllTextures();
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/platform/Texture2D.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -110,6 +111,13 @@ Scene* Director::getTopScene() const {
     return stack_.empty() ? nullptr : stack_.back().get();
 }
 
+bool Director::holdsScene(const Scene* scene) const {
+    return scene && std::any_of(stack_.begin(), stack_.end(), [scene](const RefPtr<Scene>& entry) {
+               const TransitionFade* transition = asTransition(entry.get());
+               return entry.get() == scene || (transition && transition->getInScene() == scene);
+           });
+}
+
 bool Director::isInTransition() const {
     return runningScene_ && runningScene_->isTransition();
 }
@@ -200,6 +208,8 @@ void Director::mainLoop(float dt) {
     scheduler_->runFunctionsFromOtherThreads();
     if (nextScene_) {
         setNextScene();
+        // What only the texture cache still holds belonged to scenes that are gone.
+        TextureCache::getInstance()->removeUnusedTextures();
     }
     totalTime_ += dt;
     ++totalFrames_;

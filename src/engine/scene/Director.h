@@ -38,6 +38,9 @@ public:
     /// The scene that becomes the running one at the next frame (or the running one).
     Scene* getTopScene() const;
     size_t getSceneCount() const { return stack_.size(); }
+    /// True while the stack holds the scene, itself or as the scene a transition brings in:
+    /// from its push until it is popped or replaced, whether or not it has entered yet.
+    bool holdsScene(const Scene* scene) const;
     /// True while a transition scene is running; touches are not delivered then.
     bool isInTransition() const;
 

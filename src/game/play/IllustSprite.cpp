@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,12 +12,9 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/Touch.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/HttpClient.h"
-#include "engine/platform/Image.h"
-#include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "pictures/RemotePicture.h"
 #include "platform/SoundManager.h"
 #include "play/QuiloScrollView.h"
 #include "results/PopupSupport.h"
@@ -29,8 +27,6 @@ constexpr int kMarkerZOrder = 99;
 constexpr int kFlashFrames = 7;
 constexpr float kFlashFrameTime = 0.1f;
 constexpr int kFlashLoops = 2;
-
-bool namesUrl(const std::string& illust) { return illust.find("http") != std::string::npos; }
 
 std::string resourcePath(const std::string& illust) {
     return UtilString::replace(Localize::getImagePath("illust/%s"), "%s", illust);
@@ -57,10 +53,9 @@ bool IllustSprite::init(const StageManager::StageData& stage, const StageManager
     sectionData = section;
     answered = false;
 
-    if (namesUrl(stageData.illust)) {
-        auto* files = engine::FileUtils::getInstance();
-        if (!stageData.imageDir.empty() && files->isFileExist(stageData.imageDir)) {
-            showIllust(engine::Sprite::create(stageData.imageDir), true);
+    if (RemotePicture::isRemoteName(stageData.illust)) {
+        if (engine::Sprite* cached = RemotePicture::fromCacheFile(stageData.imageDir)) {
+            showIllust(cached, true);
         } else {
             illustDownload(stageData.illust, [this](engine::Sprite* sprite) { showIllust(sprite, true); });
         }
@@ -168,31 +163,5 @@ bool IllustSprite::answerCheck() const {
 }
 
 void IllustSprite::illustDownload(const std::string& url, std::function<void(engine::Sprite*)> loaded) {
-    if (!engine::HttpClient::isAllowedUrl(url, false)) {
-        engine::log("illustration {} is not an http or https address; not fetched", url);
-        return;
-    }
-    engine::HttpRequest request;
-    request.url = url;
-    request.callback = [self = engine::WeakRef<IllustSprite>(this), url, cacheFile = stageData.imageDir,
-                        loaded = std::move(loaded)](const engine::HttpResponse& response) {
-        if (!response.succeeded) {
-            engine::log("illustration download failed: {} ({})", url, response.error);
-            return;
-        }
-        engine::RefPtr<engine::Image> image(engine::Image::create());
-        if (!image->initWithImageData(reinterpret_cast<const uint8_t*>(response.body.data()), response.body.size())) {
-            engine::log("illustration download is not an image: {}", url);
-            return;
-        }
-        // Cached whether or not the view is still there, so the next visit needs no network.
-        engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image.get(), url);
-        if (cacheFile.empty() || !image->saveToFile(cacheFile)) {
-            engine::log("illustration cache file cannot be written: {}", cacheFile);
-        }
-        IllustSprite* view = self.get();
-        if (!view || !view->isRunning() || !loaded) return;
-        if (auto* sprite = engine::Sprite::createWithTexture(texture)) loaded(sprite);
-    };
-    engine::HttpClient::getInstance()->send(std::move(request));
+    RemotePicture::fetch(this, url, stageData.imageDir, std::move(loaded));
 }

@@ -36,9 +36,9 @@ public:
     /// (Re)builds the viewport around the sprite, the image filling the viewport's width with
     /// its top-left corner at the viewport's top-left. `downloaded` changes nothing.
     void setupScrollView(engine::Sprite* sprite, bool downloaded);
-    /// Fetches the illustration at an http or https URL, caches the texture under the URL and
-    /// the picture at the stage's cache file, then hands a sprite to `loaded`. Nothing happens
-    /// on failure, and nothing reaches this node once it has left the scene.
+    /// Fetches the illustration at an http or https URL (RemotePicture::fetch), caches it at
+    /// the stage's cache file and hands a sprite to `loaded` while this view can show it,
+    /// also when the reply comes before its scene has entered. Nothing happens on failure.
     void illustDownload(const std::string& url, std::function<void(engine::Sprite*)> loaded);
     /// Plays the tap animation at the tapped point, then calls onAnswerTap.
     void showAnimationFlush();

@@ -1,16 +1,13 @@
 #include "game/results/NextLayer.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/HttpClient.h"
-#include "engine/platform/Image.h"
-#include "engine/platform/Texture2D.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "game/pictures/RemotePicture.h"
 #include "game/platform/NativeManager.h"
 #include "game/results/PopupSupport.h"
 #include "game/text/Localize.h"
@@ -26,11 +23,6 @@ constexpr Size kTextArea{470.0f, 270.0f};
 constexpr Vec2 kTextAreaOrigin{90.0f, 350.0f};
 constexpr float kButtonBase = 120.0f;
 constexpr float kButtonGap = 20.0f;
-
-// Every name that mentions "http" anywhere counts as a picture on a server.
-bool isRemoteName(const std::string& answerImage) {
-    return answerImage.find("http") != std::string::npos;
-}
 
 }  // namespace
 
@@ -67,18 +59,15 @@ void NextLayer::addAnswerPicture(Sprite* background, const StageManager::Section
         background->addChild(picture);
         return;
     }
-    if (!isRemoteName(section.answerImage)) {
+    if (!RemotePicture::isRemoteName(section.answerImage)) {
         return;
     }
     // Pictures from a server sit one point right of where a resource picture would.
     const Vec2 remotePosition(bgSize.width * 0.5f + 1.0f, bgSize.height * 0.5f + kPictureRise);
-    if (FileUtils::getInstance()->isFileExist(section.illustPath)) {
-        if (auto* cached = Sprite::create(section.illustPath)) {
-            cached->setPosition(remotePosition);
-            background->addChild(cached);
-            return;
-        }
-        log("answer picture cache unreadable, fetching again: {}", section.illustPath);
+    if (auto* cached = RemotePicture::fromCacheFile(section.illustPath)) {
+        cached->setPosition(remotePosition);
+        background->addChild(cached);
+        return;
     }
     illustDownload(section.answerImage, section, [background, remotePosition](Sprite* picture) {
         if (picture) {
@@ -139,31 +128,5 @@ void NextLayer::addButtons(Sprite* background) {
 
 void NextLayer::illustDownload(const std::string& url, const StageManager::SectionData& section,
                                std::function<void(Sprite*)> loaded) {
-    if (!HttpClient::isAllowedUrl(url, false)) {
-        log("answer picture not fetched, not an http or https address: {}", url);
-        return;
-    }
-    HttpRequest request;
-    request.url = url;
-    request.callback = [self = WeakRef<NextLayer>(this), url, illustPath = section.illustPath,
-                        loaded = std::move(loaded)](const HttpResponse& response) {
-        if (!response.succeeded) {
-            return;
-        }
-        RefPtr<Image> image(Image::create());
-        if (!image->initWithImageData(reinterpret_cast<const uint8_t*>(response.body.data()), response.body.size())) {
-            log("answer picture could not be decoded: {}", url);
-            return;
-        }
-        Texture2D* texture = TextureCache::getInstance()->addImage(image.get(), url);
-        // Shown only on a popup that is still on screen; cached either way.
-        NextLayer* layer = self.get();
-        if (layer && layer->getParent() && loaded) {
-            loaded(Sprite::createWithTexture(texture));
-        }
-        if (!image->saveToFile(illustPath)) {
-            log("answer picture could not be cached: {}", illustPath);
-        }
-    };
-    HttpClient::getInstance()->send(std::move(request));
+    RemotePicture::fetch(this, url, section.illustPath, std::move(loaded));
 }

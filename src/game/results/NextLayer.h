@@ -18,9 +18,10 @@ public:
     static NextLayer* create(const StageManager::SectionData& section);
     bool init(const StageManager::SectionData& section);
 
-    /// Fetches the picture at an http or https URL. On success it is cached in the texture
-    /// cache under the URL and written to the section's illustPath; `loaded` receives a sprite
-    /// of it only while this popup still exists. Other schemes are not fetched.
+    /// Fetches the picture at an http or https URL (RemotePicture::fetch). On success it is
+    /// cached in the texture cache under the URL and written to the section's illustPath;
+    /// `loaded` receives a sprite of it only while this popup is still in a scene that stays.
+    /// Other schemes are not fetched.
     void illustDownload(const std::string& url, const StageManager::SectionData& section,
                         std::function<void(engine::Sprite*)> loaded);
 

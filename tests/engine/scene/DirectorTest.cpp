@@ -162,6 +162,37 @@ TEST_F(DirectorTest, FadeBackToAPushedOverSceneKeepsTheStackConsistent) {
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
 }
 
+TEST_F(DirectorTest, StackHoldsASceneFromItsPushUntilItIsPoppedOrReplaced) {
+    HookScene* a = scene("A");
+    director()->runWithScene(a);
+    advanceFrames(1);
+
+    // Pushed with a fade: held before its first frame, during the fade and after it.
+    HookScene* b = scene("B");
+    director()->pushScene(engine::TransitionFade::create(0.5f, b));
+    EXPECT_TRUE(director()->holdsScene(b));
+    EXPECT_FALSE(b->isRunning());
+    advance(0.25f);
+    EXPECT_TRUE(director()->holdsScene(b));
+    advance(0.5f);
+    EXPECT_TRUE(director()->holdsScene(b));
+    EXPECT_TRUE(director()->holdsScene(a));  // under a pushed scene
+
+    // Popped: leaving at once, although it stays on screen for the fade.
+    director()->popScene();
+    director()->replaceScene(engine::TransitionFade::create(0.5f, director()->getTopScene()));
+    EXPECT_FALSE(director()->holdsScene(b));
+    advance(0.25f);
+    EXPECT_FALSE(director()->holdsScene(b));
+    EXPECT_TRUE(director()->holdsScene(a));
+
+    HookScene* c = scene("C");
+    director()->replaceScene(c);
+    EXPECT_FALSE(director()->holdsScene(a));
+    EXPECT_TRUE(director()->holdsScene(c));
+    EXPECT_FALSE(director()->holdsScene(nullptr));
+}
+
 TEST_F(DirectorTest, WorkQueuedFromAnotherThreadRunsAtTheStartOfTheNextFrame) {
     director()->runWithScene(scene("A"));
     advanceFrames(1);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Texture2D.h"
@@ -15,6 +16,42 @@ namespace vornik::test {
 namespace {
 
 using engine::Image;
+
+enum class Format { Png, Jpeg };
+
+/// The bytes of a picture of one colour as SDL_image encodes it.
+std::vector<uint8_t> encoded(int width, int height, Format format) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 90, 120, 150, 255));
+    const std::string path = testFile(format == Format::Png ? "encoded.png" : "encoded.jpg");
+    const int saved = format == Format::Png ? IMG_SavePNG(surface, path.c_str()) : IMG_SaveJPG(surface, path.c_str(), 90);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(saved, 0) << IMG_GetError();
+    return engine::FileUtils::getInstance()->getDataFromFile(path);
+}
+
+void putBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
+}
+
+/// A real PNG whose header is made to declare another size (the data stays small).
+std::vector<uint8_t> pngDeclaring(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes = encoded(4, 4, Format::Png);
+    putBigEndian(bytes, 16, width, 4);
+    putBigEndian(bytes, 20, height, 4);
+    return bytes;
+}
+
+/// A JPEG start: SOI, a JFIF segment, fill bytes, Huffman tables, then a progressive frame.
+std::vector<uint8_t> jpegHeaderDeclaring(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> bytes = {0xFF, 0xD8,                                                     // SOI
+                                  0xFF, 0xE0, 0x00, 0x07, 'J', 'F', 'I', 'F', 0x00,               // APP0
+                                  0xFF, 0xFF, 0xC4, 0x00, 0x03, 0x00,                             // fill, DHT
+                                  0xFF, 0xC2, 0x00, 0x0B, 0x08, 0, 0, 0, 0, 0x01, 0x01, 0x11, 0x00};  // SOF2
+    putBigEndian(bytes, 22, height, 2);
+    putBigEndian(bytes, 24, width, 2);
+    return bytes;
+}
 
 engine::Color4B pixelAt(const Image& image, int x, int y) {
     SDL_Surface* surface = image.getSurface();
@@ -75,6 +112,96 @@ TEST_F(ImageTest, TextureCacheKeysFilesByFullPathAndDownloadsByKey) {
     cache->removeTextureForKey("https://example.com/a.png");
     EXPECT_EQ(cache->getTextureForKey("https://example.com/a.png"), nullptr);
     engine::FileUtils::getInstance()->clearSearchPaths();
+}
+
+TEST_F(ImageTest, HeadersGiveTheDeclaredSizeWithoutDecoding) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool readable;
+        uint32_t width, height;
+    };
+    std::vector<uint8_t> cutPng = encoded(5, 3, Format::Png);
+    cutPng.resize(23);
+    std::vector<uint8_t> scanFirst = jpegHeaderDeclaring(10, 10);
+    scanFirst[18] = 0xDA;  // a scan before any frame header
+    std::vector<uint8_t> cutJpeg = jpegHeaderDeclaring(10, 10);
+    cutJpeg.resize(24);
+    const Case cases[] = {
+        {"an encoded PNG", encoded(5, 3, Format::Png), true, 5, 3},
+        {"an encoded JPEG", encoded(6, 2, Format::Jpeg), true, 6, 2},
+        {"a PNG declaring 20000 x 20000", pngDeclaring(20000, 20000), true, 20000, 20000},
+        {"a JPEG frame after fill bytes and tables", jpegHeaderDeclaring(700, 65535), true, 700, 65535},
+        {"a PNG cut inside its header", cutPng, false, 0, 0},
+        {"a PNG declaring no width", pngDeclaring(0, 10), false, 0, 0},
+        {"a JPEG frame of height 0", jpegHeaderDeclaring(10, 0), false, 0, 0},
+        {"a JPEG scan before its frame", scanFirst, false, 0, 0},
+        {"a JPEG cut inside its frame header", cutJpeg, false, 0, 0},
+        {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, false, 0, 0},
+        {"nothing", {}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Image::DeclaredSize declared{7, 7};
+        EXPECT_EQ(Image::readDeclaredSize(c.bytes.data(), c.bytes.size(), declared), c.readable) << c.what;
+        EXPECT_EQ(declared.width, c.width) << c.what;
+        EXPECT_EQ(declared.height, c.height) << c.what;
+    }
+}
+
+TEST_F(ImageTest, DownloadedPicturesLargerThanTheLimitAreRefusedBeforeDecoding) {
+    constexpr int kLimit = Image::kMaxDownloadedSide;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int width;  // 0: refused
+        int height;
+    };
+    const Case cases[] = {
+        {"a PNG of the limit's width", encoded(kLimit, 1, Format::Png), kLimit, 1},
+        {"a PNG of the limit's height", encoded(1, kLimit, Format::Png), 1, kLimit},
+        {"a JPEG", encoded(32, 16, Format::Jpeg), 32, 16},
+        {"a PNG one pixel too wide", encoded(kLimit + 1, 1, Format::Png), 0, 0},
+        {"a PNG one pixel too tall", encoded(1, kLimit + 1, Format::Png), 0, 0},
+        {"a small PNG declaring 20000 x 20000", pngDeclaring(20000, 20000), 0, 0},
+        {"a PNG declaring more than 2^31 pixels wide", pngDeclaring(0x80000000u, 1), 0, 0},
+        {"a JPEG declaring 5000 x 10", jpegHeaderDeclaring(5000, 10), 0, 0},
+        {"a BMP, whose size is not checked", {'B', 'M', 0, 0, 0, 0}, 0, 0},
+        {"a small PNG whose altered header fails its checksum", pngDeclaring(3, 3), 0, 0},
+    };
+    for (const Case& c : cases) {
+        const engine::RefPtr<Image> image = Image::decodeDownloaded(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(image ? image->getWidth() : 0, c.width) << c.what;
+        EXPECT_EQ(image ? image->getHeight() : 0, c.height) << c.what;
+        if (image) {
+            EXPECT_EQ(image->getReferenceCount(), 1u) << c.what;  // not in the frame's pool
+        }
+    }
+}
+
+TEST_F(ImageTest, TexturesThatNoSceneUsesAreReleasedWhenTheSceneChanges) {
+    const std::string kept = writeSolidPng("kept.png", 8, 8, engine::Color4B::WHITE);
+    const std::string dropped = writeSolidPng("dropped.png", 8, 8, engine::Color4B::BLACK);
+    auto* cache = engine::TextureCache::getInstance();
+    auto* director = engine::Director::getInstance();
+    engine::Scene* below = scene;
+    below->addChild(engine::Sprite::create(kept));
+    engine::Scene* above = engine::Scene::create();
+    above->addChild(engine::Sprite::create(dropped));
+    director->pushScene(above);
+    advanceFrames(1);
+    ASSERT_NE(cache->getTextureForKey(dropped), nullptr);
+
+    // Popping the scene frees its sprite; the scene below still shows the other picture.
+    director->popScene();
+    advanceFrames(1);
+    EXPECT_EQ(cache->getTextureForKey(dropped), nullptr);
+    EXPECT_NE(cache->getTextureForKey(kept), nullptr);
+
+    // A picture asked for again is simply loaded again.
+    engine::Sprite* again = engine::Sprite::create(dropped);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getContentSize(), engine::Size(8, 8));
+    EXPECT_EQ(cache->getTextureForKey(dropped), again->getTexture());
 }
 
 }  // namespace

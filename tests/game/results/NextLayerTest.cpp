@@ -126,8 +126,9 @@ TEST_F(NextLayerTest, DownloadFinishingAfterThePopupIsGoneStillCachesThePicture)
     runFrame();  // the popup is freed with the frame's pool
 
     ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(section.illustPath); }));
-    EXPECT_TRUE(runUntil([] { return engine::HttpClient::getInstance()->pendingRequests() == 0; }));
-    EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey(section.answerImage), nullptr);
+    EXPECT_TRUE(runUntil([&] {
+        return engine::TextureCache::getInstance()->getTextureForKey(section.answerImage) != nullptr;
+    }));
 }
 
 TEST_F(NextLayerTest, FailedOrUndecodableDownloadShowsAndCachesNothing) {
