@@ -1,13 +1,19 @@
 #include "play/IllustSprite.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/ImageWorker.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/play/PopupHarness.h"
 #include "play/QuiloScrollView.h"
 #include "support/LoopbackServer.h"
@@ -191,6 +197,120 @@ protected:
 
     LoopbackServer server;
 };
+
+// Where the view's scene is when the picture comes back, the way the play scene is built and
+// pushed with a fade: the reply lands before the scene's first frame, during its fade, after
+// it, and after the player has left again.
+class IllustArrivalTest : public IllustDownloadTest {
+protected:
+    /// A scene of its own holding a view, pushed over the running one with a 0.5 s fade.
+    IllustSprite* pushSceneWithView() {
+        playScene = engine::Scene::create();
+        auto* view = IllustSprite::create(stage, answerAt(150, 200, 100));
+        view->setPosition(kViewOrigin);
+        view->onAnswerTap = [this] { ++reports; };
+        playScene->addChild(view);
+        engine::Director::getInstance()->pushScene(engine::TransitionFade::create(0.5f, playScene));
+        return view;
+    }
+
+    /// Lets the reply and the decode finish in real time without running a frame, then runs
+    /// the two frames that hand them on: the reply's, then the decoded picture's.
+    void deliver() {
+        ASSERT_TRUE(waitReal([] { return engine::HttpClient::getInstance()->pendingRequests() == 0; }));
+        runFrame();
+        ASSERT_TRUE(waitReal([] { return engine::ImageWorker::getInstance()->pendingJobs() == 0; }));
+        runFrame();
+    }
+
+    static bool waitReal(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    }
+
+    engine::Scene* playScene = nullptr;
+};
+
+TEST_F(IllustArrivalTest, PictureReachesAViewWhoseSceneIsStillToComeOrFadingIn) {
+    struct Case {
+        const char* what;
+        float before;  // game time run between the push and the reply
+    };
+    const Case cases[] = {
+        {"reply before the scene's first frame", 0.0f},
+        {"reply during the entering fade", 0.25f},
+        {"reply after the fade", 1.0f},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(stage.imageDir);
+        IllustSprite* view = pushSceneWithView();
+        advance(c.before);
+        deliver();
+        ASSERT_NE(view->getIllustImage(), nullptr) << c.what;
+        EXPECT_EQ(view->getIllustImage()->getContentSize(), engine::Size(300, 400)) << c.what;
+        advance(1.0f);
+
+        // The touch listener is wired: the section can be answered.
+        reports = 0;
+        tap({20 + 150 * 2, 200 + (400 - 200) * 2});
+        advance(1.5f);
+        EXPECT_EQ(reports, 1) << c.what;
+        EXPECT_TRUE(view->answerCheck()) << c.what;
+        engine::Director::getInstance()->popScene();
+        advance(0.1f);
+    }
+}
+
+TEST_F(IllustArrivalTest, PictureReachesAViewWhoseSceneWasCoveredBeforeItEverEntered) {
+    IllustSprite* view = pushSceneWithView();
+    engine::Director::getInstance()->pushScene(engine::Scene::create());
+    deliver();
+    EXPECT_FALSE(playScene->isRunning());
+    ASSERT_NE(view->getIllustImage(), nullptr);
+    engine::Director::getInstance()->popScene();
+    advance(1.0f);
+    tap({20 + 150 * 2, 200 + (400 - 200) * 2});
+    advance(1.5f);
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(IllustArrivalTest, NothingReachesAViewWhoseSceneIsLeavingButTheFileIsCached) {
+    IllustSprite* view = pushSceneWithView();
+    engine::RefPtr<IllustSprite> keep(view);
+    advance(1.0f);
+    // Back: the scene is popped with a fade and stays on screen while it fades out.
+    engine::Director::getInstance()->popScene();
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, scene));
+    advance(0.1f);
+    deliver();
+    EXPECT_EQ(view->getIllustImage(), nullptr);
+    EXPECT_EQ(view->getScrollView(), nullptr);
+    EXPECT_TRUE(cacheFileDecodes());
+}
+
+TEST_F(IllustDownloadTest, PictureBombIsRefusedAndTheViewStaysEmpty) {
+    server.serve("/bomb.png", makePngDeclaring(20000, 20000), 200, "image/png");
+    stage.illust = server.url("/bomb.png");
+    auto* view = place();
+    ASSERT_TRUE(runUntil([&] { return server.requestCount("/bomb.png") == 1; }));
+    ASSERT_TRUE(runUntil([] {
+        return engine::HttpClient::getInstance()->pendingRequests() == 0 &&
+               engine::ImageWorker::getInstance()->pendingJobs() == 0;
+    }));
+    advance(0.1f);
+    EXPECT_EQ(view->getIllustImage(), nullptr);
+    EXPECT_EQ(view->getScrollView(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(stage.imageDir));
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(stage.illust), nullptr);
+}
+
+TEST_F(IllustDownloadTest, UnreadableCacheFileIsFetchedAgain) {
+    writeFile("cache/1_5", "torn");
+    auto* view = place();
+    ASSERT_TRUE(runUntil([&] { return view->getIllustImage() != nullptr; }));
+    EXPECT_EQ(view->getIllustImage()->getContentSize(), engine::Size(300, 400));
+    EXPECT_TRUE(cacheFileDecodes());
+}
 
 TEST_F(IllustDownloadTest, CachedFileIsShownAtOnceWithoutARequest) {
     writeFile("cache/1_5", makePng(600, 900));

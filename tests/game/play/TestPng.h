@@ -70,4 +70,18 @@ inline std::string makePng(int width, int height, std::array<uint8_t, 3> rgb = {
     return png;
 }
 
+/// A picture bomb: a PNG whose well-formed header declares width x height pixels while its
+/// data is that of a 1 x 1 picture; a decoder that believes the header allocates it all.
+inline std::string makePngDeclaring(uint32_t width, uint32_t height) {
+    using namespace png_detail;
+    const std::string small = makePng(1, 1);
+    std::string ihdr;
+    put32(ihdr, width);
+    put32(ihdr, height);
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", ihdr);
+    return png + small.substr(png.size());  // the small picture's IDAT and IEND
+}
+
 }  // namespace vornik::test

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/ImageWorker.h"
 #include "engine/platform/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/ScrollView.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/results/ResultTestSupport.h"
 #include "support/LoopbackServer.h"
 
@@ -129,6 +133,41 @@ TEST_F(NextLayerTest, DownloadFinishingAfterThePopupIsGoneStillCachesThePicture)
     EXPECT_TRUE(runUntil([&] {
         return engine::TextureCache::getInstance()->getTextureForKey(section.answerImage) != nullptr;
     }));
+}
+
+TEST_F(NextLayerTest, PictureArrivingWhileItsSceneFadesOutIsCachedButNotShown) {
+    LoopbackServer server;
+    server.serveSlow("/answer.png", std::chrono::milliseconds(300), makePng(200, 150));
+    section.answerImage = server.url("/answer.png");
+    auto* director = engine::Director::getInstance();
+    engine::Scene* below = scene;
+    scene = engine::Scene::create();
+    director->pushScene(scene);
+    runFrame();
+    engine::RefPtr<NextLayer> popup(open());
+    // The player leaves by the list button's way: the scene is popped with a fade.
+    director->popScene();
+    director->replaceScene(engine::TransitionFade::create(0.5f, below));
+    runFrame();
+    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(section.illustPath); }));
+    EXPECT_TRUE(runUntil([] { return engine::ImageWorker::getInstance()->pendingJobs() == 0; }));
+    runFrame();
+    EXPECT_TRUE(pictures(popup.get()).empty());
+}
+
+TEST_F(NextLayerTest, PictureBombIsRefusedAndNothingIsShownOrCached) {
+    LoopbackServer server;
+    server.serve("/bomb.png", makePngDeclaring(30000, 30000), 200, "image/png");
+    section.answerImage = server.url("/bomb.png");
+    NextLayer* popup = open();
+    ASSERT_TRUE(runUntil([&] { return server.requestCount("/bomb.png") == 1; }));
+    ASSERT_TRUE(runUntil([] {
+        return engine::HttpClient::getInstance()->pendingRequests() == 0 &&
+               engine::ImageWorker::getInstance()->pendingJobs() == 0;
+    }));
+    runFrame();
+    EXPECT_TRUE(pictures(popup).empty());
+    EXPECT_FALSE(std::filesystem::exists(section.illustPath));
 }
 
 TEST_F(NextLayerTest, FailedOrUndecodableDownloadShowsAndCachesNothing) {
