@@ -64,19 +64,22 @@ VornikProcess::VornikProcess(const std::vector<std::string>& args, bool scriptOn
 }
 
 VornikProcess::~VornikProcess() {
-    if (status_ == -2 && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    kill();
     for (int fd : {in_, out_, errFd_}) {
         if (fd >= 0) close(fd);
     }
 }
 
+bool VornikProcess::writeLine(const std::string& command) {
+    const std::string line = command + "\n";
+    return in_ >= 0 && write(in_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
+void VornikProcess::post(const std::string& command) { writeLine(command); }
+
 std::string VornikProcess::send(const std::string& command, bool* ok, double timeoutSeconds) {
     if (ok != nullptr) *ok = false;
-    const std::string line = command + "\n";
-    if (in_ < 0 || write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+    if (!writeLine(command)) return {};
     std::string output;
     const auto start = Clock::now();
     for (std::string answer; readLine(answer, timeoutSeconds - secondsSince(start));) {
@@ -113,10 +116,15 @@ int VornikProcess::finish(double timeoutSeconds) {
         }
         usleep(10000);
     }
-    kill(pid_, SIGKILL);
+    kill();
+    return status_;
+}
+
+void VornikProcess::kill() {
+    if (status_ != -2 || pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     status_ = -1;
-    return status_;
 }
 
 bool VornikProcess::readLine(std::string& line, double timeoutSeconds) {

@@ -23,12 +23,17 @@ public:
     std::string send(const std::string& command, bool* ok = nullptr, double timeoutSeconds = 60.0);
     /// Reads standard output to its end (the process has closed it, or the time passed).
     std::string readRest(double timeoutSeconds = 30.0);
+    /// Writes one command without waiting for its answer.
+    void post(const std::string& command);
     /// Closes standard input and waits for the exit status (-1 when killed or timed out).
     int finish(double timeoutSeconds = 30.0);
+    /// Ends the process at once with SIGKILL, wherever it is, and reaps it.
+    void kill();
     /// Everything read from standard error so far (after finish: all of it).
     const std::string& errors() const { return err_; }
 
 private:
+    bool writeLine(const std::string& command);
     bool readLine(std::string& line, double timeoutSeconds);
     void drainErrors();
 
