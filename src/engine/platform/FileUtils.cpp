@@ -135,15 +135,20 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::setResourceRoot(const std::string& dir) {
     root_ = dir.empty() ? std::string() : withTrailingSlash(dir);
+    purgeCachedEntries();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     searchPaths_.push_back(path);
+    purgeCachedEntries();
 }
 
 void FileUtils::clearSearchPaths() {
     searchPaths_.clear();
+    purgeCachedEntries();
 }
+
+void FileUtils::purgeCachedEntries() { forgetFullPaths(); }
 
 std::vector<std::string> FileUtils::searchDirectories() const {
     std::vector<std::string> dirs;
@@ -163,6 +168,23 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.front() == '/') {
         return exists(name) ? name : std::string();
     }
+    {
+        const std::lock_guard lock(cacheMutex_);
+        const auto known = fullPaths_.find(name);
+        if (known != fullPaths_.end()) {
+            return known->second;
+        }
+    }
+    std::string found = searchPathsFor(name);
+    // A missing name is looked for again next time: it may be written meanwhile.
+    if (!found.empty()) {
+        const std::lock_guard lock(cacheMutex_);
+        fullPaths_.emplace(name, found);
+    }
+    return found;
+}
+
+std::string FileUtils::searchPathsFor(const std::string& name) const {
     for (const auto& dir : searchDirectories()) {
         std::string candidate = dir + name;
         if (exists(candidate)) {
@@ -193,10 +215,12 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
+    forgetFullPaths();
     return writeFile(text.data(), text.size(), path);
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
+    forgetFullPaths();
     return writeFile(reinterpret_cast<const char*>(data.data()), data.size(), path);
 }
 
@@ -204,6 +228,7 @@ bool FileUtils::replaceFileAtomically(const std::string& text, const std::string
     if (path.empty()) {
         return false;
     }
+    forgetFullPaths();
     std::string tempPath = path + std::string(kTemporarySuffix);
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) {
@@ -222,6 +247,7 @@ bool FileUtils::replaceFileAtomically(const std::string& text, const std::string
 }
 
 int FileUtils::removeLeftoverTemporaries(const std::string& path) const {
+    forgetFullPaths();
     const fs::path target(path);
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const std::string name = target.filename().string();
@@ -245,6 +271,7 @@ bool FileUtils::removeDirectory(const std::string& path) const {
     if (path.empty()) {
         return false;
     }
+    forgetFullPaths();
     const fs::path target = withoutTrailingSlash(path);
     std::error_code ec;
     const auto status = fs::symlink_status(target, ec);
@@ -267,13 +294,20 @@ bool FileUtils::createDirectory(const std::string& path) const {
     if (path.empty()) {
         return false;
     }
+    forgetFullPaths();
     std::error_code ec;
     fs::create_directories(withoutTrailingSlash(path), ec);
     return fs::is_directory(withoutTrailingSlash(path), ec);
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
+    forgetFullPaths();
     return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+void FileUtils::forgetFullPaths() const {
+    const std::lock_guard lock(cacheMutex_);
+    fullPaths_.clear();
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

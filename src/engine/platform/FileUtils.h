@@ -2,7 +2,9 @@
 // Resource look-up through search paths, and file access in the writable directory.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -21,8 +23,12 @@ public:
     void clearSearchPaths();
 
     /// The full path of a resource: an absolute path that exists as it is, or the first
-    /// search path that holds the name. "" when nothing is found.
+    /// search path that holds the name. "" when nothing is found. A name found through the
+    /// search paths is remembered until the search paths, the resource root or the language
+    /// change, or a file is written or removed through this class.
     std::string fullPathForFilename(const std::string& name) const;
+    /// Forgets the remembered full paths (the display language changed).
+    void purgeCachedEntries();
     /// True for an existing file (absolute, or found through the search paths).
     bool isFileExist(const std::string& name) const;
     bool isDirectoryExist(const std::string& path) const;
@@ -60,9 +66,15 @@ private:
     FileUtils() = default;
     /// The root followed by every search path, each as a directory ending with '/'.
     std::vector<std::string> searchDirectories() const;
+    std::string searchPathsFor(const std::string& name) const;
+    /// Writes and removals may make a name resolve elsewhere.
+    void forgetFullPaths() const;
     std::string root_;
     std::vector<std::string> searchPaths_;
     std::string writable_ = "./";
+    // Full paths of names found through the search paths; read from loader threads too.
+    mutable std::mutex cacheMutex_;
+    mutable std::unordered_map<std::string, std::string> fullPaths_;
 };
 
 }  // namespace engine

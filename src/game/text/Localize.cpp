@@ -60,4 +60,8 @@ std::string Localize::trim(const std::string& text, const std::string& character
     return UtilString::trim(text, characters);
 }
 
-void Localize::reset() { table().clear(); }
+void Localize::reset() {
+    table().clear();
+    // Full paths found for the last language's names are looked up again.
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+}

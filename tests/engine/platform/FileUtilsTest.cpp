@@ -81,6 +81,43 @@ TEST_F(FileUtilsTest, ResolvesTheRootFirstThenSearchPathsInOrder) {
     EXPECT_TRUE(files->isDirectoryExist("sound"));
 }
 
+TEST_F(FileUtilsTest, AFoundPathIsLookedUpAgainWhenWhatItDependsOnChanges) {
+    TempDirectory otherRoot;
+    put(dir / "data/x.txt", "data");
+    put(otherRoot / "x.txt", "other root");
+    put(otherRoot / "data/x.txt", "other data");
+    files->addSearchPath("sound");
+    files->addSearchPath("data");
+    ASSERT_EQ(files->fullPathForFilename("x.txt"), dir / "data/x.txt");
+
+    // A file written through the engine in an earlier search folder is found from then on,
+    // and the later one again once it is removed.
+    ASSERT_TRUE(files->createDirectory(dir / "sound"));
+    ASSERT_TRUE(files->writeStringToFile("sound", dir / "sound/x.txt"));
+    EXPECT_EQ(files->fullPathForFilename("x.txt"), dir / "sound/x.txt");
+    ASSERT_TRUE(files->removeFile(dir / "sound/x.txt"));
+    EXPECT_EQ(files->fullPathForFilename("x.txt"), dir / "data/x.txt");
+
+    // A file that appears from outside is seen once the remembered paths are dropped, as they
+    // are when the language changes.
+    put(dir / "x.txt", "root");
+    EXPECT_EQ(files->fullPathForFilename("x.txt"), dir / "data/x.txt") << "remembered";
+    files->purgeCachedEntries();
+    EXPECT_EQ(files->fullPathForFilename("x.txt"), dir / "x.txt");
+
+    // New search paths and a new root are searched afresh.
+    files->clearSearchPaths();
+    files->addSearchPath(otherRoot / "data");
+    EXPECT_EQ(files->fullPathForFilename("x.txt"), dir / "x.txt") << "the root comes first";
+    files->setResourceRoot(otherRoot.path());
+    EXPECT_EQ(files->fullPathForFilename("x.txt"), otherRoot / "x.txt");
+
+    // A name not found is looked for again next time.
+    EXPECT_EQ(files->fullPathForFilename("late.txt"), "");
+    put(otherRoot / "data/late.txt", "late");
+    EXPECT_EQ(files->fullPathForFilename("late.txt"), otherRoot / "data/late.txt");
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesByteForByteAndMissingFilesAsEmpty) {
     const std::string bytes("a\0b\xff\n", 5);
     ASSERT_TRUE(files->writeStringToFile(bytes, dir / "bin.dat"));
