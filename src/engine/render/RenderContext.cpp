@@ -35,6 +35,19 @@ Rect normalised(const Rect& rect) {
     return result;
 }
 
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+// The node's box in world points.
+Rect worldBox(const Node* node, const Transform& world) {
+    const Vec2 lowerLeft = world.apply(Vec2());
+    const Size size = node->getContentSize();
+    const Vec2 upperRight = world.apply(Vec2(size.width, size.height));
+    return normalised(Rect(lowerLeft, Size(upperRight.x - lowerLeft.x, upperRight.y - lowerLeft.y)));
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
     const float minX = std::max(a.getMinX(), b.getMinX());
     const float minY = std::max(a.getMinY(), b.getMinY());
@@ -159,12 +172,15 @@ void RenderContext::drawNode(Node* node, const Transform& parentTransform, uint8
     }
     const Transform world = node->getNodeToParentTransform().then(parentTransform);
     const auto opacity = static_cast<uint8_t>(node->getOpacity() * parentOpacity / 255);
+    const Rect box = worldBox(node, world);
     const bool clips = node->clipsChildren();
     if (clips) {
-        const Vec2 lowerLeft = world.apply(Vec2());
-        const Size size = node->getContentSize();
-        const Vec2 upperRight = world.apply(Vec2(size.width, size.height));
-        pushClip(Rect(lowerLeft, Size(upperRight.x - lowerLeft.x, upperRight.y - lowerLeft.y)));
+        // Everything the node and its children draw is cut to its box: nothing of it shows
+        // when the box lies outside what is visible.
+        if (!overlaps(box, visibleArea())) {
+            return;
+        }
+        pushClip(box);
     }
     // Children with a negative z-order lie behind their parent, the others in front of it.
     const std::vector<Node*>& children = node->getChildren();
@@ -172,13 +188,20 @@ void RenderContext::drawNode(Node* node, const Transform& parentTransform, uint8
     for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
         drawNode(*child, world, opacity);
     }
-    node->draw(*this, world, opacity);
+    // A node draws inside its box; one whose box is outside what is visible draws nothing.
+    if (overlaps(box, visibleArea())) {
+        node->draw(*this, world, opacity);
+    }
     for (; child != children.end(); ++child) {
         drawNode(*child, world, opacity);
     }
     if (clips) {
         popClip();
     }
+}
+
+Rect RenderContext::visibleArea() const {
+    return clips_.empty() ? Rect(0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)) : clips_.back();
 }
 
 SDL_FRect RenderContext::toTarget(const Rect& worldRect) const {

@@ -39,7 +39,9 @@ public:
     /// Presents the frame (windowed) or does nothing (offscreen).
     void endFrame();
     /// Walks the tree from root (placed as its parents place it): draws each visible node and
-    /// its children in draw order, children of negative z-order behind their parent.
+    /// its children in draw order, children of negative z-order behind their parent. A node
+    /// whose box lies outside the frame or the current clip is not drawn, and neither are the
+    /// children of a clipping node whose box lies outside it.
     void drawTree(Node* root);
 
     // Primitives used by nodes, in world design points ------------------------------------
@@ -68,6 +70,8 @@ private:
     /// A world rectangle (origin bottom-left) in the frame's pixels (origin top-left).
     SDL_FRect toTarget(const Rect& worldRect) const;
     void applyClip();
+    /// The part of the frame drawing can reach now: the current clip, or the whole frame.
+    Rect visibleArea() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* windowRenderer_ = nullptr;

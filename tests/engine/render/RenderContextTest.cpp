@@ -88,5 +88,60 @@ TEST_F(RenderContextTest, OpacityCascadesAndScrollViewsClipTheirContent) {
     EXPECT_EQ(context->readPixel(350, 601), black);
 }
 
+/// A 50 x 50 node that counts its draws.
+class CountingNode : public engine::Node {
+public:
+    bool init() override {
+        if (!engine::Node::init()) return false;
+        setContentSize(engine::Size(50, 50));
+        return true;
+    }
+    void draw(engine::RenderContext&, const engine::Transform&, uint8_t) override { ++draws; }
+    int draws = 0;
+};
+
+CountingNode* countingNodeAt(engine::Node* parent, float x, float y) {
+    auto* node = engine::createNode<CountingNode>();
+    node->setPosition(x, y);
+    parent->addChild(node);
+    return node;
+}
+
+TEST_F(RenderContextTest, NodesOutsideTheFrameOrTheirClipAreNotDrawnNorTheChildrenOfAClipOutsideIt) {
+    engine::ScrollView* view = engine::ScrollView::create();
+    view->setViewSize(engine::Size(100, 100));
+    view->setPosition(300, 500);
+    scene->addChild(view);
+    // A second clipping view inside the first one's container but outside its clip, whose
+    // child would lie on the screen.
+    engine::ScrollView* outside = engine::ScrollView::create();
+    outside->setViewSize(engine::Size(100, 100));
+    outside->setPosition(0, 200);
+    view->addChild(outside);
+    // A node off the screen does not take its children with it when it does not clip them.
+    CountingNode* offScreenParent = countingNodeAt(scene, -100, 300);
+
+    const struct {
+        const char* what;
+        CountingNode* node;
+        bool drawn;
+    } cases[] = {
+        {"on the frame", countingNodeAt(scene, 100, 100), true},
+        {"partly off the left edge", countingNodeAt(scene, -25, 100), true},
+        {"left of the frame", countingNodeAt(scene, -60, 100), false},
+        {"right of the frame", countingNodeAt(scene, 650, 100), false},
+        {"above the frame", countingNodeAt(scene, 100, 1140), false},
+        {"below the frame", countingNodeAt(scene, 100, -51), false},
+        {"inside the view's clip", countingNodeAt(view, 10, 10), true},
+        {"partly inside the clip", countingNodeAt(view, 80, 80), true},
+        {"on the frame but outside the clip", countingNodeAt(view, 150, 10), false},
+        {"in a clip that lies outside its parent's clip", countingNodeAt(outside, 10, 10), false},
+        {"off the frame", offScreenParent, false},
+        {"on the frame, its parent off it", countingNodeAt(offScreenParent, 150, 0), true},
+    };
+    render();
+    for (const auto& c : cases) EXPECT_EQ(c.node->draws, c.drawn ? 1 : 0) << c.what;
+}
+
 }  // namespace
 }  // namespace vornik::test
