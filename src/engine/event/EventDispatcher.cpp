@@ -1,6 +1,7 @@
 #include "engine/event/EventDispatcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -43,11 +44,43 @@ struct EventDispatcher::Impl {
 
 namespace {
 
-void indexDrawOrder(Node* node, std::unordered_map<const Node*, size_t>& order) {
-    order[node] = order.size();
-    for (Node* child : node->getChildren()) {
-        indexDrawOrder(child, order);
+// Where a node comes in the draw order of the trees it can be hit in: the number of its tree
+// (the running scene 0, the notification node 1, drawn above it), then the place of each node
+// on the way down among its siblings. Comparing two of these word by word compares the nodes'
+// places in the walk that draws them, parents before children, without walking the trees.
+using DrawPlace = std::vector<size_t>;
+
+// The place of each child among its parent's children, worked out once a dispatch for the
+// parents on the way to a listener's node.
+class SiblingPlaces {
+public:
+    size_t of(const Node* child) {
+        const Node* parent = child->getParent();
+        auto known = places_.find(parent);
+        if (known == places_.end()) {
+            std::unordered_map<const Node*, size_t> places;
+            const std::vector<Node*>& children = parent->getChildren();
+            for (size_t i = 0; i < children.size(); ++i) places.emplace(children[i], i);
+            known = places_.emplace(parent, std::move(places)).first;
+        }
+        return known->second.at(child);
     }
+
+private:
+    std::unordered_map<const Node*, std::unordered_map<const Node*, size_t>> places_;
+};
+
+/// The node's place, or nothing when it is in neither tree.
+std::optional<DrawPlace> drawPlace(const Node* node, const Node* scene, const Node* notification,
+                                   SiblingPlaces& siblings) {
+    DrawPlace place;
+    for (; node->getParent() != nullptr; node = node->getParent()) place.push_back(siblings.of(node));
+    if (node != scene && node != notification) {
+        return std::nullopt;
+    }
+    place.push_back(node == scene ? 0 : 1);
+    std::reverse(place.begin(), place.end());
+    return place;
 }
 
 bool isLiveTarget(const EventListener& listener) {
@@ -165,33 +198,28 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
 std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::touchListenersInOrder() const {
     // Scene-graph listeners go front-most first: the reverse of the draw order, with the
     // notification node drawn (and so hit) above the running scene.
-    std::unordered_map<const Node*, size_t> drawOrder;
     Director* director = Director::getInstanceIfExists();
-    if (director && director->getRunningScene()) {
-        indexDrawOrder(director->getRunningScene(), drawOrder);
-    }
-    if (director && director->getNotificationNode()) {
-        indexDrawOrder(director->getNotificationNode(), drawOrder);
-    }
+    const Node* scene = director ? director->getRunningScene() : nullptr;
+    const Node* notification = director ? director->getNotificationNode() : nullptr;
+    SiblingPlaces siblings;
 
-    std::vector<RefPtr<EventListenerTouchOneByOne>> before, graph, after;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> before, after;
+    std::vector<std::pair<DrawPlace, RefPtr<EventListenerTouchOneByOne>>> graph;
     for (const auto& listener : impl_->touchListeners) {
         int priority = listener->getFixedPriority();
         if (priority < 0) {
             before.push_back(listener);
         } else if (priority > 0) {
             after.push_back(listener);
-        } else if (drawOrder.count(listener->getAssociatedNode())) {
-            graph.push_back(listener);
+        } else if (auto place = drawPlace(listener->getAssociatedNode(), scene, notification, siblings)) {
+            graph.emplace_back(std::move(*place), listener);
         }
     }
     auto byPriority = [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
-    std::stable_sort(graph.begin(), graph.end(), [&drawOrder](const auto& a, const auto& b) {
-        return drawOrder.at(a->getAssociatedNode()) > drawOrder.at(b->getAssociatedNode());
-    });
-    before.insert(before.end(), graph.begin(), graph.end());
+    std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [place, listener] : graph) before.push_back(std::move(listener));
     before.insert(before.end(), after.begin(), after.end());
     return before;
 }

@@ -66,6 +66,31 @@ TEST_F(EventDispatcherTest, FrontMostListenerIsAskedFirstAndClaimersGetTheRest) 
                                                    "back:moved", "front:ended", "back:ended"}));
 }
 
+TEST_F(EventDispatcherTest, ListenersDeepInTheTreeAreAskedInReverseDrawOrder) {
+    // Draw order: a, a1, a1x, a2, b (z -1 sorts it before a), c, c1.
+    Node* a = addNode(scene, 0);
+    Node* a1 = addNode(a, 0);
+    Node* a1x = addNode(a1, 0);
+    Node* a2 = addNode(a, 3);
+    Node* b = addNode(scene, -1);
+    Node* c = addNode(scene, 0);
+    Node* c1 = addNode(c, -2);
+    Node* detached = Node::create();  // in no tree: never asked
+    for (auto [node, name] : {std::pair{a2, "a2"}, {c1, "c1"}, {a, "a"}, {b, "b"}, {a1x, "a1x"}, {c, "c"}}) {
+        listen(node, name, false, false);
+    }
+    listen(detached, "detached", false, false);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"c1:began", "c:began", "a2:began", "a1x:began", "a:began",
+                                                   "b:began"}));
+
+    // Moving a node among its siblings moves its listeners with it.
+    a->setLocalZOrder(5);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"a2:began", "a1x:began", "a:began", "c1:began", "c:began",
+                                                   "b:began"}));
+}
+
 TEST_F(EventDispatcherTest, SwallowingClaimerHidesTheTouchFromListenersBelow) {
     Node* back = addNode(scene, 0);
     Node* front = addNode(scene, 1);
