@@ -13,7 +13,9 @@
 
 #include "config/AppInfo.h"
 #include "engine/core/Clock.h"
+#include "engine/action/ActionManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
@@ -121,7 +123,8 @@ int GameSession::start() {
         int w = 0, h = 0;
         SDL_GetWindowSize(context_->getWindow(), &w, &h);
         director()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
-        // Windowed frames are drawn every frame; headless ones only when a screenshot is taken.
+        // Windowed frames are drawn when something changed; headless ones only when a
+        // screenshot is taken.
         director()->setRenderContext(context_.get());
     }
 
@@ -166,14 +169,14 @@ void GameSession::runInteractive() {
 }
 
 void GameSession::runFrame() {
-    if (!options_.headless && !pumpWindowEvents()) {
-        director()->end();
+    if (!options_.headless) {
+        runWindowedFrame();
         return;
     }
     if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
     // Headless frames run as fast as they can, except while a download is on its way: it
     // takes real time, so a script's seconds must not run ahead of it.
-    if (!options_.headless || engine::HttpClient::getInstance()->pendingRequests() > 0) {
+    if (engine::HttpClient::getInstance()->pendingRequests() > 0) {
         paceFrame();
     } else {
         lastFrameEnd_ = std::chrono::steady_clock::now();
@@ -182,17 +185,25 @@ void GameSession::runFrame() {
 
 bool GameSession::isRunning() const { return !director()->isEnded(); }
 
-void GameSession::tap(float x, float y) { touches_.tap({x, y}); }
+void GameSession::tap(float x, float y) {
+    eventsSinceDraw_ = true;
+    touches_.tap({x, y});
+}
 
 void GameSession::drag(float x1, float y1, float x2, float y2, float seconds) {
+    eventsSinceDraw_ = true;
     touches_.drag({x1, y1}, {x2, y2}, seconds);
 }
 
-void GameSession::pinch(float x, float y, float scale) { touches_.pinch({x, y}, scale); }
+void GameSession::pinch(float x, float y, float scale) {
+    eventsSinceDraw_ = true;
+    touches_.pinch({x, y}, scale);
+}
 
 bool GameSession::type(const std::string& text) {
     engine::EditBox* box = engine::EditBox::getEditing();
     if (box == nullptr) return false;
+    eventsSinceDraw_ = true;
     box->insertText(text);
     return true;
 }
@@ -211,9 +222,15 @@ bool GameSession::hasVisibleNode(const std::string& className) const {
            findNode(director()->getNotificationNode(), visibleOfClass) != nullptr;
 }
 
-bool GameSession::hostConfirm(bool positive) { return host_->replyConfirm(positive); }
+bool GameSession::hostConfirm(bool positive) {
+    eventsSinceDraw_ = true;
+    return host_->replyConfirm(positive);
+}
 
-bool GameSession::hostVideo(bool success) { return host_->replyVideo(success); }
+bool GameSession::hostVideo(bool success) {
+    eventsSinceDraw_ = true;
+    return host_->replyVideo(success);
+}
 
 bool GameSession::shot(const std::string& file) {
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
@@ -249,6 +266,7 @@ bool GameSession::pumpWindowEvents() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        eventsSinceDraw_ = true;
         switch (event.type) {
             case SDL_QUIT:
                 return false;
@@ -307,6 +325,46 @@ void GameSession::handleMouseWheel(float frameX, float frameY, float wheelY) {
     const engine::Vec2 point = director()->convertFrameToDesign({frameX, frameY});
     engine::ScrollView* view = scrollViewAt(director()->getRunningScene(), point);
     if (view != nullptr) view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
+}
+
+void GameSession::runWindowedFrame() {
+    if (!pumpWindowEvents()) {
+        director()->end();
+        return;
+    }
+    if (director()->isAnimating()) {
+        const bool draw = frameMayChange();
+        director()->setRenderContext(draw ? context_.get() : nullptr);
+        director()->mainLoop(kFrameSeconds);
+        director()->setRenderContext(context_.get());
+        if (draw) {
+            eventsSinceDraw_ = false;
+            drawnScene_ = director()->getRunningScene();
+            drawnOverlay_ = director()->getNotificationNode();
+        }
+    }
+    if (!waitForNextFrame()) director()->end();
+}
+
+bool GameSession::frameMayChange() const {
+    // The game changes what it shows through input, running actions (moves, fades, delayed
+    // calls, the host's own cards), nodes updated every frame, work handed over from other
+    // threads (downloads) and scene changes; with none of these the last frame still holds.
+    engine::Director* game = director();
+    return eventsSinceDraw_ || game->getActionManager()->getNumberOfRunningActions() > 0 ||
+           game->getScheduler()->hasUpdateTargets() || game->getScheduler()->pendingFunctions() > 0 ||
+           game->isInTransition() || game->getTopScene() != drawnScene_ ||
+           game->getRunningScene() != drawnScene_ || game->getNotificationNode() != drawnOverlay_;
+}
+
+bool GameSession::waitForNextFrame() {
+    const auto due = lastFrameEnd_ + kFrameDuration;
+    for (auto now = std::chrono::steady_clock::now(); now < due; now = std::chrono::steady_clock::now()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1 && !pumpWindowEvents()) return false;
+    }
+    lastFrameEnd_ = std::chrono::steady_clock::now();
+    return true;
 }
 
 void GameSession::paceFrame() {

@@ -59,6 +59,14 @@ private:
     /// Handles the window's events; false once the window was closed.
     bool pumpWindowEvents();
     void handleMouseWheel(float frameX, float frameY, float wheelY);
+    /// One frame in the window: its events, the game's frame, drawn only when something may
+    /// have changed, then the wait for the next frame.
+    void runWindowedFrame();
+    /// Whether the coming frame may look different from the last one drawn.
+    bool frameMayChange() const;
+    /// Waits until the next frame is due, handling window events as they come; false once
+    /// the window was closed.
+    bool waitForNextFrame();
     /// Waits until a frame's real time has passed since the end of the previous frame.
     void paceFrame();
 
@@ -70,6 +78,11 @@ private:
     bool mouseDown_ = false;
     bool textInput_ = false;
     std::chrono::steady_clock::time_point lastFrameEnd_;
+    // What the last frame drawn in the window showed, and whether input (window events,
+    // script commands) came since.
+    bool eventsSinceDraw_ = true;
+    const engine::Node* drawnScene_ = nullptr;
+    const engine::Node* drawnOverlay_ = nullptr;
 };
 
 }  // namespace desktop

@@ -10,6 +10,7 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/DateFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DemoPlaythroughTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp
   LIBS vornik::engine
   LABELS e2e)
 target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

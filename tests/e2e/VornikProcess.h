@@ -18,6 +18,8 @@ public:
     VornikProcess& operator=(const VornikProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    /// The child's process id (-1 when it did not start).
+    int pid() const { return pid_; }
     /// Sends one command; returns what it printed before its `ok` line. ok is false when
     /// the process failed the command or ended (or the real-time limit passed).
     std::string send(const std::string& command, bool* ok = nullptr, double timeoutSeconds = 60.0);

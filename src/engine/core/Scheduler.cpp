@@ -55,6 +55,10 @@ bool Scheduler::isScheduled(const Node* node) const {
     return node != nullptr && std::find(updateTargets_.begin(), updateTargets_.end(), node) != updateTargets_.end();
 }
 
+bool Scheduler::hasUpdateTargets() const {
+    return std::any_of(updateTargets_.begin(), updateTargets_.end(), [](const Node* node) { return node != nullptr; });
+}
+
 void Scheduler::update(float dt) {
     walking_ = true;
     // Targets added during the walk start on the next frame.

@@ -31,6 +31,8 @@ public:
     /// Removes node from the per-frame updates (nothing happens when it is not registered).
     void unscheduleUpdate(Node* node);
     bool isScheduled(const Node* node) const;
+    /// True while any node is registered for per-frame updates.
+    bool hasUpdateTargets() const;
     /// Calls update(dt) on every scheduled, running node; safe against removal during the walk.
     void update(float dt);
 
