@@ -64,6 +64,7 @@ void E2eTest::SetUp() {
     std::filesystem::create_directories(dir_ / "data");
     server_ = std::make_unique<vornik::test::LoopbackServer>();
     server_->serve("/quilo/vornik_demo.json", demoDocument());
+    configUrl_ = server_->baseUrl() + "/";
 }
 
 void E2eTest::TearDown() {
@@ -78,7 +79,7 @@ VornikProcess& E2eTest::launch(const std::vector<std::string>& extraArgs) {
     std::vector<std::string> args{"--headless",
                                   "--assets", assetsDir(),
                                   "--data-dir", (dir_ / "data").string(),
-                                  "--config-url", server_->baseUrl() + "/",
+                                  "--config-url", configUrl_,
                                   "--host-log", (dir_ / "host-log.jsonl").string(),
                                   "--lang", "jp"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());

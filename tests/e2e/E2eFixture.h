@@ -76,6 +76,9 @@ protected:
 
     std::filesystem::path dir_;
     std::unique_ptr<vornik::test::LoopbackServer> server_;
+    /// The base address launch() hands to vornik: the loopback server unless a test serves
+    /// the document from elsewhere.
+    std::string configUrl_;
     std::unique_ptr<VornikProcess> vornik_;
 };
 

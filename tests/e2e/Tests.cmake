@@ -9,6 +9,9 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/WordPuzzleFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DateFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DemoPlaythroughTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NginxServer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ContentServerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NetworkFaultTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp
   LIBS vornik::engine
