@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -264,38 +265,45 @@ TEST_F(HttpClientTest, ValidatorsThatWouldBreakTheRequestAreNotSent) {
 }
 
 // A server that stops sending fails within the low-speed window plus a margin, long before
-// the total timeout; one that keeps sending, however slowly, is waited for.
-TEST_F(HttpClientTest, StalledTransfersFailWithinSecondsWhileSlowOnesComplete) {
-    using std::chrono::milliseconds;
-    const double stallBound = static_cast<double>(HttpClient::kLowSpeedSeconds) + 2.5;
-    server.serveSlow("/silent", 60s);
-    server.serveDrip("/drip", 1, milliseconds(1000), 60);
-    // Four times the low-speed limit, for longer than its window.
-    const size_t chunk = static_cast<size_t>(HttpClient::kLowSpeedBytesPerSecond);
-    const size_t movingBytes = chunk * 4 * static_cast<size_t>(HttpClient::kLowSpeedSeconds + 2);
-    server.serveDrip("/moving", chunk, milliseconds(250), movingBytes);
-    const struct {
-        const char* path;
-        bool succeeds;
-        double minSeconds;
-        double maxSeconds;
-    } cases[] = {
-        {"/silent", false, 0.0, stallBound},
-        {"/drip", false, 0.0, stallBound},
-        {"/moving", true, static_cast<double>(HttpClient::kLowSpeedSeconds), 20.0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        const auto start = std::chrono::steady_clock::now();
-        const Completion done = fetch(get(server.url(c.path)), 40s);
-        const double seconds = secondsSince(start);
-        EXPECT_EQ(done.calls, 1);
-        EXPECT_EQ(done.response.succeeded, c.succeeds) << done.response.error;
-        EXPECT_EQ(done.response.body.size(), c.succeeds ? movingBytes : 0u);
-        EXPECT_GE(seconds, c.minSeconds);
-        EXPECT_LT(seconds, c.maxSeconds);
-    }
+// the total timeout; one that keeps sending, however slowly, is waited for. One server per
+// case, so a stalled handler never overlaps the next case.
+struct SlowServerCase {
+    const char* name;
+    std::function<void(LoopbackServer&)> serve;
+    bool succeeds;
+    double minSeconds;
+    double maxSeconds;
+};
+
+// Four times the low-speed limit, for longer than its window.
+constexpr size_t kMovingChunk = static_cast<size_t>(HttpClient::kLowSpeedBytesPerSecond);
+constexpr size_t kMovingBytes = kMovingChunk * 4 * static_cast<size_t>(HttpClient::kLowSpeedSeconds + 2);
+constexpr double kStallBound = static_cast<double>(HttpClient::kLowSpeedSeconds) + 2.5;
+
+class SlowServerTest : public HttpClientTest, public ::testing::WithParamInterface<SlowServerCase> {};
+
+TEST_P(SlowServerTest, StalledTransfersFailWithinSecondsWhileSlowOnesComplete) {
+    const SlowServerCase& c = GetParam();
+    c.serve(server);
+    const auto start = std::chrono::steady_clock::now();
+    const Completion done = fetch(get(server.url("/doc")), 40s);
+    const double seconds = secondsSince(start);
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_EQ(done.response.succeeded, c.succeeds) << done.response.error;
+    EXPECT_EQ(done.response.body.size(), c.succeeds ? kMovingBytes : 0u);
+    EXPECT_GE(seconds, c.minSeconds);
+    EXPECT_LT(seconds, c.maxSeconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, SlowServerTest,
+    ::testing::Values(
+        SlowServerCase{"silent", [](LoopbackServer& s) { s.serveSlow("/doc", 60s); }, false, 0.0, kStallBound},
+        SlowServerCase{"drip", [](LoopbackServer& s) { s.serveDrip("/doc", 1, 1000ms, 60); }, false, 0.0, kStallBound},
+        SlowServerCase{"moving",
+                       [](LoopbackServer& s) { s.serveDrip("/doc", kMovingChunk, 250ms, kMovingBytes); }, true,
+                       static_cast<double>(HttpClient::kLowSpeedSeconds), 20.0}),
+    [](const ::testing::TestParamInfo<SlowServerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, EndlessBodyAndRedirectLoopFail) {
     server.serveEndless("/endless");
