@@ -29,6 +29,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
 #include "host/DesktopHost.h"
+#include "host/HostOverlay.h"
 #include "platform/HostCallbacks.h"
 
 namespace desktop {
@@ -133,6 +134,7 @@ int GameSession::start() {
     hostOptions.languageCode = options_.lang;
     hostOptions.videoReady = options_.videoReady;
     hostOptions.hostLogPath = options_.hostLog;
+    hostOptions.adsShown = options_.adsShown;
     host_ = std::make_unique<host::DesktopHost>(gameHostCallbacks(), hostOptions);
 
     AppInfo::setConfigBaseUrl(options_.configUrl);
@@ -245,9 +247,8 @@ bool GameSession::shot(const std::string& file) {
 }
 
 std::string GameSession::dump() const {
-    std::string tree = engine::dumpTree(director()->getRunningScene());
-    if (!tree.empty() && tree.back() != '\n') tree += '\n';
-    return tree;
+    // What the host draws over the game is its own tree, after the scene's.
+    return engine::dumpTrees(std::vector<engine::Node*>{director()->getRunningScene(), host_->getOverlay()});
 }
 
 std::string GameSession::settings() const {

@@ -42,6 +42,15 @@ float floatArg(const std::vector<HostValue>& args, size_t index) {
     return value != nullptr ? *value : 0.0f;
 }
 
+/// The text cut to a length a one-line notice can show, at a character boundary.
+std::string shortened(const std::string& text) {
+    constexpr size_t kLongest = 80;
+    if (text.size() <= kLongest) return text;
+    size_t end = kLongest;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "…";
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(HostCallbacks callbacks, Options options)
@@ -91,6 +100,10 @@ void DesktopHost::registerMethods() {
         openUrl(stringArg(args, 0));
         return HostValue();
     });
+    add(kActivityClass, "shareTwitter", "(SS)V", [this](Args args) {
+        share(stringArg(args, 0));
+        return HostValue();
+    });
     add(kActivityClass, "copyToClipBoard", "(S)V", [this](Args args) {
         copyToClipboard(stringArg(args, 0));
         return HostValue();
@@ -108,7 +121,7 @@ void DesktopHost::registerMethods() {
         return HostValue();
     });
     add(kActivityClass, "showFooterBanner", "()V", [this](Args) {
-        overlay_->setBannerVisible(true);
+        overlay_->setBannerVisible(options_.adsShown);
         return HostValue();
     });
     add(kActivityClass, "hideFooterBanner", "()V", [this](Args) {
@@ -134,6 +147,7 @@ void DesktopHost::registerMethods() {
 }
 
 void DesktopHost::showRectangle(int place, float offset, bool adGeneration) {
+    if (!options_.adsShown) return;
     // The popups give the box's distance from the bottom in points; the trap popup gives it
     // in frame pixels.
     float bottom = offset;
@@ -156,11 +170,16 @@ bool DesktopHost::isOpenableUrl(const std::string& url) {
 }
 
 void DesktopHost::openUrl(const std::string& url) {
-    if (options_.headless) return;
     if (!isOpenableUrl(url)) {
         engine::log("host: not opening {}: only http and https addresses are opened", url);
+        overlay_->showNotice("Not opened (only web addresses are): " + shortened(url));
         return;
     }
+    if (options_.headless) {
+        overlay_->showNotice("Would open in the browser: " + shortened(url));
+        return;
+    }
+    overlay_->showNotice("Opening in the browser: " + shortened(url));
     std::string program = "xdg-open";
     std::string address = url;
     char* argv[] = {program.data(), address.data(), nullptr};
@@ -175,9 +194,20 @@ void DesktopHost::openUrl(const std::string& url) {
 }
 
 void DesktopHost::copyToClipboard(const std::string& text) {
-    if (options_.headless) return;
-    if (SDL_SetClipboardText(text.c_str()) != 0) engine::log("host: clipboard: {}", SDL_GetError());
+    if (options_.headless) {
+        overlay_->showNotice("Would copy to the clipboard: " + shortened(text));
+        return;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        engine::log("host: clipboard: {}", SDL_GetError());
+        overlay_->showNotice("Could not copy to the clipboard");
+        return;
+    }
+    overlay_->showNotice("Copied to the clipboard: " + shortened(text));
 }
+
+// The desktop has no share sheet: the notice shows what a phone would have shared.
+void DesktopHost::share(const std::string& text) { overlay_->showNotice("Shared: " + shortened(text)); }
 
 void DesktopHost::showConfirm(const std::string& message, const std::string& positive, const std::string& negative) {
     overlay_->showConfirm(message, positive, negative, [this](bool isPositive) {
@@ -236,6 +266,7 @@ void DesktopHost::syncFiveAds() {
     engine::Director* director = engine::Director::getInstance();
     std::vector<engine::Rect> rects;
     for (const five::ShownAd& ad : five::FiveAd::shownAds()) {
+        if (!options_.adsShown) break;
         const engine::Vec2 topLeft = director->convertFrameToDesign(engine::Vec2(float(ad.x), float(ad.y)));
         const engine::Vec2 bottomRight =
             director->convertFrameToDesign(engine::Vec2(float(ad.x + ad.width), float(ad.y + ad.height)));

@@ -27,6 +27,9 @@ public:
         std::string hostLogPath;
         /// Length of the windowed reward video.
         float videoSeconds = 5.0f;
+        /// Whether rectangle ads, the footer banner and Five ads are drawn (the calls are
+        /// logged either way).
+        bool adsShown = true;
     };
 
     /// Registers every host method, opens the host log, puts the overlay above the scenes
@@ -57,6 +60,7 @@ private:
     void showRectangle(int place, float offset, bool adGeneration);
     void openUrl(const std::string& url);
     void copyToClipboard(const std::string& text);
+    void share(const std::string& text);
     void showConfirm(const std::string& message, const std::string& positive, const std::string& negative);
     void showVideo();
     /// Logs the callback and calls it: at once headless, from a host thread windowed.

@@ -22,7 +22,7 @@ HostButton* HostButton::create(const std::string& title, const engine::Size& siz
 bool HostButton::initWithTitle(const std::string& title, const engine::Size& size, const engine::Color4B& color) {
     if (!initWithColor(color, size.width, size.height)) return false;
     title_ = title;
-    engine::Label* label = makeOverlayLabel(title, kButtonFontSize);
+    engine::Label* label = makeTitleLabel(title, kButtonFontSize);
     if (label == nullptr) return false;
     label->setPosition(size.width / 2, size.height / 2);
     addChild(label);

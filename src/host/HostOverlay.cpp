@@ -1,11 +1,13 @@
 #include "host/HostOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/action/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "host/HostAdBox.h"
 #include "host/HostButton.h"
 #include "host/OverlayStyle.h"
 
@@ -22,28 +24,26 @@ constexpr int kAdZ = 0;
 constexpr int kInterstitialZ = 10;
 constexpr int kVideoZ = 20;
 constexpr int kConfirmZ = 30;
+constexpr int kNoticeZ = 40;
+
+// A notice sits above the footer banner for a few seconds.
+constexpr float kNoticeBottom = 140.0f;
+constexpr float kNoticeSeconds = 2.5f;
+constexpr float kNoticeWidth = 540.0f;
 
 constexpr const char* kBannerName = "banner";
 constexpr const char* kFiveName = "five";
 constexpr const char* kInterstitialName = "interstitial";
 constexpr const char* kVideoName = "video";
 constexpr const char* kConfirmName = "confirm";
+constexpr const char* kNoticeName = "notice";
 
-std::string rectangleName(HostOverlay::Network network, int place) {
+// Both networks' boxes of a place carry the place's name; the tag tells the network.
+std::string rectangleName(int place) { return "rectangle-" + std::to_string(place); }
+
+std::string rectangleTitle(HostOverlay::Network network, int place) {
     const char* prefix = network == HostOverlay::Network::AdMob ? "AdMob" : "AdGeneration";
     return std::string(prefix) + " rectangle " + std::to_string(place);
-}
-
-// A translucent coloured box with its text centred; lower-left corner at the rectangle's origin.
-engine::LayerColor* makeLabelledBox(const std::string& text, const engine::Rect& rect, const engine::Color4B& color) {
-    engine::LayerColor* box = engine::LayerColor::create(color, rect.size.width, rect.size.height);
-    if (box == nullptr) return nullptr;
-    box->setPosition(rect.origin);
-    if (engine::Label* label = makeOverlayLabel(text, kTitleFontSize, engine::Color4B::WHITE, rect.size.width - 20.0f)) {
-        label->setPosition(rect.size.width / 2, rect.size.height / 2);
-        box->addChild(label);
-    }
-    return box;
 }
 
 }  // namespace
@@ -56,26 +56,36 @@ bool HostOverlay::init() {
     return true;
 }
 
+engine::Node* HostOverlay::rectangleBox(Network network, int place) const {
+    const std::string name = rectangleName(place);
+    for (engine::Node* child : getChildren()) {
+        if (child->getName() == name && child->getTag() == static_cast<int>(network)) return child;
+    }
+    return nullptr;
+}
+
 void HostOverlay::showRectangle(Network network, int place, float bottom) {
-    const std::string name = rectangleName(network, place);
-    removeChildByName(name);
+    hideRectangle(network, place);
     const float width = getContentSize().width;
     const engine::Rect rect((width - kRectangleSize.width) / 2, bottom, kRectangleSize.width, kRectangleSize.height);
     const engine::Color4B color = network == Network::AdMob ? kAdMobColor : kAdGenerationColor;
-    if (engine::LayerColor* box = makeLabelledBox(name, rect, color)) addChild(box, kAdZ, name);
+    if (HostAdBox* box = HostAdBox::create(rectangleTitle(network, place), rect, color)) {
+        box->setTag(static_cast<int>(network));
+        addChild(box, kAdZ, rectangleName(place));
+    }
 }
 
-void HostOverlay::hideRectangle(Network network, int place) { removeChildByName(rectangleName(network, place)); }
-
-bool HostOverlay::isRectangleShown(Network network, int place) const {
-    return getChildByName(rectangleName(network, place)) != nullptr;
+void HostOverlay::hideRectangle(Network network, int place) {
+    if (engine::Node* box = rectangleBox(network, place)) removeChild(box);
 }
+
+bool HostOverlay::isRectangleShown(Network network, int place) const { return rectangleBox(network, place) != nullptr; }
 
 void HostOverlay::setBannerVisible(bool visible) {
     removeChildByName(kBannerName);
     if (!visible) return;
     const engine::Rect rect(0.0f, 0.0f, getContentSize().width, kBannerHeight);
-    if (engine::LayerColor* box = makeLabelledBox("AdMob banner", rect, kBannerColor)) addChild(box, kAdZ, kBannerName);
+    if (HostAdBox* box = HostAdBox::create("AdMob banner", rect, kBannerColor)) addChild(box, kAdZ, kBannerName);
 }
 
 bool HostOverlay::isBannerVisible() const { return getChildByName(kBannerName) != nullptr; }
@@ -83,9 +93,26 @@ bool HostOverlay::isBannerVisible() const { return getChildByName(kBannerName) !
 void HostOverlay::setFiveAds(const std::vector<engine::Rect>& rects) {
     while (getChildByName(kFiveName) != nullptr) removeChildByName(kFiveName);
     for (const engine::Rect& rect : rects) {
-        if (engine::LayerColor* box = makeLabelledBox("Five rectangle", rect, kFiveColor)) addChild(box, kAdZ, kFiveName);
+        if (HostAdBox* box = HostAdBox::create("Five rectangle", rect, kFiveColor)) addChild(box, kAdZ, kFiveName);
     }
 }
+
+void HostOverlay::showNotice(const std::string& text) {
+    removeChildByName(kNoticeName);
+    engine::Label* label = makeOverlayLabel(text, kTextFontSize, engine::Color4B::WHITE, kNoticeWidth);
+    if (label == nullptr) return;
+    const float width = std::min(getContentSize().width - 40.0f, label->getContentSize().width + 40.0f);
+    const float height = label->getContentSize().height + 30.0f;
+    engine::LayerColor* box = engine::LayerColor::create(kNoticeColor, width, height);
+    if (box == nullptr) return;
+    box->setPosition((getContentSize().width - width) / 2, kNoticeBottom);
+    label->setPosition(width / 2, height / 2);
+    box->addChild(label);
+    box->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds), engine::RemoveSelf::create()));
+    addChild(box, kNoticeZ, kNoticeName);
+}
+
+bool HostOverlay::isNoticeShown() const { return getChildByName(kNoticeName) != nullptr; }
 
 void HostOverlay::showInterstitial() {
     removeChildByName(kInterstitialName);

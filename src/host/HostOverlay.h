@@ -1,6 +1,8 @@
 #pragma once
 // What the desktop host draws above the game: rectangle ads and the footer banner as
-// labelled boxes, the interstitial card, the reward-video and confirmation modals.
+// labelled outlines, the interstitial card, the reward-video and confirmation modals, and
+// short notices. Each thing shown is a child named by its kind ("rectangle-N", "banner",
+// "five", "interstitial", "video", "confirm", "notice"), so tree dumps list it.
 
 #include <functional>
 #include <string>
@@ -23,7 +25,7 @@ public:
     bool init() override;
 
     /// Shows the network's box for the place, its lower edge `bottom` points above the screen's
-    /// bottom (a second show of the same box moves it).
+    /// bottom (a second show of the same box moves it). The box is named "rectangle-N".
     void showRectangle(Network network, int place, float bottom);
     /// Hides the network's box of the place; nothing when it is not shown.
     void hideRectangle(Network network, int place);
@@ -50,11 +52,16 @@ public:
                      std::function<void(bool positive)> onAnswered);
     bool isConfirmShown() const;
 
+    /// A line of text near the bottom for a few seconds (what a share or a copy did).
+    void showNotice(const std::string& text);
+    bool isNoticeShown() const;
+
     /// Closes a modal without calling its handler (the host answered through other means).
     void closeVideo();
     void closeConfirm();
 
 private:
+    engine::Node* rectangleBox(Network network, int place) const;
     engine::Node* makeModal(const std::string& name, const engine::Size& cardSize);
     void tickVideo(engine::Label* countdown);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Colours, sizes and the label factory shared by the desktop host's overlays.
+// Colours, sizes and the label factories shared by the desktop host's overlays.
 
 #include <string>
 
@@ -23,9 +23,14 @@ inline constexpr engine::Color4B kBackdropColor{0, 0, 0, 170};
 inline constexpr engine::Color4B kCardColor{245, 245, 245, 255};
 inline constexpr engine::Color4B kPositiveColor{30, 136, 229, 255};
 inline constexpr engine::Color4B kNegativeColor{120, 120, 120, 255};
+inline constexpr engine::Color4B kNoticeColor{33, 33, 33, 220};
 
 /// A centred label in the host's font; nullptr when it cannot be made.
 engine::Label* makeOverlayLabel(const std::string& text, float fontSize,
                                 const engine::Color4B& color = engine::Color4B::WHITE, float wrapWidth = 0.0f);
+/// The same, for the title of a box or button that shows the text as its own in dumps: the
+/// label itself is left out of them.
+engine::Label* makeTitleLabel(const std::string& text, float fontSize,
+                              const engine::Color4B& color = engine::Color4B::WHITE);
 
 }  // namespace host

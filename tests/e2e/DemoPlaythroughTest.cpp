@@ -44,8 +44,7 @@ protected:
         const auto log = hostLog();
         for (size_t i = seenLogLines; i < log.size(); ++i) {
             if (log[i].find("\"name\":\"showInterstitial\"") != std::string::npos) {
-                run("tap 510 1076");  // the card's close button, top right
-                run("wait 0.2");
+                ASSERT_TRUE(tapText("Close")) << "the card's close button is in the dump";
             }
         }
         seenLogLines = log.size();

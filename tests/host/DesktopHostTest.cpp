@@ -14,6 +14,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TreeDump.h"
 #include "host/HostOverlay.h"
 #include "host/five/FiveAd.h"
 #include "host/five/FiveAdCustomLayout.h"
@@ -46,8 +47,9 @@ protected:
         engine::Director::resetInstance();
     }
 
-    DesktopHost& makeHost(bool headless, const std::string& logPath = "") {
+    DesktopHost& makeHost(bool headless, const std::string& logPath = "", bool adsShown = true) {
         DesktopHost::Options options;
+        options.adsShown = adsShown;
         options.headless = headless;
         options.languageCode = "en";
         options.videoReady = false;
@@ -146,9 +148,10 @@ TEST_F(DesktopHostTest, RectanglesAndBannerAreBoxesAtTheirPlaces) {
     host::callHost(host::kActivityClass, "showAdgRectangle", "(IF)V", {0, 20.0f});
     host::callHost(host::kActivityClass, "showFooterBanner", "()V", {});
 
-    engine::Node* admob = hosttest::findByText(overlay(), "AdMob rectangle 3");
+    engine::Node* admob = overlay()->getChildByName("rectangle-3");
     ASSERT_NE(admob, nullptr);
-    const engine::Rect box = admob->getParent()->getWorldBoundingBox();
+    EXPECT_EQ(admob->getDescriptionText(), "AdMob rectangle 3");
+    const engine::Rect box = admob->getWorldBoundingBox();
     EXPECT_FLOAT_EQ(box.origin.x, 20.0f);
     EXPECT_FLOAT_EQ(box.origin.y, 20.0f);
     EXPECT_FLOAT_EQ(box.size.width, 600.0f);
@@ -164,13 +167,78 @@ TEST_F(DesktopHostTest, RectanglesAndBannerAreBoxesAtTheirPlaces) {
     EXPECT_FALSE(overlay()->isBannerVisible());
 }
 
+TEST_F(DesktopHostTest, WithAdsHiddenTheCallsAreLoggedButNoBoxIsDrawn) {
+    const std::string logPath = std::string(VORNIK_HOST_TEST_OUTPUT_DIR) + "/desktop-host-ads-hidden.jsonl";
+    makeHost(true, logPath, false);
+    host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {3, 20.0f});
+    host::callHost(host::kActivityClass, "showAdgRectangle", "(IF)V", {0, 20.0f});
+    host::callHost(host::kActivityClass, "showFooterBanner", "()V", {});
+    NativeManager::showInterstitial();
+    EXPECT_EQ(engine::dumpTree(overlay()),
+              "HostOverlay box=0,0,640,1136 visible=1\n"
+              "  HostButton box=0,0,640,1136 visible=1 name=\"interstitial\"\n"
+              "    Label box=148,546,345,45 visible=1 text=\"Interstitial ad\"\n"
+              "    HostButton box=400,1036,220,80 visible=1 text=\"Close\"\n"
+              "end\n")
+        << "the interstitial is no ad box: it still shows";
+    host_.reset();
+    std::ifstream in(logPath);
+    int calls = 0;
+    for (std::string line; std::getline(in, line);) calls += line.find("\"kind\":\"call\"") != std::string::npos;
+    EXPECT_EQ(calls, 4);
+}
+
+TEST_F(DesktopHostTest, TheOverlayDumpsEachThingShownByKindWithItsButtons) {
+    makeHost(true);
+    host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {2, 20.0f});
+    NativeManager::confirmMessage("Sure?", "Yes", "No");
+    NativeManager::showVideoReward();
+    const std::string dump = engine::dumpTree(overlay());
+    for (const char* line : {"\n  HostAdBox box=20,20,600,500 visible=1 name=\"rectangle-2\" text=\"AdMob rectangle 2\"\n",
+                             "\n  Node box=0,0,640,1136 visible=1 name=\"video\"\n",
+                             " visible=1 text=\"Skip\"\n",
+                             "\n  Node box=0,0,640,1136 visible=1 name=\"confirm\"\n",
+                             " visible=1 text=\"Sure?\"\n", " visible=1 text=\"Yes\"\n", " visible=1 text=\"No\"\n"}) {
+        EXPECT_NE(dump.find(line), std::string::npos) << line << " in\n" << dump;
+    }
+    EXPECT_LT(dump.find("name=\"video\""), dump.find("name=\"confirm\"")) << "the confirmation is in front";
+}
+
+TEST_F(DesktopHostTest, SharesCopiesAndAddressesLeaveANoticeForAWhile) {
+    makeHost(true);
+    struct Case {
+        const char* method;
+        const char* signature;
+        std::vector<host::HostValue> args;
+        std::string notice;
+    };
+    const std::string longText(200, 'a');
+    const std::vector<Case> cases = {
+        {"shareTwitter", "(SS)V", {std::string("I cleared stage 3!"), std::string("/tmp/shot.png")},
+         "Shared: I cleared stage 3!"},
+        {"copyToClipBoard", "(S)V", {std::string("KEYWORD")}, "Would copy to the clipboard: KEYWORD"},
+        {"openURL", "(S)V", {std::string("https://example.com/app")},
+         "Would open in the browser: https://example.com/app"},
+        {"openURL", "(S)V", {std::string("file:///etc/passwd")},
+         "Not opened (only web addresses are): file:///etc/passwd"},
+        {"shareTwitter", "(SS)V", {longText, std::string()}, "Shared: " + longText.substr(0, 80) + "…"},
+    };
+    for (const Case& c : cases) {
+        host::callHost(host::kActivityClass, c.method, c.signature, c.args);
+        EXPECT_TRUE(overlay()->isNoticeShown()) << c.method;
+        EXPECT_NE(hosttest::findByText(overlay(), c.notice), nullptr) << c.notice << "\n" << engine::dumpTree(overlay());
+    }
+    hosttest::runFrames(160);
+    EXPECT_FALSE(overlay()->isNoticeShown()) << "gone after a few seconds";
+}
+
 TEST_F(DesktopHostTest, TrapRectangleOffsetIsInFramePixels) {
     engine::Director::getInstance()->setFrameSize(1280.0f, 2272.0f);
     makeHost(true);
     host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {1, 800.0f});
-    engine::Node* label = hosttest::findByText(overlay(), "AdMob rectangle 1");
-    ASSERT_NE(label, nullptr);
-    EXPECT_FLOAT_EQ(label->getParent()->getWorldBoundingBox().origin.y, 400.0f);
+    engine::Node* box = hosttest::findByText(overlay(), "AdMob rectangle 1");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->getWorldBoundingBox().origin.y, 400.0f);
 }
 
 TEST_F(DesktopHostTest, FiveAdsOnScreenAreDrawnWhereTheSdkPutThem) {
@@ -184,9 +252,10 @@ TEST_F(DesktopHostTest, FiveAdsOnScreenAreDrawnWhereTheSdkPutThem) {
     ad->loadAd();
     ad->addToScreen(0, 336);
 
-    engine::Node* label = hosttest::findByText(overlay(), "Five rectangle");
-    ASSERT_NE(label, nullptr);
-    const engine::Rect box = label->getParent()->getWorldBoundingBox();
+    engine::Node* five = overlay()->getChildByName("five");
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->getDescriptionText(), "Five rectangle");
+    const engine::Rect box = five->getWorldBoundingBox();
     EXPECT_FLOAT_EQ(box.origin.x, 0.0f);
     EXPECT_FLOAT_EQ(box.origin.y, 1136.0f - 336.0f - 533.0f);
     EXPECT_FLOAT_EQ(box.size.height, 533.0f);
@@ -239,9 +308,12 @@ TEST_F(DesktopHostTest, ScreenshotOfARectangleAndAConfirmationOverAScene) {
     ASSERT_TRUE(context->saveScreenshot(shot));
     std::cout << "screenshot: " << shot << "\nhost log: " << logPath << std::endl;
 
-    // The rectangle (blue) shows through the dimmed backdrop below the card; the card is light.
+    // The rectangle's blue outline shows through the dimmed backdrop below the card, and the
+    // scene's yellow shows through the rectangle; the card is light.
+    const engine::Color4B outline = context->readPixel(22, 270);
+    EXPECT_GT(outline.b, outline.r);
     const engine::Color4B inBox = context->readPixel(320, 60);
-    EXPECT_GT(inBox.b, inBox.r);
+    EXPECT_GT(inBox.r, inBox.b);
     const engine::Color4B onCard = context->readPixel(320, 568);
     EXPECT_GT(onCard.r, 200);
     EXPECT_GT(onCard.g, 200);

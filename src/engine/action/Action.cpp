@@ -366,7 +366,8 @@ void Animate::apply(float t) {
     int frame = unit % static_cast<int>(frames.size());
     if (frame != lastFrame_) {
         lastFrame_ = frame;
-        sprite->setTexture(frames[static_cast<size_t>(frame)].get());
+        // The sprite names the frame it shows, as dumps tell which picture is up.
+        sprite->setTexture(frames[static_cast<size_t>(frame)].get(), animation_->getFrameFiles()[static_cast<size_t>(frame)]);
     }
 }
 

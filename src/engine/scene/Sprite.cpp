@@ -65,6 +65,11 @@ void Sprite::setTexture(Texture2D* texture) {
     setContentSize(texture != nullptr ? texture->getContentSize() : Size());
 }
 
+void Sprite::setTexture(Texture2D* texture, const std::string& file) {
+    setTexture(texture);
+    fileName_ = file;
+}
+
 void Sprite::draw(RenderContext& context, const Transform& worldTransform, uint8_t opacity) {
     if (!texture_) {
         return;

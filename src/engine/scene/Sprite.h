@@ -26,6 +26,8 @@ public:
     /// Replaces the picture by the file's (content size follows). False when it cannot be loaded.
     bool setTexture(const std::string& file);
     void setTexture(Texture2D* texture);
+    /// Shows a texture already loaded from the file, which becomes the sprite's file name.
+    void setTexture(Texture2D* texture, const std::string& file);
     Texture2D* getTexture() const { return texture_.get(); }
     /// The file name as the creator passed it ("" for textures from memory).
     const std::string& getFileName() const { return fileName_; }

@@ -56,10 +56,14 @@ void dumpNode(const Node& node, int depth, std::string& out) {
 
 }  // namespace
 
-std::string dumpTree(Node* root) {
+std::string dumpTree(Node* root) { return dumpTrees({root}); }
+
+std::string dumpTrees(const std::vector<Node*>& roots) {
     std::string out;
-    if (root) {
-        dumpNode(*root, 0, out);
+    for (const Node* root : roots) {
+        if (root) {
+            dumpNode(*root, 0, out);
+        }
     }
     out += "end\n";
     return out;

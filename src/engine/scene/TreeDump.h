@@ -2,6 +2,7 @@
 // A plain-text picture of a node tree, for scripts and tests.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,5 +14,7 @@ class Node;
 /// backslashes, quotes and line breaks. Nodes that are not dumped are left out, their
 /// children take their place. A null root gives just "end".
 std::string dumpTree(Node* root);
+/// The trees one after another in the same format (null roots left out), then one "end".
+std::string dumpTrees(const std::vector<Node*>& roots);
 
 }  // namespace engine

@@ -203,19 +203,21 @@ TEST_F(ActionTest, AnimateShowsEachFrameInTurnAndRestoresTheOriginalWhenAsked) {
         animation->setRestoreOriginalFrame(restore);
         sprite->runAction(engine::Animate::create(animation));
 
+        // The sprite names the frame it shows, for dumps.
         auto width = [sprite] { return sprite->getContentSize().width; };
         advanceFrames(1);
         EXPECT_EQ(width(), 2.0f);
+        EXPECT_EQ(sprite->getDescriptionImage(), dir + "frame2.png");
         advance(0.1f);
         EXPECT_EQ(width(), 3.0f);
+        EXPECT_EQ(sprite->getDescriptionImage(), dir + "frame3.png");
         advance(0.1f);
         EXPECT_EQ(width(), 2.0f);  // second loop
+        EXPECT_EQ(sprite->getDescriptionImage(), dir + "frame2.png");
         advance(0.2f);
         EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
         EXPECT_EQ(width(), restore ? 1.0f : 3.0f);
-        if (restore) {
-            EXPECT_EQ(sprite->getFileName(), dir + "base.png");
-        }
+        EXPECT_EQ(sprite->getFileName(), dir + (restore ? "base.png" : "frame3.png"));
     }
 }
 
