@@ -144,10 +144,10 @@ protected:
     /// Choices sit two by two: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
     bool tapChoice(int index) {
         std::vector<NodeBox> choices;
-        const std::string dump = run("dump");
-        for (size_t at = 0; (at = dump.find("image=\"image/date/choice.png\"", at)) != std::string::npos; ++at) {
-            const size_t lineStart = dump.rfind('\n', at) + 1;
-            const std::string line = dump.substr(lineStart, at - lineStart);
+        const std::string tree = dump();
+        for (size_t at = 0; (at = tree.find("image=\"image/date/choice.png\"", at)) != std::string::npos; ++at) {
+            const size_t lineStart = tree.rfind('\n', at) + 1;
+            const std::string line = tree.substr(lineStart, at - lineStart);
             NodeBox box;
             const size_t boxAt = line.find("box=") + 4;
             if (line.find("visible=1") != std::string::npos &&

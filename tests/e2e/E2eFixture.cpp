@@ -8,6 +8,8 @@
 #include <random>
 #include <sstream>
 
+#include "support/HostLogAdCheck.h"
+
 namespace e2e {
 
 namespace {
@@ -69,6 +71,10 @@ void E2eTest::SetUp() {
 
 void E2eTest::TearDown() {
     if (vornik_) vornik_->finish();
+    if (vornik_) {
+        const std::string broken = vornik::test::checkHostLogAds(hostLog());
+        EXPECT_TRUE(broken.empty()) << "host log: " << broken;
+    }
     vornik_.reset();
     server_.reset();
     std::error_code ignored;
@@ -167,8 +173,15 @@ void E2eTest::serveDocument(const std::string& document) {
     server_->serve("/quilo/vornik_demo.json", document);
 }
 
+std::string E2eTest::dump() {
+    const std::string tree = run("dump");
+    const std::string broken = vornik::test::checkDumpAds(tree);
+    EXPECT_TRUE(broken.empty()) << broken << "\n" << tree;
+    return tree;
+}
+
 std::string E2eTest::mainClass() {
-    const std::string dump = run("dump");
+    const std::string dump = this->dump();
     const auto lineStart = dump.find("\n  ");
     if (dump.rfind("Scene ", 0) != 0 || lineStart == std::string::npos) return {};
     const auto nameStart = lineStart + 3;
@@ -176,14 +189,14 @@ std::string E2eTest::mainClass() {
 }
 
 bool E2eTest::findVisible(const std::string& marker, NodeBox& box) {
-    const std::vector<NodeBox> boxes = visibleBoxes(run("dump"), marker);
+    const std::vector<NodeBox> boxes = visibleBoxes(dump(), marker);
     if (boxes.empty()) return false;
     box = boxes.back();
     return true;
 }
 
 int E2eTest::countVisible(const std::string& marker) {
-    return static_cast<int>(visibleBoxes(run("dump"), marker).size());
+    return static_cast<int>(visibleBoxes(dump(), marker).size());
 }
 
 bool E2eTest::tapMarker(const std::string& marker) {

@@ -53,6 +53,9 @@ protected:
     /// Serves the document as the remote content the game asks for.
     void serveDocument(const std::string& document);
 
+    /// The running scene's `dump`, checked against its host overlay's rectangles
+    /// (checkDumpAds); the host log is checked frame by frame when the test ends.
+    std::string dump();
     /// The class of the running scene's main node ("" during a transition).
     std::string mainClass();
     /// The box of the front-most visible node whose dump line holds `marker`; false when none.

@@ -72,7 +72,7 @@ TEST_F(ShellFlowTest, OfflineFirstStartShowsTheTitleAndAnEmptyList) {
     run("wait 0.6");
     run("tap 320 315");  // nothing is loaded, so start goes to the list
     run("until scene StageSelect");
-    EXPECT_EQ(run("dump").find("stage/btn_stage"), std::string::npos);
+    EXPECT_EQ(dump().find("stage/btn_stage"), std::string::npos);
     EXPECT_NE(run("settings").find("StageStatus1-1=1\n"), std::string::npos);
     run("quit");
     EXPECT_EQ(vornik_->finish(), 0);

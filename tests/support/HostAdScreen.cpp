@@ -30,6 +30,14 @@ std::set<int> HostAdScreen::hostPlaces() const {
     return places;
 }
 
+std::string HostAdScreen::screenViolation() const {
+    const size_t rectangles = shown_.size() + (fiveOnScreen_ ? 1 : 0);
+    if (rectangles > 1) return std::to_string(rectangles) + " rectangles on screen at once";
+    if (rectangles == 1 && banner_ && *banner_) return "the footer banner is shown together with a rectangle";
+    if (rectangles == 0 && banner_ && !*banner_ && !fiveWaiting_) return "neither a rectangle nor the footer banner is shown";
+    return {};
+}
+
 std::string HostAdScreen::violation(std::optional<int> ownerPlace, bool rectanglesDrawn) const {
     const std::set<int> places = hostPlaces();
     const size_t rectangles = shown_.size() + (fiveOnScreen_ ? 1 : 0);

@@ -36,6 +36,10 @@ public:
     /// host draw no rectangle for that place (a popup then only hides the banner). Returns
     /// the broken rule, or "" when all hold.
     std::string violation(std::optional<int> ownerPlace, bool rectanglesDrawn = true) const;
+    /// The rules that hold without knowing the owners (a host log alone, rectangles switched
+    /// on): at most one rectangle, never together with the banner, and once the banner has
+    /// been shown or hidden, one of the two is on screen (or a Five slot is loading).
+    std::string screenViolation() const;
 
 private:
     std::set<std::pair<int, int>> shown_;  // (network, place): 0 AdMob, 2 AdGeneration
