@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,6 +78,14 @@ std::string integrityOf(const fs::path& database) {
     return verdict;
 }
 
+/// The document with every riddle's answer covering its whole picture, so that the random
+/// player's taps on the illustration clear sections and stages.
+std::string answeredAnywhere(const std::string& document) {
+    const std::string centred =
+        std::regex_replace(document, std::regex(R"re("answer_([xy])": *-?[0-9]+)re"), R"re("answer_$1": 0)re");
+    return std::regex_replace(centred, std::regex(R"re("answer_([wh])": *[0-9]+)re"), R"re("answer_$1": 100000)re");
+}
+
 /// How many temporaries of the content file's replace are in the folder.
 int temporariesIn(const fs::path& folder) {
     int count = 0;
@@ -86,7 +95,8 @@ int temporariesIn(const fs::path& folder) {
     return count;
 }
 
-/// The centres of the visible buttons in a dump, the game's and the host overlay's.
+/// The centres of what a player taps in a dump: the game's and the host overlay's buttons,
+/// and the illustration.
 std::vector<std::pair<float, float>> buttonCentres(const std::string& dump) {
     std::vector<std::pair<float, float>> centres;
     std::istringstream lines(dump);
@@ -96,7 +106,8 @@ std::vector<std::pair<float, float>> buttonCentres(const std::string& dump) {
         const std::string className = line.substr(start, line.find(' ', start) - start);
         float x = 0, y = 0, w = 0, h = 0;
         const auto boxAt = line.find(" box=");
-        if ((className == "Button" || className == "HostButton") && boxAt != std::string::npos &&
+        const bool target = className == "Button" || className == "HostButton" || className == "QuiloScrollView";
+        if (target && boxAt != std::string::npos &&
             std::sscanf(line.c_str() + boxAt, " box=%f,%f,%f,%f", &x, &y, &w, &h) == 4) {
             centres.emplace_back(x + w / 2, y + h / 2);
         }
@@ -124,7 +135,8 @@ protected:
         fs::create_directories(dataDir());
         // Two versions of the document, told apart by their share link and padded so that
         // their replace takes long enough to be hit now and then.
-        const std::string demo = readFile(fs::path(e2e::assetsDir()) / "remote" / "quilo" / "vornik_demo.json");
+        const std::string demo =
+            answeredAnywhere(readFile(fs::path(e2e::assetsDir()) / "remote" / "quilo" / "vornik_demo.json"));
         ASSERT_FALSE(demo.empty());
         std::string other = demo;
         const std::string link = "https://example.com/vornik\"";
