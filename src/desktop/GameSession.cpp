@@ -22,6 +22,7 @@
 #include "engine/platform/ImageWorker.h"
 #include "engine/platform/Sdl.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/Texture2D.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EditBox.h"
@@ -238,12 +239,15 @@ bool GameSession::shot(const std::string& file) {
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
     std::error_code ignored;
     if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-    if (options_.headless) {
-        director()->setRenderContext(context_.get());
-        director()->drawScene();
-        director()->setRenderContext(nullptr);
-    }
-    return context_->saveScreenshot(file);
+    if (!options_.headless) return context_->saveScreenshot(file);
+    director()->setRenderContext(context_.get());
+    director()->drawScene();
+    director()->setRenderContext(nullptr);
+    const bool saved = context_->saveScreenshot(file);
+    // Headless frames are drawn only for screenshots: the renderer's copies of the pictures
+    // go with the shot, so that shots do not double the memory the pictures take.
+    engine::Texture2D::releaseTexturesFor(context_->getSdlRenderer());
+    return saved;
 }
 
 std::string GameSession::dump() const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -149,8 +150,13 @@ bool Image::adopt(SDL_Surface* decoded) {
     if (decoded == nullptr) {
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
+    // Pictures with alpha usually decode as RGBA already; only others are converted, so a
+    // picture is never held twice for nothing.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+    }
     if (rgba == nullptr) {
         return false;
     }
@@ -171,6 +177,8 @@ bool Image::saveToFile(const std::string& path) const {
     }
     return true;
 }
+
+SDL_Surface* Image::takeSurface() { return std::exchange(surface_, nullptr); }
 
 int Image::getWidth() const { return surface_ != nullptr ? surface_->w : 0; }
 

@@ -45,6 +45,8 @@ public:
     int getHeight() const;
     /// The decoded pixels as an RGBA32 surface (owned by the image).
     SDL_Surface* getSurface() const { return surface_; }
+    /// Hands the pixels over to the caller, who frees them; the image is empty afterwards.
+    SDL_Surface* takeSurface();
 
 private:
     Image() = default;

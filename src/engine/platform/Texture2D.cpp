@@ -114,7 +114,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (Texture2D* cached = getTextureForKey(key)) {
         return cached;
     }
-    Texture2D* texture = Texture2D::createWithImage(image);
+    Texture2D* texture = image != nullptr ? Texture2D::createWithSurface(image->takeSurface()) : nullptr;
     if (texture != nullptr) {
         textures_[key] = texture;
     }

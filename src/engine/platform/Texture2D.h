@@ -50,7 +50,9 @@ public:
     static TextureCache* getInstance();
     /// Loads (or returns the cached) texture of a file; nullptr when it cannot be loaded.
     Texture2D* addImage(const std::string& file);
-    /// Adds a decoded image under the key (a URL, say) and returns its texture.
+    /// Adds a decoded image under the key (a URL, say) and returns its texture. The texture
+    /// takes the image's pixels, so a picture is held once: the image is left empty (unless
+    /// the key was cached already, when the cached texture is returned and the image kept).
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);

@@ -105,6 +105,7 @@ TEST_F(ImageTest, TextureCacheKeysFilesByFullPathAndDownloadsByKey) {
     ASSERT_TRUE(image->initWithImageFile(path));
     engine::Texture2D* download = cache->addImage(image, "https://example.com/a.png");
     EXPECT_EQ(cache->getTextureForKey("https://example.com/a.png"), download);
+    EXPECT_EQ(image->getSurface(), nullptr);  // the texture took the pixels rather than a copy
     engine::Sprite* sprite = engine::Sprite::createWithTexture(download);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), engine::Size(4, 4));
