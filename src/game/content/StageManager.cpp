@@ -171,14 +171,17 @@ void StageManager::initStageData() {
     (void)JsonDocument::parseInPlace(text, document);
     const std::string cacheDir = cacheDirectory();
 
-    json::forEachElement(document, "data", [&](const rapidjson::Value& object) {
-        StageData story;
-        story.groupId = kGroupId;
+    // Records are read straight into their place in the lists, and taken out again when
+    // they turn out unusable.
+    const rapidjson::Value* stories = json::member(document, "data");
+    storyList.reserve(storyList.size() + json::elementCount(stories));
+    json::forEachElement(stories, [&](const rapidjson::Value& object) {
+        StageData& story = storyList.emplace_back(freshStage(kPictureRiddle));
         json::readOptionalInt(object, "stageId", story.stageId);
         json::readOptionalString(object, "stageName", story.stageName);
         json::readOptionalString(object, "text", story.answerImg);
         json::readOptionalResourceName(object, "illust", story.illust);
-        if (leavesRoomForNextStage(story)) storyList.push_back(std::move(story));
+        if (!leavesRoomForNextStage(story)) storyList.pop_back();
     });
 
     const rapidjson::Value* pictureStages = json::member(document, "data_quilo");
@@ -186,18 +189,17 @@ void StageManager::initStageData() {
     const rapidjson::Value* dateStages = json::member(document, "data_date");
     stageList.reserve(stageList.size() + json::elementCount(pictureStages) + json::elementCount(wordStages) +
                       json::elementCount(dateStages));
-    json::forEachElement(pictureStages, [&](const rapidjson::Value& object) {
-        StageData stage = parsePictureStage(object, cacheDir);
-        if (leavesRoomForNextStage(stage)) stageList.push_back(std::move(stage));
-    });
-    json::forEachElement(wordStages, [&](const rapidjson::Value& object) {
-        StageData stage = parseWordStage(object, cacheDir);
-        if (leavesRoomForNextStage(stage)) stageList.push_back(std::move(stage));
-    });
-    json::forEachElement(dateStages, [&](const rapidjson::Value& object) {
-        StageData stage = parseDateStage(object, cacheDir);
-        if (leavesRoomForNextStage(stage)) stageList.push_back(std::move(stage));
-    });
+    const auto readStages = [&](const rapidjson::Value* records, int stageType,
+                                void (*parse)(const rapidjson::Value&, const std::string&, StageData&)) {
+        json::forEachElement(records, [&](const rapidjson::Value& object) {
+            StageData& stage = stageList.emplace_back(freshStage(stageType));
+            parse(object, cacheDir, stage);
+            if (!leavesRoomForNextStage(stage)) stageList.pop_back();
+        });
+    };
+    readStages(pictureStages, kPictureRiddle, &StageManager::parsePictureStage);
+    readStages(wordStages, kWordPuzzle, &StageManager::parseWordStage);
+    readStages(dateStages, kDate, &StageManager::parseDateStage);
 
     json::forEachElement(document, "chara", [&](const rapidjson::Value& object) {
         CharaData chara;
@@ -207,20 +209,17 @@ void StageManager::initStageData() {
     });
 }
 
-StageManager::StageData StageManager::parsePictureStage(const rapidjson::Value& object, const std::string& cacheDir) {
+void StageManager::parsePictureStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage) {
     const json::Members fields(object, kPictureStageKeyNames);
-    StageData stage = freshStage(kPictureRiddle);
     json::readOptionalInt(fields[kPictureStageId], stage.stageId);
     json::readOptionalString(fields[kPictureStageName], stage.stageName);
     json::readOptionalResourceName(fields[kPictureIllust], "illust", stage.illust);
     stage.imageDir = stageImagePath(cacheDir, stage);
-    stage.sections = parseSectionData(stage, fields[kPictureSections]);
-    return stage;
+    parseSectionData(stage, fields[kPictureSections]);
 }
 
-StageManager::StageData StageManager::parseWordStage(const rapidjson::Value& object, const std::string& cacheDir) {
+void StageManager::parseWordStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage) {
     const json::Members fields(object, kWordStageKeyNames);
-    StageData stage = freshStage(kWordPuzzle);
     json::readOptionalInt(fields[kWordStageId], stage.stageId);
     json::readOptionalString(fields[kWordStageName], stage.stageName);
     json::readOptionalResourceName(fields[kWordIllust], "illust", stage.illust);
@@ -234,12 +233,10 @@ StageManager::StageData StageManager::parseWordStage(const rapidjson::Value& obj
         if (!letter.empty()) stage.letters.push_back(std::move(letter));
     }
     stage.imageDir = stageImagePath(cacheDir, stage);
-    return stage;
 }
 
-StageManager::StageData StageManager::parseDateStage(const rapidjson::Value& object, const std::string& cacheDir) {
+void StageManager::parseDateStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage) {
     const json::Members fields(object, kDateStageKeyNames);
-    StageData stage = freshStage(kDate);
     json::readOptionalInt(fields[kDateStageId], stage.stageId);
     json::readOptionalInt(fields[kDateCharaId], stage.charaId);
     json::readOptionalString(fields[kDateName], stage.stageName);
@@ -250,19 +247,17 @@ StageManager::StageData StageManager::parseDateStage(const rapidjson::Value& obj
     json::readOptionalResourceName(fields[kDateBg], "bg", stage.illust);
     json::readOptionalInt(fields[kDateClearScore], stage.clearScore);
     stage.imageDir = stageImagePath(cacheDir, stage);
-    stage.dateSections = parseSectionDateData(fields[kDateSections], stage.charaId);
-    return stage;
+    parseSectionDateData(fields[kDateSections], stage.charaId, stage.dateSections);
 }
 
-std::vector<StageManager::SectionData> StageManager::parseSectionData(const StageData& stage,
-                                                                      const rapidjson::Value* elements) {
-    std::vector<SectionData> sections;
+void StageManager::parseSectionData(StageData& stage, const rapidjson::Value* elements) {
+    std::vector<SectionData>& sections = stage.sections;
     sections.reserve(json::elementCount(elements));
     json::forEachElement(elements, [&](const rapidjson::Value& element) {
         const json::Members fields(element, kSectionKeyNames);
         std::string name = json::requiredString(fields[kSectionName]);
         if (name.empty()) return;
-        SectionData section;
+        SectionData& section = sections.emplace_back();
         section.sectionName = std::move(name);
         section.sectionId = json::plainInt(fields[kSectionId]);
         section.question = json::requiredString(fields[kSectionQuestion]);
@@ -274,18 +269,15 @@ std::vector<StageManager::SectionData> StageManager::parseSectionData(const Stag
         section.answerSize = engine::Size(static_cast<float>(json::plainInt(fields[kSectionAnswerW])),
                                           static_cast<float>(json::plainInt(fields[kSectionAnswerH])));
         section.illustPath = sectionImagePath(stage.imageDir, section.sectionId);
-        sections.push_back(std::move(section));
     });
-    return sections;
 }
 
-std::vector<StageManager::SectionData> StageManager::parseSectionDateData(const rapidjson::Value* elements,
-                                                                          int charaId) {
-    std::vector<SectionData> questions;
+void StageManager::parseSectionDateData(const rapidjson::Value* elements, int charaId,
+                                        std::vector<SectionData>& questions) {
     questions.reserve(json::elementCount(elements));
     json::forEachElement(elements, [&](const rapidjson::Value& element) {
         const json::Members fields(element, kDateQuestionKeyNames);
-        SectionData question;
+        SectionData& question = questions.emplace_back();
         question.sectionId = json::plainInt(fields[kQuestionId]);
         question.sectionType = json::plainInt(fields[kQuestionType]);
         question.charaImage = charaImagePath(question.sectionType, charaId);
@@ -296,9 +288,7 @@ std::vector<StageManager::SectionData> StageManager::parseSectionDateData(const 
             question.answers.push_back(json::requiredString(fields[kQuestionAnswer + i]));
             question.scores.push_back(json::plainInt(fields[kQuestionScore + i]));
         }
-        questions.push_back(std::move(question));
     });
-    return questions;
 }
 
 StageManager::SectionData StageManager::StageData::getSectionData(int sectionId) const {

@@ -110,14 +110,14 @@ public:
 
 private:
     StageManager() = default;
-    /// One stage record of each kind from its object; image paths go under cacheDir.
-    static StageData parsePictureStage(const rapidjson::Value& object, const std::string& cacheDir);
-    static StageData parseWordStage(const rapidjson::Value& object, const std::string& cacheDir);
-    static StageData parseDateStage(const rapidjson::Value& object, const std::string& cacheDir);
+    /// Fills the fresh stage record of each kind from its object; image paths go under cacheDir.
+    static void parsePictureStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage);
+    static void parseWordStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage);
+    static void parseDateStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage);
     /// The picture-riddle sections of a stage's section array (sections without a name are dropped).
-    static std::vector<SectionData> parseSectionData(const StageData& stage, const rapidjson::Value* elements);
+    static void parseSectionData(StageData& stage, const rapidjson::Value* elements);
     /// The date questions of a stage's section array, with the character pictures of charaId.
-    static std::vector<SectionData> parseSectionDateData(const rapidjson::Value* elements, int charaId);
+    static void parseSectionDateData(const rapidjson::Value* elements, int charaId, std::vector<SectionData>& questions);
 
     /// Where the last record of each id sits in one of the lists. Built on the first look-up
     /// after the list was replaced, grown or shrunk; a record whose id was edited in place
