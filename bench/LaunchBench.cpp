@@ -76,7 +76,7 @@ void BM_LaunchToTitle(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LaunchToTitle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LaunchToTitle)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_BareSdlStart(benchmark::State& state) {
     for (auto _ : state) {
@@ -86,16 +86,18 @@ void BM_BareSdlStart(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_BareSdlStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareSdlStart)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const bench::Timings t = bench::runBenchmarks(argc, argv);
-    if (t.count("BM_LaunchToTitle") && t.count("BM_BareSdlStart")) {
-        const double r = t.at("BM_LaunchToTitle") / t.at("BM_BareSdlStart");
+    const char* launch = "BM_LaunchToTitle/iterations:30";
+    const char* bare = "BM_BareSdlStart/iterations:30";
+    if (t.count(launch) && t.count(bare)) {
+        const double r = t.at(launch) / t.at(bare);
         std::printf("launch to the first title frame %.1f ms vs bare SDL+TTF start %.1f ms = %.2fx (target at most 4x: %s)\n",
-                    t.at("BM_LaunchToTitle") * 1e3, t.at("BM_BareSdlStart") * 1e3, r, r <= 4.0 ? "met" : "MISSED");
+                    t.at(launch) * 1e3, t.at(bare) * 1e3, r, r <= 4.0 ? "met" : "MISSED");
     }
     return 0;
 }

@@ -79,10 +79,9 @@ void loadContent() {
 /// Peak heap bytes per id of one run of the work, above what was in use before it.
 template <class Work>
 double peakPerId(int ids, Work work) {
-    const std::size_t before = bench::heapInUse();
-    bench::resetHeapPeak();
+    bench::startHeapCount();
     work();
-    return static_cast<double>(bench::heapPeak() - before) / ids;
+    return static_cast<double>(bench::stopHeapCount()) / ids;
 }
 
 std::map<int, double> bareBytesPerId;

@@ -16,13 +16,17 @@ void __libc_free(void* pointer);
 
 namespace {
 
-std::atomic<std::size_t> inUse{0};
-std::atomic<std::size_t> peak{0};
+std::atomic<bool> counting{false};
+// Bytes handed out less bytes taken back since the count started (frees of older blocks
+// make it go down), and its highest value.
+std::atomic<long long> held{0};
+std::atomic<long long> peak{0};
 
 void* counted(void* pointer) {
-    if (pointer != nullptr) {
-        const std::size_t now = inUse.fetch_add(malloc_usable_size(pointer)) + malloc_usable_size(pointer);
-        std::size_t seen = peak.load();
+    if (pointer != nullptr && counting.load(std::memory_order_relaxed)) {
+        const auto size = static_cast<long long>(malloc_usable_size(pointer));
+        const long long now = held.fetch_add(size) + size;
+        long long seen = peak.load();
         while (now > seen && !peak.compare_exchange_weak(seen, now)) {
         }
     }
@@ -30,7 +34,9 @@ void* counted(void* pointer) {
 }
 
 void uncount(void* pointer) {
-    if (pointer != nullptr) inUse.fetch_sub(malloc_usable_size(pointer));
+    if (pointer != nullptr && counting.load(std::memory_order_relaxed)) {
+        held.fetch_sub(static_cast<long long>(malloc_usable_size(pointer)));
+    }
 }
 
 }  // namespace
@@ -42,10 +48,11 @@ void* malloc(size_t size) { return counted(__libc_malloc(size)); }
 void* calloc(size_t count, size_t size) { return counted(__libc_calloc(count, size)); }
 
 void* realloc(void* pointer, size_t size) {
-    const std::size_t before = pointer != nullptr ? malloc_usable_size(pointer) : 0;
+    const bool count = counting.load(std::memory_order_relaxed);
+    const auto before = count && pointer != nullptr ? static_cast<long long>(malloc_usable_size(pointer)) : 0;
     void* moved = __libc_realloc(pointer, size);
     if (moved == nullptr && size != 0) return nullptr;  // the old block is still there
-    inUse.fetch_sub(before);
+    held.fetch_sub(before);
     return counted(moved);
 }
 
@@ -69,10 +76,15 @@ int posix_memalign(void** result, size_t alignment, size_t size) {
 
 namespace bench {
 
-std::size_t heapInUse() { return inUse.load(); }
+void startHeapCount() {
+    held.store(0);
+    peak.store(0);
+    counting.store(true);
+}
 
-void resetHeapPeak() { peak.store(inUse.load()); }
-
-std::size_t heapPeak() { return peak.load(); }
+std::size_t stopHeapCount() {
+    counting.store(false);
+    return static_cast<std::size_t>(peak.load());
+}
 
 }  // namespace bench

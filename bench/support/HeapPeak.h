@@ -1,16 +1,15 @@
 #pragma once
-// The heap's high-water mark: this program's malloc family counts the bytes it hands out,
-// so that a benchmark can tell the peak memory of one piece of work.
+// The heap's high-water mark over one piece of work: while counting, this program's malloc
+// family adds up the bytes it hands out and takes back. Outside a count it only passes calls
+// on, so timed runs pay next to nothing for it.
 
 #include <cstddef>
 
 namespace bench {
 
-/// Bytes in use on the heap now.
-std::size_t heapInUse();
-/// Starts a new high-water mark at what is in use now.
-void resetHeapPeak();
-/// The most bytes in use since the last reset.
-std::size_t heapPeak();
+/// Starts counting from zero.
+void startHeapCount();
+/// Stops counting; returns the most bytes the heap held above its level at the start.
+std::size_t stopHeapCount();
 
 }  // namespace bench
