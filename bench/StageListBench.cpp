@@ -1,9 +1,10 @@
 // The stage list at the sizes a long-running content document reaches, against the same
 // list at the demo's size (30 ids) in the same run, all drawn with the software renderer as a
 // window draws them:
-// - entering the list (the frame that builds it) at 30, 2,000 and 10,000 ids, against the
-//   16.7 ms of one frame and against 30 ids (targets: under 8 ms at 2,000, under one frame at
-//   10,000, at most 1.5x the 30-id list);
+// - entering the list (the frame that builds it, decoding its pictures when the scene before
+//   had released them) and building it again over the same scene (coming back from a stage)
+//   at 30, 2,000 and 10,000 ids, against the 16.7 ms of one frame and against 30 ids
+//   (targets: under 8 ms at 2,000, under one frame at 10,000, at most 1.5x the 30-id list);
 // - a one-second drag on the list, 10,000 ids against 30 (target at most 1.2x);
 // - one scrolling frame of the 10,000-id list against a bare SDL replay of only the texture
 //   copies that land inside the screen and the clip of that frame (target at most 1.2x);
@@ -158,6 +159,18 @@ void BM_EnterList(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterList)->Arg(30)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The frame in which the list is built again over the same scene, as when the player comes
+// back from a stage opened over it: its pictures are still loaded.
+void BM_RebuildList(benchmark::State& state) {
+    ListGame game(static_cast<int>(state.range(0)));
+    game.openList();
+    for (auto _ : state) {
+        game.list()->resetScroll();
+        director()->mainLoop(kFrame);
+    }
+}
+BENCHMARK(BM_RebuildList)->Arg(30)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_DragOneSecond(benchmark::State& state) {
     ListGame game(static_cast<int>(state.range(0)));
     game.openList();
@@ -271,6 +284,9 @@ int main(int argc, char** argv) {
     againstFrame(t, "entering the list, 2,000 ids", "BM_EnterList/2000", 0.008);
     againstFrame(t, "entering the list, 10,000 ids", "BM_EnterList/10000", kFrameBudget);
     ratio(t, "entering the list, 10,000 ids vs 30", "BM_EnterList/10000", "BM_EnterList/30", 1.5);
+    againstFrame(t, "building the list again, 2,000 ids", "BM_RebuildList/2000", 0.008);
+    againstFrame(t, "building the list again, 10,000 ids", "BM_RebuildList/10000", kFrameBudget);
+    ratio(t, "building the list again, 10,000 ids vs 30", "BM_RebuildList/10000", "BM_RebuildList/30", 1.5);
     ratio(t, "one-second drag, 10,000 ids vs 30", "BM_DragOneSecond/10000", "BM_DragOneSecond/30", 1.2);
     ratio(t, "scrolling frame, 10,000 ids, vs bare replay of its landed copies", "BM_ScrollFrame",
           "BM_BareReplayOfScrollFrame", 1.2);
