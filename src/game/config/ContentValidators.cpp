@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
 
 #include "content/JsonDocument.h"
 #include "content/JsonFields.h"
@@ -34,7 +35,11 @@ bool describes(const rapidjson::Value& stored, std::string_view content) {
 
 }  // namespace
 
-std::string ContentValidators::pathFor(const std::string& contentPath) { return contentPath + ".validators"; }
+std::string ContentValidators::pathFor(const std::string& contentPath) {
+    std::filesystem::path path(contentPath);
+    path.replace_filename(path.stem().string() + "-validators.json");
+    return path.string();
+}
 
 engine::HttpValidators ContentValidators::load(const std::string& contentPath, std::string_view content) {
     engine::FileUtils* files = engine::FileUtils::getInstance();

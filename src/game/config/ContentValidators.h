@@ -14,7 +14,8 @@ class ContentValidators {
 public:
     ContentValidators() = delete;
 
-    /// The content file's path followed by ".validators".
+    /// Beside the content file, named after it: "data.json" keeps them in "data-validators.json"
+    /// (a name that no temporary of the content file's replace can start like).
     static std::string pathFor(const std::string& contentPath);
     /// The validators stored for exactly these content bytes; empty when there is no content,
     /// none are stored, their file is unreadable or they were stored for other bytes.

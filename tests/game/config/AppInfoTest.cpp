@@ -205,7 +205,7 @@ protected:
     static constexpr const char* kEtag = "\"66a1-5e3f\"";
     static constexpr const char* kDate = "Tue, 22 Dec 2026 10:00:00 GMT";
 
-    std::string validatorsFile() const { return writablePath() + "data.json.validators"; }
+    std::string validatorsFile() const { return writablePath() + "data-validators.json"; }
     static std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -275,7 +275,7 @@ TEST_F(ConditionalFetchTest, ValidatorsThatDoNotDescribeTheSavedFileAreNotSent) 
          }},
         {"content file gone",
          [this] { std::filesystem::remove(writablePath() + "data.json"); }},
-        {"validators unreadable", [this] { writeFile("data.json.validators", "{\"size\":"); }},
+        {"validators unreadable", [this] { writeFile("data-validators.json", "{\"size\":"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,11 +329,11 @@ TEST_F(ConditionalFetchTest, FailuresKeepTheFilesAndTheDefaults) {
 TEST_F(AppInfoTest, LeftoverTemporariesOfTheContentFileAreRemovedAtStart) {
     writeContentFile(kGoodDocument);
     writeFile("data.json.q7Rt2x", "half a docu");
-    writeFile("data.json.validators.Ab12Cd", "{\"si");
+    writeFile("data-validators.json.Ab12Cd", "{\"si");
     server.serve(kDocumentPath, "down", 500);
     fetch();
     EXPECT_FALSE(std::filesystem::exists(writablePath() + "data.json.q7Rt2x"));
-    EXPECT_FALSE(std::filesystem::exists(writablePath() + "data.json.validators.Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(writablePath() + "data-validators.json.Ab12Cd"));
     EXPECT_EQ(readContentFile(), kGoodDocument);
 }
 
