@@ -33,7 +33,8 @@ constexpr const char* kExitStatusHelp =
     "  1  the game could not be started (SDL, the window's renderer)\n"
     "  2  a bad command line or an option that cannot be used (no display and no script,\n"
     "     --headless without --script, a display that cannot be opened, assets, language,\n"
-    "     data folder, script, host log or address that cannot be used)\n"
+    "     data folder, script, host log or address that cannot be used, a --start stage\n"
+    "     or section the content lacks)\n"
     "  3  a script command failed (FILE:LINE: reason on standard error)";
 
 bool displayAvailable() {
@@ -77,6 +78,19 @@ fs::path executableDir() {
 int refuse(const std::string& message) {
     std::cerr << "vornik: " << message << std::endl;
     return kExitBadCommandLine;
+}
+
+// "STAGE" or "STAGE:SECTION", both positive integers.
+bool parseStart(const std::string& text, int& stage, int& section) {
+    const auto colon = text.find(':');
+    auto positive = [](const std::string& digits, int& value) {
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        value = std::stoi(digits);
+        return value > 0;
+    };
+    section = 0;
+    if (colon == std::string::npos) return positive(text, stage);
+    return positive(text.substr(0, colon), stage) && positive(text.substr(colon + 1), section);
 }
 
 }  // namespace
@@ -253,6 +267,7 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
     std::string videoReady = "yes";
     std::string ads = "shown";
     const std::string foundAssets = defaultAssetsDir();
+    std::string start;
 
     CLI::App app{"Vornik: picture riddles, word puzzles, dates and stories"};
     app.set_version_flag("--version", std::string("vornik ") + VORNIK_VERSION);
@@ -279,6 +294,13 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
     app.add_option("--ads", ads, "Whether the desktop host draws its ad boxes")
         ->check(CLI::IsMember({"shown", "hidden"}))
         ->default_str("shown");
+    app.add_option("--start", start, "Open that stage (and picture-riddle section) over the title, with the current save")
+        ->type_name("STAGE[:SECTION]")
+        ->check([&options](const std::string& text) {
+            return parseStart(text, options.startStage, options.startSection)
+                       ? std::string()
+                       : std::string("expects STAGE or STAGE:SECTION, positive numbers");
+        });
 
     try {
         app.parse(argc, argv);

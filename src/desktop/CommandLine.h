@@ -20,6 +20,9 @@ struct Options {
     bool videoReady = true;
     /// Whether the desktop host draws its ad boxes.
     bool adsShown = true;
+    /// --start STAGE[:SECTION]: the stage to open over the title (0: none) and its section (0: the first).
+    int startStage = 0;
+    int startSection = 0;
 };
 
 /// Exit status when the game could not be started (SDL, the window's renderer).

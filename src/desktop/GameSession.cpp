@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/DirectStart.h"
 #include "config/AppInfo.h"
 #include "engine/core/Clock.h"
 #include "engine/action/ActionManager.h"
@@ -139,6 +140,12 @@ int GameSession::start() {
     host_ = std::make_unique<host::DesktopHost>(gameHostCallbacks(), hostOptions);
 
     AppInfo::setConfigBaseUrl(options_.configUrl);
+    if (options_.startStage > 0) {
+        DirectStart::request(options_.startStage, options_.startSection, [this](const std::string& reason) {
+            startRefusal_ = reason;
+            director()->end();
+        });
+    }
     app_.applicationDidFinishLaunching();
     lastFrameEnd_ = std::chrono::steady_clock::now();
     return 0;

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] int start();
     /// Plays until the game ends or the window is closed: real time, windowed or headless.
     void runInteractive();
+    /// Why the stage of --start could not be opened ("" when it was, or none was asked for);
+    /// the game then ends.
+    const std::string& startRefusal() const { return startRefusal_; }
 
     // ScriptTarget ---------------------------------------------------------------------------
     void runFrame() override;
@@ -83,6 +86,7 @@ private:
     bool eventsSinceDraw_ = true;
     const engine::Node* drawnScene_ = nullptr;
     const engine::Node* drawnOverlay_ = nullptr;
+    std::string startRefusal_;
 };
 
 }  // namespace desktop

@@ -15,12 +15,19 @@ int main(int argc, char** argv) {
     desktop::GameSession session(*options);
     if (const int started = session.start(); started != 0) return started;
 
+    int status = 0;
     if (options->script.empty()) {
         session.runInteractive();
-        return 0;
+    } else if (options->script == "-") {
+        status = desktop::ScriptRunner(session, std::cout, std::cerr).run(std::cin, "<stdin>");
+    } else {
+        std::ifstream file(options->script);
+        status = desktop::ScriptRunner(session, std::cout, std::cerr).run(file, options->script);
     }
-    desktop::ScriptRunner runner(session, std::cout, std::cerr);
-    if (options->script == "-") return runner.run(std::cin, "<stdin>");
-    std::ifstream file(options->script);
-    return runner.run(file, options->script);
+    // A --start the content cannot serve is an option that cannot be used.
+    if (!session.startRefusal().empty()) {
+        std::cerr << "vornik: --start: " << session.startRefusal() << std::endl;
+        return desktop::kExitBadCommandLine;
+    }
+    return status;
 }

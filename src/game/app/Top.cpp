@@ -1,5 +1,6 @@
 #include "app/Top.h"
 
+#include "app/DirectStart.h"
 #include "app/SceneNavigation.h"
 #include "app/StageRouter.h"
 #include "config/AppInfo.h"
@@ -57,6 +58,11 @@ bool Top::init() {
     addButtons();
     addGestureListener();
     return true;
+}
+
+void Top::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    DirectStart::openOverTitle();
 }
 
 void Top::addButtons() {

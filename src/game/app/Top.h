@@ -18,6 +18,8 @@ public:
     static engine::Scene* createScene();
     static Top* create();
     bool init() override;
+    /// Opens a stage asked for on the command line once the title is in (see DirectStart).
+    void onEnterTransitionDidFinish() override;
 
     /// The first stage id, counting 1, 2, ... up to the number of story records, whose status
     /// is Playable; 0 when there is none.

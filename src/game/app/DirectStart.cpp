@@ -1,0 +1,83 @@
+#include "app/DirectStart.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <set>
+
+#include "app/SceneNavigation.h"
+#include "app/StageRouter.h"
+#include "content/StageManager.h"
+#include "engine/core/Log.h"
+#include "play/Play.h"
+
+namespace {
+
+constexpr int kPictureRiddle = 0;
+
+struct Request {
+    int stageId = 0;
+    int sectionId = 0;
+    std::function<void(const std::string&)> onRefused;
+};
+
+std::optional<Request>& pendingRequest() {
+    static std::optional<Request> request;
+    return request;
+}
+
+std::string joined(const std::set<int>& ids) {
+    std::string text;
+    for (int id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
+    return text.empty() ? "none" : text;
+}
+
+std::set<int> stageIds(const StageManager& stages) {
+    std::set<int> ids;
+    for (const auto& stage : stages.stageList) ids.insert(stage.stageId);
+    for (const auto& story : stages.storyList) ids.insert(story.stageId);
+    return ids;
+}
+
+// The reason the request cannot be opened, or "" when it can.
+std::string refusal(const Request& request) {
+    const StageManager& stages = *StageManager::getInstance();
+    const std::set<int> ids = stageIds(stages);
+    if (!ids.contains(request.stageId)) {
+        return fmt::format("stage {} is not in the content; its stage ids are {}", request.stageId, joined(ids));
+    }
+    if (request.sectionId == 0) return {};
+    const StageManager::StageData* stage = stages.findStage(request.stageId);
+    if (stage == nullptr || stage->stageType != kPictureRiddle) {
+        return fmt::format("stage {} is not a picture riddle, so it has no section to choose; open it as {}", request.stageId,
+                           request.stageId);
+    }
+    std::set<int> sections;
+    for (const auto& section : stage->sections) sections.insert(section.sectionId);
+    if (sections.contains(request.sectionId)) return {};
+    return fmt::format("stage {} has no section {}; its sections are {}", request.stageId, request.sectionId, joined(sections));
+}
+
+}  // namespace
+
+void DirectStart::request(int stageId, int sectionId, std::function<void(const std::string&)> onRefused) {
+    pendingRequest() = Request{stageId, sectionId, std::move(onRefused)};
+}
+
+bool DirectStart::pending() { return pendingRequest().has_value(); }
+
+void DirectStart::reset() { pendingRequest().reset(); }
+
+void DirectStart::openOverTitle() {
+    if (!pendingRequest()) return;
+    const Request request = std::move(*pendingRequest());
+    pendingRequest().reset();
+    if (const std::string reason = refusal(request); !reason.empty()) {
+        engine::log("start: {}", reason);
+        if (request.onRefused) request.onRefused(reason);
+        return;
+    }
+    // A chosen section opens the riddle there; otherwise the stage-opening rule decides.
+    pushSceneWithTransition(request.sectionId != 0 ? Play::createScene(request.stageId, request.sectionId)
+                                                   : openStage(request.stageId));
+}
