@@ -20,6 +20,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/ImageWorker.h"
 #include "engine/platform/Sdl.h"
 #include "engine/platform/SettingsStore.h"
@@ -45,6 +46,9 @@ constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
 constexpr float kWheelZoomStep = 1.1f;
+constexpr float kStandardDpi = 96.0f;
+// The window's icon, among the staged assets.
+constexpr const char* kIconFile = "image/icon.png";
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
@@ -71,11 +75,15 @@ engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) 
     return found;
 }
 
-/// The design size scaled down to fit nine tenths of the desktop's usable height.
+/// The design size at the display's scale (1 at 96 dots per inch, more on a dense screen),
+/// made smaller where needed to fit nine tenths of the desktop's usable height.
 std::pair<int, int> initialWindowSize() {
     SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const float scale = std::min(1.0f, 0.9f * static_cast<float>(usable.h) / kDesignHeight);
+    float dpi = kStandardDpi;
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0 || dpi <= 0.0f) dpi = kStandardDpi;
+    const float displayScale = std::max(1.0f, dpi / kStandardDpi);
+    const float scale = std::min(displayScale, 0.9f * static_cast<float>(usable.h) / kDesignHeight);
     return {static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale)};
 }
 
@@ -123,6 +131,7 @@ int GameSession::start() {
         return kExitStartFailed;
     }
     if (windowed) {
+        setUpWindow();
         int w = 0, h = 0;
         SDL_GetWindowSize(context_->getWindow(), &w, &h);
         director()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
@@ -320,16 +329,49 @@ bool GameSession::pumpWindowEvents() {
                 if (engine::EditBox* box = engine::EditBox::getEditing()) box->insertText(event.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (engine::EditBox* box = engine::EditBox::getEditing()) {
-                    if (event.key.keysym.sym == SDLK_BACKSPACE) box->deleteBackward();
-                    if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) box->pressReturn();
-                }
+                handleKey(event.key.keysym);
                 break;
             default:
                 break;
         }
     }
     return true;
+}
+
+void GameSession::setUpWindow() {
+    SDL_Window* window = context_->getWindow();
+    // Below half the design size the letters of the smallest labels no longer read.
+    SDL_SetWindowMinimumSize(window, kDesignWidth / 2, kDesignHeight / 2);
+    engine::RefPtr<engine::Image> icon(engine::Image::create());
+    if (icon->initWithImageFile(options_.assetsDir + kIconFile)) {
+        SDL_SetWindowIcon(window, icon->getSurface());
+    } else {
+        engine::log("the window icon {} cannot be read", options_.assetsDir + kIconFile);
+    }
+}
+
+void GameSession::handleKey(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) {
+        toggleFullscreen();
+        return;
+    }
+    engine::EditBox* box = engine::EditBox::getEditing();
+    if (box == nullptr) return;
+    if (key.sym == SDLK_BACKSPACE) box->deleteBackward();
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) box->pressReturn();
+    if (key.sym == SDLK_v && (key.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
+        char* pasted = SDL_GetClipboardText();
+        if (pasted != nullptr) box->insertText(pasted);
+        SDL_free(pasted);
+    }
+}
+
+void GameSession::toggleFullscreen() {
+    SDL_Window* window = context_->getWindow();
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::log("full screen: {}", SDL_GetError());
+    }
 }
 
 void GameSession::handleMouseWheel(float frameX, float frameY, float wheelY) {

@@ -12,6 +12,8 @@
 #include "engine/event/Touch.h"
 #include "engine/event/TouchInjector.h"
 
+struct SDL_Keysym;
+
 namespace engine {
 class RenderContext;
 class Node;
@@ -59,6 +61,11 @@ private:
     /// Starts SDL's video on the player's display; false (said on standard error) when it
     /// cannot be opened or only an invisible stand-in is there.
     bool openDisplay();
+    /// The window's icon and minimum size.
+    void setUpWindow();
+    /// F11 switches full screen; an edit box being edited takes backspace, return and Ctrl+V.
+    void handleKey(const SDL_Keysym& key);
+    void toggleFullscreen();
     /// Handles the window's events; false once the window was closed.
     bool pumpWindowEvents();
     void handleMouseWheel(float frameX, float frameY, float wheelY);

@@ -82,12 +82,12 @@ void E2eTest::TearDown() {
 }
 
 VornikProcess& E2eTest::launch(const std::vector<std::string>& extraArgs) {
-    std::vector<std::string> args{"--headless",
-                                  "--assets", assetsDir(),
+    std::vector<std::string> args{"--assets", assetsDir(),
                                   "--data-dir", (dir_ / "data").string(),
                                   "--config-url", configUrl_,
                                   "--host-log", (dir_ / "host-log.jsonl").string(),
                                   "--lang", "jp"};
+    if (headless_) args.insert(args.begin(), "--headless");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     vornik_ = std::make_unique<VornikProcess>(args);
     return *vornik_;

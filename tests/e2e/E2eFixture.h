@@ -77,6 +77,8 @@ protected:
     /// The sendScreen names that start with one of the prefixes, in the order they were sent.
     std::vector<std::string> screensStartingWith(const std::vector<std::string>& prefixes) const;
 
+    /// False to launch vornik in a window (on the display the environment names).
+    bool headless_ = true;
     std::filesystem::path dir_;
     std::unique_ptr<vornik::test::LoopbackServer> server_;
     /// The base address launch() hands to vornik: the loopback server unless a test serves

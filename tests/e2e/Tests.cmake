@@ -15,6 +15,7 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/DirectStartTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp
   LIBS vornik::engine
   LABELS e2e)
 target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -25,3 +26,13 @@ vornik_test(install_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp LABE
 target_compile_definitions(install_tests PRIVATE
   CMAKE_COMMAND="${CMAKE_COMMAND}" VORNIK_BUILD_DIR="${CMAKE_BINARY_DIR}" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(install_tests vornik)
+
+# The game in a window on a virtual X display; needs Xvfb (labelled so it can be left out).
+vornik_test(windowed_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/VornikProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/E2eFixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowedTest.cpp
+  LIBS vornik::engine SDL2::SDL2
+  LABELS e2e display)
+target_compile_definitions(windowed_tests PRIVATE
+  VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>" VORNIK_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+add_dependencies(windowed_tests vornik)

@@ -99,7 +99,7 @@ RenderContext* RenderContext::createWindow(const std::string& title, int frameWi
     }
     context->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                         windowHeight,
-                                        SDL_WINDOW_RESIZABLE);
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (context->window_ != nullptr) {
         context->windowRenderer_ = SDL_CreateRenderer(context->window_, -1, SDL_RENDERER_ACCELERATED);
         if (context->windowRenderer_ == nullptr) {

@@ -24,9 +24,10 @@ public:
     /// An offscreen RGBA surface of the size (the design size, 640 x 1136) with the software
     /// renderer. The caller owns the context; nullptr when it cannot be made.
     static RenderContext* createOffscreen(int width, int height);
-    /// A resizable window of the given initial size; frames are drawn offscreen at the frame
-    /// size (the design size, so screenshots match headless ones), then presented scaled with
-    /// letterbox bars. Owned by the caller; nullptr on failure.
+    /// A resizable window of the given initial size (in the desktop's points); frames are
+    /// drawn offscreen at the frame size (the design size, so screenshots match headless
+    /// ones), then presented scaled with letterbox bars over all of the window's pixels, which
+    /// a high-density display has more of than points. Owned by the caller; nullptr on failure.
     static RenderContext* createWindow(const std::string& title, int frameWidth, int frameHeight, int windowWidth,
                                        int windowHeight);
     ~RenderContext();

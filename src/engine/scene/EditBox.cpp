@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "engine/action/Action.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -31,6 +33,14 @@ class EditBoxText : public Label {
 public:
     bool isDumped() const override { return false; }
 };
+
+class EditBoxCaret : public LayerColor {
+public:
+    bool isDumped() const override { return false; }
+};
+
+constexpr float kCaretWidth = 2.0f;
+constexpr float kCaretBlinkSeconds = 0.5f;
 
 void removeLastCharacter(std::string& text) {
     auto end = text.end();
@@ -96,6 +106,15 @@ bool EditBox::init(const Size& size, const std::string& backgroundImage) {
             beginEditing();
         }
     };
+    auto* caret = new EditBoxCaret();
+    if (!caret->initWithColor(Color4B::BLACK, kCaretWidth, fontSize_)) {
+        delete caret;
+        return false;
+    }
+    caret->autorelease();
+    caret->setVisible(false);
+    caret_ = caret;
+    addChild(caret_);
     refreshLabel();
     return true;
 }
@@ -155,9 +174,42 @@ void EditBox::refreshLabel() {
     const Color3B& color = showPlaceholder ? placeholderColor_ : fontColor_;
     label->setTextColor(Color4B{color.r, color.g, color.b, 255});
     label->setAnchorPoint(Vec2(0.0f, 0.5f));
-    label->setPosition(Vec2(kTextMargin, contentSize_.height * 0.5f));
+    // Text wider than the box keeps its end, where the caret is, in view.
+    const float room = contentSize_.width - 2 * kTextMargin - kCaretWidth;
+    const float width = label->getContentSize().width;
+    label->setPosition(Vec2(kTextMargin - (showPlaceholder ? 0.0f : std::max(0.0f, width - room)),
+                            contentSize_.height * 0.5f));
     label_ = label;
     addChild(label_);
+    refreshCaret();
+}
+
+void EditBox::refreshCaret() {
+    if (caret_ == nullptr) {
+        return;
+    }
+    const float textEnd = text_.empty() || label_ == nullptr
+                              ? kTextMargin
+                              : label_->getPositionX() + label_->getContentSize().width + 1.0f;
+    const float height = fontSize_ * 1.2f;
+    caret_->setContentSize(Size(kCaretWidth, height));
+    caret_->setColor(fontColor_);
+    caret_->setPosition(Vec2(textEnd, (contentSize_.height - height) * 0.5f));
+}
+
+void EditBox::showCaret(bool editing) {
+    if (caret_ == nullptr) {
+        return;
+    }
+    caret_->stopAllActions();
+    caret_->setVisible(editing);
+    if (!editing) {
+        return;
+    }
+    Node* caret = caret_;
+    auto* blink = Sequence::create(DelayTime::create(kCaretBlinkSeconds),
+                                   CallFunc::create([caret] { caret->setVisible(!caret->isVisible()); }));
+    caret_->runAction(RepeatForever::create(blink));
 }
 
 void EditBox::beginEditing() {
@@ -168,6 +220,7 @@ void EditBox::beginEditing() {
         editingBox->endEditing();
     }
     editingBox = this;
+    showCaret(true);
     if (delegate_ != nullptr) {
         delegate_->editBoxEditingDidBegin(this);
     }
@@ -178,6 +231,7 @@ void EditBox::endEditing() {
         return;
     }
     editingBox = nullptr;
+    showCaret(false);
     if (delegate_ != nullptr) {
         delegate_->editBoxEditingDidEnd(this);
     }
@@ -232,6 +286,7 @@ void EditBox::onExit() {
     Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
     if (editingBox == this) {
         editingBox = nullptr;
+        showCaret(false);
     }
     Node::onExit();
 }

@@ -22,7 +22,7 @@ public:
 
 /// A single-line text input. Tapping it starts editing (only one box edits at a time);
 /// typed text arrives through insertText (from the window's text input or a script);
-/// return or a tap elsewhere ends editing.
+/// return or a tap elsewhere ends editing. While editing, a blinking caret follows the text.
 class EditBox : public Node {
 public:
     enum class ReturnType { DEFAULT, DONE, SEND, SEARCH, GO };
@@ -68,6 +68,10 @@ public:
 protected:
     EditBox();
     void refreshLabel();
+    /// Puts the caret after the text, in the font's size and colour.
+    void refreshCaret();
+    /// Shows the caret blinking while editing, hides it otherwise.
+    void showCaret(bool editing);
     bool contains(const Vec2& worldPoint) const;
 
     std::string text_;
@@ -81,6 +85,7 @@ protected:
     InputMode inputMode_ = InputMode::SINGLE_LINE;
     EditBoxDelegate* delegate_ = nullptr;
     Label* label_ = nullptr;
+    Node* caret_ = nullptr;
     RefPtr<EventListenerTouchOneByOne> listener_;
 };
 

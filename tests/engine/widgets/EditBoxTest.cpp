@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Layer.h"
 #include "widgets/WidgetFixture.h"
 
 namespace vornik::test {
@@ -72,6 +73,56 @@ TEST_F(EditBoxTest, ABoxLeavingTheSceneStopsEditing) {
     delegate.calls.clear();
     empty->deleteBackward();
     EXPECT_TRUE(delegate.calls.empty());
+}
+
+/// The lowest and highest rows (design points) in the area with a pixel unlike the background.
+std::pair<int, int> inkRows(const engine::RenderContext& context, const engine::Rect& area,
+                            const engine::Color4B& background) {
+    int low = -1, high = -1;
+    for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y) {
+        if (countPixelsUnlike(context, engine::Rect(area.getMinX(), float(y), area.size.width, 1), background) > 0) {
+            if (low < 0) low = y;
+            high = y;
+        }
+    }
+    return {low, high};
+}
+
+TEST_F(EditBoxTest, ABlinkingCaretFollowsTheTextWhileEditingAndTheTextIsCentred) {
+    const engine::Color4B white{255, 255, 255, 255};
+    scene->addChild(engine::LayerColor::create(white), -1);
+    EditBox* box = addBox(568);
+    box->setFont(VORNIK_DEFAULT_FONT, 30);
+    box->setFontColor(engine::Color3B::BLACK);
+    const engine::Rect area(120, 538, 400, 60);
+    auto ink = [&] { return countPixelsUnlike(*render(), area, white); };
+
+    tap(Vec2(320, 568));
+    EditBox::getEditing()->insertText("Vornik");
+    const int caretOn = ink();
+    advance(0.5f);
+    const int caretOff = ink();
+    EXPECT_GE(caretOn - caretOff, 2 * 30) << "a caret of the font's height, two points wide";
+    advance(0.5f);
+    EXPECT_EQ(ink(), caretOn) << "it blinks";
+
+    // The typed text sits in the middle of the box, as the placeholder does.
+    const auto [low, high] = inkRows(*render(), area, white);
+    EXPECT_NEAR((low + high) / 2.0, 568.0, 6.0) << low << ".." << high;
+
+    // A text wider than the box keeps its end, and the caret, in view.
+    EditBox::getEditing()->insertText(" and a keyword far too long for the box");
+    advance(0.5f);
+    const int longOff = ink();
+    advance(0.5f);
+    EXPECT_GE(ink() - longOff, 2 * 30);
+
+    box->endEditing();
+    advance(0.5f);
+    const int ended = ink();
+    advance(0.5f);
+    EXPECT_EQ(ink(), ended) << "no caret once editing ended";
+    EXPECT_EQ(ended, longOff);
 }
 
 }  // namespace
