@@ -52,6 +52,13 @@ constexpr const char* kIconFile = "image/icon.png";
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
+/// A download is on its way while its transfer runs and then while the picture it brought is
+/// decoded; both take real time on other threads.
+bool downloadOnItsWay() {
+    return engine::HttpClient::getInstance()->pendingRequests() > 0 ||
+           engine::ImageWorker::getInstance()->pendingJobs() > 0;
+}
+
 /// The first node under root, in draw order, for which the test holds.
 engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
     if (root == nullptr) return nullptr;
@@ -195,7 +202,7 @@ void GameSession::runFrame() {
     if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
     // Headless frames run as fast as they can, except while a download is on its way: it
     // takes real time, so a script's seconds must not run ahead of it.
-    if (engine::HttpClient::getInstance()->pendingRequests() > 0) {
+    if (downloadOnItsWay()) {
         paceFrame();
     } else {
         lastFrameEnd_ = std::chrono::steady_clock::now();
