@@ -6,6 +6,7 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/ContractTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayFlowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RemotePictureFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WordPuzzleFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DateFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DemoPlaythroughTest.cpp
