@@ -1,6 +1,7 @@
 #include "AssetCheck.h"
 
 #include "ContentChecker.h"
+#include "JsonReads.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -15,6 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using rapidjson::Value;
+using json::member;
+using json::arrayOrEmpty;
+using json::stringOr;
 
 constexpr const char* kBaseLanguage = "jp";
 constexpr int kEndingToSelection = 29;
@@ -30,23 +34,6 @@ const std::vector<std::pair<std::string, std::string>>& gameKeys() {
         {"share_text_miss", "%s%s"},
     };
     return keys;
-}
-
-const Value* member(const Value& object, const char* key) {
-    if (!object.IsObject()) return nullptr;
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
-const Value& arrayOrEmpty(const Value& object, const char* key) {
-    static const Value empty(rapidjson::kArrayType);
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsArray() ? *v : empty;
-}
-
-std::string stringOr(const Value& object, const char* key) {
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : std::string();
 }
 
 // The conversions of a printf format, in order ("%5.2f %%" gives "%f"); "%i" counts as "%d".

@@ -1,4 +1,5 @@
 #include "ContentChecker.h"
+#include "JsonReads.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +13,11 @@ namespace vornik::tools {
 namespace {
 
 using rapidjson::Value;
+using json::member;
+using json::arrayOrEmpty;
+using json::intOr;
+using json::hasInt;
+using json::stringOr;
 
 // The story stages after which the game leaves the stage sequence, and the date that
 // branches into them instead of opening its next id.
@@ -20,33 +26,6 @@ constexpr int kEndingToTitle = 30;
 constexpr int kBranchingDate = 28;
 constexpr int kLetterKeys = 14;
 constexpr int kDateChoices = 4;
-
-const Value* member(const Value& object, const char* key) {
-    if (!object.IsObject()) return nullptr;
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
-const Value& arrayOrEmpty(const Value& object, const char* key) {
-    static const Value empty(rapidjson::kArrayType);
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsArray() ? *v : empty;
-}
-
-int intOr(const Value& object, const char* key, int fallback) {
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsInt() ? v->GetInt() : fallback;
-}
-
-bool hasInt(const Value& object, const char* key) {
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsInt();
-}
-
-std::string stringOr(const Value& object, const char* key) {
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : std::string();
-}
 
 std::string at(const char* kind, rapidjson::SizeType index) { return fmt::format("/{}/{}", kind, index); }
 

@@ -4,6 +4,7 @@
 #include "ContentChecker.h"
 #include "ContentDrawing.h"
 #include "SchemaCheck.h"
+#include "content/JsonDocument.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL_ttf.h>
@@ -114,14 +115,29 @@ void printJson(const std::vector<PlacedProblem>& problems, std::ostream& out) {
     out << buffer.GetString() << "\n";
 }
 
-// A syntax error stops reading: it is reported at its line and column, and nothing else is checked.
-bool parse(JsonFile& file, const Options& options, std::ostream& out) {
-    file.tree.Parse(file.text.c_str(), file.text.size());
-    if (!file.tree.HasParseError()) return true;
-    Problem problem = error("", fmt::format("syntax error: {}", rapidjson::GetParseError_En(file.tree.GetParseError())));
-    const std::vector<PlacedProblem> placed{{problem, file.path, LineIndex(file.text).position(file.tree.GetErrorOffset())}};
-    options.format == "json" ? printJson(placed, out) : printText(placed, out);
-    return false;
+// Reads the file the way the game would take it. A document the game refuses whole (too large,
+// nested too deep) is one problem; a syntax error stops reading. Both end the check.
+std::optional<int> parse(JsonFile& file, const Options& options, std::ostream& out) {
+    auto stop = [&](std::size_t offset, std::string message, int status) {
+        const std::vector<PlacedProblem> placed{{error("", std::move(message)), file.path, LineIndex(file.text).position(offset)}};
+        options.format == "json" ? printJson(placed, out) : printText(placed, out);
+        return status;
+    };
+    if (file.text.size() > JsonDocument::kMaxBytes) {
+        return stop(0, fmt::format("the file is {} bytes, over the game's limit of {}: the game ignores it whole", file.text.size(),
+                                   JsonDocument::kMaxBytes),
+                    kExitProblems);
+    }
+    if (const int depth = DocumentLocations(file.text).depth(); depth > JsonDocument::kMaxDepth) {
+        return stop(0, fmt::format("arrays and objects nest {}{} levels deep, over the game's limit of {}: the game ignores it whole",
+                                   depth > DocumentLocations::kDeepest ? "more than " : "", std::min(depth, DocumentLocations::kDeepest),
+                                   JsonDocument::kMaxDepth),
+                    kExitProblems);
+    }
+    file.tree.Parse<rapidjson::kParseIterativeFlag>(file.text.c_str(), file.text.size());
+    if (!file.tree.HasParseError()) return std::nullopt;
+    return stop(file.tree.GetErrorOffset(),
+                fmt::format("syntax error: {}", rapidjson::GetParseError_En(file.tree.GetParseError())), kExitCannotCheck);
 }
 
 // The document's problems in document order, then those of the other files by place.
@@ -170,7 +186,7 @@ int check(const Options& options, std::ostream& out, std::ostream& err) {
         err << "content_checker: cannot read " << document.path << "\n";
         return kExitCannotCheck;
     }
-    if (!parse(document, options, out)) return kExitCannotCheck;
+    if (const auto stopped = parse(document, options, out)) return *stopped;
 
     JsonFile art{options.art, {}, {}};
     if (!options.art.empty()) {
@@ -178,7 +194,7 @@ int check(const Options& options, std::ostream& out, std::ostream& err) {
             err << "content_checker: cannot read " << art.path << "\n";
             return kExitCannotCheck;
         }
-        if (!parse(art, options, out)) return kExitCannotCheck;
+        if (const auto stopped = parse(art, options, out)) return *stopped;
     }
 
     std::optional<AssetCheck> assets;

@@ -1,6 +1,7 @@
 #include "ContentDrawing.h"
 
 #include "ContentChecker.h"
+#include "JsonReads.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -16,6 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using rapidjson::Value;
+using json::arrayOrEmpty;
+using json::intOr;
+using json::stringOr;
 
 constexpr Color kSlackOutline{255, 214, 0, 255};
 constexpr Color kHalo{0, 0, 0, 255};
@@ -24,28 +28,6 @@ constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kPlainGround{224, 224, 224, 255};
 constexpr int kOutline = 3;
 constexpr int kLabelHeight = 64;
-
-const Value* member(const Value& object, const char* key) {
-    if (!object.IsObject()) return nullptr;
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
-const Value& arrayOrEmpty(const Value& object, const char* key) {
-    static const Value empty(rapidjson::kArrayType);
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsArray() ? *v : empty;
-}
-
-int intOr(const Value& object, const char* key, int fallback) {
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsInt() ? v->GetInt() : fallback;
-}
-
-std::string stringOr(const Value& object, const char* key) {
-    const Value* v = member(object, key);
-    return v != nullptr && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : std::string();
-}
 
 std::string html(const std::string& text) {
     std::string out;

@@ -63,8 +63,8 @@ private:
 class LocationRecorder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LocationRecorder> {
 public:
     LocationRecorder(std::string_view text, const TrackedStream& stream,
-                     std::unordered_map<std::string, DocumentLocations::Offsets>& offsets)
-        : text_(text), stream_(stream), offsets_(offsets) {}
+                     std::unordered_map<std::string, DocumentLocations::Offsets>& offsets, int& depth)
+        : text_(text), stream_(stream), offsets_(offsets), depth_(depth) {}
 
     bool Default() { return value(false); }
     bool String(const char*, rapidjson::SizeType, bool) { return value(false); }
@@ -109,9 +109,12 @@ private:
         const bool repeated = !frames_.empty() && !frames_.back().array && frames_.back().repeated;
         if (!repeated) offsets_[pointer].value = start;
         if (frames_.empty() || frames_.back().array) offsets_[pointer].key = start;
-        if (container) frames_.push_back({pointer, array, 0, {}});
+        if (container) {
+            frames_.push_back({pointer, array, 0, {}, false});
+            depth_ = std::max(depth_, static_cast<int>(frames_.size()));
+        }
         cursor_ = stream_.Tell();
-        return true;
+        return depth_ <= DocumentLocations::kDeepest;
     }
 
     bool close() {
@@ -123,14 +126,16 @@ private:
     std::string_view text_;
     const TrackedStream& stream_;
     std::unordered_map<std::string, DocumentLocations::Offsets>& offsets_;
+    int& depth_;
     std::vector<Frame> frames_;
     std::size_t cursor_ = 0;
 };
 
 DocumentLocations::DocumentLocations(std::string_view text) : lines_(text) {
     TrackedStream stream(text);
-    LocationRecorder recorder(text, stream, offsets_);
+    LocationRecorder recorder(text, stream, offsets_, depth_);
     rapidjson::Reader reader;
+    // The recorder stops the reader past kDeepest levels, before its recursion goes deep.
     (void)reader.Parse(stream, recorder);
 }
 

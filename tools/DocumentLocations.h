@@ -39,6 +39,10 @@ public:
         return lines_.position(offset(pointer, key));
     }
     [[nodiscard]] const LineIndex& lines() const { return lines_; }
+    /// The deepest nesting of arrays and objects read (the top level counts 1). Reading stops
+    /// one level past kDeepest: no document worth reading nests that deep.
+    [[nodiscard]] int depth() const { return depth_; }
+    static constexpr int kDeepest = 512;
 
     /// The token of a pointer for one member name or index ("~" and "/" escaped).
     static std::string escape(std::string_view token);
@@ -51,6 +55,7 @@ private:
     friend class LocationRecorder;
 
     LineIndex lines_;
+    int depth_ = 0;
     std::unordered_map<std::string, Offsets> offsets_;
 };
 

@@ -1,6 +1,7 @@
 #include "SchemaCheck.h"
 
 #include "ContentSchemaText.h"
+#include "JsonReads.h"
 
 #include <fmt/format.h>
 #include <rapidjson/pointer.h>
@@ -14,15 +15,10 @@ namespace vornik::tools {
 namespace {
 
 using rapidjson::Value;
+using json::member;
 
 std::string text(const Value& value) {
     return value.IsString() ? std::string(value.GetString(), value.GetStringLength()) : std::string();
-}
-
-const Value* member(const Value& object, const char* key) {
-    if (!object.IsObject()) return nullptr;
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
 std::string typeName(const Value& value) {

@@ -220,6 +220,15 @@ TEST(ContentCheckerCliTest, ExitStatusesTellProblemsFromARunThatCannotCheck) {
     EXPECT_EQ(broken.out.rfind((dir / "broken.json").string() + ":3:19: error: ", 0), 0u) << broken.out;
     EXPECT_NE(broken.out.find("syntax error"), std::string::npos) << broken.out;
 
+    // Nesting the game refuses is one problem, found without building the tree it would not build.
+    std::ofstream(dir / "deep.json") << "{\"data\": " << std::string(200000, '[') << std::string(200000, ']') << "}";
+    const CheckRun deep = run({(dir / "deep.json").string()});
+    EXPECT_EQ(deep.status, kExitProblems);
+    EXPECT_NE(deep.out.find("nest more than 512 levels deep, over the game's limit of 64"), std::string::npos) << deep.out;
+
+    std::ofstream(dir / "deep65.json") << "{\"data\": " << std::string(64, '[') << std::string(64, ']') << "}";
+    EXPECT_NE(run({(dir / "deep65.json").string()}).out.find("nest 65 levels deep"), std::string::npos);
+
     EXPECT_EQ(run({(dir / "missing.json").string()}).status, kExitCannotCheck);
     EXPECT_EQ(run({"--format", "xml", kDemo}).status, kExitCannotCheck);
     EXPECT_EQ(run({"--assets", (dir / "nowhere").string(), kDemo}).status, kExitCannotCheck);
