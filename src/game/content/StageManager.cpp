@@ -1,6 +1,5 @@
 #include "content/StageManager.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -27,8 +26,6 @@ constexpr int kDate = 2;
 constexpr int kGroupId = 0;
 constexpr int kLetterKeys = 14;
 constexpr int kDateChoices = 4;
-// RapidJSON's own chunk size, the least worth asking for.
-constexpr std::size_t kMinPoolChunk = 64 * 1024;
 
 std::string cacheDirectory() {
     return StorageManager::getFilePath() + Localize::getString("app_key");
@@ -121,9 +118,9 @@ const std::string& statusKey(int stageId, int sectionId) {
 
 // Clearing a stage opens the one with the next id, and a story page leads to it: a stage
 // whose id has no next one would make that step overflow, so such a record is left out.
-bool leavesRoomForNextStage(const StageManager::StageData& stage) {
-    if (stage.stageId < std::numeric_limits<int>::max()) return true;
-    engine::log("content: stage id {} leaves no room for a next stage; record ignored", stage.stageId);
+bool leavesRoomForNextStage(int stageId) {
+    if (stageId < std::numeric_limits<int>::max()) return true;
+    engine::log("content: stage id {} leaves no room for a next stage; record ignored", stageId);
     return false;
 }
 
@@ -164,10 +161,9 @@ bool StageManager::holdsStages(const rapidjson::Value& document) {
 void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    // The tree of a content file takes about as many bytes as its text: one pool chunk of
-    // that size holds it without a chunk allocation every 64 KiB.
-    rapidjson::MemoryPoolAllocator<> pool(std::max(text.size(), kMinPoolChunk));
-    rapidjson::Document document(&pool);
+    // The tree grows in RapidJSON's own chunks: every chunk of a pool has the size of its
+    // first, so a first chunk the size of the text would leave most of a second one unused.
+    rapidjson::Document document;
     (void)JsonDocument::parseInPlace(text, document);
     const std::string cacheDir = cacheDirectory();
 
@@ -176,12 +172,12 @@ void StageManager::initStageData() {
     const rapidjson::Value* stories = json::member(document, "data");
     storyList.reserve(storyList.size() + json::elementCount(stories));
     json::forEachElement(stories, [&](const rapidjson::Value& object) {
-        StageData& story = storyList.emplace_back(freshStage(kPictureRiddle));
+        StoryData& story = storyList.emplace_back();
         json::readOptionalInt(object, "stageId", story.stageId);
         json::readOptionalString(object, "stageName", story.stageName);
-        json::readOptionalString(object, "text", story.answerImg);
+        json::readOptionalString(object, "text", story.text);
         json::readOptionalResourceName(object, "illust", story.illust);
-        if (!leavesRoomForNextStage(story)) storyList.pop_back();
+        if (!leavesRoomForNextStage(story.stageId)) storyList.pop_back();
     });
 
     const rapidjson::Value* pictureStages = json::member(document, "data_quilo");
@@ -194,7 +190,7 @@ void StageManager::initStageData() {
         json::forEachElement(records, [&](const rapidjson::Value& object) {
             StageData& stage = stageList.emplace_back(freshStage(stageType));
             parse(object, cacheDir, stage);
-            if (!leavesRoomForNextStage(stage)) stageList.pop_back();
+            if (!leavesRoomForNextStage(stage.stageId)) stageList.pop_back();
         });
     };
     readStages(pictureStages, kPictureRiddle, &StageManager::parsePictureStage);
@@ -304,7 +300,8 @@ void StageManager::IdIndex::clear() {
     indexedSize_ = 0;
 }
 
-void StageManager::IdIndex::rebuild(const std::vector<StageData>& list) {
+template <class Record>
+void StageManager::IdIndex::rebuild(const std::vector<Record>& list) {
     positions_.clear();
     positions_.reserve(list.size());
     // Later records overwrite earlier ones: the last of each id is the one found.
@@ -313,7 +310,8 @@ void StageManager::IdIndex::rebuild(const std::vector<StageData>& list) {
     indexedSize_ = list.size();
 }
 
-const StageManager::StageData* StageManager::IdIndex::find(const std::vector<StageData>& list, int stageId) {
+template <class Record>
+const Record* StageManager::IdIndex::find(const std::vector<Record>& list, int stageId) {
     if (indexedData_ != list.data() || indexedSize_ != list.size()) rebuild(list);
     auto found = positions_.find(stageId);
     if (found != positions_.end() && list[found->second].stageId != stageId) {
@@ -325,7 +323,7 @@ const StageManager::StageData* StageManager::IdIndex::find(const std::vector<Sta
 
 const StageManager::StageData* StageManager::findStage(int stageId) const { return stageIndex_.find(stageList, stageId); }
 
-const StageManager::StageData* StageManager::findStory(int stageId) const { return storyIndex_.find(storyList, stageId); }
+const StageManager::StoryData* StageManager::findStory(int stageId) const { return storyIndex_.find(storyList, stageId); }
 
 StageManager::StageData StageManager::getStageData(int stageId) const {
     const StageData* stage = findStage(stageId);
@@ -333,8 +331,14 @@ StageManager::StageData StageManager::getStageData(int stageId) const {
 }
 
 StageManager::StageData StageManager::getData(int stageId) const {
-    const StageData* story = findStory(stageId);
-    return story != nullptr ? *story : StageData();
+    const StoryData* story = findStory(stageId);
+    if (story == nullptr) return StageData();
+    StageData record = freshStage(kPictureRiddle);
+    record.stageId = story->stageId;
+    record.stageName = story->stageName;
+    record.answerImg = story->text;
+    record.illust = story->illust;
+    return record;
 }
 
 int StageManager::getAllStageCount() const {

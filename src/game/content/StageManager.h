@@ -61,6 +61,15 @@ public:
         SectionData getSectionData(int sectionId) const;
     };
 
+    /// A story page set ("data"): the list shows its name, the story scene its pages.
+    struct StoryData {
+        int stageId = -1;
+        std::string stageName;
+        /// The pages, separated by commas ("text").
+        std::string text;
+        std::string illust;
+    };
+
     struct CharaData {
         int charaId = -1;
         std::string text;
@@ -69,7 +78,7 @@ public:
     static StageManager* getInstance();
 
     std::vector<StageData> stageList;
-    std::vector<StageData> storyList;
+    std::vector<StoryData> storyList;
     std::vector<CharaData> charaList;
 
     // Content -----------------------------------------------------------------------------
@@ -78,13 +87,14 @@ public:
     void initStageData();
     /// The playable stage with that id (the last one when several share it); stageId -1 when none.
     StageData getStageData(int stageId) const;
-    /// The story record with that id (the last one when several share it); stageId -1 when none.
+    /// The story record with that id (the last one when several share it) as a stage record:
+    /// its name, its pages as answerImg and its picture; stageId -1 when none.
     StageData getData(int stageId) const;
     /// The playable stage with that id, without a copy (hot paths); nullptr when none. The
     /// pointer is valid until the lists change.
     const StageData* findStage(int stageId) const;
     /// The story record with that id, without a copy; nullptr when none. Valid until the lists change.
-    const StageData* findStory(int stageId) const;
+    const StoryData* findStory(int stageId) const;
     /// Number of picture-riddle sections over all stages.
     int getAllStageCount() const;
     /// The profile text of the character, "" when there is none.
@@ -124,13 +134,15 @@ private:
     /// is noticed when a look-up lands on it, and the index is built again.
     class IdIndex {
     public:
-        const StageData* find(const std::vector<StageData>& list, int stageId);
+        template <class Record>
+        const Record* find(const std::vector<Record>& list, int stageId);
         void clear();
 
     private:
-        void rebuild(const std::vector<StageData>& list);
+        template <class Record>
+        void rebuild(const std::vector<Record>& list);
         std::unordered_map<int, size_t> positions_;
-        const StageData* indexedData_ = nullptr;
+        const void* indexedData_ = nullptr;
         size_t indexedSize_ = 0;
     };
     mutable IdIndex stageIndex_;

@@ -179,7 +179,7 @@ void StageSelectLayer::showStage(engine::Sprite* button, int index) const {
     const engine::Size size = button->getContentSize();
     button->setPosition(kWidth * 0.5f, rowTop(index) - size.height * 0.5f);
 
-    const StageManager::StageData* record = StageManager::getInstance()->findStory(stageNumber);
+    const StageManager::StoryData* record = StageManager::getInstance()->findStory(stageNumber);
     const std::vector<engine::Node*>& parts = button->getChildren();
     auto* number = static_cast<engine::Label*>(parts[0]);
     number->setWidth(size.width * 0.5f);

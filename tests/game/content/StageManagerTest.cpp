@@ -153,6 +153,24 @@ TEST_F(StageManagerTest, LookUpsPreferTheLastRecordAndSeparateStories) {
     EXPECT_EQ(stages().findStage(77), nullptr);
 }
 
+TEST_F(StageManagerTest, TheLastStoryOfAnIdIsTheOneReadAndListed) {
+    installDocument(R"({"data": [
+        {"stageId": 4, "stageName": "Old", "text": "old page", "illust": "old.png"},
+        {"stageId": 5, "stageName": "Five"},
+        {"stageId": 4, "stageName": "New", "text": "new page,second", "illust": "new.png"}]})");
+    const StageManager::StageData story = stages().getData(4);
+    EXPECT_EQ(story.stageId, 4);
+    EXPECT_EQ(story.stageName, "New");
+    EXPECT_EQ(story.answerImg, "new page,second");
+    EXPECT_EQ(story.illust, "new.png");
+    ASSERT_NE(stages().findStory(4), nullptr);
+    EXPECT_EQ(stages().findStory(4)->stageName, "New");
+    EXPECT_EQ(stages().findStory(5)->text, "");
+    EXPECT_EQ(stages().findStory(6), nullptr);
+    EXPECT_EQ(stages().getData(6).stageId, -1);
+    EXPECT_EQ(stages().storyList.size(), 3u) << "every record stays in the list";
+}
+
 TEST_F(StageManagerTest, CopiesOutliveFurtherLookUpsAndListChanges) {
     installDocument(kDocument);
     StageManager::StageData copy = stages().getStageData(1);
