@@ -1,0 +1,126 @@
+// Rectangle ads shown on behalf of owners: only the newest owner's place is on screen, an
+// earlier one comes back when the newer goes, and an owner that leaves by any path takes its
+// place with it.
+
+#include "ads/RectangleOwners.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/AppInfo.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/GameFixture.h"
+#include "support/HostAdScreen.h"
+
+namespace vornik::test {
+namespace {
+
+using Place = NativeManager::RectanglePlace;
+
+class RectangleOwnersTest : public GameTest {
+protected:
+    RectangleOwnersTest() {
+        AppInfo* info = AppInfo::getInstance();
+        info->rectangleOn = true;
+        info->adNetworkTable = {0};
+        info->trapNetworkTable = {0};
+        engine::Director::getInstance()->runWithScene(scene.get());
+        advanceFrames(1);
+    }
+
+    // A popup added to the running scene.
+    engine::Layer* addOwner() {
+        engine::Layer* owner = engine::Layer::create();
+        scene->addChild(owner);
+        return owner;
+    }
+
+    // What the host shows now, replayed from every call it was given.
+    HostAdScreen screen() const {
+        HostAdScreen shown;
+        for (const host::RecordedCall& call : host.calls()) {
+            shown.apply(call.name, call.args.empty() ? -1 : std::get<int>(call.args.front()));
+        }
+        return shown;
+    }
+
+    engine::RefPtr<engine::Scene> scene{engine::Scene::create()};
+};
+
+TEST_F(RectangleOwnersTest, TheNewestOwnersPlaceIsShownAndTheEarlierOneComesBack) {
+    engine::Layer* result = addOwner();
+    RectangleOwners::show(result, NativeManager::Results, 20);
+    engine::Layer* trap = addOwner();
+    RectangleOwners::show(trap, NativeManager::TrapAd, 400);
+    EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::TrapAd});
+    EXPECT_EQ(screen().bannerShown(), false);
+    EXPECT_EQ(RectangleOwners::heldPlaces(), (std::vector<Place>{NativeManager::Results, NativeManager::TrapAd}));
+
+    RectangleOwners::hide(NativeManager::TrapAd);
+    EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});
+    EXPECT_EQ(screen().bannerShown(), false);
+    RectangleOwners::hide(NativeManager::Results);
+    EXPECT_TRUE(screen().hostPlaces().empty());
+    EXPECT_EQ(screen().bannerShown(), true);
+}
+
+TEST_F(RectangleOwnersTest, AnOwnerThatGoesTakesItsPlaceWithIt) {
+    const struct {
+        const char* path;
+        void (*leave)(engine::Layer* owner, engine::Scene* scene);
+    } paths[] = {
+        {"removed from its parent", [](engine::Layer* owner, engine::Scene*) { owner->removeFromParent(); }},
+        {"its parent removed", [](engine::Layer* owner, engine::Scene*) { owner->getParent()->removeFromParent(); }},
+        {"its scene replaced",
+         [](engine::Layer*, engine::Scene*) { engine::Director::getInstance()->replaceScene(engine::Scene::create()); }},
+        {"its scene left as a whole", [](engine::Layer*, engine::Scene* scene) { RectangleOwners::hideWithin(scene); }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        engine::Layer* parent = addOwner();
+        engine::Layer* owner = engine::Layer::create();
+        parent->addChild(owner);
+        RectangleOwners::show(owner, NativeManager::Retry, 20);
+        ASSERT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Retry});
+        path.leave(owner, scene.get());
+        advanceFrames(1);
+        EXPECT_TRUE(screen().hostPlaces().empty());
+        EXPECT_EQ(screen().bannerShown(), true);
+        EXPECT_TRUE(RectangleOwners::heldPlaces().empty());
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->replaceScene(scene.get());
+        advanceFrames(1);
+    }
+}
+
+TEST_F(RectangleOwnersTest, HidingAPlaceThatIsNotOnScreenLeavesTheOneThatIs) {
+    RectangleOwners::show(addOwner(), NativeManager::Settings, 20);
+    host.clear();
+    RectangleOwners::hide(NativeManager::HintOffer);
+    EXPECT_TRUE(host.calls().empty());
+    // With no owner left a hide still reaches the host, which brings the banner back.
+    RectangleOwners::hide(NativeManager::Settings);
+    RectangleOwners::hide(NativeManager::Results);
+    EXPECT_EQ(host.countOf("showFooterBanner"), 2u);
+}
+
+TEST_F(RectangleOwnersTest, ShowingAPlaceAgainMovesItToItsNewOwner) {
+    engine::Layer* first = addOwner();
+    RectangleOwners::show(first, NativeManager::Results, 20);
+    engine::Layer* second = addOwner();
+    RectangleOwners::show(second, NativeManager::Results, 20);
+    first->removeFromParent();
+    advanceFrames(1);
+    EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});
+    second->removeFromParent();
+    advanceFrames(1);
+    EXPECT_TRUE(screen().hostPlaces().empty());
+}
+
+}  // namespace
+}  // namespace vornik::test
