@@ -50,6 +50,21 @@ protected:
     int finished = 0;
 };
 
+// The two answers stand side by side under the question's frame, 20 either side of the middle
+// and 15 below the frame.
+TEST_F(QandALayerTest, AnswerButtonsFlankTheMiddleUnderTheQuestion) {
+    QandALayer* qa = open();
+    const engine::Rect frame = qa->getMessageFrame()->getWorldBoundingBox();
+    const engine::Rect yes = qa->getYesButton()->getWorldBoundingBox();
+    const engine::Rect no = qa->getNoButton()->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(yes.getMaxX(), 320.0f - 20.0f);
+    EXPECT_FLOAT_EQ(no.getMinX(), 320.0f + 20.0f);
+    EXPECT_FLOAT_EQ(yes.size.width, 250.0f);
+    for (const engine::Rect& answer : {yes, no}) {
+        EXPECT_FLOAT_EQ(answer.getMaxY(), frame.getMinY() - 15.0f);
+    }
+}
+
 TEST_F(QandALayerTest, CountsEachQuestionAndEndsWithThanksAfterTheLast) {
     auto* qa = open();
     for (int question = 1; question <= 3; ++question) {

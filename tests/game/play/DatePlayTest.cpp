@@ -119,35 +119,18 @@ protected:
         answer(date, choice);
         auto* result = dynamic_cast<DateResultLayer*>(findByClass("DateResultLayer"));
         ASSERT_NE(result, nullptr);
-        engine::Node* next = findByImage(result, "date/btn_next.png");
+        engine::Node* next = buttonWithImage(result, "date/btn_next.png");
         ASSERT_NE(next, nullptr);
         tapNode(next);
         advanceFrames(1);
     }
 
-    engine::Node* findByImage(engine::Node* root, const std::string& image) const {
-        for (engine::Node* node : findAllByClass("Button")) {
-            if (node->getDescriptionImage().find(image) != std::string::npos) {
-                for (engine::Node* up = node; up; up = up->getParent()) {
-                    if (up == root) return node;
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    // Releases the only button of a clear or miss popup.
+    // Releases the close button of a clear or miss popup.
     void closeVerdict(const std::string& className) {
         engine::Node* popup = findByClass(className);
         ASSERT_NE(popup, nullptr) << className;
-        for (engine::Node* button : findAllByClass("Button")) {
-            if (findByImage(popup, button->getDescriptionImage()) == button) {
-                tapNode(button);
-                advanceFrames(1);
-                return;
-            }
-        }
-        FAIL() << className << " has no button";
+        tapButton(popup, "btn_close.png");
+        advanceFrames(1);
     }
 
     static std::vector<bool> choicesShown(const DatePlay* date) {
@@ -217,7 +200,7 @@ TEST_F(DatePlayTest, TotalEqualToClearScoreClearsWithoutAnotherAd) {
     EXPECT_EQ(placesOf(host, "showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
     EXPECT_EQ(GameManager::getInstance()->trapCounter, 2);
 
-    clear->onClose();
+    tapButton(clear, "result/clear/btn_close.png");
     EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);  // the date's next step counts none
     advance(1.2f);
     EXPECT_EQ(findByClass("DatePlay"), nullptr);
@@ -240,7 +223,7 @@ TEST_F(DatePlayTest, MissRetriesFromTheFirstQuestionKeepingTheTotal) {
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(host.callsOf("showInterstitial").size(), 1u);
     EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);
-    tapNode(findByImage(retry, "result/retry/btn_again.png"));
+    tapNode(buttonWithImage(retry, "result/retry/btn_again.png"));
     advanceFrames(1);
     EXPECT_EQ(findByClass("DateRetryLayer"), nullptr);
     EXPECT_EQ(date->getQuestionIndex(), 0);
@@ -318,10 +301,11 @@ TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
     EXPECT_NE(tree.find("text=\"ミカ (22歳)\""), std::string::npos);
     EXPECT_NE(tree.find("text=\"カフェめぐりが好き\""), std::string::npos);
 
-    tapNode(findByImage(profile, "popup/btn_close.png"));
+    ASSERT_NE(withImage(profile, "date/word_frame.png"), nullptr);
+    tapNode(buttonWithImage(profile, "popup/btn_close.png"));
     advanceFrames(1);
     EXPECT_EQ(date->getProfileShade(), nullptr);
-    EXPECT_EQ(findByImage(date, "date/word_frame.png"), nullptr);
+    EXPECT_EQ(withImage(date, "date/word_frame.png"), nullptr);
     EXPECT_TRUE(date->getDecisionButton()->isVisible());  // the pending choice is untouched
 }
 
@@ -334,7 +318,7 @@ TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
     answerAndGoOn(date, 2);  // result 1: measured
     answer(date, 2);         // result 2: measured, the next result pops the ad
     EXPECT_TRUE(date->getMeter().isMeasuring());
-    engine::Node* next = findByImage(findByClass("DateResultLayer"), "date/btn_next.png");
+    engine::Node* next = buttonWithImage(findByClass("DateResultLayer"), "date/btn_next.png");
     ASSERT_NE(next, nullptr);
     tapNode(next);
     advanceFrames(1);
@@ -345,7 +329,7 @@ TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
     advance(0.1f);
     auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
     ASSERT_NE(miss, nullptr);
-    miss->onClose();
+    tapButton(miss, "result/miss/btn_close.png");
     EXPECT_FALSE(date->hasPendingAd());
     const std::string stored = engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement", "");
     const auto point = stored.find('.');
@@ -419,7 +403,7 @@ TEST_F(DatePlayTest, TheDateRetryPopupKeepsTheHeaderAwayUntilItsListButtonLeaves
     ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
     EXPECT_EQ(showsOf(NativeManager::Settings), 0u);
 
-    tapNode(findByImage(retry, "result/retry/btn_list.png"));
+    tapNode(buttonWithImage(retry, "result/retry/btn_list.png"));
     advance(1.2f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);

@@ -63,7 +63,7 @@ protected:
         tapNode(scene->getOkButton());
         auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
         if (miss == nullptr) return nullptr;
-        miss->onClose();
+        tapButton(miss, "result/miss/btn_close.png");
         return dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
     }
 
@@ -250,7 +250,7 @@ TEST_F(MojiPlayTest, RetryTakesEveryLetterBackWithoutBriefingAgain) {
     tapTile(scene, 1);
     RetryLayer* retry = missIntoRetry(scene);
     ASSERT_NE(retry, nullptr);
-    retry->onAgain();
+    tapButton(retry, "result/retry/btn_again.png");
     advanceFrames(1);
 
     EXPECT_EQ(slotText(scene), "__");
@@ -270,7 +270,10 @@ TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {
     tapTile(scene, 0);
     RetryLayer* retry = missIntoRetry(scene);
     ASSERT_NE(retry, nullptr);
-    retry->onAnswer();
+    // A player who has entered the LINE keyword before sees the answer at once.
+    AppInfo::getInstance()->useLineAt = true;
+    engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, true);
+    tapButton(retry, "result/retry/btn_answer.png");
     advanceFrames(2);
     EXPECT_EQ(findByClass("RetryLayer"), nullptr);
     ASSERT_NE(findByClass("ClearLayer"), nullptr);
@@ -289,14 +292,14 @@ TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
     advance(0.5f);
     auto* clear = dynamic_cast<ClearLayer*>(findByClass("ClearLayer"));
     ASSERT_NE(clear, nullptr);
-    clear->onClose();
+    tapButton(clear, "result/clear/btn_close.png");
     // The word scene keeps sixteen decimals of the dismissal time, counted in game time.
     EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("arr_time_measurement", ""), "0.5000000000000000");
 
     auto* next = dynamic_cast<NextLayer*>(findByClass("NextLayer"));
     ASSERT_NE(next, nullptr);
     EXPECT_NE(dump().find("こたえ"), std::string::npos);
-    next->onNext();
+    tapButton(next, "result/next/btn_next.png");
     advance(1.2f);
     // Stage 4 has no playable record: its story text takes the word scene's place.
     EXPECT_EQ(findByClass("MojiPlay"), nullptr);

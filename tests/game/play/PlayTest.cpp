@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "hints/HintDialogLayer.h"
 #include "hints/HintLayer.h"
 #include "hints/QandALayer.h"
+#include "menus/ConfigLayer.h"
 #include "play/IllustSprite.h"
 #include "play/QuestionLayer.h"
 #include "platform/CustomEvents.h"
@@ -69,23 +71,34 @@ protected:
         checkAdsEveryFrame();
     }
 
-    // The button inside `root` made from the image ("result/retry/btn_answer.png").
-    engine::Button* buttonWithImage(Node* root, const std::string& image) const {
-        for (Node* node : findAllByClass("Button")) {
-            if (node->getDescriptionImage().find(image) == std::string::npos) continue;
-            for (Node* up = node; up; up = up->getParent()) {
-                if (up == root) return dynamic_cast<engine::Button*>(node);
-            }
-        }
-        return nullptr;
-    }
-
     // Releases the newest retry popup's try-again button.
     void tapAgain() {
         Node* retry = newest<Node>("RetryLayer");
         ASSERT_NE(retry, nullptr);
-        tapNode(buttonWithImage(retry, "result/retry/btn_again.png"));
+        tapButton(retry, "result/retry/btn_again.png");
         advanceFrames(1);
+    }
+
+    // Releases the newest next popup's next button.
+    void tapNext() {
+        Node* next = newest<Node>("NextLayer");
+        ASSERT_NE(next, nullptr);
+        tapButton(next, "result/next/btn_next.png");
+    }
+
+    // Releases the newest retry popup's answer button. With neither the video nor the LINE
+    // switch on, it offers the answer for a share.
+    void tapAnswer() {
+        Node* retry = newest<Node>("RetryLayer");
+        ASSERT_NE(retry, nullptr);
+        tapButton(retry, "result/retry/btn_answer.png");
+    }
+
+    // The answer button of a player who has entered the LINE keyword before reveals the answer.
+    void revealAnswer() {
+        AppInfo::getInstance()->useLineAt = true;
+        engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, true);
+        tapAnswer();
     }
 
     // Starts section 2 of stage 2, closes its question and misses by tapping beside the answer.
@@ -154,11 +167,7 @@ TEST_F(PlayTest, TappingTheAnswerClearsAndTappingElsewhereMisses) {
     ASSERT_NE(findByClass("MissLayer"), nullptr);
     EXPECT_TRUE(sawScreen("不正解2_2"));
     closeVerdict("MissLayer");
-    auto* retry = newest<RetryLayer>("RetryLayer");
-    ASSERT_NE(retry, nullptr);
-    retry->onAgain();
-    retry->removeFromParent();  // as its again button does
-    advanceFrames(1);
+    tapAgain();
     EXPECT_EQ(screens().back(), "ステージ2_2");
     tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
     advanceFrames(1);
@@ -202,9 +211,7 @@ TEST_F(PlayTest, NextGoesOnInTheStageThenLeavesForTheNextStagesScene) {
     Play* play = start(2, 1);
     play->openClear();
     closeVerdict("ClearLayer");
-    auto* next = newest<NextLayer>("NextLayer");
-    ASSERT_NE(next, nullptr);
-    next->onNext();
+    tapNext();
     advanceFrames(1);
     EXPECT_EQ(findByClass("Play"), play);  // the same scene, section 2
     EXPECT_EQ(play->sectionId(), 2);
@@ -212,7 +219,7 @@ TEST_F(PlayTest, NextGoesOnInTheStageThenLeavesForTheNextStagesScene) {
 
     play->openClear();
     closeVerdict("ClearLayer");
-    newest<NextLayer>("NextLayer")->onNext();
+    tapNext();
     advance(1.2f);
     EXPECT_NE(findByClass("MojiPlay"), nullptr);  // stage 3 is a word puzzle
     EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u);  // it took the riddle's place
@@ -222,7 +229,7 @@ TEST_F(PlayTest, TheLastSectionBeforeAStoryIdOpensTheStoryScene) {
     Play* play = start(4, 3);
     play->openClear();
     closeVerdict("ClearLayer");
-    newest<NextLayer>("NextLayer")->onNext();
+    tapNext();
     advance(1.2f);
     EXPECT_NE(findByClass("TextScene"), nullptr);
     EXPECT_EQ(status(5, 1), StageManager::Playable);
@@ -330,7 +337,7 @@ TEST_F(PlayTest, ARightAnswerCountsOnlyWithoutAnEarlierMiss) {
     play->openClear();
     closeVerdict("ClearLayer");
     EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 0);
-    newest<NextLayer>("NextLayer")->onNext();
+    tapNext();
     play->openClear();
     closeVerdict("ClearLayer");
     EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 1);
@@ -352,8 +359,7 @@ TEST_F(PlayTest, TheRevealedAnswerClearsOnALaterFrame) {
     Play* play = start(2, 1);
     play->openMiss();
     closeVerdict("MissLayer");
-    auto* retry = newest<RetryLayer>("RetryLayer");
-    retry->onAnswer();
+    revealAnswer();
     EXPECT_EQ(screens().back(), "答えを見る2_1");
     EXPECT_EQ(findByClass("RetryLayer"), nullptr);
     EXPECT_EQ(findByClass("ClearLayer"), nullptr);
@@ -366,7 +372,7 @@ TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
     Play* play = start(2, 1);
     play->openMiss();
     closeVerdict("MissLayer");
-    newest<RetryLayer>("RetryLayer")->onAnswerFallback();
+    tapAnswer();
     EXPECT_EQ(host.countOf("confirmMessage"), 1u);
     host.replyConfirm(true);
     advanceFrames(2);
@@ -387,7 +393,7 @@ TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
     advanceFrames(1);
     play->openMiss();
     closeVerdict("MissLayer");
-    newest<RetryLayer>("RetryLayer")->onAnswerFallback();
+    tapAnswer();
     host.replyConfirm(true);
     advanceFrames(1);  // the share is made; the next popup waits for a later frame
     ASSERT_EQ(host.countOf("shareTwitter"), 1u);
@@ -479,15 +485,115 @@ TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
     tap(onIllustration(play, 500, 500));
     advance(1.5f);
     closeVerdict("MissLayer");
-    auto* retry = newest<RetryLayer>("RetryLayer");
-    ASSERT_NE(retry, nullptr);
-    retry->onAnswer();
+    revealAnswer();
     host.clear();
     tapNode(play->getBackButton());
     advance(1.5f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_EQ(status(2, 2), StageManager::Cleared);
     EXPECT_TRUE(host.callsOf("showRectangle").empty());
+}
+
+// Shares and the review prompt, on a document and strings of the test's own ---------------
+
+// Stage 2 "森" of two sections on the demo's stage_02.png; its story record is named "森の話".
+const char* kOwnDocument = R"({"data": [{"stageId": 2, "stageName": "森の話", "text": "a", "illust": "story_01.png"}],
+    "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "stage_02.png", "section": [
+        {"sectionId": 1, "sectionName": "あおいとり", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5},
+        {"sectionId": 2, "sectionName": "きのこ", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5}]}]})";
+
+class PlayOwnDocumentTest : public PlayTest {
+protected:
+    PlayOwnDocumentTest() {
+        setStringsFile(std::string("\"font\" = \"") + VORNIK_DEFAULT_FONT +
+                       "\";\n\"share_text_clear\" = \"解けた「%s」「%s」\";\n"
+                       "\"share_text_miss\" = \"助けて「%s」「%s」\";\n\"share_text_config\" = \"遊んでる「%s」\";\n"
+                       "\"review_fivestar_normal\" = \"レビューしてね\";\n");
+        installDocument(kOwnDocument);
+    }
+
+    // Starts section 2 (no story overlay) and closes its question popup.
+    Play* startSectionTwo() {
+        Play* play = start(2, 2);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        return play;
+    }
+};
+
+// Each share carries its own text with the stage's and section's names, then the share link,
+// and the illustration of the stage as its picture (no cached download exists here).
+TEST_F(PlayOwnDocumentTest, EachShareSendsItsTextTheLinkAndTheIllustration) {
+    struct Case {
+        const char* path;
+        std::function<void(Play*)> share;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"next popup",
+         [this](Play* play) {
+             play->openClear();
+             closeVerdict("ClearLayer");
+             tapButton(newest<Node>("NextLayer"), "result/next/btn_share.png");
+         },
+         "解けた「森」「きのこ」"},
+        {"answer for a share",
+         [this](Play* play) {
+             play->openMiss();
+             closeVerdict("MissLayer");
+             tapAnswer();
+             host.replyConfirm(true);
+             advanceFrames(1);
+         },
+         "助けて「森」「きのこ」"},
+        {"settings popup",
+         [this](Play* play) {
+             tapNode(play->getConfigButton());
+             advanceFrames(1);
+             auto* settings = newest<ConfigLayer>("ConfigLayer");
+             ASSERT_NE(settings, nullptr);
+             tapNode(settings->getShareButton());
+         },
+         "遊んでる「森の話」"},  // the story record's name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        host.clear();
+        c.share(startSectionTwo());
+        const auto shares = host.callsOf("shareTwitter");
+        ASSERT_EQ(shares.size(), 1u);
+        EXPECT_EQ(stringArg(shares[0], 0), c.text + " https://example.invalid/vornik");
+        const std::string image = stringArg(shares[0], 1);
+        EXPECT_TRUE(image.ends_with("/illust/stage_02.png")) << image;
+        EXPECT_TRUE(std::filesystem::exists(image)) << image;
+        Director::getInstance()->popScene();
+        advanceFrames(1);
+    }
+}
+
+// The review prompt comes with a section's start once the configured number of starts is
+// reached, with the five-star message, until the player has written a review.
+TEST_F(PlayOwnDocumentTest, TheReviewPromptComesAtTheConfiguredStart) {
+    AppInfo::getInstance()->reviewCount = 2;
+    const std::vector<bool> expected = {false, true, false, true};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        start(2, 2);
+        auto* prompt = findByClass("ReviewDialog");
+        EXPECT_EQ(prompt != nullptr, expected[i]);
+        if (prompt) {
+            EXPECT_NE(dump().find("text=\"レビューしてね\""), std::string::npos);
+        }
+        Director::getInstance()->popScene();
+        advanceFrames(1);
+    }
+    GameManager::haveWriteReview();
+    for (int i = 0; i < 2; ++i) {
+        start(2, 2);
+        EXPECT_EQ(findByClass("ReviewDialog"), nullptr);
+        Director::getInstance()->popScene();
+        advanceFrames(1);
+    }
 }
 
 // Hints ---------------------------------------------------------------------------------
@@ -653,13 +759,13 @@ TEST_F(PlayTest, SectionIdsWithGapsStillRunThroughEverySection) {
     play->openClear();
     EXPECT_EQ(status(2, 5), StageManager::Playable);
     closeVerdict("ClearLayer");
-    newest<NextLayer>("NextLayer")->onNext();
+    tapNext();
     advanceFrames(1);
     EXPECT_EQ(play->sectionId(), 5);
     play->openClear();
     EXPECT_EQ(status(3, 1), StageManager::Playable);
     closeVerdict("ClearLayer");
-    newest<NextLayer>("NextLayer")->onNext();
+    tapNext();
     advance(1.2f);
     EXPECT_NE(findByClass("TextScene"), nullptr);  // stage 3 is not in this document
 }

@@ -11,6 +11,7 @@
 #include "engine/event/TouchInjector.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -49,6 +50,30 @@ inline void tapNode(const engine::Node* node) {
     const engine::Rect box = node->getWorldBoundingBox();
     engine::TouchInjector fingers;
     fingers.tap(engine::Vec2(box.getMidX(), box.getMidY()));
+}
+
+/// The first node of the kind in the node's subtree (the node itself included) whose image
+/// name contains the text ("result/retry/btn_again.png"), nullptr when there is none.
+template <class Kind = engine::Node>
+Kind* withImage(engine::Node* root, const std::string& image) {
+    if (root == nullptr) return nullptr;
+    auto* node = dynamic_cast<Kind*>(root);
+    if (node && root->getDescriptionImage().find(image) != std::string::npos) return node;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = withImage<Kind>(child, image)) return found;
+    }
+    return nullptr;
+}
+
+inline engine::Button* buttonWithImage(engine::Node* root, const std::string& image) {
+    return withImage<engine::Button>(root, image);
+}
+
+/// Taps the button of the popup made from the image; a failure when the popup has none.
+inline void tapButton(engine::Node* popup, const std::string& image) {
+    engine::Button* button = buttonWithImage(popup, image);
+    ASSERT_NE(button, nullptr) << image;
+    tapNode(button);
 }
 
 /// The effects played so far.

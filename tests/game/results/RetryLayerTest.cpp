@@ -409,6 +409,55 @@ TEST_F(RetryLayerTest, KeywordAndLineDialogsBringTheRetryAdBackButTheFailedDialo
     EXPECT_TRUE(outcomes.empty());
 }
 
+// Both dialogs stand on a panel in the middle of the popup; their buttons sit at fixed places
+// on that panel (the popup spans the 640 x 1136 screen, so the panel's centre is (320, 568)).
+TEST_F(RetryLayerTest, LineAndFailedDialogsPlaceTheirButtonsOnThePanel) {
+    struct Case {
+        const char* image;
+        Vec2 centre;
+    };
+    RetryLayer* popup = open();
+    popup->showLineDialog();
+    // Panel 560 x 700: from (40, 218) to (600, 918).
+    const Case lineCases[] = {
+        {"line/friend/dialog.png", {320, 568}},
+        {"line/friend/btn_close.png", {40 + 540, 218 + 680}},
+        {"line/friend/btn_line.png", {320, 218 + 45 + 25}},    // 25 above the panel's foot
+        {"line/friend/btn_line_s.png", {40 + 150, 218 + 520}},  // 130 left of the middle, 180 under the top
+        {"line/friend/fukidashi.png", {40 + 225, 218 + 335}},
+        {"line/friend/btn_copy.png", {40 + 445, 218 + 335}},
+    };
+    for (const Case& c : lineCases) {
+        engine::Node* node = findByImage(popup, std::string("image/") + c.image);
+        ASSERT_NE(node, nullptr) << c.image;
+        EXPECT_EQ(worldCentre(node), c.centre) << c.image;
+    }
+    popup->removeFromParent();
+
+    useLine("quilo");
+    popup = open();
+    tapImage(popup, "result/retry/btn_answer.png");
+    type(popup, "wrong");
+    tapImage(popup, "line/input/btn_completed.png");
+    // Panel 560 x 420: from (40, 358) to (600, 778).
+    engine::Node* panel = findByImage(popup, "image/popup/popup_bg.png");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(worldCentre(panel), Vec2(320, 568));
+    const auto messages = findText(popup, "キーワードが違います。");
+    ASSERT_EQ(messages.size(), 1u);
+    const engine::Rect message = messages.front()->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(message.getMidX(), 320.0f);
+    EXPECT_FLOAT_EQ(message.getMaxY(), 778.0f - 50.0f);
+    EXPECT_LE(message.size.width, 560.0f - 120.0f);
+    const auto* label = dynamic_cast<const engine::Label*>(messages.front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getTextColor(), engine::Color4B(0, 0, 0, 255));
+    EXPECT_FLOAT_EQ(label->getFontSize(), 35.0f);
+    engine::Button* close = findButton(popup, "image/popup/btn_close.png");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(worldCentre(close), Vec2(320, 358 + 40 + 30));
+}
+
 TEST_F(RetryLayerTest, LineDialogOpensTheAccountAndCopiesTheAppNameSilently) {
     RetryLayer* popup = open();
     popup->showLineDialog();
