@@ -32,7 +32,7 @@ add_dependencies(install_tests vornik)
 vornik_test(windowed_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/VornikProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/E2eFixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowedTest.cpp
-  LIBS vornik::engine SDL2::SDL2
+  LIBS vornik::engine SDL2::SDL2 SDL2_image::SDL2_image
   LABELS e2e display)
 target_compile_definitions(windowed_tests PRIVATE
   VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>" VORNIK_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
