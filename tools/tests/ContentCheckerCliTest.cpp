@@ -150,6 +150,12 @@ TEST(ContentCheckerCliTest, EachMistakeIsReportedAtItsPointerAndLine) {
         {"tiles cannot spell", "\"W0\": \"り\"", "\"W0\": \"ら\"", 0, false, "error", "/data_moji/0/word", "cannot spell \"りんご\"", -1},
         {"unknown character", "\"charaId\": 1", "\"charaId\": 7", 0, false, "warning", "/data_date/0/charaId",
          "no \"chara\" record has charaId 7"},
+        {"empty answer rectangle", "\"answer_w\": 90", "\"answer_w\": 0", 0, false, "error", "/data_quilo/0/section/0/answer_w",
+         "0 is below the least allowed value 1"},
+        {"missing choice text", "\"text_answer_4\": \"同じのにする！\",", "", 0, false, "error", "/data_date/0/section/0",
+         "missing the key \"text_answer_4\"", -7},
+        {"story without a picture", "\"illust\": \"story_01.png\"", "\"illust\": \"\"", 0, false, "error", "/data/0/illust",
+         "must not be empty"},
         {"switch out of range", "\"trap_on\": 1", "\"trap_on\": 2", 0, false, "error", "/status_android/trap_on", "2 is not one of 0, 1"},
     };
     const fs::path dir = folder();
