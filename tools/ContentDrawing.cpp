@@ -118,7 +118,8 @@ bool ContentDrawing::drawRiddle(const Value& stage, int stageId, std::vector<Fig
         height = std::min(height, 8192);
     }
     bool ok = true;
-    const int slack = tapSlack(width);
+    // The slack is a share of the picture's width, unknown without the picture.
+    const int slack = picture != nullptr ? tapSlack(width) : 0;
     for (const auto& section : sections.GetArray()) {
         const int sectionId = intOr(section, "sectionId", 0);
         Canvas canvas(width, height, fonts_);
@@ -137,12 +138,13 @@ bool ContentDrawing::drawRiddle(const Value& stage, int stageId, std::vector<Fig
             dashed(canvas, {0, firstScreen, float(width), 2}, kWhite);
             canvas.text("end of the first screen", {float(width) - 260, firstScreen + 4, 252, 22}, 18, kWhite, Align::Left);
         }
-        dashed(canvas, answer.inset(-float(slack)), kSlackOutline);
+        if (slack > 0) dashed(canvas, answer.inset(-float(slack)), kSlackOutline);
         outline(canvas, answer, kOutline, kAnswerOutline);
         canvas.fillRect({0, 0, float(width), kLabelHeight}, kLabelGround);
-        canvas.text(fmt::format("stage {} section {}: {}\nanswer ({}, {}) {}x{} px, tap slack ±{} px (dashed)", stageId, sectionId,
+        const std::string slackText = slack > 0 ? fmt::format("tap slack ±{} px (dashed)", slack) : "no picture, so no tap slack";
+        canvas.text(fmt::format("stage {} section {}: {}\nanswer ({}, {}) {}x{} px, {}", stageId, sectionId,
                                 stringOr(section, "sectionName"), intOr(section, "answer_x", 0), intOr(section, "answer_y", 0), w, h,
-                                slack),
+                                slackText),
                     {8, 4, float(width) - 16, kLabelHeight - 8}, 22, kWhite, Align::Left);
         const float labelY = std::clamp(answer.y - slack - 30, float(kLabelHeight), float(height) - 28);
         canvas.fillRect({answer.x - slack, labelY, 150, 26}, kLabelGround);
