@@ -31,8 +31,11 @@
 #include "app/AppDelegate.h"
 #include "config/AppInfo.h"
 #include "content/StageManager.h"
+#include "engine/scene/Sprite.h"
+#include "menus/StageSelectLayer.h"
 #include "play/IllustSprite.h"
 #include "play/Play.h"
+#include "play/PlaySceneFrame.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EditBox.h"
@@ -153,12 +156,17 @@ protected:
                                 std::uniform_real_distribution<float>(0, 1136)(random));
         };
         const int action = std::uniform_int_distribution<int>(0, 99)(random);
-        if (action < 47) {
+        // The list's only button leads back to the title: most of its turns go to its stages.
+        if (findByClass("StageSelectLayer") && chance(75)) {
+            tapAStage(random);
+        } else if (action < 47) {
             tapAButton(random);
         } else if (action < 55) {
             tapTheAnswer();
-        } else if (action < 67) {
+        } else if (action < 61) {
             tap(anyPoint());
+        } else if (action < 67) {
+            tapAStage(random);
         } else if (action < 74) {
             drag(anyPoint(), anyPoint(), std::uniform_real_distribution<float>(0.05f, 0.6f)(random));
         } else if (action < 78) {
@@ -208,6 +216,41 @@ protected:
         tap({origin.x + section.answerX * zoom, origin.y + IllustSprite::kViewHeight - section.answerY * zoom});
     }
 
+    // Taps one of the stage list's entries that is on screen, so every kind of stage is played.
+    void tapAStage(std::mt19937& random) {
+        auto* list = dynamic_cast<StageSelectLayer*>(findByClass("StageSelectLayer"));
+        if (!list) {
+            // In play: the header's back button leads to the list (when no popup covers it).
+            if (auto* scene = dynamic_cast<PlaySceneFrame*>(findByClass("Play") ? findByClass("Play")
+                                                            : findByClass("MojiPlay") ? findByClass("MojiPlay")
+                                                                                      : findByClass("DatePlay"))) {
+                tapNode(scene->getBackButton());
+            }
+            return;
+        }
+        // Only the rows in view exist: scroll now and then to bring the others in.
+        if (list->stageButtons.empty() || std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+            const float to = std::uniform_int_distribution<int>(0, 1)(random) ? 950.0f : 150.0f;
+            drag({320, 550}, {320, to}, 0.3f);
+            return;
+        }
+        engine::Sprite* entry =
+            list->stageButtons[std::uniform_int_distribution<size_t>(0, list->stageButtons.size() - 1)(random)];
+        const engine::Rect box = entry->getWorldBoundingBox();
+        const engine::Vec2 centre(box.getMidX(), box.getMidY());
+        if (centre.y < 100 || centre.y > 1000) {
+            // Off the visible part of the list: scroll towards it instead.
+            drag({320, 500}, {320, centre.y < 100 ? 900.0f : 200.0f}, 0.3f);
+            return;
+        }
+        tap(centre);
+    }
+
+    void tapNode(const engine::Node* node) {
+        const engine::Rect box = node->getWorldBoundingBox();
+        tap(engine::Vec2(box.getMidX(), box.getMidY()));
+    }
+
     void tapAButton(std::mt19937& random) {
         std::vector<engine::Node*> buttons;
         for (engine::Node* node : findAllByClass("Button")) {
@@ -215,9 +258,7 @@ protected:
             if (button->isVisibleInTree() && button->isEnabled() && button->isTouchEnabled()) buttons.push_back(button);
         }
         if (buttons.empty()) return;
-        const engine::Rect box =
-            buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random)]->getWorldBoundingBox();
-        tap(engine::Vec2(box.getMidX(), box.getMidY()));
+        tapNode(buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random)]);
     }
 
     void typeText(std::mt19937& random) {
