@@ -115,8 +115,8 @@ void StageSelectLayer::update(float dt) {
     if (!same) showRows(first, last);
 }
 
-float StageSelectLayer::rowTop(int index) const {
-    return content_->getContentSize().height - kMargin - static_cast<float>(index) * (buttonHeight_ + kMargin);
+float StageSelectLayer::rowTop(int index, float buttonHeight) const {
+    return content_->getContentSize().height - kMargin - static_cast<float>(index) * (buttonHeight + kMargin);
 }
 
 std::pair<int, int> StageSelectLayer::placesInView() const {
@@ -127,7 +127,7 @@ std::pair<int, int> StageSelectLayer::placesInView() const {
     const float high = content_->convertToNodeSpace(engine::Vec2(view.getMinX(), view.getMaxY())).y + kRowMargin;
     // Row i spans [rowTop(i) - h, rowTop(i)], and rowTop falls by h + margin a row.
     const float pitch = buttonHeight_ + kMargin;
-    const float top = rowTop(0);
+    const float top = rowTop(0, buttonHeight_);
     const int first = std::max(0, static_cast<int>(std::floor((top - high) / pitch)));
     const int last = std::min(stageCount_ - 1, static_cast<int>(std::floor((top - low) / pitch)));
     return {first, last};
@@ -177,7 +177,8 @@ void StageSelectLayer::showStage(engine::Sprite* button, int index) const {
     // Sorted by place, so the rows are drawn and dumped first stage first.
     button->setLocalZOrder(stageNumber);
     const engine::Size size = button->getContentSize();
-    button->setPosition(kWidth * 0.5f, rowTop(index) - size.height * 0.5f);
+    // Each row is laid out with its own button's height, as the whole list always was.
+    button->setPosition(kWidth * 0.5f, rowTop(index, size.height) - size.height * 0.5f);
 
     const StageManager::StoryData* record = StageManager::getInstance()->findStory(stageNumber);
     const std::vector<engine::Node*>& parts = button->getChildren();

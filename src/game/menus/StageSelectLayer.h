@@ -59,7 +59,8 @@ private:
     void showRows(int first, int last);
     /// The places from first to last whose rows touch the view or its margin.
     std::pair<int, int> placesInView() const;
-    float rowTop(int index) const;
+    /// The top of the row at that place for buttons of that height.
+    float rowTop(int index, float buttonHeight) const;
     void addTapListener(engine::Node* content);
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
