@@ -26,8 +26,9 @@ constexpr int kVideoZ = 20;
 constexpr int kConfirmZ = 30;
 constexpr int kNoticeZ = 40;
 
-// A notice sits above the footer banner for a few seconds.
-constexpr float kNoticeBottom = 140.0f;
+// A notice sits for a few seconds below the top bar of the play scenes, over the sky of the
+// title, where it hides no button.
+constexpr float kNoticeTop = 120.0f;
 constexpr float kNoticeSeconds = 2.5f;
 constexpr float kNoticeWidth = 540.0f;
 
@@ -105,7 +106,7 @@ void HostOverlay::showNotice(const std::string& text) {
     const float height = label->getContentSize().height + 30.0f;
     engine::LayerColor* box = engine::LayerColor::create(kNoticeColor, width, height);
     if (box == nullptr) return;
-    box->setPosition((getContentSize().width - width) / 2, kNoticeBottom);
+    box->setPosition((getContentSize().width - width) / 2, getContentSize().height - kNoticeTop - height);
     label->setPosition(width / 2, height / 2);
     box->addChild(label);
     box->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds), engine::RemoveSelf::create()));

@@ -52,7 +52,7 @@ public:
                      std::function<void(bool positive)> onAnswered);
     bool isConfirmShown() const;
 
-    /// A line of text near the bottom for a few seconds (what a share or a copy did).
+    /// A line of text near the top for a few seconds (what a share, a copy or an opened address did).
     void showNotice(const std::string& text);
     bool isNoticeShown() const;
 

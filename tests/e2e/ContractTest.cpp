@@ -100,12 +100,12 @@ TEST_F(ContractTest, WithoutADisplayOnlyAScriptCanPlay) {
 }
 
 TEST_F(ContractTest, AnUnusableDisplayIsRefusedRatherThanPlayedInvisibly) {
-    ScopedEnv badX("DISPLAY", ":97.0");
+    ScopedEnv badX("DISPLAY", ":9999.0");
     ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
     ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr);
     VornikProcess vornik({"--data-dir", (dir_ / "data").string()}, false);
     EXPECT_EQ(vornik.finish(), 2);
-    EXPECT_NE(vornik.errors().find("vornik: cannot open the display ':97.0'"), std::string::npos) << vornik.errors();
+    EXPECT_NE(vornik.errors().find("vornik: cannot open the display ':9999.0'"), std::string::npos) << vornik.errors();
 }
 
 TEST_F(ContractTest, JaIsTakenAsJapaneseAndTheLocaleGivesTheDefault) {
