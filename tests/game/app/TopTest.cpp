@@ -7,7 +7,9 @@
 #include "config/AppInfo.h"
 #include "content/GameManager.h"
 #include "engine/scene/Button.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/app/ShellTest.h"
 
 namespace vornik::test {
@@ -70,6 +72,25 @@ TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
     EXPECT_EQ(effects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
 }
 
+// The title sees to the music when it opens: with sound switched off it stops whatever plays;
+// with sound on it leaves the music as it is.
+TEST_F(TopTest, OpeningTheTitleStopsTheMusicOnlyWhenSoundIsOff) {
+    for (const bool soundOn : {false, true}) {
+        SCOPED_TRACE(soundOn);
+        GameManager::setSoundEnable(soundOn);
+        audio()->clear();
+        engine::Director::getInstance()->runWithScene(Top::createScene());
+        advanceFrames(1);
+        size_t stops = 0;
+        for (const engine::AudioEvent& event : audio()->events()) {
+            EXPECT_NE(event.kind, engine::AudioEvent::Kind::PlayMusic);
+            if (event.kind == engine::AudioEvent::Kind::StopMusic) ++stops;
+        }
+        EXPECT_EQ(stops, soundOn ? 0u : 1u);
+        engine::Director::resetInstance();
+    }
+}
+
 TEST_F(TopTest, MusicButtonFollowsTheSoundSwitchAndTapsBeforeSwitching) {
     GameManager::setSoundEnable(false);
     Top* top = openTitle();
@@ -110,6 +131,39 @@ TEST_F(TopTest, StartOpensTheFirstPlayableStageOrStageSelection) {
         EXPECT_EQ(sceneCount(), c.scenes);
         engine::Director::resetInstance();
     }
+}
+
+// Ordinary scene changes fade in 0.5 s: the title's start, the play scene's back
+// button and the list's back button.
+TEST_F(TopTest, OrdinarySceneChangesFadeThroughBlackInHalfASecond) {
+    install({story(1, "one", "a"), story(2, "two", "b")}, {riddle(2)});
+    keepAdsAndPromptsAway();
+    setStatus(1, StageManager::Cleared);
+    setStatus(2, StageManager::Playable);
+    openTitle();
+    // The fade that the next frame shows, nullptr when none does.
+    auto fadeOfNextFrame = [this]() -> engine::TransitionFade* {
+        advanceFrames(1);
+        return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
+    };
+    auto expectHalfSecondBlackFade = [&](const char* change) {
+        SCOPED_TRACE(change);
+        engine::TransitionFade* fade = fadeOfNextFrame();
+        ASSERT_NE(fade, nullptr);
+        EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+        settle();
+    };
+    tapNode(mainNode<Top>()->getStartButton());
+    expectHalfSecondBlackFade("title to stage 2");
+    ASSERT_EQ(mainClass(), "Play");
+    closeBriefing();
+    tapNode(mainNode<Play>()->getBackButton());
+    expectHalfSecondBlackFade("back from the stage");
+    settle();
+    ASSERT_EQ(mainClass(), "StageSelect");
+    tapNode(mainNode<StageSelect>()->backButton);
+    expectHalfSecondBlackFade("list to title");
+    EXPECT_EQ(mainClass(), "Top");
 }
 
 // Title -> story -> play -> back (to the list) -> back (to the title), round after round: the

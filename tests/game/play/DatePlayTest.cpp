@@ -133,6 +133,22 @@ protected:
         advanceFrames(1);
     }
 
+    // The direct child of the node that is a label showing the text, nullptr when there is none.
+    static engine::Label* labelShowing(engine::Node* parent, const std::string& text) {
+        for (engine::Node* child : parent->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label && label->getString() == text) return label;
+        }
+        return nullptr;
+    }
+
+    // The effects the action plays.
+    std::vector<std::string> effectsOf(const std::function<void()>& action) {
+        audio()->clear();
+        action();
+        return effects();
+    }
+
     static std::vector<bool> choicesShown(const DatePlay* date) {
         std::vector<bool> shown;
         for (const auto& choice : date->getChoices()) shown.push_back(choice.button->isVisible());
@@ -154,6 +170,111 @@ TEST_F(DatePlayTest, IntroCardNamesTheStageAndCharacterUntilTapped) {
     EXPECT_EQ(date->getIntroCard(), nullptr);
     EXPECT_FALSE(date->getDecisionButton()->isVisible());
     EXPECT_TRUE(host.screens().empty());  // the date sends no screen name at set-up
+}
+
+// Positions in the play area's picture (W x H) and inside each picture, whatever the pictures'
+// own sizes: the intro card's three lines, the question in its bubble, the four choices with
+// their texts, the decision pair, and the profile's title and close button on its frame.
+TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
+    showScene([] { return DatePlay::createScene(9); });
+    readStoryOverlay();
+    auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
+    ASSERT_NE(date, nullptr);
+    const engine::Vec2 middle(0.5f, 0.5f);
+    const engine::Vec2 middleTop(0.5f, 1.0f);
+    const engine::Color4B ink(10, 10, 10, 255);
+
+    engine::Button* card = date->getIntroCard();
+    ASSERT_NE(card, nullptr);
+    const engine::Size cardSize = card->getContentSize();
+    struct Line {
+        const char* text;
+        float above;
+        float fontSize;
+    };
+    for (const Line& line : {Line{"カフェの話", 250, 50}, Line{"ミカ", 100, 40}, Line{"22歳", 40, 40}}) {
+        SCOPED_TRACE(line.text);
+        engine::Label* label = labelShowing(card, line.text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getPosition(), engine::Vec2(cardSize.width / 2, cardSize.height / 2 + line.above));
+        EXPECT_FLOAT_EQ(label->getFontSize(), line.fontSize);
+        EXPECT_EQ(label->getAnchorPoint(), middle);
+        EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 255, 255, 255));
+    }
+    tapNode(card);
+
+    engine::Label* question = date->getQuestionText();
+    engine::Node* bubble = question->getParent();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_NE(bubble->getDescriptionImage().find("date/bg_question.png"), std::string::npos);
+    engine::Node* area = bubble->getParent();
+    ASSERT_NE(area, nullptr);
+    const engine::Size size = area->getContentSize();
+    const float w = size.width / 2;
+    const float h = size.height / 2;
+    EXPECT_EQ(bubble->getPosition(), engine::Vec2(w, h + 350));
+    EXPECT_EQ(question->getPosition(), engine::Vec2(240, 185));
+    EXPECT_EQ(question->getAnchorPoint(), middleTop);
+    EXPECT_FLOAT_EQ(question->getFontSize(), 23.0f);
+    EXPECT_EQ(question->getTextColor(), ink);
+
+    const engine::Vec2 choiceAt[] = {{w - 150, h - 140}, {w + 150, h - 140}, {w - 150, h - 360}, {w + 150, h - 360}};
+    const char* texts[] = {"a", "b", "c", "d"};
+    ASSERT_EQ(date->getChoices().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const DatePlay::WordData& choice = date->getChoices()[i];
+        EXPECT_EQ(choice.button->getParent(), area);
+        EXPECT_EQ(choice.button->getPosition(), choiceAt[i]);
+        EXPECT_NE(choice.button->getDescriptionImage().find("date/choice.png"), std::string::npos);
+        EXPECT_EQ(choice.button->getTag(), static_cast<int>(i));
+        ASSERT_EQ(choice.label->getParent(), choice.button);
+        EXPECT_EQ(choice.label->getString(), texts[i]);
+        EXPECT_EQ(choice.label->getPosition(), engine::Vec2(135, 205));
+        EXPECT_EQ(choice.label->getAnchorPoint(), middleTop);
+        EXPECT_FLOAT_EQ(choice.label->getFontSize(), 27.0f);
+        EXPECT_EQ(choice.label->getTextColor(), ink);
+    }
+    EXPECT_EQ(date->getDecisionButton()->getPosition(), engine::Vec2(w + 155, h - 40));
+    EXPECT_EQ(date->getRethinkButton()->getPosition(), engine::Vec2(w - 155, h - 40));
+
+    tapNode(date->getQuestionButton());
+    engine::Sprite* profile = date->getProfileShade();
+    ASSERT_NE(profile, nullptr);
+    auto* frame = withImage(profile, "date/word_frame.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getPosition(), engine::Vec2(w, h));
+    const engine::Size box = frame->getContentSize();
+    engine::Label* title = labelShowing(frame, "ミカ (22歳)");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getPosition(), engine::Vec2(box.width / 2, box.height / 2 + 75));
+    EXPECT_EQ(title->getAnchorPoint(), middle);
+    EXPECT_FLOAT_EQ(title->getFontSize(), 30.0f);
+    engine::Button* close = buttonWithImage(frame, "popup/btn_close.png");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->getParent(), frame);
+    EXPECT_EQ(close->getPosition(), engine::Vec2(box.width / 2, box.height / 2 - 180));
+}
+
+// Every button of the date plays the tap sound when released; the intro card goes silently.
+TEST_F(DatePlayTest, TheDatesButtonsPlayTheTapSound) {
+    showScene([] { return DatePlay::createScene(9); });
+    readStoryOverlay();
+    auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
+    ASSERT_NE(date, nullptr);
+    const std::vector<std::string> tapSound{"tap.mp3"};
+    EXPECT_TRUE(effectsOf([&] { tapNode(date->getIntroCard()); }).empty());
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(effectsOf([&] { tapNode(date->getChoices()[i].button); }), tapSound);
+        EXPECT_EQ(effectsOf([&] { tapNode(date->getRethinkButton()); }), tapSound);
+    }
+    EXPECT_EQ(effectsOf([&] { tapNode(date->getQuestionButton()); }), tapSound);
+    EXPECT_EQ(effectsOf([&] { tapNode(buttonWithImage(date->getProfileShade(), "popup/btn_close.png")); }), tapSound);
+    tapNode(date->getChoices()[0].button);
+    const std::vector<std::string> decided = effectsOf([&] { tapNode(date->getDecisionButton()); });
+    ASSERT_FALSE(decided.empty());
+    EXPECT_EQ(decided.front(), "tap.mp3");
 }
 
 TEST_F(DatePlayTest, ChoosingThenRethinkingAddsNothing) {
@@ -283,6 +404,40 @@ TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
     }
 }
 
+// Stage 28's passing branch counts a right answer first played and reports the retention
+// threshold the cleared riddle sections reach; the failing branch does neither.
+TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRetention) {
+    // The question's own id is 2, so the result popups mark (group, 28, 2) played, not the
+    // stage's (group, 28, 1) that the clear counts.
+    installDocument(R"({"data": [], "data_moji": [], "chara": [],
+        "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "stage_02.png", "section": [
+            {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 1, "answer_y": 1, "answer_w": 1, "answer_h": 1}]}],
+        "data_date": [{"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_cafe.png",
+         "clear_score": 2, "section": [)" + question(2, "最後に", 0, 1, 2, 2) + "]}]}");
+    StageManager::setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
+    AppInfo::getInstance()->cpeStageIds = {1, 2};
+    for (const bool pass : {false, true}) {
+        SCOPED_TRACE(pass);
+        host.clear();
+        DatePlay* date = start(28);
+        ASSERT_NE(date, nullptr);
+        const int group = date->getStageData().groupId;
+        answerAndGoOn(date, pass ? 2 : 1);
+        EXPECT_EQ(GameManager::getCountOfRightAnswer(group), pass ? 1 : 0);
+        EXPECT_EQ(GameManager::isFirstPlayThisStage(group, 28, 1), !pass);
+        const auto reports = host.callsOf("sendRetention");
+        ASSERT_EQ(reports.size(), pass ? 1u : 0u);
+        if (pass) {
+            EXPECT_EQ(stringArg(reports[0], 0), "1clear");
+        }
+        EXPECT_EQ(engine::SettingsStore::getInstance()->getBoolForKey("RetentionSended_1", false), pass);
+        advance(1.2f);
+        ASSERT_NE(findByClass("TextScene"), nullptr);
+        Director::getInstance()->popScene();
+        advanceFrames(1);
+    }
+}
+
 TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
     AppInfo::getInstance()->reviewCount = 1;
     DatePlay* date = start(9);
@@ -403,7 +558,12 @@ TEST_F(DatePlayTest, TheDateRetryPopupKeepsTheHeaderAwayUntilItsListButtonLeaves
     ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
     EXPECT_EQ(showsOf(NativeManager::Settings), 0u);
 
+    const std::vector<int> hiddenBefore = placesOf(host, "hideRectangle");
     tapNode(buttonWithImage(retry, "result/retry/btn_list.png"));
+    // Place 2 goes with the tap itself, once, not at the end of the fade.
+    std::vector<int> hiddenByList = placesOf(host, "hideRectangle");
+    hiddenByList.erase(hiddenByList.begin(), hiddenByList.begin() + static_cast<long>(hiddenBefore.size()));
+    EXPECT_EQ(hiddenByList, std::vector<int>{NativeManager::Retry});
     advance(1.2f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);

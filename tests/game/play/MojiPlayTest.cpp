@@ -306,6 +306,30 @@ TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
     EXPECT_NE(findByClass("TextScene"), nullptr);
 }
 
+// The review prompt comes with the word scene's start once the configured number of starts is
+// reached, with the five-star message, until the player has written a review.
+TEST_F(MojiPlayTest, TheReviewPromptComesAtTheConfiguredStart) {
+    installDocument(wordDocument("り", {"り"}));
+    AppInfo::getInstance()->reviewCount = 2;
+    struct Case {
+        bool wroteReview;
+        bool prompted;
+    };
+    const Case cases[] = {{false, false}, {false, true}, {false, false}, {true, false}, {true, false}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i + 1);
+        if (cases[i].wroteReview) GameManager::haveWriteReview();
+        showScene([] { return MojiPlay::createScene(3); });
+        auto* prompt = findByClass("ReviewDialog");
+        EXPECT_EQ(prompt != nullptr, cases[i].prompted);
+        if (prompt) {
+            EXPECT_NE(dump().find("★5のレビューで応援してね"), std::string::npos);
+        }
+        Director::getInstance()->popScene();
+        advanceFrames(1);
+    }
+}
+
 TEST_F(MojiPlayTest, HintFlowUsesSectionOne) {
     MojiPlay* scene = start("り", {"り"});
     ASSERT_NE(scene, nullptr);

@@ -1,5 +1,6 @@
 // Each play mode mid-play with the demo document, art and strings, saved as a screenshot to
-// look at; the header bar every mode shares is checked to hold its buttons side by side.
+// look at once the parts it is taken for show on the frame; the header bar every mode shares
+// is checked to hold its buttons side by side.
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/play/PopupHarness.h"
 #include "play/DatePlay.h"
 #include "play/IllustSprite.h"
@@ -51,8 +54,10 @@ protected:
         return dynamic_cast<PlaySceneFrame*>(findByClass(mainClass));
     }
 
-    void shoot(const std::string& name) {
+    // Saves the frame once each of the nodes shows on it.
+    void shoot(const std::string& name, const std::vector<engine::Node*>& shown) {
         advance(0.3f);
+        for (engine::Node* node : shown) EXPECT_TRUE(showsOnFrame(*context, node)) << name;
         engine::Director::getInstance()->drawScene();
         const fs::path dir = vornik::test::screenshotDirectory("play");
         EXPECT_TRUE(context->saveScreenshot((dir / (name + ".png")).string())) << name;
@@ -83,7 +88,8 @@ TEST_F(PlaySceneScreenshotTest, PictureRiddle) {
     const engine::Rect view = play->getIllustView()->getWorldBoundingBox();
     tap({view.getMinX() + 300, view.getMinY() + 300});
     advance(0.5f);  // mid tap animation
-    shoot("riddle");
+    shoot("riddle", {play->getIllustView()->getIllustImage(), withImage(play->getIllustView(), "play/touch_"), play->getBackButton(),
+                     play->getHintButton()});
 }
 
 TEST_F(PlaySceneScreenshotTest, WordPuzzle) {
@@ -92,7 +98,7 @@ TEST_F(PlaySceneScreenshotTest, WordPuzzle) {
     expectHeaderInOrder(moji, {moji->getConfigButton(), moji->getQuestionButton(), moji->getHintButton()});
     tapNode(moji->getLetterTiles().at(0).button);
     tapNode(moji->getLetterTiles().at(1).button);
-    shoot("word");
+    shoot("word", {moji->getAnswerSlots().at(0).button, moji->getLetterTiles().at(2).button, moji->getConfigButton()});
 }
 
 TEST_F(PlaySceneScreenshotTest, Date) {
@@ -100,12 +106,13 @@ TEST_F(PlaySceneScreenshotTest, Date) {
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(date->getHintButton(), nullptr);
     expectHeaderInOrder(date, {date->getConfigButton(), date->getQuestionButton()});
-    shoot("date_intro");
+    shoot("date_intro", {date->getIntroCard()});
     tapNode(date->getIntroCard());
     advanceFrames(1);
-    shoot("date_question");
+    shoot("date_question", {date->getQuestionText()->getParent(), date->getChoices().at(0).button,
+                            date->getChoices().at(3).button});
     tapNode(date->getChoices().at(0).button);
-    shoot("date_pending");
+    shoot("date_pending", {date->getDecisionButton(), date->getRethinkButton()});
 }
 
 }  // namespace

@@ -155,7 +155,34 @@ protected:
     }
 };
 
-TEST_F(PlayTest, TappingTheAnswerClearsAndTappingElsewhereMisses) {
+// Stage 2 "森" of two sections on the demo's stage_02.png, the answer of section 2 a 60 x 60
+// box around (300, 200) of the picture; its story record is named "森の話".
+const char* kOwnDocument = R"({"data": [{"stageId": 2, "stageName": "森の話", "text": "a", "illust": "story_01.png"}],
+    "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "stage_02.png", "section": [
+        {"sectionId": 1, "sectionName": "あおいとり", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5},
+        {"sectionId": 2, "sectionName": "きのこ", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60}]}]})";
+
+// Play on a document and strings of the test's own.
+class PlayOwnDocumentTest : public PlayTest {
+protected:
+    PlayOwnDocumentTest() {
+        setStringsFile(std::string("\"font\" = \"") + VORNIK_DEFAULT_FONT +
+                       "\";\n\"share_text_clear\" = \"解けた「%s」「%s」\";\n"
+                       "\"share_text_miss\" = \"助けて「%s」「%s」\";\n\"share_text_config\" = \"遊んでる「%s」\";\n"
+                       "\"review_fivestar_normal\" = \"レビューしてね\";\n");
+        installDocument(kOwnDocument);
+    }
+
+    // Starts section 2 (no story overlay) and closes its question popup.
+    Play* startSectionTwo() {
+        Play* play = start(2, 2);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        return play;
+    }
+};
+
+TEST_F(PlayOwnDocumentTest, TappingTheAnswerClearsAndTappingElsewhereMisses) {
     Play* play = start(2, 2);  // section 2: no story overlay over the question
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(screens().front(), "ステージ2_2");
@@ -172,7 +199,7 @@ TEST_F(PlayTest, TappingTheAnswerClearsAndTappingElsewhereMisses) {
     tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
     advanceFrames(1);
 
-    tap(onIllustration(play, 260, 109));  // the blue bird, the answer of section 2
+    tap(onIllustration(play, 310, 190));  // inside the answer's box
     advance(1.5f);
     ASSERT_NE(findByClass("ClearLayer"), nullptr);
     EXPECT_EQ(screens().back(), "正解2_2");
@@ -417,11 +444,9 @@ TEST_F(PlayTest, BackButtonAndListLeaveForStageSelect) {
 
 // The scene keeps running through its fade-out: an answer that arrives after the back button
 // must not open a verdict, count a result or leave a rectangle ad over stage selection.
-TEST_F(PlayTest, AnAnswerArrivingAfterBackOpensNothingOverTheNextScene) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
-    tap(onIllustration(play, 260, 109));  // the right spot; its tap animation lasts 1.4 s
+TEST_F(PlayOwnDocumentTest, AnAnswerArrivingAfterBackOpensNothingOverTheNextScene) {
+    Play* play = startSectionTwo();
+    tap(onIllustration(play, 300, 200));  // the right spot; its tap animation lasts 1.4 s
     advance(1.0f);
     host.clear();
     tapNode(play->getBackButton());
@@ -494,32 +519,7 @@ TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
     EXPECT_TRUE(host.callsOf("showRectangle").empty());
 }
 
-// Shares and the review prompt, on a document and strings of the test's own ---------------
-
-// Stage 2 "森" of two sections on the demo's stage_02.png; its story record is named "森の話".
-const char* kOwnDocument = R"({"data": [{"stageId": 2, "stageName": "森の話", "text": "a", "illust": "story_01.png"}],
-    "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "stage_02.png", "section": [
-        {"sectionId": 1, "sectionName": "あおいとり", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5},
-        {"sectionId": 2, "sectionName": "きのこ", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5}]}]})";
-
-class PlayOwnDocumentTest : public PlayTest {
-protected:
-    PlayOwnDocumentTest() {
-        setStringsFile(std::string("\"font\" = \"") + VORNIK_DEFAULT_FONT +
-                       "\";\n\"share_text_clear\" = \"解けた「%s」「%s」\";\n"
-                       "\"share_text_miss\" = \"助けて「%s」「%s」\";\n\"share_text_config\" = \"遊んでる「%s」\";\n"
-                       "\"review_fivestar_normal\" = \"レビューしてね\";\n");
-        installDocument(kOwnDocument);
-    }
-
-    // Starts section 2 (no story overlay) and closes its question popup.
-    Play* startSectionTwo() {
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
-        return play;
-    }
-};
+// Shares and the review prompt ----------------------------------------------------------
 
 // Each share carries its own text with the stage's and section's names, then the share link,
 // and the illustration of the stage as its picture (no cached download exists here).

@@ -94,9 +94,11 @@ TEST_F(PopupScreenshotTest, IllustrationView) {
     view->setPosition(20, 200);
     background->addChild(view);
     shoot("illust", nullptr);
+    EXPECT_TRUE(showsOnFrame(*context, view->getIllustImage()));
     tap({320, 600});
     advance(0.5f);
     shoot("illust_tap", nullptr);
+    EXPECT_TRUE(showsOnFrame(*context, withImage(view, "play/touch_")));
 }
 
 TEST_F(PopupScreenshotTest, QuestionPopup) {
