@@ -54,8 +54,13 @@ constexpr unsigned kSeeds[] = {1, 20261223};
 // The deepest stack the game builds: the title or the list, a story, the stage it leads to,
 // and a further story and stage when stories follow one another.
 constexpr size_t kStackBound = 6;
-// Growth of resident memory from the end of the warm-up to the end.
+// Growth of resident memory from the end of the warm-up to the end. AddressSanitizer keeps up
+// to 256 MB of freed memory in quarantine on top, so its builds allow for that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryGrowthBoundKb = 512 * 1024;
+#else
 constexpr long kMemoryGrowthBoundKb = 256 * 1024;
+#endif
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
