@@ -213,6 +213,11 @@ TEST_F(DesktopHostTest, SharesCopiesAndAddressesLeaveANoticeForAWhile) {
         std::string notice;
     };
     const std::string longText(200, 'a');
+    auto japanese = [](int letters) {
+        std::string text;
+        for (int i = 0; i < letters; ++i) text += "あ";
+        return text;
+    };
     const std::vector<Case> cases = {
         {"shareTwitter", "(SS)V", {std::string("I cleared stage 3!"), std::string("/tmp/shot.png")},
          "Shared: I cleared stage 3!"},
@@ -222,6 +227,8 @@ TEST_F(DesktopHostTest, SharesCopiesAndAddressesLeaveANoticeForAWhile) {
         {"openURL", "(S)V", {std::string("file:///etc/passwd")},
          "Not opened (only web addresses are): file:///etc/passwd"},
         {"shareTwitter", "(SS)V", {longText, std::string()}, "Shared: " + longText.substr(0, 80) + "…"},
+        // Cut between letters, never inside one: 26 three-byte letters fit in 80 bytes.
+        {"copyToClipBoard", "(S)V", {japanese(100)}, "Would copy to the clipboard: " + japanese(26) + "…"},
     };
     for (const Case& c : cases) {
         host::callHost(host::kActivityClass, c.method, c.signature, c.args);
