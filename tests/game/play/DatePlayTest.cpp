@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -491,6 +492,8 @@ TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
     ASSERT_NE(point, std::string::npos) << stored;
     EXPECT_EQ(stored.size() - point - 1, 16u) << stored;
     EXPECT_EQ(stored.find_first_not_of("0123456789."), std::string::npos) << stored;
+    // From the second result to the close: one frame and 0.1 s of game time.
+    EXPECT_NEAR(std::stod(stored), 0.1 + 1.0 / 60, 1.0 / 60) << stored;
     advance(1.0f);
     EXPECT_EQ(findByClass("TrapAd"), nullptr);  // closed before its delay ran out
 }
