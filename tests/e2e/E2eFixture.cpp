@@ -50,12 +50,16 @@ std::vector<NodeBox> visibleBoxes(const std::string& dump, const std::string& ma
     return boxes;
 }
 
+/// The member's value, nullptr when the object has none (or is no object).
+rapidjson::Value* findMember(rapidjson::Value& object, const char* name) {
+    return object.IsObject() && object.HasMember(name) ? &object[name] : nullptr;
+}
+
 /// Sets a member of the remote switches object to a number.
 void setSwitch(rapidjson::Document& document, const char* name, int value) {
-    auto switches = document.FindMember("status_android");
-    if (switches == document.MemberEnd() || !switches->value.IsObject()) return;
-    auto member = switches->value.FindMember(name);
-    if (member != switches->value.MemberEnd()) member->value.SetInt(value);
+    rapidjson::Value* switches = findMember(document, "status_android");
+    if (switches == nullptr || !switches->IsObject()) return;
+    if (rapidjson::Value* member = findMember(*switches, name)) member->SetInt(value);
 }
 
 }  // namespace
@@ -141,9 +145,9 @@ std::string E2eTest::tailoredDocument(const std::function<void(rapidjson::Docume
 
 rapidjson::Value E2eTest::stageRecord(rapidjson::Document& document, const char* list, int id, int newId) {
     rapidjson::Value copy;
-    const auto records = document.FindMember(list);
-    if (records == document.MemberEnd() || !records->value.IsArray()) return copy;
-    for (const rapidjson::Value& record : records->value.GetArray()) {
+    const rapidjson::Value* records = findMember(document, list);
+    if (records == nullptr || !records->IsArray()) return copy;
+    for (const rapidjson::Value& record : records->GetArray()) {
         if (!record.IsObject()) continue;
         const auto stageId = record.FindMember("stageId");
         if (stageId != record.MemberEnd() && stageId->value.IsInt() && stageId->value.GetInt() == id) {

@@ -27,6 +27,7 @@ public:
                           const std::string& disabledImage = "");
     ~Button() override;
 
+    using Node::init;
     bool init(const std::string& normalImage, const std::string& selectedImage,
               const std::string& disabledImage);
 

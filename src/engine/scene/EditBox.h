@@ -31,6 +31,7 @@ public:
     /// A box of the given size with an optional background image ("" for none).
     static EditBox* create(const Size& size, const std::string& backgroundImage = "");
     ~EditBox() override;
+    using Node::init;
     bool init(const Size& size, const std::string& backgroundImage);
 
     void setText(const std::string& text);

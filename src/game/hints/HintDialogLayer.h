@@ -17,6 +17,7 @@ public:
     /// An autoreleased dialog for the stage, or nullptr when it cannot be built.
     static HintDialogLayer* create(int stageId);
     /// Builds the dialog; false only when the colour layer cannot be initialised.
+    using engine::LayerColor::init;
     bool init(int stageId);
 
     /// See-hint released, before the dialog removes itself; the opener must assign it.

@@ -15,6 +15,7 @@ public:
     /// The hint of `section` for a picture riddle, the stage's hint for a word puzzle.
     static HintLayer* create(const StageManager::SectionData& section, int stageId);
     /// Builds the popup; false when the colour layer cannot be initialised.
+    using engine::LayerColor::init;
     bool init(const StageManager::SectionData& section, int stageId);
 
     engine::Sprite* getBackground() const { return background_; }

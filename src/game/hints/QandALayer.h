@@ -21,6 +21,7 @@ public:
     /// `onFinish` runs after the end button has removed the questionnaire.
     static QandALayer* create(std::function<void()> onFinish);
     QandALayer();
+    using engine::LayerColor::init;
     bool init(std::function<void()> onFinish);
 
     /// Shows a new question drawn at random from the items (with repeats).

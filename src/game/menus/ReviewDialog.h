@@ -23,6 +23,7 @@ public:
     static ReviewDialog* show(engine::Node* sceneLayer, const std::string& text, std::function<void()> onReview,
                               const std::vector<engine::Button*>& headerButtons);
 
+    using engine::LayerColor::init;
     bool init(const engine::Size& size, const std::string& text, std::function<void()> onReview,
               const std::vector<engine::Button*>& headerButtons);
 

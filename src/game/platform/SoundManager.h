@@ -5,7 +5,7 @@
 
 class SoundManager {
 public:
-    enum SeType { Correct = 0, Incorrect = 1, PlayTap = 2, Tap = 3 };
+    enum SeType : int { Correct = 0, Incorrect = 1, PlayTap = 2, Tap = 3 };
 
     static SoundManager* getInstance();
     /// Preloads the music, then the four effects.

@@ -25,8 +25,8 @@ using namespace engine;
 namespace {
 
 constexpr int kChoiceCount = 4;
-const Color4B kInk(10, 10, 10, 255);
-const Color4B kWhite(255, 255, 255, 255);
+constexpr Color4B kInk{10, 10, 10, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
 
 // Choices a and b side by side above c and d.
 Vec2 choicePosition(int index, const Size& area) {

@@ -31,6 +31,7 @@ public:
     IllustSprite();
     ~IllustSprite() override;
     /// Loads the illustration (from the resources, the cache file or a download).
+    using engine::Node::init;
     bool init(const StageManager::StageData& stage, const StageManager::SectionData& section);
 
     /// (Re)builds the viewport around the sprite, the image filling the viewport's width with

@@ -129,7 +129,7 @@ void MojiPlay::addConfirmStep(const Size& area) {
 
 Label* MojiPlay::createLetterLabel(const std::string& text) const {
     Label* label = Utility::createCustomLabel(text, kLetterFontSize, background->getContentSize().width - 100.0f,
-                                              Color4B(255, 255, 255, 255));
+                                              Color4B::WHITE);
     label->setHorizontalAlignment(TextHAlignment::CENTER);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     return label;

@@ -19,6 +19,7 @@ public:
     static QuestionLayer* create(const StageManager::StageData& stage, const StageManager::SectionData& section,
                                  bool first);
     /// Builds the popup; false when the colour layer cannot be initialised.
+    using engine::LayerColor::init;
     bool init(const StageManager::StageData& stage, const StageManager::SectionData& section, bool first);
 
     /// Called, when assigned, as the close button is released.
