@@ -82,9 +82,13 @@ public:
     /// Every member back to its start value (tests start each case from a fresh state).
     void reset();
 
+    /// Handles the configuration response as the request's completion does: a readable
+    /// document that lists stages replaces the content file and sets the switches; anything
+    /// else keeps both.
+    void onResponse(const engine::HttpResponse& response);
+
 private:
     AppInfo() = default;
-    void onResponse(const engine::HttpResponse& response);
     /// Replaces the content file with the body, then stores the response's validators for it.
     static void saveContentFile(const std::string& body, const engine::HttpValidators& validators,
                                 const std::string& path);

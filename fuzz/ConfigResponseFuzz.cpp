@@ -1,0 +1,50 @@
+// The configuration response: any bytes as the body of a 200 answer, handled as the launch
+// handles it. A body that is no readable document, or one that lists no stages, never
+// replaces the earlier content file, and no switch can make the ad draws exhaust memory.
+
+#include <string>
+
+#include "FuzzEnvironment.h"
+#include "config/AppInfo.h"
+#include "content/JsonDocument.h"
+#include "content/StageManager.h"
+#include "engine/platform/HttpClient.h"
+
+namespace {
+
+constexpr const char* kEarlierDocument = R"({"data_quilo":[{"stageId":1,"stageName":"earlier"}]})";
+// Three networks, each limited to this many lottery entries.
+constexpr size_t kMaxTableEntries = 3 * 1000;
+
+bool replacesContent(std::string_view body) {
+    std::string text(JsonDocument::untilFirstZero(body));
+    rapidjson::Document document;
+    return JsonDocument::parseInPlace(text, document) && StageManager::holdsStages(document);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();
+    environment.writeData(StageManager::kContentFileName, kEarlierDocument);
+
+    engine::HttpResponse response;
+    response.succeeded = true;
+    response.statusCode = 200;
+    response.body.assign(data, data + size);
+    AppInfo* info = AppInfo::getInstance();
+    info->reset();
+    info->onResponse(response);
+
+    if (!replacesContent(fuzz::asText(data, size))) {
+        fuzz::require(environment.readData(StageManager::kContentFileName) == kEarlierDocument,
+                      "an unreadable or stageless body keeps the earlier content file");
+    }
+    fuzz::require(info->adNetworkTable.size() <= kMaxTableEntries && info->trapNetworkTable.size() <= kMaxTableEntries,
+                  "the ad lottery tables stay bounded");
+    (void)info->getUseAdId();
+    (void)info->getUseTrapId();
+    (void)info->getTrapTiming(1.0f);
+    environment.clearHostCalls();
+    return 0;
+}

@@ -1,0 +1,16 @@
+// The questionnaire file: any bytes as data/qa.json, read as the game reads it after the
+// configuration has arrived.
+
+#include "FuzzEnvironment.h"
+#include "config/AppInfo.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();
+    environment.writeResource("data/qa.json", fuzz::asText(data, size));
+
+    AppInfo* info = AppInfo::getInstance();
+    info->reset();
+    info->initQaData();
+    environment.clearHostCalls();
+    return 0;
+}

@@ -1,0 +1,33 @@
+// The strings file of the display language: any bytes as Localizable.strings, then every key
+// the game reads, and the values it fills as formats with the arguments the game passes.
+
+#include <string>
+
+#include "FuzzEnvironment.h"
+#include "text/Localize.h"
+#include "text/UtilString.h"
+
+namespace {
+
+// The keys the game looks up, beside those it fills as formats below.
+constexpr const char* kPlainKeys[] = {"app_key", "app_name", "five_app_id_android", "five_rectangle_id_android",
+                                      "font", "hint", "hint_confirm", "line_url", "movie_answer", "no",
+                                      "review_fivestar_normal", "section_file", "setting", "yes"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();
+    environment.writeResource("localizable/Localizable.strings", fuzz::asText(data, size));
+    Localize::reset();
+
+    for (const char* key : kPlainKeys) (void)Localize::getString(key);
+    const std::string stageName = "stage";
+    const std::string sectionName = "section";
+    (void)UtilString::format(Localize::getString("stage_file"), 12);
+    (void)UtilString::format(Localize::getString("share_text_clear"), stageName, sectionName);
+    (void)UtilString::format(Localize::getString("share_text_miss"), stageName, std::string());
+    (void)UtilString::format(Localize::getString("share_text_config"), stageName);
+    environment.clearHostCalls();
+    return 0;
+}
