@@ -246,7 +246,7 @@ bool ContentDrawing::draw(const Value& document, const std::string& documentName
             pictures += fmt::format("<figure><a href=\"{0}\"><img src=\"{0}\" alt=\"{1}\"></a><figcaption>{1}</figcaption></figure>\n",
                                     html(figure.file), html(figure.caption));
         }
-        const std::string list = problemList([&](const PlacedProblem& p) {
+        const std::string list = problemList([&, &records = records](const PlacedProblem& p) {
             return p.file == documentName && std::any_of(records.begin(), records.end(), [&](const StageRecord& r) {
                        return p.problem.pointer == r.pointer || p.problem.pointer.rfind(r.pointer + "/", 0) == 0;
                    });
