@@ -7,17 +7,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
-all=(content_document_fuzz config_response_fuzz questionnaire_fuzz strings_file_fuzz script_fuzz)
+all=(content_document_fuzz config_response_fuzz questionnaire_fuzz strings_file_fuzz script_fuzz picture_fuzz)
 targets=("${@:-${all[@]}}")
 
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j "${VORNIK_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
 
-dictionary() {
+# The options of each target beside the common ones: its dictionary. For pictures: a limit on
+# one allocation far below a picture bomb's pixels and far above the largest accepted picture,
+# and no leak check, since SDL keeps an allocation from its first failed JPEG decode.
+options() {
   case "$1" in
-    strings_file_fuzz) echo fuzz/strings.dict ;;
-    script_fuzz) echo fuzz/script.dict ;;
-    *) echo fuzz/json.dict ;;
+    strings_file_fuzz) echo -dict=fuzz/strings.dict ;;
+    script_fuzz) echo -dict=fuzz/script.dict ;;
+    picture_fuzz) echo -malloc_limit_mb=512 ;;
+    *) echo -dict=fuzz/json.dict ;;
   esac
 }
 
@@ -26,13 +30,15 @@ failed=()
 for target in "${targets[@]}"; do
   mkdir -p "$out/corpus/$target" "$out/logs" "$out/crashes/$target"
   log="$out/logs/$target.log"
-  if build-clang/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-       -dict="$(dictionary "$target")" -artifact_prefix="$out/crashes/$target/" \
+  leaks=1
+  [ "$target" = picture_fuzz ] && leaks=0
+  if ASAN_OPTIONS="detect_leaks=$leaks" build-clang/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+       $(options "$target") -artifact_prefix="$out/crashes/$target/" \
        "$out/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
-    echo "$target: $(grep -m 1 '^Done ' "$log" || echo 'no summary'), no crash, peak $(sed -n 's/^stat::peak_rss_mb: *//p' "$log") MB"
+    echo "$target: $(grep -a -m 1 '^Done ' "$log" || echo 'no summary'), no crash, peak $(sed -n 's/^stat::peak_rss_mb: *//p' "$log") MB"
   else
     echo "$target: CRASHED, input in $out/crashes/$target/ (log: $log)"
-    grep -m 5 -E 'ERROR|runtime error|broken promise|Assertion' "$log" || tail -n 20 "$log"
+    grep -a -m 5 -E 'ERROR|runtime error|broken promise|Assertion' "$log" || tail -n 20 "$log"
     failed+=("$target")
   fi
 done
