@@ -6,8 +6,8 @@
 #include "play/QuestionLayer.h"
 #include "config/AppInfo.h"
 #include "content/GameManager.h"
-#include "engine/scene/Button.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/ShellTest.h"
@@ -135,34 +135,31 @@ TEST_F(TopTest, StartOpensTheFirstPlayableStageOrStageSelection) {
 
 // Ordinary scene changes fade in 0.5 s: the title's start, the play scene's back
 // button and the list's back button.
-TEST_F(TopTest, OrdinarySceneChangesFadeThroughBlackInHalfASecond) {
+TEST_F(TopTest, OrdinarySceneChangesFadeInHalfASecond) {
     install({story(1, "one", "a"), story(2, "two", "b")}, {riddle(2)});
     keepAdsAndPromptsAway();
     setStatus(1, StageManager::Cleared);
     setStatus(2, StageManager::Playable);
     openTitle();
-    // The fade that the next frame shows, nullptr when none does.
-    auto fadeOfNextFrame = [this]() -> engine::TransitionFade* {
-        advanceFrames(1);
-        return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
-    };
-    auto expectHalfSecondBlackFade = [&](const char* change) {
+    // The next frame shows a fade of 0.5 s; then the change runs to its end.
+    auto expectHalfSecondFade = [this](const char* change) {
         SCOPED_TRACE(change);
-        engine::TransitionFade* fade = fadeOfNextFrame();
+        advanceFrames(1);
+        auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
         ASSERT_NE(fade, nullptr);
         EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
         settle();
     };
     tapNode(mainNode<Top>()->getStartButton());
-    expectHalfSecondBlackFade("title to stage 2");
+    expectHalfSecondFade("title to stage 2");
     ASSERT_EQ(mainClass(), "Play");
     closeBriefing();
     tapNode(mainNode<Play>()->getBackButton());
-    expectHalfSecondBlackFade("back from the stage");
+    expectHalfSecondFade("back from the stage");
     settle();
     ASSERT_EQ(mainClass(), "StageSelect");
     tapNode(mainNode<StageSelect>()->backButton);
-    expectHalfSecondBlackFade("list to title");
+    expectHalfSecondFade("list to title");
     EXPECT_EQ(mainClass(), "Top");
 }
 
