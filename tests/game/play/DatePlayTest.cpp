@@ -183,7 +183,7 @@ TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
     ASSERT_NE(date, nullptr);
     const engine::Vec2 middle(0.5f, 0.5f);
     const engine::Vec2 middleTop(0.5f, 1.0f);
-    const engine::Color4B ink(10, 10, 10, 255);
+    const engine::Color4B ink{10, 10, 10, 255};
 
     engine::Button* card = date->getIntroCard();
     ASSERT_NE(card, nullptr);
@@ -200,7 +200,7 @@ TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
         EXPECT_EQ(label->getPosition(), engine::Vec2(cardSize.width / 2, cardSize.height / 2 + line.above));
         EXPECT_FLOAT_EQ(label->getFontSize(), line.fontSize);
         EXPECT_EQ(label->getAnchorPoint(), middle);
-        EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 255, 255, 255));
+        EXPECT_EQ(label->getTextColor(), engine::Color4B::WHITE);
     }
     tapNode(card);
 

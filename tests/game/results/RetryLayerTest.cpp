@@ -451,7 +451,7 @@ TEST_F(RetryLayerTest, LineAndFailedDialogsPlaceTheirButtonsOnThePanel) {
     EXPECT_LE(message.size.width, 560.0f - 120.0f);
     const auto* label = dynamic_cast<const engine::Label*>(messages.front());
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getTextColor(), engine::Color4B(0, 0, 0, 255));
+    EXPECT_EQ(label->getTextColor(), engine::Color4B::BLACK);
     EXPECT_FLOAT_EQ(label->getFontSize(), 35.0f);
     engine::Button* close = findButton(popup, "image/popup/btn_close.png");
     ASSERT_NE(close, nullptr);
