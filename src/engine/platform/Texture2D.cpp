@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -53,6 +55,8 @@ int Texture2D::getPixelsWide() const { return surface_->w; }
 
 int Texture2D::getPixelsHigh() const { return surface_->h; }
 
+size_t Texture2D::getPixelBytes() const { return static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h); }
+
 Size Texture2D::getContentSize() const {
     return Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h));
 }
@@ -100,8 +104,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         log("image {} not found", file);
         return nullptr;
     }
-    if (Texture2D* cached = getTextureForKey(path)) {
-        return cached;
+    if (const auto found = textures_.find(path); found != textures_.end()) {
+        return markUsed(found->second);
     }
     Image* image = Image::create();
     if (!image->initWithImageFile(path)) {
@@ -111,25 +115,54 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
-    if (Texture2D* cached = getTextureForKey(key)) {
-        return cached;
+    if (const auto found = textures_.find(key); found != textures_.end()) {
+        return markUsed(found->second);
     }
     Texture2D* texture = image != nullptr ? Texture2D::createWithSurface(image->takeSurface()) : nullptr;
     if (texture != nullptr) {
-        textures_[key] = texture;
+        markUsed(textures_[key] = Entry{texture});
     }
     return texture;
 }
 
+Texture2D* TextureCache::markUsed(Entry& entry) {
+    entry.lastUse = ++uses_;
+    return entry.texture.get();
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     const auto found = textures_.find(key);
-    return found != textures_.end() ? found->second.get() : nullptr;
+    return found != textures_.end() ? found->second.texture.get() : nullptr;
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
 
 size_t TextureCache::removeUnusedTextures() {
-    return std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+    // Textures still in use count as used now, so that they rank by when they were last shown
+    // once their scene is gone.
+    ++uses_;
+    std::vector<decltype(textures_)::iterator> unused;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.texture->getReferenceCount() > 1) {
+            it->second.lastUse = uses_;
+        } else {
+            unused.push_back(it);
+        }
+    }
+    std::ranges::sort(unused, [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
+    // The newest are kept while they fit; from the first that does not, every older one goes.
+    size_t newerBytes = 0;
+    size_t released = 0;
+    for (auto it : unused) {
+        newerBytes += it->second.texture->getPixelBytes();
+        if (newerBytes > kUnusedBudgetBytes) {
+            textures_.erase(it);
+            ++released;
+        } else {
+            it->second.texture->releaseTexture();  // kept pixels are held once, not twice
+        }
+    }
+    return released;
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }

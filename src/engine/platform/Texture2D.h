@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -24,6 +26,8 @@ public:
 
     int getPixelsWide() const;
     int getPixelsHigh() const;
+    /// Bytes of pixels the texture keeps in memory.
+    size_t getPixelBytes() const;
     /// Size in design points (1 pixel = 1 point).
     Size getContentSize() const;
     SDL_Surface* getSurface() const { return surface_; }
@@ -33,20 +37,31 @@ public:
     /// Frees every texture made for the renderer; called before the renderer is destroyed,
     /// since SDL frees them with it and they must not be freed twice.
     static void releaseTexturesFor(SDL_Renderer* renderer);
+    /// Frees the renderer's copy of the pixels; it is made again when next drawn.
+    void releaseTexture();
 
 private:
     Texture2D();
-    void releaseTexture();
 
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* textureRenderer_ = nullptr;
 };
 
-/// Textures keyed by resolved path or by URL. The director drops the ones that nothing but
-/// the cache holds whenever the scene changes; a file's texture is loaded again when asked for.
+/// Textures keyed by resolved path or by URL. Whenever the scene changes the director asks the
+/// cache to release the textures that nothing but the cache holds: the ones last used most
+/// recently are kept up to a byte budget, so the small art of a scene one goes back and forth
+/// to (the stage list, the title) is not decoded again, and the rest is released. A released
+/// file's texture is loaded again when asked for.
 class TextureCache {
 public:
+    /// Pixel bytes that textures no scene uses may keep between scene changes: room for the
+    /// stage list's art (its background, row buttons and icons, 3.6 MiB) and a little more, so
+    /// going back to the list from a stage or the title decodes nothing again. Kept small because
+    /// every byte of it adds to the resident peak of a playthrough (which stays under 100 MB);
+    /// a riddle's picture alone is 3 MiB, so large pictures are mostly decoded again.
+    static constexpr size_t kUnusedBudgetBytes = size_t{6} * 1024 * 1024;
+
     static TextureCache* getInstance();
     /// Loads (or returns the cached) texture of a file; nullptr when it cannot be loaded.
     Texture2D* addImage(const std::string& file);
@@ -56,13 +71,23 @@ public:
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
-    /// Drops every texture that no sprite, button or animation holds; returns how many.
+    /// Releases the textures that no sprite, button or animation holds, least recently used
+    /// first, until those kept fit in kUnusedBudgetBytes; returns how many were released.
     size_t removeUnusedTextures();
     void removeAllTextures();
 
 private:
+    struct Entry {
+        RefPtr<Texture2D> texture;
+        /// The use count when the texture was last asked for or last seen in use.
+        uint64_t lastUse = 0;
+    };
+
     TextureCache() = default;
-    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    Texture2D* markUsed(Entry& entry);
+
+    std::unordered_map<std::string, Entry> textures_;
+    uint64_t uses_ = 0;
 };
 
 }  // namespace engine

@@ -179,30 +179,48 @@ TEST_F(ImageTest, DownloadedPicturesLargerThanTheLimitAreRefusedBeforeDecoding) 
     }
 }
 
-TEST_F(ImageTest, TexturesThatNoSceneUsesAreReleasedWhenTheSceneChanges) {
-    const std::string kept = writeSolidPng("kept.png", 8, 8, engine::Color4B::WHITE);
-    const std::string dropped = writeSolidPng("dropped.png", 8, 8, engine::Color4B::BLACK);
+TEST_F(ImageTest, TexturesThatNoSceneUsesAreKeptWithinTheBudgetAndReleasedBeyondIt) {
+    // Two pictures that are each a little over half the budget: both cannot be kept.
+    constexpr int kWide = 2048;
+    constexpr int kHigh = static_cast<int>(engine::TextureCache::kUnusedBudgetBytes / (2 * kWide * 4)) + 1;
+    const std::string shown = writeSolidPng("shown.png", 8, 8, engine::Color4B::WHITE);
+    const std::string small = writeSolidPng("small.png", 8, 8, engine::Color4B::BLACK);
+    const std::string older = writeSolidPng("older.png", kWide, kHigh, engine::Color4B::WHITE);
+    const std::string newer = writeSolidPng("newer.png", kWide, kHigh, engine::Color4B::BLACK);
     auto* cache = engine::TextureCache::getInstance();
     auto* director = engine::Director::getInstance();
-    engine::Scene* below = scene;
-    below->addChild(engine::Sprite::create(kept));
-    engine::Scene* above = engine::Scene::create();
-    above->addChild(engine::Sprite::create(dropped));
-    director->pushScene(above);
-    advanceFrames(1);
-    ASSERT_NE(cache->getTextureForKey(dropped), nullptr);
+    scene->addChild(engine::Sprite::create(shown));
+    const auto visit = [&](const std::string& picture) {
+        engine::Scene* above = engine::Scene::create();
+        above->addChild(engine::Sprite::create(picture));
+        director->pushScene(above);
+        advanceFrames(1);
+        director->popScene();
+        advanceFrames(1);
+    };
 
-    // Popping the scene frees its sprite; the scene below still shows the other picture.
-    director->popScene();
-    advanceFrames(1);
-    EXPECT_EQ(cache->getTextureForKey(dropped), nullptr);
-    EXPECT_NE(cache->getTextureForKey(kept), nullptr);
+    // A small picture no scene shows any more survives the scene change and is not loaded again.
+    visit(small);
+    engine::Texture2D* smallTexture = cache->getTextureForKey(small);
+    ASSERT_NE(smallTexture, nullptr);
+    EXPECT_EQ(engine::Sprite::create(small)->getTexture(), smallTexture);
+    advanceFrames(1);  // the frame's pool lets that sprite go, so no scene shows the picture
 
-    // A picture asked for again is simply loaded again.
-    engine::Sprite* again = engine::Sprite::create(dropped);
+    // Two large ones later, the least recently shown beyond the budget go: the older large
+    // picture and, older still, the small one. The scene below keeps what it shows.
+    visit(older);
+    ASSERT_NE(cache->getTextureForKey(older), nullptr);
+    visit(newer);
+    EXPECT_NE(cache->getTextureForKey(newer), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(older), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(small), nullptr);
+    EXPECT_NE(cache->getTextureForKey(shown), nullptr);
+
+    // A released picture asked for again is simply loaded again.
+    engine::Sprite* again = engine::Sprite::create(older);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->getContentSize(), engine::Size(8, 8));
-    EXPECT_EQ(cache->getTextureForKey(dropped), again->getTexture());
+    EXPECT_EQ(again->getContentSize(), engine::Size(kWide, kHigh));
+    EXPECT_EQ(cache->getTextureForKey(older), again->getTexture());
 }
 
 }  // namespace
