@@ -2,6 +2,8 @@
 // demo document with a script that waits for the title, draws it and quits, against the
 // bare start of SDL and SDL_ttf with an offscreen frame (bare_sdl_start) in the same run
 // (target: at most 4x). Each run has a fresh data folder (a first launch), removed after.
+// The same launch with a second shot gives what one shot adds (drawing the frame and writing
+// it as a PNG), printed as a share of the launch: the script needs a shot to draw the frame.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 
 #include "TimingReporter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +66,14 @@ bool run(const std::vector<std::string>& arguments) {
 void BM_LaunchToTitle(benchmark::State& state) {
     TemporaryFolder folder;
     const fs::path script = folder.path() / "title.script";
-    std::ofstream(script) << "until scene Top 30\nshot " << (folder.path() / "title.png").string() << "\nquit\n";
+    {
+        std::ofstream out(script);
+        out << "until scene Top 30\n";
+        for (int64_t shot = 0; shot < state.range(0); ++shot) {
+            out << "shot " << (folder.path() / ("title" + std::to_string(shot) + ".png")).string() << "\n";
+        }
+        out << "quit\n";
+    }
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path data = folder.path() / "data";
@@ -76,7 +86,7 @@ void BM_LaunchToTitle(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LaunchToTitle)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LaunchToTitle)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_BareSdlStart(benchmark::State& state) {
     for (auto _ : state) {
@@ -92,12 +102,18 @@ BENCHMARK(BM_BareSdlStart)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv) {
     const bench::Timings t = bench::runBenchmarks(argc, argv);
-    const char* launch = "BM_LaunchToTitle/iterations:30";
+    const char* launch = "BM_LaunchToTitle/1/iterations:30";
+    const char* twoShots = "BM_LaunchToTitle/2/iterations:30";
     const char* bare = "BM_BareSdlStart/iterations:30";
     if (t.count(launch) && t.count(bare)) {
         const double r = t.at(launch) / t.at(bare);
         std::printf("launch to the first title frame %.1f ms vs bare SDL+TTF start %.1f ms = %.2fx (target at most 4x: %s)\n",
                     t.at(launch) * 1e3, t.at(bare) * 1e3, r, r <= 4.0 ? "met" : "MISSED");
+    }
+    if (t.count(launch) && t.count(twoShots)) {
+        const double shot = t.at(twoShots) - t.at(launch);
+        std::printf("  of which the shot (drawing the frame, writing its PNG): %.1f ms = %.0f%% of the launch\n",
+                    shot * 1e3, 100.0 * shot / t.at(launch));
     }
     return 0;
 }
