@@ -2,6 +2,7 @@
 vornik_test(engine_platform_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/SchedulerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/WorkQueueTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/FileUtilsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/SettingsStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/HttpClientTest.cpp

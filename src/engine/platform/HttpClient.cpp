@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Director.h"
@@ -16,15 +19,11 @@ namespace {
 
 constexpr const char* kUserAgent = "Vornik/0.1";
 constexpr long kMaxRedirects = 5;
+constexpr const char* kCancelled = "cancelled: the HTTP client was shut down";
 
-std::mutex& instanceMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<HttpClient>& instanceSlot() {
-    static std::unique_ptr<HttpClient> instance;
-    return instance;
+InstanceSlot<HttpClient>& instanceSlot() {
+    static InstanceSlot<HttpClient> slot;
+    return slot;
 }
 
 /// The scheme of a URL, lower-cased ("" when the URL does not start with one followed by "//").
@@ -126,6 +125,13 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
 }
 
+/// The transfer handle of one client, after libcurl's one-time set-up (nullptr when it fails).
+void* initCurl() {
+    static std::once_flag curlInit;
+    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return curl_easy_init();
+}
+
 HttpResponse failure(std::string error) {
     HttpResponse response;
     response.error = std::move(error);
@@ -138,40 +144,20 @@ HttpClient* HttpClient::getInstance() {
     // Completions go through the director's queue; creating it here, on the game's thread,
     // means the worker only ever looks it up.
     Director::getInstance();
-    std::lock_guard lock(instanceMutex());
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new HttpClient());
-    }
-    return slot.get();
+    return instanceSlot().get([] { return std::unique_ptr<HttpClient>(new HttpClient()); });
 }
 
-void HttpClient::destroyInstance() {
-    std::unique_ptr<HttpClient> client;
-    {
-        std::lock_guard lock(instanceMutex());
-        client = std::move(instanceSlot());
-    }
-}
+void HttpClient::destroyInstance() { instanceSlot().destroy(); }
 
-HttpClient::HttpClient() {
-    static std::once_flag curlInit;
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    worker_ = std::thread([this] { workerLoop(); });
-}
+HttpClient::HttpClient()
+    : curl_(initCurl()),
+      queue_([this](HttpRequest& request) { complete(request, perform(request)); },
+             [](HttpRequest& request) { complete(request, failure(kCancelled)); }) {}
 
 HttpClient::~HttpClient() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-    for (auto& request : queue_) {
-        complete(request, failure("cancelled: the HTTP client was shut down"));
-    }
+    stopping_ = true;
+    queue_.stop();
+    curl_easy_cleanup(curl_);
 }
 
 bool HttpClient::isAllowedUrl(const std::string& url, bool allowFileScheme) {
@@ -185,17 +171,10 @@ void HttpClient::send(HttpRequest request) {
         complete(request, failure("URL scheme not allowed"));
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(request));
-    }
-    wake_.notify_one();
+    queue_.push(std::move(request));
 }
 
-size_t HttpClient::pendingRequests() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size() + running_;
-}
+size_t HttpClient::pendingRequests() const { return queue_.pending(); }
 
 void HttpClient::complete(HttpRequest& request, HttpResponse response) {
     Director::getInstance()->getScheduler()->performFunctionInMainThread(
@@ -204,28 +183,6 @@ void HttpClient::complete(HttpRequest& request, HttpResponse response) {
                 callback(response);
             }
         });
-}
-
-void HttpClient::workerLoop() {
-    curl_ = curl_easy_init();
-    for (;;) {
-        HttpRequest request;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) {
-                break;
-            }
-            request = std::move(queue_.front());
-            queue_.pop_front();
-            running_ = 1;
-        }
-        complete(request, perform(request));
-        std::lock_guard lock(mutex_);
-        running_ = 0;
-    }
-    curl_easy_cleanup(curl_);
-    curl_ = nullptr;
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
@@ -276,7 +233,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         if (transfer.oversized || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = "body larger than " + std::to_string(request.maxBodyBytes) + " bytes";
         } else if (stopping_) {
-            response.error = "cancelled: the HTTP client was shut down";
+            response.error = kCancelled;
         } else {
             response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
         }

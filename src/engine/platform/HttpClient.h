@@ -2,15 +2,12 @@
 // GET requests on a worker thread; completions always on the main thread.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/core/WorkQueue.h"
 
 namespace engine {
 
@@ -87,17 +84,15 @@ public:
 
 private:
     HttpClient();
-    void workerLoop();
     HttpResponse perform(const HttpRequest& request);
     static void complete(HttpRequest& request, HttpResponse response);
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<HttpRequest> queue_;
-    size_t running_ = 0;
+    /// Set at shutdown before the worker is joined; the running transfer reads it to abort.
     std::atomic<bool> stopping_ = false;
+    /// The worker's transfer handle, reused from one request to the next.
     void* curl_ = nullptr;
-    std::thread worker_;
+    /// Declared last: the worker starts once the members it uses are set up.
+    WorkQueue<HttpRequest> queue_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Sdl.h"
@@ -11,14 +12,9 @@ namespace engine {
 
 namespace {
 
-std::mutex& instanceMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<ImageWorker>& instanceSlot() {
-    static std::unique_ptr<ImageWorker> instance;
-    return instance;
+InstanceSlot<ImageWorker>& instanceSlot() {
+    static InstanceSlot<ImageWorker> slot;
+    return slot;
 }
 
 }  // namespace
@@ -28,50 +24,21 @@ ImageWorker* ImageWorker::getInstance() {
     // the worker only ever uses them.
     initSdl(false);
     Director::getInstance();
-    std::lock_guard lock(instanceMutex());
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new ImageWorker());
-    }
-    return slot.get();
+    return instanceSlot().get([] { return std::unique_ptr<ImageWorker>(new ImageWorker()); });
 }
 
-void ImageWorker::destroyInstance() {
-    std::unique_ptr<ImageWorker> worker;
-    {
-        std::lock_guard lock(instanceMutex());
-        worker = std::move(instanceSlot());
-    }
-}
+void ImageWorker::destroyInstance() { instanceSlot().destroy(); }
 
-ImageWorker::ImageWorker() { worker_ = std::thread([this] { workerLoop(); }); }
+ImageWorker::ImageWorker()
+    : queue_(run, [](Job& job) { complete(job, nullptr); }) {}
 
-ImageWorker::~ImageWorker() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-    for (Job& job : queue_) {
-        complete(job, nullptr);
-    }
-}
+ImageWorker::~ImageWorker() = default;
 
 void ImageWorker::decodeDownloaded(std::vector<char> bytes, std::string savePath, Completion done) {
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(Job{std::move(bytes), std::move(savePath), std::move(done)});
-    }
-    wake_.notify_one();
+    queue_.push(Job{std::move(bytes), std::move(savePath), std::move(done)});
 }
 
-size_t ImageWorker::pendingJobs() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size() + running_;
-}
+size_t ImageWorker::pendingJobs() const { return queue_.pending(); }
 
 void ImageWorker::complete(Job& job, RefPtr<Image> image) {
     Director::getInstance()->getScheduler()->performFunctionInMainThread(
@@ -82,29 +49,14 @@ void ImageWorker::complete(Job& job, RefPtr<Image> image) {
         });
 }
 
-void ImageWorker::workerLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) {
-                return;
-            }
-            job = std::move(queue_.front());
-            queue_.pop_front();
-            running_ = 1;
-        }
-        RefPtr<Image> image =
-            Image::decodeDownloaded(reinterpret_cast<const uint8_t*>(job.bytes.data()), job.bytes.size());
-        job.bytes = {};  // the encoded bytes are not needed while the file is written
-        if (image && !job.savePath.empty()) {
-            (void)image->saveToFile(job.savePath);  // a failure is logged; the picture is still shown
-        }
-        complete(job, std::move(image));
-        std::lock_guard lock(mutex_);
-        running_ = 0;
+void ImageWorker::run(Job& job) {
+    RefPtr<Image> image =
+        Image::decodeDownloaded(reinterpret_cast<const uint8_t*>(job.bytes.data()), job.bytes.size());
+    job.bytes = {};  // the encoded bytes are not needed while the file is written
+    if (image && !job.savePath.empty()) {
+        (void)image->saveToFile(job.savePath);  // a failure is logged; the picture is still shown
     }
+    complete(job, std::move(image));
 }
 
 }  // namespace engine

@@ -2,15 +2,12 @@
 // Decodes downloaded pictures and writes their cache files on a worker thread, so that a
 // large picture never holds up a frame; only the finished image reaches the main thread.
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/WorkQueue.h"
 
 namespace engine {
 
@@ -45,15 +42,10 @@ private:
     };
 
     ImageWorker();
-    void workerLoop();
+    static void run(Job& job);
     static void complete(Job& job, RefPtr<Image> image);
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> queue_;
-    size_t running_ = 0;
-    bool stopping_ = false;
-    std::thread worker_;
+    WorkQueue<Job> queue_;
 };
 
 }  // namespace engine
