@@ -2,6 +2,7 @@
 
 #include "ContentChecker.h"
 #include "JsonReads.h"
+#include "text/LanguageFiles.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -20,7 +21,7 @@ using json::member;
 using json::arrayOrEmpty;
 using json::stringOr;
 
-constexpr const char* kBaseLanguage = "jp";
+using language_files::kBaseLanguage;
 constexpr int kEndingToSelection = 29;
 constexpr int kEndingFrames = 6;
 
@@ -100,12 +101,9 @@ AssetCheck::AssetCheck(fs::path root, std::vector<std::string> languages)
 std::vector<std::string> AssetCheck::languagesIn(const fs::path& root) {
     std::vector<std::string> codes;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(root / "localizable", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "Localizable.strings") {
-            codes.push_back(kBaseLanguage);
-        } else if (name.rfind("Localizable_", 0) == 0 && entry.path().extension() == ".strings") {
-            codes.push_back(name.substr(12, name.size() - 12 - 8));
+    for (const auto& entry : fs::directory_iterator(root / language_files::kStringsFolder, error)) {
+        if (auto code = language_files::languageOfStringsFile(entry.path().filename().string())) {
+            codes.push_back(*code);
         }
     }
     std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
@@ -115,11 +113,11 @@ std::vector<std::string> AssetCheck::languagesIn(const fs::path& root) {
 }
 
 std::string AssetCheck::imageFolder(const std::string& language) {
-    return language == kBaseLanguage ? "image" : "image_" + language;
+    return language_files::imageFolderName(language);
 }
 
 std::string AssetCheck::stringsFile(const std::string& language) {
-    return language == kBaseLanguage ? "Localizable.strings" : "Localizable_" + language + ".strings";
+    return language_files::stringsFileName(language);
 }
 
 fs::path AssetCheck::picturePath(const std::string& name) const {

@@ -11,19 +11,15 @@
 #include <iostream>
 #include <system_error>
 
+#include "text/LanguageFiles.h"
+
 namespace desktop {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStringsFolder = "localizable";
-constexpr const char* kImageFolder = "image";
-// The base strings file is the Japanese one; every other language has its code in the name.
-constexpr const char* kBaseStringsFile = "Localizable.strings";
-constexpr const char* kStringsPrefix = "Localizable_";
-constexpr const char* kStringsSuffix = ".strings";
-constexpr const char* kJapanese = "jp";
+constexpr const char* kJapanese = language_files::kBaseLanguage;
 constexpr const char* kFallbackLanguage = "en";
 constexpr const char* kProbeFile = ".vornik-write-test";
 
@@ -98,14 +94,10 @@ bool parseStart(const std::string& text, int& stage, int& section) {
 std::vector<std::string> availableLanguages(const std::string& assetsDir) {
     std::vector<std::string> codes;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(assetsDir) / kStringsFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        const std::string prefix = kStringsPrefix;
-        const std::string suffix = kStringsSuffix;
-        if (name == kBaseStringsFile) {
-            codes.push_back(kJapanese);
-        } else if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
-            codes.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    const fs::path folder = fs::path(assetsDir) / language_files::kStringsFolder;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (auto code = language_files::languageOfStringsFile(entry.path().filename().string())) {
+            codes.push_back(*code);
         }
     }
     std::sort(codes.begin(), codes.end());
@@ -143,7 +135,7 @@ std::string defaultAssetsDir() {
 std::optional<std::string> assetsProblem(const std::string& dir) {
     std::error_code error;
     if (!fs::is_directory(dir, error)) return "no such folder";
-    if (availableLanguages(dir).empty() || !fs::is_directory(fs::path(dir) / kImageFolder, error)) {
+    if (availableLanguages(dir).empty() || !fs::is_directory(fs::path(dir) / language_files::imageFolderName(kJapanese), error)) {
         return "holds no staged assets (no strings files in localizable/ or no image/ folder); "
                "give the build's staged assets (build/assets) or leave --assets out";
     }

@@ -4,24 +4,14 @@
 
 #include "engine/platform/FileUtils.h"
 #include "platform/NativeManager.h"
+#include "text/LanguageFiles.h"
 #include "text/UtilString.h"
 
 namespace {
 
-// The language code of the base language, whose files carry no suffix.
-constexpr const char* kBaseLanguage = "jp";
-
 std::unordered_map<std::string, std::string>& table() {
     static std::unordered_map<std::string, std::string> entries;
     return entries;
-}
-
-std::string withLanguageSuffix(const std::string& base, const std::string& code) {
-    return code == kBaseLanguage ? base : base + "_" + code;
-}
-
-std::string stringsFileName(const std::string& code) {
-    return withLanguageSuffix("Localizable", code) + ".strings";
 }
 
 // Entries end at ';', key and value are split at '='; the first definition of a key stays.
@@ -34,7 +24,7 @@ void parseStrings(const std::string& text) {
 
 void loadTable() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = files->fullPathForFilename(stringsFileName(NativeManager::getLanguageCode()));
+    const std::string path = files->fullPathForFilename(language_files::stringsFileName(NativeManager::getLanguageCode()));
     if (path.empty()) return;
     parseStrings(files->getStringFromFile(path));
 }
@@ -49,7 +39,7 @@ std::string Localize::getString(const std::string& key) {
 }
 
 std::string Localize::getImagePath(const std::string& name) {
-    return withLanguageSuffix("image", NativeManager::getLanguageCode()) + "/" + name;
+    return language_files::imageFolderName(NativeManager::getLanguageCode()) + "/" + name;
 }
 
 std::vector<std::string> Localize::split(const std::string& text, const std::string& separator) {
