@@ -3,6 +3,7 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -64,17 +65,134 @@ bool toFloats(const std::vector<std::string>& args, size_t from, size_t count, f
     return true;
 }
 
-/// Records why a command failed; returns false for the caller to pass on.
-bool fail(std::string& reason, const std::string& why) {
-    reason = why;
-    return false;
-}
-
 /// Whole frames for a time; times past the int range run as many frames as an int holds.
 int framesFor(float seconds) {
     const double frames = std::round(static_cast<double>(seconds) * ScriptRunner::kFramesPerSecond);
     return frames >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                           : static_cast<int>(frames);
+                                                                          : static_cast<int>(frames);
+}
+
+/// One command line as its handler sees it, with where its answer and its failure go.
+struct Command {
+    ScriptTarget& target;
+    std::ostream& out;
+    std::string text;               // after the command word, exactly as written (what `type` types)
+    std::string rest;               // the same without surrounding blanks
+    std::vector<std::string> args;  // the rest split into words
+    std::string& reason;
+    bool& quit;
+
+    /// Records why the command failed; returns false for the handler to pass on.
+    bool fail(const std::string& why) const {
+        reason = why;
+        return false;
+    }
+};
+
+bool runTap(const Command& c) {
+    float v[2];
+    if (c.args.size() != 2 || !toFloats(c.args, 0, 2, v)) return c.fail("usage: tap X Y");
+    c.target.tap(v[0], v[1]);
+    return true;
+}
+
+bool runDrag(const Command& c) {
+    float v[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.2f};
+    if ((c.args.size() != 4 && c.args.size() != 5) || !toFloats(c.args, 0, c.args.size(), v) || v[4] < 0.0f) {
+        return c.fail("usage: drag X1 Y1 X2 Y2 [SECONDS] (SECONDS >= 0)");
+    }
+    c.target.drag(v[0], v[1], v[2], v[3], v[4]);
+    return true;
+}
+
+bool runPinch(const Command& c) {
+    float v[3];
+    if (c.args.size() != 3 || !toFloats(c.args, 0, 3, v) || v[2] <= 0.0f) {
+        return c.fail("usage: pinch X Y SCALE (SCALE > 0)");
+    }
+    c.target.pinch(v[0], v[1], v[2]);
+    return true;
+}
+
+bool runType(const Command& c) {
+    return c.target.type(c.text) || c.fail("no edit box is being edited");
+}
+
+bool runWait(const Command& c) {
+    float seconds = 0.0f;
+    if (c.args.size() != 1 || !toFloat(c.args[0], seconds) || seconds < 0.0f) {
+        return c.fail("usage: wait SECONDS (SECONDS >= 0)");
+    }
+    for (int i = framesFor(seconds); i > 0 && c.target.isRunning(); --i) c.target.runFrame();
+    return true;
+}
+
+/// Runs frames until the scene or node named appears; running out of time or game fails the command.
+bool runUntil(const Command& c) {
+    float seconds = kDefaultUntilSeconds;
+    if ((c.args.size() != 2 && c.args.size() != 3) || (c.args[0] != "scene" && c.args[0] != "node") ||
+        (c.args.size() == 3 && (!toFloat(c.args[2], seconds) || seconds < 0.0f))) {
+        return c.fail("usage: until scene|node NAME [SECONDS] (SECONDS >= 0)");
+    }
+    const std::string& name = c.args[1];
+    const bool bySceneClass = c.args[0] == "scene";
+    const auto appeared = [&] {
+        return bySceneClass ? c.target.mainNodeClass() == name : c.target.hasVisibleNode(name);
+    };
+    for (int frame = framesFor(seconds); !appeared(); --frame) {
+        if (frame <= 0 || !c.target.isRunning()) {
+            const std::string secondsText = c.args.size() == 3 ? c.args[2] : kDefaultUntilText;
+            return c.fail("'" + name + "' did not appear within " + secondsText + " s");
+        }
+        c.target.runFrame();
+    }
+    return true;
+}
+
+bool runHost(const Command& c) {
+    constexpr const char* kUsage = "usage: host confirm yes|no | host video ok|fail";
+    if (c.args.size() != 2) return c.fail(kUsage);
+    const std::string& what = c.args[0];
+    const std::string& answer = c.args[1];
+    if (what == "confirm" && (answer == "yes" || answer == "no")) {
+        return c.target.hostConfirm(answer == "yes") || c.fail("no confirmation is pending");
+    }
+    if (what == "video" && (answer == "ok" || answer == "fail")) {
+        return c.target.hostVideo(answer == "ok") || c.fail("no reward video is playing");
+    }
+    return c.fail(kUsage);
+}
+
+bool runShot(const Command& c) {
+    if (c.rest.empty()) return c.fail("usage: shot FILE");
+    return c.target.shot(c.rest) || c.fail("could not write " + c.rest);
+}
+
+bool runDump(const Command& c) {
+    c.out << c.target.dump();
+    return true;
+}
+
+bool runSettings(const Command& c) {
+    c.out << c.target.settings();
+    return true;
+}
+
+bool runQuit(const Command& c) {
+    c.quit = true;
+    return true;
+}
+
+using Handler = bool (*)(const Command&);
+
+/// The script's commands by the word that starts their line.
+const std::map<std::string, Handler, std::less<>>& commands() {
+    static const std::map<std::string, Handler, std::less<>> table = {
+        {"tap", runTap},   {"drag", runDrag},         {"pinch", runPinch}, {"type", runType},
+        {"wait", runWait}, {"until", runUntil},       {"host", runHost},   {"shot", runShot},
+        {"dump", runDump}, {"settings", runSettings}, {"quit", runQuit},
+    };
+    return table;
 }
 
 }  // namespace
@@ -101,79 +219,15 @@ int ScriptRunner::run(std::istream& in, const std::string& scriptName) {
 }
 
 bool ScriptRunner::runLine(const std::string& line, std::string& reason, bool& quit) {
-    const auto [command, text] = splitCommand(line);
+    const auto [word, text] = splitCommand(line);
+    const auto handler = commands().find(word);
+    if (handler == commands().end()) {
+        reason = "unknown command '" + word + "'";
+        return false;
+    }
     const std::string rest = trimmed(text);
-    const std::vector<std::string> args = words(rest);
-    float v[5] = {};
-
-    if (command == "tap") {
-        if (args.size() != 2 || !toFloats(args, 0, 2, v)) return fail(reason, "usage: tap X Y");
-        target_.tap(v[0], v[1]);
-    } else if (command == "drag") {
-        v[4] = 0.2f;
-        const bool withTime = args.size() == 5;
-        if ((args.size() != 4 && !withTime) || !toFloats(args, 0, args.size(), v) || v[4] < 0.0f) {
-            return fail(reason, "usage: drag X1 Y1 X2 Y2 [SECONDS] (SECONDS >= 0)");
-        }
-        target_.drag(v[0], v[1], v[2], v[3], v[4]);
-    } else if (command == "pinch") {
-        if (args.size() != 3 || !toFloats(args, 0, 3, v) || v[2] <= 0.0f) {
-            return fail(reason, "usage: pinch X Y SCALE (SCALE > 0)");
-        }
-        target_.pinch(v[0], v[1], v[2]);
-    } else if (command == "type") {
-        if (!target_.type(text)) return fail(reason, "no edit box is being edited");
-    } else if (command == "wait") {
-        if (args.size() != 1 || !toFloat(args[0], v[0]) || v[0] < 0.0f) {
-            return fail(reason, "usage: wait SECONDS (SECONDS >= 0)");
-        }
-        for (int i = framesFor(v[0]); i > 0 && target_.isRunning(); --i) target_.runFrame();
-    } else if (command == "until") {
-        v[0] = kDefaultUntilSeconds;
-        if ((args.size() != 2 && args.size() != 3) || (args[0] != "scene" && args[0] != "node") ||
-            (args.size() == 3 && (!toFloat(args[2], v[0]) || v[0] < 0.0f))) {
-            return fail(reason, "usage: until scene|node NAME [SECONDS] (SECONDS >= 0)");
-        }
-        return runUntil(args[0] == "scene" ? &ScriptRunner::sceneIs : &ScriptRunner::nodeShown, args[1], v[0],
-                        args.size() == 3 ? args[2] : kDefaultUntilText, reason);
-    } else if (command == "host") {
-        if (args.size() != 2) return fail(reason, "usage: host confirm yes|no | host video ok|fail");
-        if (args[0] == "confirm" && (args[1] == "yes" || args[1] == "no")) {
-            if (!target_.hostConfirm(args[1] == "yes")) return fail(reason, "no confirmation is pending");
-        } else if (args[0] == "video" && (args[1] == "ok" || args[1] == "fail")) {
-            if (!target_.hostVideo(args[1] == "ok")) return fail(reason, "no reward video is playing");
-        } else {
-            return fail(reason, "usage: host confirm yes|no | host video ok|fail");
-        }
-    } else if (command == "shot") {
-        if (rest.empty()) return fail(reason, "usage: shot FILE");
-        if (!target_.shot(rest)) return fail(reason, "could not write " + rest);
-    } else if (command == "dump") {
-        out_ << target_.dump();
-    } else if (command == "settings") {
-        out_ << target_.settings();
-    } else if (command == "quit") {
-        quit = true;
-    } else {
-        return fail(reason, "unknown command '" + command + "'");
-    }
-    return true;
+    Command command{target_, out_, text, rest, words(rest), reason, quit};
+    return handler->second(command);
 }
-
-bool ScriptRunner::runUntil(bool (ScriptRunner::*condition)(const std::string&) const, const std::string& name,
-                            float seconds, const std::string& secondsText, std::string& reason) {
-    for (int frame = framesFor(seconds); !(this->*condition)(name); --frame) {
-        if (frame <= 0 || !target_.isRunning()) {
-            reason = "'" + name + "' did not appear within " + secondsText + " s";
-            return false;
-        }
-        target_.runFrame();
-    }
-    return true;
-}
-
-bool ScriptRunner::sceneIs(const std::string& name) const { return target_.mainNodeClass() == name; }
-
-bool ScriptRunner::nodeShown(const std::string& name) const { return target_.hasVisibleNode(name); }
 
 }  // namespace desktop

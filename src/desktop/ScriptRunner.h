@@ -47,11 +47,6 @@ public:
     static constexpr int kFramesPerSecond = 60;
 
 private:
-    bool runUntil(bool (ScriptRunner::*condition)(const std::string&) const, const std::string& name,
-                  float seconds, const std::string& secondsText, std::string& reason);
-    bool sceneIs(const std::string& name) const;
-    bool nodeShown(const std::string& name) const;
-
     ScriptTarget& target_;
     std::ostream& out_;
     std::ostream& err_;
