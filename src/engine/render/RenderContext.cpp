@@ -1,12 +1,12 @@
 #include "engine/render/RenderContext.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PngWriter.h"
 #include "engine/platform/Sdl.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Node.h"
@@ -288,11 +288,7 @@ void RenderContext::applyClip() {
 
 bool RenderContext::saveScreenshot(const std::string& path) const {
     flush(renderer_);
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("screenshot cannot be written to {}: {}", path, IMG_GetError());
-        return false;
-    }
-    return true;
+    return writeFastPng(surface_, path);
 }
 
 Color4B RenderContext::readPixel(int x, int y) const {
