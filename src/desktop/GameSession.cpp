@@ -42,6 +42,8 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr std::chrono::steady_clock::duration kFrameDuration =
     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+// How often a paced headless frame looks whether the work it waits for is done.
+constexpr std::chrono::microseconds kPaceCheckInterval{500};
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
@@ -429,7 +431,13 @@ bool GameSession::waitForNextFrame() {
 }
 
 void GameSession::paceFrame() {
-    std::this_thread::sleep_until(lastFrameEnd_ + kFrameDuration);
+    // The frame waits only while the work is still running: once the worker has handed its
+    // result to the game's thread (or finished), the next frame takes it without delay.
+    const auto due = lastFrameEnd_ + kFrameDuration;
+    while (std::chrono::steady_clock::now() < due && downloadOnItsWay() &&
+           director()->getScheduler()->pendingFunctions() == 0) {
+        std::this_thread::sleep_for(kPaceCheckInterval);
+    }
     lastFrameEnd_ = std::chrono::steady_clock::now();
 }
 

@@ -77,7 +77,8 @@ private:
     /// Waits until the next frame is due, handling window events as they come; false once
     /// the window was closed.
     bool waitForNextFrame();
-    /// Waits until a frame's real time has passed since the end of the previous frame.
+    /// Waits until a frame's real time has passed since the end of the previous frame, or
+    /// until the work on other threads is done or has handed a result over, if sooner.
     void paceFrame();
 
     Options options_;
