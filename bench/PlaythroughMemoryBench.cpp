@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "desktop/CommandLine.h"
 #include "desktop/GameSession.h"
 #include "desktop/ScriptRunner.h"
@@ -30,6 +28,10 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/ImageWorker.h"
 #include "engine/scene/Director.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+
+using namespace game;
 
 namespace {
 

@@ -28,9 +28,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
-#include "menus/StageSelect.h"
-#include "menus/StageSelectLayer.h"
+#include "game/menus/StageSelect.h"
+#include "game/menus/StageSelectLayer.h"
 #include "support/BenchGame.h"
+
+using namespace game;
 
 // Every texture copy the engine sends passes through here (this definition takes the place
 // of SDL's for the engine linked into this program), so that one frame's copies can be

@@ -17,11 +17,13 @@
 
 #include <rapidjson/document.h>
 
-#include "app/Top.h"
-#include "content/StageManager.h"
 #include "engine/platform/FileUtils.h"
+#include "game/app/Top.h"
+#include "game/content/StageManager.h"
 #include "support/BenchGame.h"
 #include "support/HeapPeak.h"
+
+using namespace game;
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "FuzzEnvironment.h"
-#include "config/AppInfo.h"
-#include "content/JsonDocument.h"
-#include "content/StageManager.h"
 #include "engine/platform/HttpClient.h"
+#include "game/config/AppInfo.h"
+#include "game/content/JsonDocument.h"
+#include "game/content/StageManager.h"
+
+using namespace game;
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <climits>
 
 #include "FuzzEnvironment.h"
-#include "content/StageManager.h"
+#include "game/content/StageManager.h"
+
+using namespace game;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();

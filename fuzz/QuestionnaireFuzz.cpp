@@ -2,7 +2,9 @@
 // configuration has arrived.
 
 #include "FuzzEnvironment.h"
-#include "config/AppInfo.h"
+#include "game/config/AppInfo.h"
+
+using namespace game;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();

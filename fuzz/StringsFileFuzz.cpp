@@ -4,8 +4,10 @@
 #include <string>
 
 #include "FuzzEnvironment.h"
-#include "text/Localize.h"
-#include "text/UtilString.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+
+using namespace game;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ContentChecker.h"
 #include "JsonReads.h"
-#include "text/LanguageFiles.h"
+#include "game/text/LanguageFiles.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -11,6 +11,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+
+using namespace game;
 
 namespace vornik::tools {
 namespace {

@@ -4,7 +4,7 @@
 #include "ContentChecker.h"
 #include "ContentDrawing.h"
 #include "SchemaCheck.h"
-#include "content/JsonDocument.h"
+#include "game/content/JsonDocument.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL_ttf.h>
@@ -18,6 +18,8 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+
+using namespace game;
 
 namespace vornik::tools {
 namespace {

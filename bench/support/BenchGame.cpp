@@ -11,15 +11,17 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "content/StageManager.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "game/content/StageManager.h"
+#include "game/platform/HostCallbacks.h"
+#include "game/text/Localize.h"
 #include "host/RecordingHost.h"
-#include "platform/HostCallbacks.h"
-#include "text/Localize.h"
+
+using namespace game;
 
 namespace bench {
 

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "text/LanguageFiles.h"
+#include "game/text/LanguageFiles.h"
 
 namespace desktop {
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kJapanese = language_files::kBaseLanguage;
+constexpr const char* kJapanese = game::language_files::kBaseLanguage;
 constexpr const char* kFallbackLanguage = "en";
 constexpr const char* kProbeFile = ".vornik-write-test";
 
@@ -94,9 +94,9 @@ bool parseStart(const std::string& text, int& stage, int& section) {
 std::vector<std::string> availableLanguages(const std::string& assetsDir) {
     std::vector<std::string> codes;
     std::error_code error;
-    const fs::path folder = fs::path(assetsDir) / language_files::kStringsFolder;
+    const fs::path folder = fs::path(assetsDir) / game::language_files::kStringsFolder;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (auto code = language_files::languageOfStringsFile(entry.path().filename().string())) {
+        if (auto code = game::language_files::languageOfStringsFile(entry.path().filename().string())) {
             codes.push_back(*code);
         }
     }
@@ -135,7 +135,7 @@ std::string defaultAssetsDir() {
 std::optional<std::string> assetsProblem(const std::string& dir) {
     std::error_code error;
     if (!fs::is_directory(dir, error)) return "no such folder";
-    if (availableLanguages(dir).empty() || !fs::is_directory(fs::path(dir) / language_files::imageFolderName(kJapanese), error)) {
+    if (availableLanguages(dir).empty() || !fs::is_directory(fs::path(dir) / game::language_files::imageFolderName(kJapanese), error)) {
         return "holds no staged assets (no strings files in localizable/ or no image/ folder); "
                "give the build's staged assets (build/assets) or leave --assets out";
     }

@@ -11,10 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/DirectStart.h"
-#include "config/AppInfo.h"
-#include "engine/core/Clock.h"
 #include "engine/action/ActionManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/AudioEngine.h"
@@ -31,9 +29,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
+#include "game/app/DirectStart.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/HostCallbacks.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
-#include "platform/HostCallbacks.h"
 
 namespace desktop {
 
@@ -155,11 +155,11 @@ int GameSession::start() {
     hostOptions.videoReady = options_.videoReady;
     hostOptions.hostLogPath = options_.hostLog;
     hostOptions.adsShown = options_.adsShown;
-    host_ = std::make_unique<host::DesktopHost>(gameHostCallbacks(), hostOptions);
+    host_ = std::make_unique<host::DesktopHost>(game::gameHostCallbacks(), hostOptions);
 
-    AppInfo::setConfigBaseUrl(options_.configUrl);
+    game::AppInfo::setConfigBaseUrl(options_.configUrl);
     if (options_.startStage > 0) {
-        DirectStart::request(options_.startStage, options_.startSection, [this](const std::string& reason) {
+        game::DirectStart::request(options_.startStage, options_.startSection, [this](const std::string& reason) {
             startRefusal_ = reason;
             director()->end();
         });

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "desktop/CommandLine.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchInjector.h"
+#include "game/app/AppDelegate.h"
 
 struct SDL_Keysym;
 
@@ -85,7 +85,7 @@ private:
     std::unique_ptr<engine::RenderContext> context_;
     std::unique_ptr<host::DesktopHost> host_;
     engine::TouchInjector touches_;
-    AppDelegate app_;
+    game::AppDelegate app_;
     bool mouseDown_ = false;
     bool textInput_ = false;
     std::chrono::steady_clock::time_point lastFrameEnd_;

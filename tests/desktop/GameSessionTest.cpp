@@ -10,8 +10,10 @@
 #include <random>
 #include <sstream>
 
+#include "game/platform/NativeManager.h"
 #include "host/HostInterface.h"
-#include "platform/NativeManager.h"
+
+using namespace game;
 
 namespace {
 

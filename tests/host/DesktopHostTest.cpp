@@ -8,20 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "config/AppInfo.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TreeDump.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/CustomEvents.h"
+#include "game/platform/HostCallbacks.h"
+#include "game/platform/NativeManager.h"
 #include "host/HostOverlay.h"
+#include "host/HostTestSupport.h"
 #include "host/five/FiveAd.h"
 #include "host/five/FiveAdCustomLayout.h"
-#include "host/HostTestSupport.h"
-#include "platform/CustomEvents.h"
-#include "platform/HostCallbacks.h"
-#include "platform/NativeManager.h"
+
+using namespace game;
 
 namespace {
 

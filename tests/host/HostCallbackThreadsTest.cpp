@@ -9,10 +9,12 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "game/platform/CustomEvents.h"
+#include "game/platform/HostCallbacks.h"
 #include "host/HostTestSupport.h"
 #include "host/RecordingHost.h"
-#include "platform/CustomEvents.h"
-#include "platform/HostCallbacks.h"
+
+using namespace game;
 
 namespace {
 

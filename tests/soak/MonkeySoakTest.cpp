@@ -28,22 +28,23 @@
 
 #include <unistd.h>
 
-#include "app/AppDelegate.h"
-#include "config/AppInfo.h"
-#include "content/StageManager.h"
-#include "engine/scene/Sprite.h"
-#include "menus/StageSelectLayer.h"
-#include "play/IllustSprite.h"
-#include "play/Play.h"
-#include "play/PlaySceneFrame.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/AppDelegate.h"
+#include "game/config/AppInfo.h"
+#include "game/content/StageManager.h"
+#include "game/menus/StageSelectLayer.h"
+#include "game/play/IllustSprite.h"
+#include "game/play/Play.h"
+#include "game/play/PlaySceneFrame.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackServer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 namespace fs = std::filesystem;

@@ -4,26 +4,27 @@
 
 #include <variant>
 
-#include "ads/TrapAd.h"
-#include "ads/ZkFiveManager.h"
-#include "config/AppInfo.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
-#include "hints/HintDialogLayer.h"
-#include "hints/QandALayer.h"
+#include "game/ads/TrapAd.h"
+#include "game/ads/ZkFiveManager.h"
+#include "game/config/AppInfo.h"
+#include "game/hints/HintDialogLayer.h"
+#include "game/hints/QandALayer.h"
+#include "game/menus/ConfigLayer.h"
+#include "game/play/DatePlay.h"
+#include "game/results/ClearLayer.h"
+#include "game/results/DateResultLayer.h"
+#include "game/results/DateRetryLayer.h"
+#include "game/results/RetryLayer.h"
+#include "game/results/VerdictLayer.h"
 #include "host/RecordingHost.h"
 #include "host/five/FiveAdCustomLayout.h"
-#include "menus/ConfigLayer.h"
-#include "play/DatePlay.h"
-#include "play/DateResultLayer.h"
-#include "play/DateRetryLayer.h"
-#include "results/ClearLayer.h"
-#include "results/RetryLayer.h"
-#include "results/VerdictLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 
 namespace {
 

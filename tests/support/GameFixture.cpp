@@ -4,14 +4,15 @@
 
 #include <filesystem>
 
-#include "ads/RectangleOwners.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
-#include "content/StageManager.h"
 #include "engine/platform/FileUtils.h"
-#include "text/Localize.h"
+#include "game/ads/RectangleOwners.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/content/StageManager.h"
+#include "game/text/Localize.h"
 
 namespace vornik::test {
+using namespace ::game;
 
 namespace {
 

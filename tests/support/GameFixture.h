@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "game/platform/HostCallbacks.h"
 #include "host/RecordingHost.h"
-#include "platform/HostCallbacks.h"
 #include "support/AdInvariantChecker.h"
 #include "support/HeadlessFixture.h"
 
 namespace vornik::test {
+using namespace ::game;
 
 class GameTest : public HeadlessTest {
 protected:

@@ -1,12 +1,14 @@
-#include "ads/AdPacing.h"
+#include "game/ads/AdPacing.h"
 
-#include "ads/PlayTimeMeter.h"
-#include "ads/TrapAd.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/action/Action.h"
 #include "engine/scene/Node.h"
-#include "platform/NativeManager.h"
+#include "game/ads/PlayTimeMeter.h"
+#include "game/ads/TrapAd.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/platform/NativeManager.h"
+
+namespace game {
 
 namespace {
 
@@ -63,3 +65,5 @@ void AdPacing::countInterstitial() {
         counter = 0;
     }
 }
+
+}  // namespace game

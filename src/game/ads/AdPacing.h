@@ -11,6 +11,8 @@ class Action;
 class Node;
 }  // namespace engine
 
+namespace game {
+
 class PlayTimeMeter;
 
 class AdPacing {
@@ -39,3 +41,5 @@ public:
     /// the remote "interstitial_count" is reached.
     static void countInterstitial();
 };
+
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "ads/PlayTimeMeter.h"
+#include "game/ads/PlayTimeMeter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,10 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "config/AppInfo.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "text/UtilString.h"
+#include "game/config/AppInfo.h"
+#include "game/text/UtilString.h"
+
+namespace game {
 
 namespace {
 
@@ -90,3 +92,5 @@ std::string PlayTimeMeter::formatEntry(double seconds, EntryFormat format) {
     }
     return {};
 }
+
+}  // namespace game

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "text/UtilDate.h"
+#include "game/text/UtilDate.h"
+
+namespace game {
 
 /// One owner's play-time measurement (a play scene or the questionnaire). The durations
 /// live in the settings store as a comma-separated list of at most three entries, oldest
@@ -54,3 +56,5 @@ private:
     UtilDate::TimeWithMillSecond measureStart;
     bool measuring = false;
 };
+
+}  // namespace game

@@ -1,9 +1,11 @@
 // Rectangle ads and the footer banner: which network serves a place, and the calls that
 // keep exactly one rectangle per place on screen.
 
-#include "ads/ZkFiveManager.h"
-#include "config/AppInfo.h"
-#include "platform/NativeManager.h"
+#include "game/ads/ZkFiveManager.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/NativeManager.h"
+
+namespace game {
 
 namespace {
 
@@ -70,3 +72,5 @@ void NativeManager::hideRectangle(RectanglePlace place) {
     }
     showBanner();
 }
+
+}  // namespace game

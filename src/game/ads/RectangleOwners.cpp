@@ -1,9 +1,11 @@
-#include "ads/RectangleOwners.h"
+#include "game/ads/RectangleOwners.h"
 
 #include <algorithm>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
+
+namespace game {
 
 namespace {
 
@@ -117,3 +119,5 @@ std::vector<NativeManager::RectanglePlace> RectangleOwners::heldPlaces() {
 }
 
 void RectangleOwners::reset() { holdings().clear(); }
+
+}  // namespace game

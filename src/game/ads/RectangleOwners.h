@@ -8,11 +8,13 @@
 
 #include <vector>
 
-#include "platform/NativeManager.h"
+#include "game/platform/NativeManager.h"
 
 namespace engine {
 class Node;
 }
+
+namespace game {
 
 class RectangleOwners {
 public:
@@ -31,3 +33,5 @@ public:
     /// Forgets every owner without calling the host (a fresh start of the engine).
     static void reset();
 };
+
+}  // namespace game

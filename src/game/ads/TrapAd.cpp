@@ -1,11 +1,13 @@
-#include "ads/TrapAd.h"
+#include "game/ads/TrapAd.h"
 
-#include "ads/RectangleOwners.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
-#include "platform/NativeManager.h"
-#include "results/PopupSupport.h"
+#include "game/ads/RectangleOwners.h"
+#include "game/platform/NativeManager.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 // Design height the ad position is given in before it becomes device pixels.
@@ -39,3 +41,5 @@ void TrapAd::close() {
     RectangleOwners::hide(NativeManager::TrapAd);
     removeFromParent();
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class Button;
 }
 
+namespace game {
+
 class TrapAd : public engine::LayerColor {
 public:
     static TrapAd* create();
@@ -25,3 +27,5 @@ private:
 
     engine::Button* closeButton_ = nullptr;
 };
+
+}  // namespace game

@@ -1,13 +1,15 @@
-#include "ads/ZkFiveManager.h"
+#include "game/ads/ZkFiveManager.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "engine/scene/Director.h"
+#include "game/platform/NativeManager.h"
+#include "game/text/Localize.h"
 #include "host/five/FiveAd.h"
 #include "host/five/FiveAdCustomLayout.h"
-#include "platform/NativeManager.h"
-#include "text/Localize.h"
+
+namespace game {
 
 namespace {
 
@@ -59,3 +61,5 @@ void ZkFiveManager::showFIVERectangle(int place) {
 void ZkFiveManager::hideFIVERectangle() { discardCurrent(); }
 
 five::FiveAdCustomLayout* ZkFiveManager::currentAd() { return current().get(); }
+
+}  // namespace game

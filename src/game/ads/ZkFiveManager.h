@@ -5,6 +5,8 @@ namespace five {
 class FiveAdCustomLayout;
 }
 
+namespace game {
+
 class ZkFiveManager {
 public:
     ZkFiveManager() = delete;
@@ -19,3 +21,5 @@ public:
     /// The current ad object (nullptr when there is none).
     static five::FiveAdCustomLayout* currentAd();
 };
+
+}  // namespace game

@@ -1,11 +1,13 @@
-#include "app/AppDelegate.h"
+#include "game/app/AppDelegate.h"
 
-#include "app/Splash.h"
-#include "content/GameManager.h"
-#include "content/StageManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "platform/SoundManager.h"
+#include "game/app/Splash.h"
+#include "game/content/GameManager.h"
+#include "game/content/StageManager.h"
+#include "game/platform/SoundManager.h"
+
+namespace game {
 
 namespace {
 constexpr float kDesignWidth = 640.0f;
@@ -39,3 +41,5 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
 }
+
+}  // namespace game

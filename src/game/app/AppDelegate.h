@@ -1,6 +1,8 @@
 #pragma once
 // The three hooks through which the engine hands control to the game.
 
+namespace game {
+
 class AppDelegate {
 public:
     /// Once, when the engine has finished launching: resolution, frame interval, search
@@ -11,3 +13,5 @@ public:
     /// The application came back: the frame loop restarts.
     void applicationWillEnterForeground();
 };
+
+}  // namespace game

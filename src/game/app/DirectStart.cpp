@@ -1,15 +1,17 @@
-#include "app/DirectStart.h"
+#include "game/app/DirectStart.h"
 
 #include <fmt/format.h>
 
 #include <optional>
 #include <set>
 
-#include "app/SceneNavigation.h"
-#include "app/StageRouter.h"
-#include "content/StageManager.h"
 #include "engine/core/Log.h"
-#include "play/Play.h"
+#include "game/app/SceneNavigation.h"
+#include "game/app/StageRouter.h"
+#include "game/content/StageManager.h"
+#include "game/play/Play.h"
+
+namespace game {
 
 namespace {
 
@@ -79,5 +81,7 @@ void DirectStart::openOverTitle() {
     }
     // A chosen section opens the riddle there; otherwise the stage-opening rule decides.
     pushSceneWithTransition(request.sectionId != 0 ? Play::createScene(request.stageId, request.sectionId)
-                                                   : openStage(request.stageId));
+                                                   : sceneForStage(request.stageId));
 }
+
+}  // namespace game

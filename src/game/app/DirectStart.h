@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace game {
+
 class DirectStart {
 public:
     DirectStart() = delete;
@@ -21,3 +23,5 @@ public:
     /// Forgets a pending request (tests).
     static void reset();
 };
+
+}  // namespace game

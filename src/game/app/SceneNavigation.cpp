@@ -1,7 +1,9 @@
-#include "app/SceneNavigation.h"
+#include "game/app/SceneNavigation.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
+
+namespace game {
 
 void popSceneWithTransition(float seconds) {
     engine::Director* director = engine::Director::getInstance();
@@ -27,3 +29,5 @@ void showAsOnlyScene(engine::Scene* scene, float seconds) {
     while (director->getSceneCount() > 1) director->popScene();
     director->replaceScene(engine::TransitionFade::create(seconds, scene));
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@ namespace engine {
 class Scene;
 }
 
+namespace game {
+
 /// Length of the fade of an ordinary scene change.
 inline constexpr float kSceneFadeSeconds = 0.5f;
 
@@ -19,3 +21,5 @@ void replaceSceneWithTransition(engine::Scene* scene, float seconds = kSceneFade
 /// nothing). The title and stage selection are reached this way: each is a screen the player
 /// comes to once, so no way round the game leaves a second one below.
 void showAsOnlyScene(engine::Scene* scene, float seconds = kSceneFadeSeconds);
+
+}  // namespace game

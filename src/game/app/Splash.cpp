@@ -1,16 +1,18 @@
-#include "app/Splash.h"
+#include "game/app/Splash.h"
 
-#include "app/SceneNavigation.h"
-#include "app/Top.h"
-#include "config/AppInfo.h"
-#include "content/StageManager.h"
-#include "content/StorageManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
+#include "game/app/SceneNavigation.h"
+#include "game/app/Top.h"
+#include "game/config/AppInfo.h"
+#include "game/content/StageManager.h"
+#include "game/content/StorageManager.h"
+#include "game/text/Localize.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 constexpr const char* kAppKey = "app_key";
@@ -65,3 +67,5 @@ void Splash::resetCache() {
     files->removeDirectory(path);
     files->createDirectory(path);
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@ namespace engine {
 class Scene;
 }
 
+namespace game {
+
 class Splash : public engine::Layer {
 public:
     /// A new scene holding one Splash named "main_layer".
@@ -32,3 +34,5 @@ private:
     /// Runs once the remote document has been handled, whatever the outcome.
     static void onConfigurationLoaded();
 };
+
+}  // namespace game

@@ -1,11 +1,13 @@
-#include "app/StageRouter.h"
+#include "game/app/StageRouter.h"
 
-#include "content/StageManager.h"
 #include "engine/core/Log.h"
-#include "play/DatePlay.h"
-#include "play/MojiPlay.h"
-#include "play/Play.h"
-#include "story/TextScene.h"
+#include "game/content/StageManager.h"
+#include "game/play/DatePlay.h"
+#include "game/play/MojiPlay.h"
+#include "game/play/Play.h"
+#include "game/story/TextScene.h"
+
+namespace game {
 
 namespace {
 constexpr int kPictureRiddle = 0;
@@ -15,7 +17,7 @@ constexpr int kDate = 2;
 constexpr int kFirstSection = 1;
 }  // namespace
 
-engine::Scene* openStage(int stageId) {
+engine::Scene* sceneForStage(int stageId) {
     const StageManager::StageData* stage = StageManager::getInstance()->findStage(stageId);
     if (stage == nullptr) return TextScene::createScene(stageId);
     switch (stage->stageType) {
@@ -30,3 +32,5 @@ engine::Scene* openStage(int stageId) {
             return nullptr;
     }
 }
+
+}  // namespace game

@@ -1,22 +1,25 @@
-#include "app/Top.h"
+#include "game/app/Top.h"
 
-#include "app/DirectStart.h"
-#include "app/SceneNavigation.h"
-#include "app/StageRouter.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
-#include "content/StageManager.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "menus/StageSelect.h"
-#include "platform/NativeManager.h"
-#include "platform/SoundManager.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
+#include "game/app/DirectStart.h"
+#include "game/app/SceneNavigation.h"
+#include "game/app/StageRouter.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/content/StageManager.h"
+#include "game/menus/StageSelect.h"
+#include "game/platform/NativeManager.h"
+#include "game/platform/ReachabilityManager.h"
+#include "game/platform/SoundManager.h"
+#include "game/text/Localize.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 constexpr float kStartScale = 1.4f;
@@ -113,7 +116,7 @@ void Top::start() {
         showAsOnlyScene(StageSelect::createScene());
         return;
     }
-    pushSceneWithTransition(openStage(stageId));
+    pushSceneWithTransition(sceneForStage(stageId));
 }
 
 void Top::toggleMusic() { musicButton_->loadTextureNormal(musicImage(SoundManager::toggleSound())); }
@@ -125,3 +128,5 @@ void Top::countGestureTouch() {
         if (stageCount > 0) StageManager::getInstance()->debug_clearStage(stageCount - 1);
     }
 }
+
+}  // namespace game

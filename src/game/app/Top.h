@@ -12,6 +12,8 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
+namespace game {
+
 class Top : public engine::Layer {
 public:
     /// A new scene holding one Top named "main_layer".
@@ -50,3 +52,5 @@ private:
     engine::Button* infoButton_ = nullptr;
     int touchCount_ = 0;
 };
+
+}  // namespace game

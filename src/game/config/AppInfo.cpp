@@ -1,18 +1,20 @@
-#include "config/AppInfo.h"
+#include "game/config/AppInfo.h"
 
-#include "config/ContentValidators.h"
+#include "game/config/ContentValidators.h"
 
 #include <cstdlib>
 #include <string_view>
 
-#include "content/JsonDocument.h"
-#include "content/JsonFields.h"
-#include "content/StageManager.h"
-#include "content/StorageManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
-#include "platform/NativeManager.h"
+#include "game/content/JsonDocument.h"
+#include "game/content/JsonFields.h"
+#include "game/content/StageManager.h"
+#include "game/content/StorageManager.h"
+#include "game/platform/NativeManager.h"
+
+namespace game {
 
 namespace {
 
@@ -217,3 +219,5 @@ float AppInfo::getTrapTiming(float time) const {
 }
 
 bool AppInfo::needSetupAdg() const { return adgRatio > 0 || trapAdgRatio > 0; }
+
+}  // namespace game

@@ -13,6 +13,8 @@ struct HttpResponse;
 struct HttpValidators;
 }
 
+namespace game {
+
 class AppInfo {
 public:
     struct QaData {
@@ -96,3 +98,5 @@ private:
     void applyTrapTimings(const rapidjson::Value& document);
     void rebuildNetworkTables();
 };
+
+}  // namespace game

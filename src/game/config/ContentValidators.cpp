@@ -1,4 +1,4 @@
-#include "config/ContentValidators.h"
+#include "game/config/ContentValidators.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "content/JsonDocument.h"
-#include "content/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/content/JsonDocument.h"
+#include "game/content/JsonFields.h"
+
+namespace game {
 
 namespace {
 
@@ -80,3 +82,5 @@ void ContentValidators::save(const std::string& contentPath, std::string_view co
         engine::log("could not save the validators of the content file to {}", path);
     }
 }
+
+}  // namespace game

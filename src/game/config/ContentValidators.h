@@ -10,6 +10,8 @@
 
 #include "engine/platform/HttpClient.h"
 
+namespace game {
+
 class ContentValidators {
 public:
     ContentValidators() = delete;
@@ -25,3 +27,5 @@ public:
     static void save(const std::string& contentPath, std::string_view content,
                      const engine::HttpValidators& validators);
 };
+
+}  // namespace game

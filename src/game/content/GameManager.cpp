@@ -1,11 +1,13 @@
-#include "content/GameManager.h"
+#include "game/content/GameManager.h"
 
 #include <string>
 
 #include <fmt/format.h>
 
-#include "config/AppInfo.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/config/AppInfo.h"
+
+namespace game {
 
 namespace {
 
@@ -88,3 +90,5 @@ void GameManager::addCountOfRightAnswer(int group) {
 }
 
 int GameManager::getCountOfRightAnswer(int group) { return settings().getIntegerForKey(rightAnswerKey(group), 0); }
+
+}  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // Persistent player flags (other than progress) and the in-memory ad counters.
 
+namespace game {
+
 class GameManager {
 public:
     static GameManager* getInstance();
@@ -36,3 +38,5 @@ public:
 private:
     GameManager() = default;
 };
+
+}  // namespace game

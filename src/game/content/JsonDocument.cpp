@@ -1,9 +1,11 @@
-#include "content/JsonDocument.h"
+#include "game/content/JsonDocument.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 #include "engine/core/Log.h"
+
+namespace game {
 
 namespace {
 
@@ -91,3 +93,5 @@ bool JsonDocument::parseInPlace(std::string& text, rapidjson::Document& document
     }
     return true;
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 
 #include <rapidjson/document.h>
 
+namespace game {
+
 class JsonDocument {
 public:
     JsonDocument() = delete;
@@ -28,3 +30,5 @@ public:
     /// The text up to its first zero byte, the part of a body that is the document.
     static std::string_view untilFirstZero(std::string_view bytes);
 };
+
+}  // namespace game

@@ -1,9 +1,11 @@
-#include "content/JsonFields.h"
+#include "game/content/JsonFields.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "engine/core/Log.h"
+
+namespace game {
 
 namespace json {
 
@@ -103,3 +105,5 @@ std::string requiredResourceName(const rapidjson::Value& object, const char* key
 }
 
 }  // namespace json
+
+}  // namespace game

@@ -9,6 +9,8 @@
 
 #include <rapidjson/document.h>
 
+namespace game {
+
 namespace json {
 
 /// The member of an object, or nullptr when the value is not an object or lacks the key.
@@ -89,3 +91,5 @@ inline std::size_t elementCount(const rapidjson::Value* array) {
 }
 
 }  // namespace json
+
+}  // namespace game

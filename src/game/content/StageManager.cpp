@@ -1,4 +1,4 @@
-#include "content/StageManager.h"
+#include "game/content/StageManager.h"
 
 #include <array>
 #include <charconv>
@@ -8,13 +8,15 @@
 
 #include <fmt/format.h>
 
-#include "content/JsonDocument.h"
-#include "content/JsonFields.h"
-#include "content/StorageManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
-#include "text/Localize.h"
+#include "game/content/JsonDocument.h"
+#include "game/content/JsonFields.h"
+#include "game/content/StorageManager.h"
+#include "game/text/Localize.h"
+
+namespace game {
 
 namespace {
 
@@ -413,3 +415,5 @@ void StageManager::debug_clearStage(int count) {
         }
     }
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 
 #include "engine/core/Types.h"
 
+namespace game {
+
 class StageManager {
 public:
     enum StageStatus : int { Locked = 0, Playable = 1, Cleared = 2 };
@@ -148,3 +150,5 @@ private:
     mutable IdIndex stageIndex_;
     mutable IdIndex storyIndex_;
 };
+
+}  // namespace game

@@ -2,9 +2,13 @@
 
 #include <string>
 
+namespace game {
+
 class StorageManager {
 public:
     StorageManager() = delete;
     /// The engine's writable path (ends with a path separator).
     static std::string getFilePath();
 };
+
+}  // namespace game

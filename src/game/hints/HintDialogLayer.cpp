@@ -1,11 +1,13 @@
-#include "hints/HintDialogLayer.h"
+#include "game/hints/HintDialogLayer.h"
 
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/Utility.h"
+#include "game/text/Localize.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 HintDialogLayer* HintDialogLayer::create(int stageId) { return engine::createNode<HintDialogLayer>(stageId); }
 
@@ -45,3 +47,5 @@ bool HintDialogLayer::init(int /*stageId*/) {
     PopupSupport::blockTouchesBelow(this);
     return true;
 }
+
+}  // namespace game

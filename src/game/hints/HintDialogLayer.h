@@ -12,6 +12,8 @@ class Label;
 class Sprite;
 }  // namespace engine
 
+namespace game {
+
 class HintDialogLayer : public engine::LayerColor {
 public:
     /// An autoreleased dialog for the stage, or nullptr when it cannot be built.
@@ -36,3 +38,5 @@ private:
     engine::Button* seeHintButton_ = nullptr;
     engine::Button* closeButton_ = nullptr;
 };
+
+}  // namespace game

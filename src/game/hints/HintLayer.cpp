@@ -1,11 +1,13 @@
-#include "hints/HintLayer.h"
+#include "game/hints/HintLayer.h"
 
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/Utility.h"
+#include "game/text/Localize.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 constexpr int kWordPuzzle = 1;
@@ -51,3 +53,5 @@ bool HintLayer::init(const StageManager::SectionData& section, int stageId) {
     PopupSupport::blockTouchesBelow(this);
     return true;
 }
+
+}  // namespace game

@@ -1,14 +1,16 @@
 #pragma once
 // The popup that shows an unlocked hint.
 
-#include "content/StageManager.h"
 #include "engine/scene/Layer.h"
+#include "game/content/StageManager.h"
 
 namespace engine {
 class Button;
 class Label;
 class Sprite;
 }  // namespace engine
+
+namespace game {
 
 class HintLayer : public engine::LayerColor {
 public:
@@ -32,3 +34,5 @@ private:
     engine::Label* hintLabel_ = nullptr;
     engine::Button* closeButton_ = nullptr;
 };
+
+}  // namespace game

@@ -1,20 +1,22 @@
-#include "hints/QandALayer.h"
+#include "game/hints/QandALayer.h"
 
 #include <cstdlib>
 
-#include "ads/AdPacing.h"
-#include "ads/RectangleOwners.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "platform/NativeManager.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/UtilDate.h"
-#include "text/Utility.h"
+#include "game/ads/AdPacing.h"
+#include "game/ads/RectangleOwners.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/platform/NativeManager.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilDate.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 
@@ -187,3 +189,5 @@ void QandALayer::setLeaveButtonsTouchEnabled(bool enabled) {
     nextButton->setTouchEnabled(enabled);
     endButton->setTouchEnabled(enabled);
 }
+
+}  // namespace game

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "ads/PlayTimeMeter.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
+#include "game/ads/PlayTimeMeter.h"
 
 namespace engine {
 class Action;
@@ -15,6 +15,8 @@ class Button;
 class Label;
 class Sprite;
 }  // namespace engine
+
+namespace game {
 
 class QandALayer : public engine::LayerColor {
 public:
@@ -70,3 +72,5 @@ private:
     engine::Button* nextButton = nullptr;
     engine::Button* endButton = nullptr;
 };
+
+}  // namespace game

@@ -1,15 +1,17 @@
-#include "menus/ConfigLayer.h"
+#include "game/menus/ConfigLayer.h"
 
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "platform/NativeManager.h"
-#include "platform/SoundManager.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/Utility.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/platform/NativeManager.h"
+#include "game/platform/SoundManager.h"
+#include "game/text/Localize.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 constexpr float kButtonScale = 0.9f;
@@ -77,3 +79,5 @@ bool ConfigLayer::init() {
 }
 
 void ConfigLayer::toggleSound() { soundButton_->loadTextureNormal(soundImage(SoundManager::toggleSound())); }
+
+}  // namespace game

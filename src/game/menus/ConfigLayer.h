@@ -10,6 +10,8 @@ class Button;
 class Sprite;
 }  // namespace engine
 
+namespace game {
+
 class ConfigLayer : public engine::LayerColor {
 public:
     static ConfigLayer* create();
@@ -39,3 +41,5 @@ private:
     engine::Button* reviewButton_ = nullptr;
     engine::Button* closeButton_ = nullptr;
 };
+
+}  // namespace game

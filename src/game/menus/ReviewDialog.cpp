@@ -1,14 +1,16 @@
-#include "menus/ReviewDialog.h"
+#include "game/menus/ReviewDialog.h"
 
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "platform/NativeManager.h"
-#include "results/PopupSupport.h"
-#include "text/Utility.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/platform/NativeManager.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 constexpr float kMessageWidth = 420.0f;
@@ -79,3 +81,5 @@ void ReviewDialog::onReviewPressed() {
     // Last: removal may release this prompt.
     removeFromParent();
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@ class Button;
 class Sprite;
 }  // namespace engine
 
+namespace game {
+
 class ReviewDialog : public engine::LayerColor {
 public:
     /// Adds the prompt to `sceneLayer` (covering its content size) with `text` as the message.
@@ -42,3 +44,5 @@ private:
     engine::Button* noThanksButton_ = nullptr;
     engine::Button* reviewButton_ = nullptr;
 };
+
+}  // namespace game

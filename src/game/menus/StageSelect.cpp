@@ -1,16 +1,19 @@
-#include "menus/StageSelect.h"
+#include "game/menus/StageSelect.h"
 
-#include "app/SceneNavigation.h"
-#include "app/StageRouter.h"
-#include "app/Top.h"
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "menus/StageSelectLayer.h"
-#include "platform/NativeManager.h"
-#include "platform/SoundManager.h"
-#include "results/PopupSupport.h"
+#include "game/app/SceneNavigation.h"
+#include "game/app/StageRouter.h"
+#include "game/app/Top.h"
+#include "game/menus/StageSelectLayer.h"
+#include "game/platform/NativeManager.h"
+#include "game/platform/ReachabilityManager.h"
+#include "game/platform/SoundManager.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 // While the list runs this move it ignores taps, so a tap that brought the player here
@@ -72,5 +75,7 @@ void StageSelect::backView() {
 
 void StageSelect::openTappedStage(int stageId) {
     SoundManager::playSe(SoundManager::Tap);
-    pushSceneWithTransition(openStage(stageId));
+    pushSceneWithTransition(sceneForStage(stageId));
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
+namespace game {
+
 class StageSelectLayer;
 
 class StageSelect : public engine::Layer {
@@ -40,3 +42,5 @@ private:
 
     engine::Sprite* background_ = nullptr;
 };
+
+}  // namespace game

@@ -1,9 +1,8 @@
-#include "menus/StageSelectLayer.h"
+#include "game/menus/StageSelectLayer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "content/StageManager.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
@@ -12,10 +11,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/UtilString.h"
-#include "text/Utility.h"
+#include "game/content/StageManager.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 constexpr float kMargin = 30.0f;  // above the first button and between buttons
@@ -244,3 +246,5 @@ void StageSelectLayer::onTouchEnded() {
     pendingStage = 0;
     if (onStageTap) onStageTap(stageNumber);
 }
+
+}  // namespace game

@@ -17,6 +17,8 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
+namespace game {
+
 class StageSelectLayer : public engine::Layer {
 public:
     static StageSelectLayer* create();
@@ -70,3 +72,5 @@ private:
     int stageCount_ = 0;
     float buttonHeight_ = 0.0f;
 };
+
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "pictures/RemotePicture.h"
+#include "game/pictures/RemotePicture.h"
 
 #include <utility>
 
@@ -12,6 +12,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+
+namespace game {
 
 namespace {
 
@@ -59,3 +61,5 @@ void RemotePicture::fetch(engine::Node* owner, const std::string& url, const std
     };
     engine::HttpClient::getInstance()->send(std::move(request));
 }
+
+}  // namespace game

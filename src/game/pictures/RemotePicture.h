@@ -14,6 +14,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+namespace game {
+
 class RemotePicture {
 public:
     /// Largest picture body accepted from a server.
@@ -33,3 +35,5 @@ public:
     static void fetch(engine::Node* owner, const std::string& url, const std::string& cacheFile,
                       std::function<void(engine::Sprite*)> shown);
 };
+
+}  // namespace game

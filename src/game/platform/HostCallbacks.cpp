@@ -1,12 +1,14 @@
-#include "platform/HostCallbacks.h"
+#include "game/platform/HostCallbacks.h"
 
 #include <string>
 
-#include "config/AppInfo.h"
 #include "engine/core/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
-#include "platform/CustomEvents.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/CustomEvents.h"
+
+namespace game {
 
 namespace {
 
@@ -48,3 +50,5 @@ host::HostCallbacks gameHostCallbacks() {
     callbacks.useOtherRectangleId = &useOtherRectangleId;
     return callbacks;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "host/HostInterface.h"
 
+namespace game {
+
 extern "C" {
 /// Reward video finished: the reward is due ("adstir_callback_sccess").
 void adstirSuccess();
@@ -24,3 +26,5 @@ bool useOtherRectangleId();
 
 /// Pointers to the callbacks above, for a host to call.
 host::HostCallbacks gameHostCallbacks();
+
+}  // namespace game

@@ -1,4 +1,6 @@
-#include "platform/NativeManager.h"
+#include "game/platform/NativeManager.h"
+
+namespace game {
 
 namespace {
 
@@ -51,6 +53,4 @@ void NativeManager::sendRetention(const std::string& milestone) {
     callActivity("sendRetention", "(S)V", {milestone});
 }
 
-void ReachabilityManager::checkNetwork() {
-    host::callHost(host::kReachabilityClass, "checkNetwork", "()V", {});
-}
+}  // namespace game

@@ -7,6 +7,8 @@
 
 #include "host/HostInterface.h"
 
+namespace game {
+
 class NativeManager {
 public:
     /// Screen positions of rectangle ads, by the popup that shows them.
@@ -43,9 +45,4 @@ private:
     static void callActivity(const char* name, const char* signature, const std::vector<host::HostValue>& args = {});
 };
 
-/// The host's reachability class.
-class ReachabilityManager {
-public:
-    ReachabilityManager() = delete;
-    static void checkNetwork();
-};
+}  // namespace game

@@ -1,8 +1,10 @@
-#include "platform/SoundManager.h"
+#include "game/platform/SoundManager.h"
 
 #include <array>
 
-#include "content/GameManager.h"
+#include "game/content/GameManager.h"
+
+namespace game {
 
 namespace {
 
@@ -58,3 +60,5 @@ engine::AudioEngine* SoundManager::audio() {
     if (audio_ == nullptr) audio_ = engine::AudioEngine::getInstance();
     return audio_;
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 
 #include "engine/platform/AudioEngine.h"
 
+namespace game {
+
 class SoundManager {
 public:
     enum SeType : int { Correct = 0, Incorrect = 1, PlayTap = 2, Tap = 3 };
@@ -28,3 +30,5 @@ private:
 
     engine::AudioEngine* audio_ = nullptr;
 };
+
+}  // namespace game

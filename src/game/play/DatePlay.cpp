@@ -1,24 +1,26 @@
-#include "play/DatePlay.h"
+#include "game/play/DatePlay.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "ads/RectangleOwners.h"
-#include "content/GameManager.h"
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "play/DateResultLayer.h"
-#include "play/DateRetryLayer.h"
-#include "platform/NativeManager.h"
-#include "platform/SoundManager.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/UtilString.h"
-#include "text/Utility.h"
+#include "game/ads/RectangleOwners.h"
+#include "game/content/GameManager.h"
+#include "game/platform/NativeManager.h"
+#include "game/platform/SoundManager.h"
+#include "game/results/DateResultLayer.h"
+#include "game/results/DateRetryLayer.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -311,3 +313,5 @@ void DatePlay::openProfile() {
 }
 
 std::vector<Button*> DatePlay::reviewLockedButtons() const { return {backButton, configButton}; }
+
+}  // namespace game

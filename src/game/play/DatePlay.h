@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "play/PlaySceneFrame.h"
+#include "game/play/PlaySceneFrame.h"
 
 namespace engine {
 class Button;
@@ -14,6 +14,8 @@ class Label;
 class Scene;
 class Sprite;
 }  // namespace engine
+
+namespace game {
 
 class DatePlay : public PlaySceneFrame {
 public:
@@ -103,3 +105,5 @@ private:
     engine::Button* introCard = nullptr;
     engine::Sprite* profileShade = nullptr;
 };
+
+}  // namespace game

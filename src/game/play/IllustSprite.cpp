@@ -1,4 +1,4 @@
-#include "play/IllustSprite.h"
+#include "game/play/IllustSprite.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,12 +14,14 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "pictures/RemotePicture.h"
-#include "platform/SoundManager.h"
-#include "play/QuiloScrollView.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/UtilString.h"
+#include "game/pictures/RemotePicture.h"
+#include "game/platform/SoundManager.h"
+#include "game/play/QuiloScrollView.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 
@@ -165,3 +167,5 @@ bool IllustSprite::answerCheck() const {
 void IllustSprite::illustDownload(const std::string& url, std::function<void(engine::Sprite*)> loaded) {
     RemotePicture::fetch(this, url, stageData.imageDir, std::move(loaded));
 }
+
+}  // namespace game

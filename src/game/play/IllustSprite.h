@@ -5,13 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "content/StageManager.h"
 #include "engine/scene/Node.h"
+#include "game/content/StageManager.h"
 
 namespace engine {
 class Sprite;
 class Touch;
 }  // namespace engine
+
+namespace game {
 
 class QuiloScrollView;
 
@@ -71,3 +73,5 @@ private:
     engine::Vec2 touchEnd;
     bool answered = false;
 };
+
+}  // namespace game

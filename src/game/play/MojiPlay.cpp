@@ -1,16 +1,18 @@
-#include "play/MojiPlay.h"
+#include "game/play/MojiPlay.h"
 
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "platform/NativeManager.h"
-#include "platform/SoundManager.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/UtilString.h"
-#include "text/Utility.h"
+#include "game/platform/NativeManager.h"
+#include "game/platform/SoundManager.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -244,3 +246,5 @@ std::string MojiPlay::shareText(ShareKind kind) const {
                                       : StageManager::getInstance()->getData(stageData.stageId).stageName;
     return UtilString::format(Localize::getString("share_text_miss"), stageName, std::string());
 }
+
+}  // namespace game

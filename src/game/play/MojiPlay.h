@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "play/PlaySceneFrame.h"
+#include "game/play/PlaySceneFrame.h"
 
 namespace engine {
 class Button;
@@ -14,6 +14,8 @@ class Label;
 class Scene;
 class Sprite;
 }  // namespace engine
+
+namespace game {
 
 class MojiPlay : public PlaySceneFrame {
 public:
@@ -82,3 +84,5 @@ private:
     engine::Button* okButton = nullptr;
     engine::Button* cancelButton = nullptr;
 };
+
+}  // namespace game

@@ -1,16 +1,18 @@
-#include "play/Play.h"
+#include "game/play/Play.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "content/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "platform/NativeManager.h"
-#include "play/IllustSprite.h"
-#include "results/PopupSupport.h"
-#include "text/UtilString.h"
+#include "game/content/GameManager.h"
+#include "game/platform/NativeManager.h"
+#include "game/play/IllustSprite.h"
+#include "game/text/UtilString.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -126,3 +128,5 @@ void Play::advance() {
     }
     setIllust(next.at("stage"), next.at("section"), false);
 }
+
+}  // namespace game

@@ -5,11 +5,13 @@
 #include <map>
 #include <string>
 
-#include "play/PlaySceneFrame.h"
+#include "game/play/PlaySceneFrame.h"
 
 namespace engine {
 class Scene;
 }
+namespace game {
+
 class IllustSprite;
 
 class Play : public PlaySceneFrame {
@@ -45,3 +47,5 @@ private:
     IllustSprite* illustView = nullptr;
     bool verdictGiven = false;  ///< the current illustration's accepted tap has had its verdict
 };
+
+}  // namespace game

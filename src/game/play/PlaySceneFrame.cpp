@@ -1,11 +1,5 @@
-#include "play/PlaySceneFrame.h"
+#include "game/play/PlaySceneFrame.h"
 
-#include "ads/AdPacing.h"
-#include "ads/RectangleOwners.h"
-#include "app/SceneNavigation.h"
-#include "app/StageRouter.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -15,25 +9,34 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "hints/HintDialogLayer.h"
-#include "hints/HintLayer.h"
-#include "hints/QandALayer.h"
-#include "menus/ConfigLayer.h"
-#include "menus/ReviewDialog.h"
-#include "menus/StageSelect.h"
-#include "platform/CustomEvents.h"
-#include "platform/NativeManager.h"
-#include "platform/SoundManager.h"
-#include "play/QuestionLayer.h"
-#include "results/ClearLayer.h"
-#include "results/MissLayer.h"
-#include "results/NextLayer.h"
-#include "results/PopupSupport.h"
-#include "results/RetryLayer.h"
-#include "story/TextLayer.h"
-#include "story/TextScene.h"
-#include "text/Localize.h"
-#include "text/UtilString.h"
+#include "game/ads/AdPacing.h"
+#include "game/ads/RectangleOwners.h"
+#include "game/app/SceneNavigation.h"
+#include "game/app/StageRouter.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/hints/HintDialogLayer.h"
+#include "game/hints/HintLayer.h"
+#include "game/hints/QandALayer.h"
+#include "game/menus/ConfigLayer.h"
+#include "game/menus/ReviewDialog.h"
+#include "game/menus/StageSelect.h"
+#include "game/platform/CustomEvents.h"
+#include "game/platform/NativeManager.h"
+#include "game/platform/ReachabilityManager.h"
+#include "game/platform/SoundManager.h"
+#include "game/play/QuestionLayer.h"
+#include "game/results/ClearLayer.h"
+#include "game/results/MissLayer.h"
+#include "game/results/NextLayer.h"
+#include "game/results/RetryLayer.h"
+#include "game/story/TextLayer.h"
+#include "game/story/TextScene.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -393,7 +396,7 @@ void PlaySceneFrame::openNext() {
 // Leaving -------------------------------------------------------------------------------
 
 void PlaySceneFrame::openStage(int stageId) {
-    Scene* scene = ::openStage(stageId);
+    Scene* scene = sceneForStage(stageId);
     if (!scene) {
         log("stage {} opens no scene; the play scene stays", stageId);
         return;
@@ -477,3 +480,5 @@ void PlaySceneFrame::awaitReply(const char* positiveEvent, const char* negativeE
     dispatcher()->addCustomEventListener(positive, [answer, onPositive](EventCustom*) { answer(onPositive); });
     dispatcher()->addCustomEventListener(negative, [answer, onNegative](EventCustom*) { answer(onNegative); });
 }
+
+}  // namespace game

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/PlayTimeMeter.h"
-#include "content/StageManager.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
+#include "game/ads/PlayTimeMeter.h"
+#include "game/content/StageManager.h"
 
 namespace engine {
 class Action;
@@ -19,6 +19,8 @@ class Button;
 class Scene;
 class Sprite;
 }  // namespace engine
+
+namespace game {
 
 class PlaySceneFrame : public engine::Layer {
 public:
@@ -190,3 +192,5 @@ private:
     PlayTimeMeter meter_;
     bool leaving_ = false;
 };
+
+}  // namespace game

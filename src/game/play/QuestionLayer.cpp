@@ -1,12 +1,14 @@
-#include "play/QuestionLayer.h"
+#include "game/play/QuestionLayer.h"
 
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "results/PopupSupport.h"
-#include "text/Localize.h"
-#include "text/UtilString.h"
-#include "text/Utility.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 namespace {
 
@@ -62,3 +64,5 @@ bool QuestionLayer::init(const StageManager::StageData& stage, const StageManage
     PopupSupport::blockTouchesBelow(this);
     return true;
 }
+
+}  // namespace game

@@ -4,14 +4,16 @@
 
 #include <functional>
 
-#include "content/StageManager.h"
 #include "engine/scene/Layer.h"
+#include "game/content/StageManager.h"
 
 namespace engine {
 class Button;
 class Label;
 class Sprite;
 }  // namespace engine
+
+namespace game {
 
 class QuestionLayer : public engine::LayerColor {
 public:
@@ -36,3 +38,5 @@ private:
     engine::Label* bodyLabel_ = nullptr;
     engine::Button* closeButton_ = nullptr;
 };
+
+}  // namespace game

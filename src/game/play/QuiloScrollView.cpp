@@ -1,5 +1,9 @@
-#include "play/QuiloScrollView.h"
+#include "game/play/QuiloScrollView.h"
+
+namespace game {
 
 QuiloScrollView* QuiloScrollView::create() { return engine::createNode<QuiloScrollView>(); }
 
 void QuiloScrollView::setSwallowsTouches(bool swallow) { setSwallowTouches(swallow); }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/scene/ScrollView.h"
 
+namespace game {
+
 class QuiloScrollView : public engine::ScrollView {
 public:
     /// A scroll view set up like the engine's; nullptr when it cannot be initialised.
@@ -11,3 +13,5 @@ public:
     /// Whether the view's own touch listener swallows the touches it claims.
     void setSwallowsTouches(bool swallow);
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Node.h"
 
+namespace game {
+
 ClearLayer* ClearLayer::create() {
     return engine::createNode<ClearLayer>();
 }
@@ -9,3 +11,5 @@ ClearLayer* ClearLayer::create() {
 bool ClearLayer::init() {
     return initWithVerdict(SoundManager::Correct, "result/clear/bg.png", "result/clear/btn_close.png");
 }
+
+}  // namespace game

@@ -3,9 +3,13 @@
 
 #include "game/results/VerdictLayer.h"
 
+namespace game {
+
 class ClearLayer : public VerdictLayer {
 public:
     /// An autoreleased popup, or nullptr when it cannot be built.
     static ClearLayer* create();
     bool init() override;
 };
+
+}  // namespace game

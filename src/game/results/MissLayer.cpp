@@ -2,6 +2,8 @@
 
 #include "engine/scene/Node.h"
 
+namespace game {
+
 MissLayer* MissLayer::create() {
     return engine::createNode<MissLayer>();
 }
@@ -9,3 +11,5 @@ MissLayer* MissLayer::create() {
 bool MissLayer::init() {
     return initWithVerdict(SoundManager::Incorrect, "result/miss/bg.png", "result/miss/btn_close.png");
 }
+
+}  // namespace game

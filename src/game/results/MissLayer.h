@@ -3,9 +3,13 @@
 
 #include "game/results/VerdictLayer.h"
 
+namespace game {
+
 class MissLayer : public VerdictLayer {
 public:
     /// An autoreleased popup, or nullptr when it cannot be built.
     static MissLayer* create();
     bool init() override;
 };
+
+}  // namespace game

@@ -9,10 +9,13 @@
 #include "engine/scene/Sprite.h"
 #include "game/pictures/RemotePicture.h"
 #include "game/platform/NativeManager.h"
-#include "game/results/PopupSupport.h"
+#include "game/platform/ReachabilityManager.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 #include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -130,3 +133,5 @@ void NextLayer::illustDownload(const std::string& url, const StageManager::Secti
                                std::function<void(Sprite*)> loaded) {
     RemotePicture::fetch(this, url, section.illustPath, std::move(loaded));
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ namespace engine {
 class Sprite;
 }
 
+namespace game {
+
 class NextLayer : public engine::Layer {
 public:
     using engine::Layer::init;
@@ -37,3 +39,5 @@ private:
     void addAnswerText(engine::Sprite* background, const std::string& answer);
     void addButtons(engine::Sprite* background);
 };
+
+}  // namespace game

@@ -11,9 +11,12 @@
 #include "game/config/AppInfo.h"
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
-#include "game/results/PopupSupport.h"
+#include "game/platform/ReachabilityManager.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -354,3 +357,5 @@ void RetryLayer::editBoxTextChanged(EditBox*, const std::string& text) {
 }
 
 void RetryLayer::editBoxReturn(EditBox*) {}
+
+}  // namespace game

@@ -18,6 +18,8 @@ class LayerColor;
 class Sprite;
 }  // namespace engine
 
+namespace game {
+
 class RetryLayer : public engine::Layer, public engine::EditBoxDelegate {
 public:
     /// Settings key remembering that the right keyword was entered once.
@@ -74,3 +76,5 @@ private:
     engine::RefPtr<engine::EventListenerCustom> videoSuccess_;
     engine::RefPtr<engine::EventListenerCustom> videoFailed_;
 };
+
+}  // namespace game

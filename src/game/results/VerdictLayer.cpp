@@ -4,7 +4,9 @@
 #include "engine/scene/Sprite.h"
 #include "game/ads/RectangleOwners.h"
 #include "game/platform/NativeManager.h"
-#include "game/results/PopupSupport.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -39,3 +41,5 @@ void VerdictLayer::close() {
     PopupSupport::notify(onClose, "onClose");
     removeFromParent();
 }
+
+}  // namespace game

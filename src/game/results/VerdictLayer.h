@@ -8,6 +8,8 @@
 #include "engine/scene/Layer.h"
 #include "game/platform/SoundManager.h"
 
+namespace game {
+
 class VerdictLayer : public engine::Layer {
 public:
     /// Called when the player releases the close button, while the popup is still attached;
@@ -22,3 +24,5 @@ protected:
 private:
     void close();
 };
+
+}  // namespace game

@@ -1,13 +1,15 @@
-#include "story/StoryPager.h"
+#include "game/story/StoryPager.h"
 
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "platform/SoundManager.h"
-#include "text/Localize.h"
-#include "text/UtilString.h"
-#include "text/Utility.h"
+#include "game/platform/SoundManager.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/text/Utility.h"
+
+namespace game {
 
 namespace {
 constexpr float kFontSize = 40.0f;
@@ -107,3 +109,5 @@ void StoryPager::typeLetters() {
         label_->runAction(engine::Sequence::create(wait, reveal));
     }
 }
+
+}  // namespace game

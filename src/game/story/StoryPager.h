@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/StageManager.h"
+#include "game/content/StageManager.h"
 
 namespace engine {
 class Button;
@@ -15,6 +15,8 @@ class Label;
 class Node;
 class Sprite;
 }  // namespace engine
+
+namespace game {
 
 class StoryPager {
 public:
@@ -60,3 +62,5 @@ private:
     int pageIndex_ = 0;
     bool typing_ = true;
 };
+
+}  // namespace game

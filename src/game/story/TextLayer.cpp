@@ -1,6 +1,8 @@
-#include "story/TextLayer.h"
+#include "game/story/TextLayer.h"
 
-#include "results/PopupSupport.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 TextLayer* TextLayer::create(int stageId, int sectionId, bool show) {
     return engine::createNode<TextLayer>(stageId, sectionId, show);
@@ -27,3 +29,5 @@ bool TextLayer::init(int stageId, int sectionId, bool show) {
 void TextLayer::onPageTapped() {
     if (pager_.turnPage()) pager_.close();
 }
+
+}  // namespace game

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "content/StageManager.h"
 #include "engine/scene/Layer.h"
-#include "story/StoryPager.h"
+#include "game/content/StageManager.h"
+#include "game/story/StoryPager.h"
+
+namespace game {
 
 class TextLayer : public engine::Layer {
 public:
@@ -28,3 +30,5 @@ private:
     StageManager::StageData record_;
     StoryPager pager_;
 };
+
+}  // namespace game

@@ -1,18 +1,20 @@
-#include "story/TextScene.h"
+#include "game/story/TextScene.h"
 
 #include <fmt/format.h>
 
-#include "app/SceneNavigation.h"
-#include "app/StageRouter.h"
-#include "app/Top.h"
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "menus/StageSelect.h"
-#include "platform/NativeManager.h"
-#include "platform/SoundManager.h"
-#include "text/Localize.h"
+#include "game/app/SceneNavigation.h"
+#include "game/app/StageRouter.h"
+#include "game/app/Top.h"
+#include "game/menus/StageSelect.h"
+#include "game/platform/NativeManager.h"
+#include "game/platform/SoundManager.h"
+#include "game/text/Localize.h"
+
+namespace game {
 
 namespace {
 constexpr float kEndingFrameSeconds = 0.2f;
@@ -102,5 +104,7 @@ void TextScene::finish() {
     if (StageManager::getSectionStatus(next, 1) != StageManager::Cleared) {
         StageManager::setSectionStatus(next, 1, StageManager::Playable);
     }
-    pushSceneWithTransition(openStage(next));
+    pushSceneWithTransition(sceneForStage(next));
 }
+
+}  // namespace game

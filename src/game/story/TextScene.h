@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "content/StageManager.h"
 #include "engine/scene/Layer.h"
-#include "story/StoryPager.h"
+#include "game/content/StageManager.h"
+#include "game/story/StoryPager.h"
 
 namespace engine {
 class Scene;
 class Sprite;
 }  // namespace engine
+
+namespace game {
 
 class TextScene : public engine::Layer {
 public:
@@ -50,3 +52,5 @@ private:
     StoryPager pager_;
     engine::Sprite* ending_ = nullptr;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace game {
+
 namespace language_files {
 
 /// The base language, whose files carry no language suffix.
@@ -39,3 +41,5 @@ inline std::optional<std::string> languageOfStringsFile(const std::string& name)
 }
 
 }  // namespace language_files
+
+}  // namespace game

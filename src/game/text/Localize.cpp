@@ -1,11 +1,13 @@
-#include "text/Localize.h"
+#include "game/text/Localize.h"
 
 #include <unordered_map>
 
 #include "engine/platform/FileUtils.h"
-#include "platform/NativeManager.h"
-#include "text/LanguageFiles.h"
-#include "text/UtilString.h"
+#include "game/platform/NativeManager.h"
+#include "game/text/LanguageFiles.h"
+#include "game/text/UtilString.h"
+
+namespace game {
 
 namespace {
 
@@ -55,3 +57,5 @@ void Localize::reset() {
     // Full paths found for the last language's names are looked up again.
     engine::FileUtils::getInstance()->purgeCachedEntries();
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 class Localize {
 public:
     Localize() = delete;
@@ -16,3 +18,5 @@ public:
     /// Forgets the loaded table (tests switch languages).
     static void reset();
 };
+
+}  // namespace game

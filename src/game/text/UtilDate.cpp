@@ -1,8 +1,10 @@
-#include "text/UtilDate.h"
+#include "game/text/UtilDate.h"
 
 #include <chrono>
 
 #include "engine/core/Clock.h"
+
+namespace game {
 
 UtilDate::TimeWithMillSecond UtilDate::getCurrentTimeWithSecond() {
     using namespace std::chrono;
@@ -18,3 +20,5 @@ double UtilDate::diffTimeWithSecond(const TimeWithMillSecond& later, const TimeW
     return static_cast<double>(later.second - earlier.second) +
            static_cast<double>(later.millSecond - earlier.millSecond) / 1000.0;
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace game {
+
 class UtilDate {
 public:
     struct TimeWithMillSecond {
@@ -13,3 +15,5 @@ public:
     static TimeWithMillSecond getCurrentTimeWithSecond();
     static double diffTimeWithSecond(const TimeWithMillSecond& later, const TimeWithMillSecond& earlier);
 };
+
+}  // namespace game

@@ -1,7 +1,9 @@
-#include "text/UtilString.h"
+#include "game/text/UtilString.h"
 
 #include <cctype>
 #include <string_view>
+
+namespace game {
 
 namespace {
 
@@ -84,3 +86,5 @@ std::string UtilString::replace(const std::string& text, const std::string& from
     }
     return result;
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 
 #include "engine/core/Log.h"
 
+namespace game {
+
 class UtilString {
 public:
     UtilString() = delete;
@@ -44,3 +46,5 @@ public:
         }
     }
 };
+
+}  // namespace game

@@ -1,8 +1,10 @@
-#include "text/Utility.h"
+#include "game/text/Utility.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
-#include "text/Localize.h"
+#include "game/text/Localize.h"
+
+namespace game {
 
 engine::Label* Utility::createCustomLabel(const std::string& text, float fontSize, float width,
                                           const engine::Color4B& color) {
@@ -16,3 +18,5 @@ engine::Label* Utility::createCustomLabel(const std::string& text, float fontSiz
     label->setTextColor(color);
     return label;
 }
+
+}  // namespace game

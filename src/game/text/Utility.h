@@ -8,6 +8,8 @@ namespace engine {
 class Label;
 }
 
+namespace game {
+
 class Utility {
 public:
     Utility() = delete;
@@ -15,3 +17,5 @@ public:
     static engine::Label* createCustomLabel(const std::string& text, float fontSize, float width,
                                             const engine::Color4B& color);
 };
+
+}  // namespace game

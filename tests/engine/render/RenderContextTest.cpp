@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
-#include "widgets/WidgetFixture.h"
+#include "scene/WidgetFixture.h"
 
 namespace vornik::test {
 namespace {

@@ -1,18 +1,19 @@
-#include "ads/AdPacing.h"
+#include "game/ads/AdPacing.h"
 
 #include <gtest/gtest.h>
 
-#include "ads/PlayTimeMeter.h"
-#include "ads/TrapAd.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/action/Action.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Layer.h"
-#include "platform/NativeManager.h"
+#include "game/ads/PlayTimeMeter.h"
+#include "game/ads/TrapAd.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/PopupHarness.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class AdPacingTest : public PopupTest {

@@ -1,12 +1,13 @@
-#include "ads/PlayTimeMeter.h"
+#include "game/ads/PlayTimeMeter.h"
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/config/AppInfo.h"
 #include "support/GameFixture.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using Format = PlayTimeMeter::EntryFormat;

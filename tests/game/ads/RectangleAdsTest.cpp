@@ -8,14 +8,16 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "ads/ZkFiveManager.h"
-#include "config/AppInfo.h"
 #include "engine/scene/Director.h"
+#include "game/ads/ZkFiveManager.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/NativeManager.h"
 #include "host/HostLog.h"
 #include "host/five/FiveAd.h"
 #include "host/five/FiveAdCustomLayout.h"
-#include "platform/NativeManager.h"
 #include "support/GameFixture.h"
+
+using namespace game;
 
 namespace {
 

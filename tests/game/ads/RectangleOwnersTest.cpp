@@ -2,22 +2,23 @@
 // earlier one comes back when the newer goes, and an owner that leaves by any path takes its
 // place with it.
 
-#include "ads/RectangleOwners.h"
+#include "game/ads/RectangleOwners.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "config/AppInfo.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/config/AppInfo.h"
 #include "support/GameFixture.h"
 #include "support/HostAdScreen.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using Place = NativeManager::RectanglePlace;

@@ -1,4 +1,4 @@
-#include "ads/TrapAd.h"
+#include "game/ads/TrapAd.h"
 
 #include <map>
 
@@ -7,11 +7,12 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/PopupHarness.h"
-#include "platform/NativeManager.h"
-#include "text/Localize.h"
+#include "game/text/Localize.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class TrapAdTest : public PopupTest {

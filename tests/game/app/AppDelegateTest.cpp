@@ -3,17 +3,18 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/AppDelegate.h"
-#include "app/Splash.h"
-#include "app/Top.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/ShellTest.h"
+#include "game/app/Splash.h"
+#include "game/app/Top.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
 #include "support/LoopbackServer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 namespace fs = std::filesystem;

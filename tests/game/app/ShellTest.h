@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "content/StageManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/content/StageManager.h"
 #include "game/play/PopupHarness.h"
 #include "support/GameFixture.h"
 
 namespace vornik::test {
+using namespace ::game;
 
 class ShellTest : public GameTest {
 protected:

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "app/Top.h"
-#include "menus/StageSelect.h"
-#include "play/Play.h"
-#include "play/QuestionLayer.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/ShellTest.h"
+#include "game/app/Top.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/menus/StageSelect.h"
+#include "game/play/Play.h"
+#include "game/play/QuestionLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class TopTest : public ShellTest {

@@ -1,4 +1,4 @@
-#include "config/AppInfo.h"
+#include "game/config/AppInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,15 @@
 #include <fstream>
 #include <thread>
 
-#include "config/ContentValidators.h"
-#include "content/JsonDocument.h"
-#include "content/StageManager.h"
 #include "engine/platform/FileUtils.h"
+#include "game/config/ContentValidators.h"
+#include "game/content/JsonDocument.h"
+#include "game/content/StageManager.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackServer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 constexpr const char* kAppKey = "vornik_test";

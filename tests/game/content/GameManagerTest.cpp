@@ -1,12 +1,13 @@
-#include "content/GameManager.h"
+#include "game/content/GameManager.h"
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/config/AppInfo.h"
 #include "support/GameFixture.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using GameManagerTest = GameTest;

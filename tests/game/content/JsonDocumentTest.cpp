@@ -1,8 +1,10 @@
-#include "content/JsonDocument.h"
+#include "game/content/JsonDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace game;
 
 namespace {
 

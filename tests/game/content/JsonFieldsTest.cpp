@@ -1,10 +1,12 @@
-#include "content/JsonFields.h"
+#include "game/content/JsonFields.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <string_view>
+
+using namespace game;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "content/StageManager.h"
+#include "game/content/StageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "engine/platform/SettingsStore.h"
+#include "game/text/Localize.h"
 #include "support/GameFixture.h"
-#include "text/Localize.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using namespace std::string_view_literals;

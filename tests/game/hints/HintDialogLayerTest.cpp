@@ -1,4 +1,4 @@
-#include "hints/HintDialogLayer.h"
+#include "game/hints/HintDialogLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "game/play/PopupHarness.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class HintDialogLayerTest : public PopupTest {

@@ -1,14 +1,15 @@
-#include "hints/HintLayer.h"
+#include "game/hints/HintLayer.h"
 
 #include <gtest/gtest.h>
 
-#include "content/StageManager.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/content/StageManager.h"
 #include "game/play/PopupHarness.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class HintLayerTest : public PopupTest {

@@ -1,19 +1,20 @@
-#include "hints/QandALayer.h"
+#include "game/hints/QandALayer.h"
 
 #include <gtest/gtest.h>
 
-#include "ads/PlayTimeMeter.h"
-#include "ads/TrapAd.h"
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/ads/PlayTimeMeter.h"
+#include "game/ads/TrapAd.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/PopupHarness.h"
-#include "platform/NativeManager.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class QandALayerTest : public PopupTest {

@@ -1,14 +1,15 @@
-#include "menus/ConfigLayer.h"
+#include "game/menus/ConfigLayer.h"
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
 #include "game/play/PopupHarness.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class ConfigLayerTest : public PopupTest {

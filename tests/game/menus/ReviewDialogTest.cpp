@@ -1,15 +1,16 @@
-#include "menus/ReviewDialog.h"
+#include "game/menus/ReviewDialog.h"
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
 #include "game/play/PopupHarness.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class ReviewDialogTest : public PopupTest {

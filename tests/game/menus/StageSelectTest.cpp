@@ -2,16 +2,17 @@
 
 #include <set>
 
-#include "app/SceneNavigation.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/SceneNavigation.h"
 #include "game/app/ShellTest.h"
-#include "menus/StageSelect.h"
-#include "menus/StageSelectLayer.h"
+#include "game/menus/StageSelect.h"
+#include "game/menus/StageSelectLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class StageSelectTest : public ShellTest {

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "config/AppInfo.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/CustomEvents.h"
+#include "game/platform/HostCallbacks.h"
+#include "game/platform/NativeManager.h"
+#include "game/platform/ReachabilityManager.h"
 #include "host/HostMethods.h"
-#include "platform/CustomEvents.h"
-#include "platform/HostCallbacks.h"
-#include "platform/NativeManager.h"
 #include "support/GameFixture.h"
+
+using namespace game;
 
 namespace {
 

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "content/GameManager.h"
 #include "engine/platform/AudioEngine.h"
-#include "platform/SoundManager.h"
+#include "game/content/GameManager.h"
+#include "game/platform/SoundManager.h"
 #include "support/GameFixture.h"
+
+using namespace game;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // score, the retry that keeps the total, the branching date, the intro card, the profile
 // and the status button beside the review prompt, and the date's ad pacing.
 
-#include "play/DatePlay.h"
+#include "game/play/DatePlay.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,24 +11,25 @@
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
-#include "content/StageManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "menus/ReviewDialog.h"
-#include "play/DateResultLayer.h"
-#include "play/DateRetryLayer.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/content/StageManager.h"
+#include "game/menus/ReviewDialog.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/PopupHarness.h"
-#include "platform/NativeManager.h"
-#include "results/ClearLayer.h"
-#include "results/MissLayer.h"
+#include "game/results/ClearLayer.h"
+#include "game/results/DateResultLayer.h"
+#include "game/results/DateRetryLayer.h"
+#include "game/results/MissLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using engine::Director;

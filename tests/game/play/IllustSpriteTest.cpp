@@ -1,4 +1,4 @@
-#include "play/IllustSprite.h"
+#include "game/play/IllustSprite.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,10 +15,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/play/PopupHarness.h"
-#include "play/QuiloScrollView.h"
+#include "game/play/QuiloScrollView.h"
 #include "support/LoopbackServer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 // The illustration is 1200 x 2000 pixels: it fills the 600-point viewport at zoom 0.5 and

@@ -1,30 +1,31 @@
 // The word-puzzle scene driven headless: slots and tiles, the confirm step, the check, the
 // reset after a retry, progress, screen names and the stored play times.
 
-#include "play/MojiPlay.h"
+#include "game/play/MojiPlay.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
-#include "content/StageManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "hints/HintDialogLayer.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/content/StageManager.h"
+#include "game/hints/HintDialogLayer.h"
 #include "game/play/PopupHarness.h"
-#include "play/QuestionLayer.h"
-#include "results/ClearLayer.h"
-#include "results/MissLayer.h"
-#include "results/NextLayer.h"
-#include "results/RetryLayer.h"
+#include "game/play/QuestionLayer.h"
+#include "game/results/ClearLayer.h"
+#include "game/results/MissLayer.h"
+#include "game/results/NextLayer.h"
+#include "game/results/RetryLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using engine::Director;

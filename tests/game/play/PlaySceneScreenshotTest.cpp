@@ -9,21 +9,22 @@
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/config/AppInfo.h"
+#include "game/play/DatePlay.h"
+#include "game/play/IllustSprite.h"
+#include "game/play/MojiPlay.h"
+#include "game/play/Play.h"
 #include "game/play/PopupHarness.h"
-#include "play/DatePlay.h"
-#include "play/IllustSprite.h"
-#include "play/MojiPlay.h"
-#include "play/Play.h"
-#include "play/QuestionLayer.h"
+#include "game/play/QuestionLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 namespace fs = std::filesystem;

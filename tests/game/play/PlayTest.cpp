@@ -1,4 +1,4 @@
-#include "play/Play.h"
+#include "game/play/Play.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,29 +7,30 @@
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
-#include "content/GameManager.h"
-#include "content/StageManager.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/content/StageManager.h"
+#include "game/hints/HintDialogLayer.h"
+#include "game/hints/HintLayer.h"
+#include "game/hints/QandALayer.h"
+#include "game/menus/ConfigLayer.h"
+#include "game/platform/CustomEvents.h"
+#include "game/play/IllustSprite.h"
 #include "game/play/PopupHarness.h"
-#include "hints/HintDialogLayer.h"
-#include "hints/HintLayer.h"
-#include "hints/QandALayer.h"
-#include "menus/ConfigLayer.h"
-#include "play/IllustSprite.h"
-#include "play/QuestionLayer.h"
-#include "platform/CustomEvents.h"
-#include "results/ClearLayer.h"
-#include "results/MissLayer.h"
-#include "results/NextLayer.h"
-#include "results/RetryLayer.h"
+#include "game/play/QuestionLayer.h"
+#include "game/results/ClearLayer.h"
+#include "game/results/MissLayer.h"
+#include "game/results/NextLayer.h"
+#include "game/results/RetryLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using engine::Director;

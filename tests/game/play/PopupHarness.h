@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
 #include "engine/event/TouchInjector.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -16,12 +15,14 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/TestPng.h"
 #include "host/RecordingHost.h"
-#include "platform/NativeManager.h"
 #include "support/GameFixture.h"
 
 namespace vornik::test {
+using namespace ::game;
 
 inline int intArg(const host::RecordedCall& call, size_t index) { return std::get<int>(call.args.at(index)); }
 inline float floatArg(const host::RecordedCall& call, size_t index) { return std::get<float>(call.args.at(index)); }

@@ -7,22 +7,23 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/TrapAd.h"
-#include "config/AppInfo.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/ads/TrapAd.h"
+#include "game/config/AppInfo.h"
+#include "game/hints/HintLayer.h"
+#include "game/hints/QandALayer.h"
+#include "game/menus/ConfigLayer.h"
+#include "game/menus/ReviewDialog.h"
+#include "game/play/IllustSprite.h"
 #include "game/play/PopupHarness.h"
-#include "hints/HintLayer.h"
-#include "hints/QandALayer.h"
-#include "menus/ConfigLayer.h"
-#include "menus/ReviewDialog.h"
-#include "play/IllustSprite.h"
-#include "play/QuestionLayer.h"
-#include "text/Localize.h"
+#include "game/play/QuestionLayer.h"
+#include "game/text/Localize.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class PopupScreenshotTest : public GameTest {

@@ -1,4 +1,4 @@
-#include "play/QuestionLayer.h"
+#include "game/play/QuestionLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "game/play/PopupHarness.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class QuestionLayerTest : public PopupTest {

@@ -1,4 +1,4 @@
-#include "results/NextLayer.h"
+#include "game/results/NextLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "support/LoopbackServer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using engine::Vec2;

@@ -11,15 +11,16 @@
 #include <string>
 
 #include "engine/render/RenderContext.h"
+#include "game/results/ClearLayer.h"
+#include "game/results/DateResultLayer.h"
+#include "game/results/DateRetryLayer.h"
+#include "game/results/MissLayer.h"
+#include "game/results/NextLayer.h"
 #include "game/results/ResultTestSupport.h"
-#include "play/DateResultLayer.h"
-#include "play/DateRetryLayer.h"
-#include "results/ClearLayer.h"
-#include "results/MissLayer.h"
-#include "results/NextLayer.h"
-#include "results/RetryLayer.h"
+#include "game/results/RetryLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "config/AppInfo.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/platform/AudioEngine.h"
@@ -21,11 +20,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/TestPng.h"
-#include "platform/NativeManager.h"
 #include "support/GameFixture.h"
 
 namespace vornik::test {
+using namespace ::game;
 
 /// Every node under root (root included) that satisfies the predicate, in draw order;
 /// engine-internal helpers (a button's own picture) are left out, as in a tree dump.

@@ -1,4 +1,4 @@
-#include "results/RetryLayer.h"
+#include "game/results/RetryLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,15 @@
 #include <thread>
 #include <vector>
 
-#include "config/AppInfo.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/EditBox.h"
+#include "game/config/AppInfo.h"
+#include "game/platform/CustomEvents.h"
+#include "game/platform/HostCallbacks.h"
 #include "game/results/ResultTestSupport.h"
-#include "platform/CustomEvents.h"
-#include "platform/HostCallbacks.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using engine::Vec2;

@@ -1,5 +1,5 @@
-#include "results/ClearLayer.h"
-#include "results/MissLayer.h"
+#include "game/results/ClearLayer.h"
+#include "game/results/MissLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "content/GameManager.h"
+#include "game/content/GameManager.h"
 #include "game/results/ResultTestSupport.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 // The clear and miss popups are one design with their own sound and pictures.

@@ -4,9 +4,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ShellTest.h"
-#include "story/TextLayer.h"
+#include "game/story/TextLayer.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 // A play scene stand-in: a button over the whole screen under the overlay counts the taps

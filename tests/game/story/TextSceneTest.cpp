@@ -4,10 +4,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ShellTest.h"
-#include "story/StoryPager.h"
-#include "story/TextScene.h"
+#include "game/story/StoryPager.h"
+#include "game/story/TextScene.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 class TextSceneTest : public ShellTest {

@@ -1,10 +1,11 @@
-#include "text/Localize.h"
+#include "game/text/Localize.h"
 
 #include <gtest/gtest.h>
 
 #include "support/GameFixture.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using LocalizeTest = GameTest;

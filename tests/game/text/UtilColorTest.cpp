@@ -1,6 +1,8 @@
-#include "text/UtilColor.h"
+#include "game/text/UtilColor.h"
 
 #include <gtest/gtest.h>
+
+using namespace game;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "text/UtilDate.h"
+#include "game/text/UtilDate.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+
+using namespace game;
 
 namespace {
 

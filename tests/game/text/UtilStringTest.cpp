@@ -1,8 +1,10 @@
-#include "text/UtilString.h"
+#include "game/text/UtilString.h"
 
 #include <gtest/gtest.h>
 
-#include "text/Localize.h"
+#include "game/text/Localize.h"
+
+using namespace game;
 
 namespace {
 

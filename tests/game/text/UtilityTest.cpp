@@ -1,4 +1,4 @@
-#include "text/Utility.h"
+#include "game/text/Utility.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "support/GameFixture.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using UtilityTest = GameTest;

@@ -14,6 +14,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+namespace game {
+
 class PopupSupport {
 public:
     PopupSupport() = delete;
@@ -35,3 +37,5 @@ public:
     /// Runs the callback when the opener assigned one (an unassigned one is logged).
     static void notify(const std::function<void()>& callback, const char* what);
 };
+
+}  // namespace game

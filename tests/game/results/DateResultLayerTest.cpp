@@ -1,4 +1,4 @@
-#include "play/DateResultLayer.h"
+#include "game/results/DateResultLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "game/results/ResultTestSupport.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using engine::Vec2;

@@ -1,4 +1,4 @@
-#include "game/results/PopupSupport.h"
+#include "game/ui/PopupSupport.h"
 
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -9,6 +9,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/platform/SoundManager.h"
 #include "game/text/Localize.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -54,3 +56,5 @@ void PopupSupport::notify(const std::function<void()>& callback, const char* wha
     }
     callback();
 }
+
+}  // namespace game

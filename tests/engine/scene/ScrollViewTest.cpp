@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "widgets/WidgetFixture.h"
+#include "scene/WidgetFixture.h"
 
 namespace vornik::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "play/DateRetryLayer.h"
+#include "game/results/DateRetryLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "game/results/ResultTestSupport.h"
 
 namespace vornik::test {
+using namespace ::game;
 namespace {
 
 using engine::Vec2;

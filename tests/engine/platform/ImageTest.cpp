@@ -10,7 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Sprite.h"
-#include "widgets/WidgetFixture.h"
+#include "scene/WidgetFixture.h"
 
 namespace vornik::test {
 namespace {

@@ -7,6 +7,8 @@
 #include "engine/scene/Layer.h"
 #include "game/content/StageManager.h"
 
+namespace game {
+
 class DateRetryLayer : public engine::Layer {
 public:
     using engine::Layer::init;
@@ -19,3 +21,5 @@ public:
     /// List released; the popup stays (the opener leaves the scene).
     std::function<void()> onList;
 };
+
+}  // namespace game

@@ -1,9 +1,12 @@
-#include "game/play/DateRetryLayer.h"
+#include "game/results/DateRetryLayer.h"
 
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "game/platform/NativeManager.h"
-#include "game/results/PopupSupport.h"
+#include "game/platform/ReachabilityManager.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -47,3 +50,5 @@ bool DateRetryLayer::init(StageManager::kGender gender) {
     PopupSupport::blockTouchesBelow(this);
     return true;
 }
+
+}  // namespace game

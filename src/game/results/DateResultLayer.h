@@ -6,6 +6,8 @@
 #include "engine/scene/Layer.h"
 #include "game/content/StageManager.h"
 
+namespace game {
+
 class DateResultLayer : public engine::Layer {
 public:
     using engine::Layer::init;
@@ -16,3 +18,5 @@ public:
     /// Next released, after rectangle place 3 is hidden; the popup then removes itself.
     std::function<void()> onNext;
 };
+
+}  // namespace game

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
-#include "widgets/WidgetFixture.h"
+#include "scene/WidgetFixture.h"
 
 namespace vornik::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/play/DateResultLayer.h"
+#include "game/results/DateResultLayer.h"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +7,10 @@
 #include "engine/scene/Sprite.h"
 #include "game/ads/RectangleOwners.h"
 #include "game/platform/NativeManager.h"
-#include "game/results/PopupSupport.h"
 #include "game/text/UtilString.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -83,3 +85,5 @@ bool DateResultLayer::init(StageManager::kScore grade, const StageManager::Stage
     PopupSupport::blockTouchesBelow(this);
     return true;
 }
+
+}  // namespace game

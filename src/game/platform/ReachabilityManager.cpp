@@ -1,0 +1,11 @@
+#include "game/platform/ReachabilityManager.h"
+
+#include "host/HostInterface.h"
+
+namespace game {
+
+void ReachabilityManager::checkNetwork() {
+    host::callHost(host::kReachabilityClass, "checkNetwork", "()V", {});
+}
+
+}  // namespace game
