@@ -10,6 +10,7 @@
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 #include "game/text/Utility.h"
+#include "game/ui/Layout.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
@@ -29,10 +30,6 @@ size_t sequenceLength(unsigned char lead) {
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF7) return 4;
     return 1;
-}
-
-Vec2 centreOf(const Node* node) {
-    return Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f);
 }
 
 }  // namespace

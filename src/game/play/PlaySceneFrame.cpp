@@ -45,14 +45,13 @@ namespace {
 constexpr float kRectangleOffset = 20.0f;
 constexpr float kLeaveSeconds = 0.5f;
 constexpr float kStageChangePopSeconds = 0.45f;
-constexpr float kFadeSeconds = 0.5f;
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
 // Takes the place of the scene being left: the pop's fade starts first, the push follows it.
 void pushWithFade(Scene* scene) {
     popSceneWithTransition(kStageChangePopSeconds);
-    pushSceneWithTransition(scene, kFadeSeconds);
+    pushSceneWithTransition(scene);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/ads/RectangleOwners.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/UtilString.h"
+#include "game/ui/Layout.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
@@ -32,10 +33,6 @@ GradeImages imagesFor(StageManager::kScore grade) {
     const int index = std::clamp(static_cast<int>(grade), static_cast<int>(StageManager::Bad),
                                  static_cast<int>(StageManager::Good));
     return kImages[index];
-}
-
-Vec2 centreOf(const Node* node) {
-    return Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f);
 }
 
 }  // namespace
