@@ -56,6 +56,7 @@ SettingsStore::~SettingsStore() {
 bool SettingsStore::open(const std::string& databasePath) {
     close();
     values_.clear();
+    unsaved_.clear();
     if (sqlite3_open_v2(databasePath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         log("SettingsStore: cannot open {}: {}; settings are kept in memory only", databasePath,
             db_ ? sqlite3_errmsg(db_) : "out of memory");
@@ -183,13 +184,21 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void SettingsStore::write(const std::string& key, Value value) {
-    persist(key, value);
+    const Value* current = find(key);
+    if (current != nullptr && *current == value && !unsaved_.contains(key)) {
+        return;  // the database holds this already
+    }
+    if (persist(key, value)) {
+        unsaved_.erase(key);
+    } else {
+        unsaved_.insert(key);
+    }
     values_.insert_or_assign(key, std::move(value));
 }
 
-void SettingsStore::persist(const std::string& key, const Value& value) {
+bool SettingsStore::persist(const std::string& key, const Value& value) {
     if (db_ == nullptr) {
-        return;
+        return true;  // kept in memory only, as open() said
     }
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const bool* b = std::get_if<bool>(&value)) {
@@ -203,21 +212,26 @@ void SettingsStore::persist(const std::string& key, const Value& value) {
         sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::String));
         sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE) {
+    const bool saved = sqlite3_step(upsert_) == SQLITE_DONE;
+    if (!saved) {
         log("SettingsStore: cannot save {}: {}", key, sqlite3_errmsg(db_));
     }
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return saved;
 }
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
-    values_.erase(key);
-    if (db_ == nullptr) {
-        return;
+    const bool held = values_.erase(key) > 0;
+    if (db_ == nullptr || (!held && !unsaved_.contains(key))) {
+        return;  // no row to delete
     }
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(remove_) != SQLITE_DONE) {
+    if (sqlite3_step(remove_) == SQLITE_DONE) {
+        unsaved_.erase(key);
+    } else {
         log("SettingsStore: cannot delete {}: {}", key, sqlite3_errmsg(db_));
+        unsaved_.insert(key);
     }
     sqlite3_reset(remove_);
     sqlite3_clear_bindings(remove_);

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 struct sqlite3;
@@ -13,6 +14,8 @@ namespace engine {
 
 /// Bool, int and string values with defaults. Reads are served from memory; every write is
 /// committed to the database before it returns, so a crash loses nothing that was written.
+/// Writing a key the value it already holds (same type and value) costs no commit, unless an
+/// earlier save of that key failed.
 /// A database that cannot be opened or read is logged and the store works in memory.
 class SettingsStore {
 public:
@@ -49,12 +52,16 @@ private:
     void write(const std::string& key, Value value);
     bool prepareDatabase();
     bool loadValues();
-    void persist(const std::string& key, const Value& value);
+    /// Saves the value in the database; false (logged) when it could not be saved.
+    bool persist(const std::string& key, const Value& value);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, Value> values_;
+    // Keys whose row in the database may differ from the value in memory: a save or a
+    // delete of theirs failed, so the next write of the same value is saved again.
+    std::unordered_set<std::string> unsaved_;
 };
 
 }  // namespace engine

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/platform/TempDirectory.h"
 
@@ -128,6 +132,49 @@ TEST_F(SettingsStoreTest, WritesSurviveTheProcessBeingKilled) {
     }
     EXPECT_EQ(store->getStringForKey("arr_time_measurement"), "3.5");
     EXPECT_TRUE(store->getBoolForKey("FirstBoot"));
+}
+
+// Every commit adds a frame to the write-ahead log: an unchanged value adds none.
+TEST_F(SettingsStoreTest, WritingTheValueAKeyHoldsCommitsNothingButAnotherTypeOrValueDoes) {
+    SettingsStore* store = reopen();
+    store->setIntegerForKey("StageStatus1-1", 1);
+    const auto logBytes = [&] { return std::filesystem::file_size(dbPath + "-wal"); };
+    const auto committed = [&](const std::function<void()>& write) {
+        const auto before = logBytes();
+        write();
+        return logBytes() > before;
+    };
+    EXPECT_FALSE(committed([&] { store->setIntegerForKey("StageStatus1-1", 1); }));
+    EXPECT_TRUE(committed([&] { store->setIntegerForKey("StageStatus1-1", 2); }));
+    EXPECT_TRUE(committed([&] { store->setBoolForKey("StageStatus1-1", true); }));
+    EXPECT_FALSE(committed([&] { store->setBoolForKey("StageStatus1-1", true); }));
+    EXPECT_TRUE(committed([&] { store->setStringForKey("StageStatus1-1", "true"); }));
+    EXPECT_FALSE(committed([&] { store->deleteValueForKey("never-written"); }));
+    EXPECT_TRUE(committed([&] { store->deleteValueForKey("StageStatus1-1"); }));
+    EXPECT_TRUE(committed([&] { store->setStringForKey("StageStatus1-1", "true"); }));
+    EXPECT_EQ(reopen()->getStringForKey("StageStatus1-1"), "true");
+}
+
+// A save that failed (another program holds the database locked) is tried again when the game
+// writes the same value once more, so that value is not lost.
+TEST_F(SettingsStoreTest, AValueWhoseSaveFailedIsSavedWhenWrittenAgain) {
+    SettingsStore* store = reopen();
+    store->setIntegerForKey("StageStatus1-1", 1);
+    store->setIntegerForKey("StageStatus1-2", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setIntegerForKey("StageStatus1-1", 2);
+    store->deleteValueForKey("StageStatus1-2");
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store->setIntegerForKey("StageStatus1-1", 2);
+    store->deleteValueForKey("StageStatus1-2");
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-2", -1), -1);
 }
 
 TEST_F(SettingsStoreTest, UnusableDatabaseIsLoggedAndTheStoreWorksInMemory) {
