@@ -1,13 +1,13 @@
 #include "engine/platform/AudioEngine.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/MixerLibrary.h"
 
 namespace engine {
 
@@ -60,6 +60,7 @@ constexpr int kEffectChannels = 16;
 }  // namespace
 
 struct SdlAudioBackend::Impl {
+    const MixerLibrary* mix = nullptr;
     bool initialisedAudio = false;
     std::unordered_map<std::string, Mix_Chunk*> effects;
     Mix_Music* music = nullptr;
@@ -67,14 +68,14 @@ struct SdlAudioBackend::Impl {
 
     ~Impl() {
         for (auto& entry : effects) {
-            Mix_FreeChunk(entry.second);
+            mix->freeChunk(entry.second);
         }
         releaseMusic();
     }
 
     void releaseMusic() {
         if (music != nullptr) {
-            Mix_FreeMusic(music);
+            mix->freeMusic(music);
             music = nullptr;
         }
         musicPath.clear();
@@ -86,9 +87,9 @@ struct SdlAudioBackend::Impl {
             return it->second;
         }
         const std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-        Mix_Chunk* chunk = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
+        Mix_Chunk* chunk = full.empty() ? nullptr : mix->loadWavRw(SDL_RWFromFile(full.c_str(), "rb"), 1);
         if (chunk == nullptr) {
-            log("Audio: cannot load effect {}: {}", file, full.empty() ? "not found" : Mix_GetError());
+            log("Audio: cannot load effect {}: {}", file, full.empty() ? "not found" : SDL_GetError());
             return nullptr;
         }
         effects.emplace(file, chunk);
@@ -100,12 +101,12 @@ struct SdlAudioBackend::Impl {
             return music;
         }
         const std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-        Mix_Music* loaded = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+        Mix_Music* loaded = full.empty() ? nullptr : mix->loadMusic(full.c_str());
         if (loaded == nullptr) {
-            log("Audio: cannot load music {}: {}", file, full.empty() ? "not found" : Mix_GetError());
+            log("Audio: cannot load music {}: {}", file, full.empty() ? "not found" : SDL_GetError());
             return nullptr;
         }
-        Mix_HaltMusic();
+        mix->haltMusic();
         releaseMusic();
         music = loaded;
         musicPath = file;
@@ -121,25 +122,31 @@ SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
         }
         impl_->initialisedAudio = true;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: cannot open audio ({}); sound is off", Mix_GetError());
+    impl_->mix = MixerLibrary::get();
+    if (impl_->mix == nullptr) {
+        log("Audio: no mixer; sound is off");
         return;
     }
-    Mix_AllocateChannels(kEffectChannels);
+    impl_->mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (impl_->mix->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("Audio: cannot open audio ({}); sound is off", SDL_GetError());
+        return;
+    }
+    impl_->mix->allocateChannels(kEffectChannels);
     open_ = true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    const MixerLibrary* mix = impl_->mix;
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix->haltChannel(-1);
+        mix->haltMusic();
     }
     const bool initialisedAudio = impl_->initialisedAudio;
     impl_.reset();
     if (open_) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix->closeAudio();
+        mix->quit();
     }
     if (initialisedAudio) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -157,7 +164,7 @@ void SdlAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
         return;
     }
     if (Mix_Music* music = impl_->loadMusic(path)) {
-        Mix_PlayMusic(music, loop ? -1 : 1);
+        impl_->mix->playMusic(music, loop ? -1 : 1);
     }
 }
 
@@ -165,14 +172,14 @@ void SdlAudioBackend::stopBackgroundMusic(bool releaseData) {
     if (!open_) {
         return;
     }
-    Mix_HaltMusic();
+    impl_->mix->haltMusic();
     if (releaseData) {
         impl_->releaseMusic();
     }
 }
 
 bool SdlAudioBackend::isBackgroundMusicPlaying() const {
-    return open_ && Mix_PlayingMusic() != 0;
+    return open_ && impl_->mix->playingMusic() != 0;
 }
 
 void SdlAudioBackend::preloadEffect(const std::string& path) {
@@ -190,19 +197,19 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop, float /
         return 0;
     }
     // Channel -1 takes any free channel, so effects started close together overlap.
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = impl_->mix->playChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0) {
         return 0;
     }
-    Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    impl_->mix->volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     const float right = std::clamp((pan + 1.0f) / 2.0f, 0.0f, 1.0f);
-    Mix_SetPanning(channel, static_cast<Uint8>((1.0f - right) * 254.0f), static_cast<Uint8>(right * 254.0f));
+    impl_->mix->setPanning(channel, static_cast<Uint8>((1.0f - right) * 254.0f), static_cast<Uint8>(right * 254.0f));
     return static_cast<unsigned>(channel) + 1;
 }
 
 void SdlAudioBackend::stopAllEffects() {
     if (open_) {
-        Mix_HaltChannel(-1);
+        impl_->mix->haltChannel(-1);
     }
 }
 
