@@ -1,5 +1,6 @@
 // The vornik command line and script contract that tools and tests rely on.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,20 +12,6 @@
 
 namespace e2e {
 namespace {
-
-/// Width and height from a PNG file's header (0, 0 when it is not a PNG).
-std::pair<uint32_t, uint32_t> pngSize(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!in || !std::equal(signature, signature + 8, header)) return {0, 0};
-    auto be32 = [&](int at) {
-        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
-               uint32_t(header[at + 3]);
-    };
-    return {be32(16), be32(20)};
-}
 
 using ContractTest = E2eTest;
 
@@ -176,9 +163,20 @@ TEST_F(ContractTest, ReachesTheTitleAndAnswersDumpShotAndSettings) {
     EXPECT_NE(dump.find("image=\"image/top/btn_start.png\""), std::string::npos) << dump;
     EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
 
-    const auto shot = dir_ / "shots" / "title.png";
-    run("shot " + shot.string());
-    EXPECT_EQ(pngSize(shot), (std::pair<uint32_t, uint32_t>{640, 1136}));
+    const auto shotPath = dir_ / "shots" / "title.png";
+    run("shot " + shotPath.string());
+    const Picture shot = readPicture(shotPath.string());
+    ASSERT_TRUE(shot) << shotPath;
+    EXPECT_EQ(shot->w, 640);
+    EXPECT_EQ(shot->h, 1136);
+    // The shot shows the title's background and its start button where the dump puts them.
+    for (const char* name : {"top/bg.png", "top/btn_start.png"}) {
+        const std::vector<DrawnPicture> drawn = visiblePictures(dump, name);
+        ASSERT_EQ(drawn.size(), 1u) << name;
+        const Picture picture = readPicture(assetsDir() + "/" + drawn[0].image);
+        ASSERT_TRUE(picture) << drawn[0].image;
+        EXPECT_GT(shownShare(*shot, *picture, drawn[0].box), 0.8) << name;
+    }
 
     const std::string settings = run("settings");
     EXPECT_NE(settings.find("FirstBoot=false\n"), std::string::npos) << settings;

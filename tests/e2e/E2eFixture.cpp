@@ -34,22 +34,6 @@ std::string firstStringArgument(const std::string& line) {
     return value;
 }
 
-/// The boxes of the visible nodes whose dump line holds the marker, in draw order.
-std::vector<NodeBox> visibleBoxes(const std::string& dump, const std::string& marker) {
-    std::vector<NodeBox> boxes;
-    std::istringstream lines(dump);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(marker) == std::string::npos || line.find(" visible=1") == std::string::npos) continue;
-        const size_t boxAt = line.find(" box=");
-        NodeBox box;
-        if (boxAt != std::string::npos &&
-            std::sscanf(line.c_str() + boxAt, " box=%f,%f,%f,%f", &box.x, &box.y, &box.w, &box.h) == 4) {
-            boxes.push_back(box);
-        }
-    }
-    return boxes;
-}
-
 /// The member's value, nullptr when the object has none (or is no object).
 rapidjson::Value* findMember(rapidjson::Value& object, const char* name) {
     return object.IsObject() && object.HasMember(name) ? &object[name] : nullptr;

@@ -12,15 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "e2e/Screenshot.h"
 #include "e2e/VornikProcess.h"
 #include "support/LoopbackServer.h"
 
 namespace e2e {
-
-/// A node's world-space bounding box in design points, as `dump` prints it.
-struct NodeBox {
-    float x = 0, y = 0, w = 0, h = 0;
-};
 
 class E2eTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The installed game: cmake --install into a fresh prefix, then the demo played from there.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,9 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
+
+#include "e2e/Screenshot.h"
 
 namespace e2e {
 namespace {
@@ -20,6 +24,33 @@ std::string readFile(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// The script with a `dump` after each `shot`, so that every shot comes with the scene it shows.
+std::string withDumpAfterEachShot(const std::string& script) {
+    std::istringstream lines(script);
+    std::string result;
+    for (std::string line; std::getline(lines, line);) {
+        result += line + "\n";
+        if (line.rfind("shot ", 0) == 0) result += "dump\n";
+    }
+    return result;
+}
+
+/// The dumps among a script's answers, in the order they were printed.
+std::vector<std::string> dumpsIn(const std::string& answers) {
+    std::istringstream lines(answers);
+    std::vector<std::string> dumps;
+    bool inDump = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Scene box=", 0) == 0) {
+            dumps.emplace_back();
+            inDump = true;
+        }
+        if (inDump) dumps.back() += line + "\n";
+        if (line == "end") inDump = false;
+    }
+    return dumps;
 }
 
 class InstallTest : public ::testing::Test {
@@ -62,14 +93,35 @@ TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhe
               std::string::npos)
         << readFile(dir_ / "help.txt");
 
+    // The demo's tour, with each shot's scene dumped beside it.
     const fs::path elsewhere = dir_ / "elsewhere";
-    const int status = runIn(elsewhere, quoted(vornik) + " --headless --data-dir save --script " +
-                                            quoted(fs::path(VORNIK_SOURCE_DIR) / "scripts" / "demo.vks") +
-                                            " > answers.txt 2> log.txt");
+    std::ofstream(elsewhere / "tour.vks")
+        << withDumpAfterEachShot(readFile(fs::path(VORNIK_SOURCE_DIR) / "scripts" / "demo.vks"));
+    const int status = runIn(
+        elsewhere, quoted(vornik) + " --headless --data-dir save --script tour.vks > answers.txt 2> log.txt");
     EXPECT_EQ(status, 0) << readFile(elsewhere / "log.txt");
     EXPECT_TRUE(fs::exists(elsewhere / "save" / "settings.sqlite"));
-    for (const char* shot : {"1-title.png", "2-story.png", "3-question.png", "4-riddle.png", "5-stages.png"}) {
-        EXPECT_GT(fs::file_size(elsewhere / "out" / "demo" / shot), 10000u) << shot;
+
+    // Each shot shows, where its scene puts it, the installed picture that scene is known by.
+    const struct {
+        const char* shot;
+        const char* picture;
+    } shots[] = {
+        {"1-title.png", "top/btn_start.png"},         {"2-story.png", "text/story_01.png"},
+        {"3-question.png", "popup/popup_big_bg.png"}, {"4-riddle.png", "illust/stage_02.png"},
+        {"5-stages.png", "stage/btn_stage.png"},
+    };
+    const std::vector<std::string> dumps = dumpsIn(readFile(elsewhere / "answers.txt"));
+    ASSERT_EQ(dumps.size(), std::size(shots)) << readFile(elsewhere / "answers.txt");
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        SCOPED_TRACE(shots[i].shot);
+        const Picture shot = readPicture((elsewhere / "out" / "demo" / shots[i].shot).string());
+        ASSERT_TRUE(shot);
+        const std::vector<DrawnPicture> drawn = visiblePictures(dumps[i], shots[i].picture);
+        ASSERT_FALSE(drawn.empty()) << dumps[i];
+        const Picture picture = readPicture((prefix / "share/vornik/assets" / drawn.front().image).string());
+        ASSERT_TRUE(picture) << drawn.front().image;
+        EXPECT_GT(shownShare(*shot, *picture, drawn.front().box), 0.8) << drawn.front().image;
     }
     EXPECT_EQ(readFile(elsewhere / "log.txt").find("cannot be opened"), std::string::npos) << readFile(elsewhere / "log.txt");
 }

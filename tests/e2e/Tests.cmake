@@ -3,6 +3,7 @@ vornik_test(e2e_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VornikProcess.cpp
     ${CMAKE_CURRENT_LIST_DIR}/E2eFixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Screenshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ContractTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayFlowTest.cpp
@@ -17,13 +18,16 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp
-  LIBS vornik::engine
+  LIBS vornik::engine SDL2::SDL2 SDL2_image::SDL2_image
   LABELS e2e)
 target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(e2e_tests vornik)
 
 # Installs the build into a temporary prefix and plays the demo from there.
-vornik_test(install_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp LABELS e2e)
+vornik_test(install_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp ${CMAKE_CURRENT_LIST_DIR}/Screenshot.cpp
+  LIBS SDL2::SDL2 SDL2_image::SDL2_image
+  LABELS e2e)
 target_compile_definitions(install_tests PRIVATE
   CMAKE_COMMAND="${CMAKE_COMMAND}" VORNIK_BUILD_DIR="${CMAKE_BINARY_DIR}" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(install_tests vornik)
@@ -31,7 +35,7 @@ add_dependencies(install_tests vornik)
 # The game in a window on a virtual X display; needs Xvfb (labelled so it can be left out).
 vornik_test(windowed_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/VornikProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/E2eFixture.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowedTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/Screenshot.cpp ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowedTest.cpp
   LIBS vornik::engine SDL2::SDL2 SDL2_image::SDL2_image
   LABELS e2e display)
 target_compile_definitions(windowed_tests PRIVATE
