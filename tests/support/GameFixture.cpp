@@ -91,6 +91,11 @@ void GameTest::useDemoStrings(const std::string& languageCode) {
     Localize::reset();
 }
 
+void GameTest::writePicture(const std::string& imageName, const std::string& bytes) {
+    writeFile(std::string(kOverrideFolder) + "/image/" + imageName, bytes);
+    setSearchPaths(writablePath() + kOverrideFolder);
+}
+
 void GameTest::keepAdsAndPromptsAway() {
     AppInfo* info = AppInfo::getInstance();
     info->trapCount = 1000;

@@ -37,6 +37,10 @@ protected:
     /// Back to the staged demo strings files, in the given language.
     void useDemoStrings(const std::string& languageCode = "jp");
 
+    /// Writes the picture file as an image of the base language ("illust/riddle.png"), found
+    /// wherever the staged assets have no picture of that name.
+    void writePicture(const std::string& imageName, const std::string& bytes);
+
     /// Raises the remote counts so that no result ad, interstitial or review prompt comes due
     /// unless a test lowers them again.
     void keepAdsAndPromptsAway();

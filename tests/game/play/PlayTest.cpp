@@ -1,9 +1,7 @@
 #include "game/play/Play.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +22,7 @@
 #include "game/play/IllustSprite.h"
 #include "game/play/PopupHarness.h"
 #include "game/play/QuestionLayer.h"
+#include "game/play/TestPng.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
@@ -36,12 +35,41 @@ namespace {
 using engine::Director;
 using engine::Node;
 
-std::string demoDocument() {
-    std::ifstream in(std::filesystem::path(VORNIK_TEST_ASSETS_DIR) / "remote" / "quilo" / "vornik_demo.json");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// The play scene's own document, on pictures the test writes: riddles 2 (section 2's answer a
+// 60 x 60 box around (300, 200) of the illustration; its story record is named "森の話"), 4 of
+// three sections, 6 and 8; a word puzzle 3; a date 9; stage 5 is only a story.
+const char* kPlayDocument = R"({
+  "data": [
+    {"stageId": 1, "stageName": "はじまり", "text": "a", "illust": "story.png"},
+    {"stageId": 2, "stageName": "森の話", "text": "森へ,行こう", "illust": "story.png"},
+    {"stageId": 3, "stageName": "ことば", "text": "a", "illust": "story.png"},
+    {"stageId": 4, "stageName": "まち", "text": "a", "illust": "story.png"},
+    {"stageId": 5, "stageName": "ひとやすみ", "text": "休もう,まだ先へ", "illust": "story.png"},
+    {"stageId": 6, "stageName": "星", "text": "a", "illust": "story.png"},
+    {"stageId": 8, "stageName": "海", "text": "a", "illust": "story.png"},
+    {"stageId": 9, "stageName": "デート", "text": "a", "illust": "story.png"}],
+  "data_quilo": [
+    {"stageId": 2, "stageName": "森", "illust": "riddle.png", "section": [
+      {"sectionId": 1, "sectionName": "あおいとり", "question": "q", "answer": "a", "answer_x": 600, "answer_y": 900, "answer_w": 60, "answer_h": 60},
+      {"sectionId": 2, "sectionName": "きのこ", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60}]},
+    {"stageId": 4, "stageName": "まち", "illust": "riddle.png", "section": [
+      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
+      {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
+      {"sectionId": 3, "sectionName": "c", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]},
+    {"stageId": 6, "stageName": "星", "illust": "riddle.png", "section": [
+      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]},
+    {"stageId": 8, "stageName": "海", "illust": "riddle.png", "section": [
+      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
+      {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]}],
+  "data_moji": [
+    {"stageId": 3, "stageName": "ことば", "illust": "word.png", "question": "q", "answer": "a", "answerImg": "word.png",
+     "hint": "h", "word": "りんご", "W0": "り", "W1": "ん", "W2": "ご", "W3": "か", "W4": "さ", "W5": "な", "W6": "い",
+     "W7": "す", "W8": "ね", "W9": "こ", "W10": "ま", "W11": "ほ", "W12": "と", "W13": "ぬ"}],
+  "data_date": [
+    {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 1, "section": [
+      {"sectionId": 1, "type": 0, "text_question": "q", "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c",
+       "text_answer_4": "d", "score1": 1, "score2": 0, "score3": 0, "score4": 0}]}],
+  "chara": [{"charaId": 1, "text": "t"}]})";
 
 // The first button in the popup's subtree (the close button of a clear or miss popup).
 engine::Button* firstButton(Node* node) {
@@ -57,7 +85,12 @@ int status(int stage, int section) { return StageManager::getSectionStatus(stage
 class PlayTest : public GameTest {
 protected:
     PlayTest() {
-        installDocument(demoDocument());
+        // Plain pictures of the test's own: the riddle's the size of a full illustration.
+        writePicture("illust/riddle.png", makePng(720, 1080));
+        writePicture("illust/word.png", makePng(300, 300));
+        writePicture("text/story.png", makePng(640, 1136));
+        writePicture("date/date_bg.png", makePng(640, 1136));
+        installDocument(kPlayDocument);
         keepAdsAndPromptsAway();
         AppInfo* info = AppInfo::getInstance();
         info->trapOn = false;
@@ -156,14 +189,7 @@ protected:
     }
 };
 
-// Stage 2 "森" of two sections on the demo's stage_02.png, the answer of section 2 a 60 x 60
-// box around (300, 200) of the picture; its story record is named "森の話".
-const char* kOwnDocument = R"({"data": [{"stageId": 2, "stageName": "森の話", "text": "a", "illust": "story_01.png"}],
-    "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "stage_02.png", "section": [
-        {"sectionId": 1, "sectionName": "あおいとり", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5},
-        {"sectionId": 2, "sectionName": "きのこ", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60}]}]})";
-
-// Play on a document and strings of the test's own.
+// Play with strings of the test's own.
 class PlayOwnDocumentTest : public PlayTest {
 protected:
     PlayOwnDocumentTest() {
@@ -171,7 +197,6 @@ protected:
                        "\";\n\"share_text_clear\" = \"解けた「%s」「%s」\";\n"
                        "\"share_text_miss\" = \"助けて「%s」「%s」\";\n\"share_text_config\" = \"遊んでる「%s」\";\n"
                        "\"review_fivestar_normal\" = \"レビューしてね\";\n");
-        installDocument(kOwnDocument);
     }
 
     // Starts section 2 (no story overlay) and closes its question popup.
@@ -565,7 +590,7 @@ TEST_F(PlayOwnDocumentTest, EachShareSendsItsTextTheLinkAndTheIllustration) {
         ASSERT_EQ(shares.size(), 1u);
         EXPECT_EQ(stringArg(shares[0], 0), c.text + " https://example.invalid/vornik");
         const std::string image = stringArg(shares[0], 1);
-        EXPECT_TRUE(image.ends_with("/illust/stage_02.png")) << image;
+        EXPECT_TRUE(image.ends_with("/illust/riddle.png")) << image;
         EXPECT_TRUE(std::filesystem::exists(image)) << image;
         Director::getInstance()->popScene();
         advanceFrames(1);
@@ -749,8 +774,8 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
 // Content errors ------------------------------------------------------------------------
 
 TEST_F(PlayTest, SectionIdsWithGapsStillRunThroughEverySection) {
-    installDocument(R"({"data": [{"stageId": 2, "stageName": "s", "text": "a", "illust": "story_01.png"}],
-        "data_quilo": [{"stageId": 2, "stageName": "gaps", "illust": "stage_02.png", "section": [
+    installDocument(R"({"data": [{"stageId": 2, "stageName": "s", "text": "a", "illust": "story.png"}],
+        "data_quilo": [{"stageId": 2, "stageName": "gaps", "illust": "riddle.png", "section": [
             {"sectionId": 2, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5},
             {"sectionId": 5, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 10, "answer_y": 10, "answer_w": 5, "answer_h": 5}]}]})");
     Play* play = start(2, 1);  // there is no section 1: the first one in the list starts
