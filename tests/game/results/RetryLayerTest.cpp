@@ -70,6 +70,20 @@ protected:
         AppInfo::getInstance()->answerKey = key;
     }
 
+    // A popup showing the LINE dialog, reached as a player does: the answer button opens the
+    // keyword dialog, whose link opens the LINE dialog in its place.
+    RetryLayer* openLineDialog() {
+        useLine("quilo");
+        RetryLayer* popup = open();
+        tapImage(popup, "result/retry/btn_answer.png");
+        tapImage(popup, "line/input/word_link.png");
+        EXPECT_NE(findByImage(popup, "image/line/friend/dialog.png"), nullptr);
+        outcomes.clear();
+        audio()->clear();
+        host.clear();
+        return popup;
+    }
+
     static engine::EditBox* editBox(engine::Node* root) {
         const auto boxes = findAll(root, [](engine::Node* n) { return dynamic_cast<engine::EditBox*>(n) != nullptr; });
         return boxes.size() == 1 ? static_cast<engine::EditBox*>(boxes.front()) : nullptr;
@@ -175,6 +189,16 @@ protected:
         AppInfo::getInstance()->useAnswerMovieReward = true;
         host.setVideoReady(true);
     }
+
+    // A popup whose reward video is playing: its answer button was tapped and the offer accepted.
+    RetryLayer* openWithVideoPlaying() {
+        RetryLayer* popup = open();
+        tapImage(popup, "result/retry/btn_answer.png");
+        confirmPositive();
+        runFrame();
+        EXPECT_EQ(host.countOf("showVideoReward"), 1u);
+        return popup;
+    }
 };
 
 TEST_F(RetryVideoTest, ConfirmationAsksWithTheLocalisedTextsAndEitherReplyRemovesThePair) {
@@ -252,8 +276,7 @@ TEST_F(RetryVideoTest, AcceptedVideoGrantsTheAnswerOnlyWhenWatchedToTheEnd) {
 }
 
 TEST_F(RetryVideoTest, VideoSuccessHandsTheAnswerToTheMainThreadQueue) {
-    RetryLayer* popup = open();
-    popup->showMovie();
+    openWithVideoPlaying();
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(events::kVideoSuccess);
     EXPECT_TRUE(outcomes.empty());
     EXPECT_EQ(allReplyListeners(), 0u);
@@ -272,16 +295,14 @@ TEST_F(RetryVideoTest, RepliesAfterThePopupIsGoneReachNothing) {
     EXPECT_EQ(host.countOf("showVideoReward"), 0u);
 
     // Removed while the video plays.
-    RetryLayer* second = open();
-    second->showMovie();
+    RetryLayer* second = openWithVideoPlaying();
     second->removeFromParent();
     EXPECT_EQ(allReplyListeners(), 0u);
     adstirSuccess();
     advance(0.1f);
 
     // Removed between the video's success and the main-thread hand-over.
-    RetryLayer* third = open();
-    third->showMovie();
+    RetryLayer* third = openWithVideoPlaying();
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(events::kVideoSuccess);
     third->removeFromParent();
     advance(0.1f);
@@ -417,8 +438,7 @@ TEST_F(RetryLayerTest, LineAndFailedDialogsPlaceTheirButtonsOnThePanel) {
         const char* image;
         Vec2 centre;
     };
-    RetryLayer* popup = open();
-    popup->showLineDialog();
+    RetryLayer* popup = openLineDialog();
     // Panel 560 x 700: from (40, 218) to (600, 918).
     const Case lineCases[] = {
         {"line/friend/dialog.png", {320, 568}},
@@ -460,8 +480,7 @@ TEST_F(RetryLayerTest, LineAndFailedDialogsPlaceTheirButtonsOnThePanel) {
 }
 
 TEST_F(RetryLayerTest, LineDialogOpensTheAccountAndCopiesTheAppNameSilently) {
-    RetryLayer* popup = open();
-    popup->showLineDialog();
+    RetryLayer* popup = openLineDialog();
     EXPECT_EQ(findText(popup, "ヴォルニク").size(), 1u);
     tapImage(popup, "line/friend/btn_line.png");
     tapImage(popup, "line/friend/btn_line_s.png");
