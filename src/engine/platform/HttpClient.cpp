@@ -1,16 +1,14 @@
 #include "engine/platform/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/CurlLibrary.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -99,13 +97,13 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
 }
 
 /// If-None-Match and If-Modified-Since for the validators that can be sent (nullptr for none).
-curl_slist* conditionalHeaders(const HttpValidators& validators) {
+curl_slist* conditionalHeaders(const CurlLibrary& lib, const HttpValidators& validators) {
     curl_slist* headers = nullptr;
     if (isHeaderValue(validators.etag)) {
-        headers = curl_slist_append(headers, ("If-None-Match: " + validators.etag).c_str());
+        headers = lib.slistAppend(headers, ("If-None-Match: " + validators.etag).c_str());
     }
     if (isHeaderValue(validators.lastModified)) {
-        headers = curl_slist_append(headers, ("If-Modified-Since: " + validators.lastModified).c_str());
+        headers = lib.slistAppend(headers, ("If-Modified-Since: " + validators.lastModified).c_str());
     }
     return headers;
 }
@@ -123,13 +121,6 @@ size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
-}
-
-/// The transfer handle of one client, after libcurl's one-time set-up (nullptr when it fails).
-void* initCurl() {
-    static std::once_flag curlInit;
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return curl_easy_init();
 }
 
 HttpResponse failure(std::string error) {
@@ -150,14 +141,16 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() { instanceSlot().destroy(); }
 
 HttpClient::HttpClient()
-    : curl_(initCurl()),
+    : libraryLoad_(std::async(std::launch::async, [] { CurlLibrary::get(); })),
       queue_([this](HttpRequest& request) { complete(request, perform(request)); },
              [](HttpRequest& request) { complete(request, failure(kCancelled)); }) {}
 
 HttpClient::~HttpClient() {
     stopping_ = true;
     queue_.stop();
-    curl_easy_cleanup(curl_);
+    if (curl_ != nullptr) {
+        CurlLibrary::get()->easyCleanup(curl_);
+    }
 }
 
 bool HttpClient::isAllowedUrl(const std::string& url, bool allowFileScheme) {
@@ -186,56 +179,60 @@ void HttpClient::complete(HttpRequest& request, HttpResponse response) {
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
+    const CurlLibrary* lib = CurlLibrary::get();
+    if (lib != nullptr && curl_ == nullptr) {
+        curl_ = lib->easyInit();
+    }
     CURL* curl = curl_;
     if (curl == nullptr) {
         return failure("curl could not be initialised");
     }
-    curl_easy_reset(curl);
+    lib->easyReset(curl);
     HttpResponse response;
     Transfer transfer{&response.body, &response.validators, request.maxBodyBytes, &stopping_};
     char errorText[CURL_ERROR_SIZE] = {};
     const bool isFile = schemeOf(request.url) == "file";
-    curl_slist* headers = isFile ? nullptr : conditionalHeaders(request.validators);
+    curl_slist* headers = isFile ? nullptr : conditionalHeaders(*lib, request.validators);
     const bool conditional = headers != nullptr;
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    lib->easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
+    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+    lib->easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    lib->easySetopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
     // "" offers every encoding this libcurl decodes (gzip, deflate, br, zstd); bodies reach
     // onBodyBytes decoded, so the size cap counts decoded bytes.
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBodyBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib->easySetopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, onBodyBytes);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
     if (!isFile) {
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeaderLine);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+        lib->easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeaderLine);
+        lib->easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
     }
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-    curl_slist_free_all(headers);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    const CURLcode result = lib->easyPerform(curl);
+    lib->easySetopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    lib->slistFreeAll(headers);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
     if (result != CURLE_OK) {
         if (transfer.oversized || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = "body larger than " + std::to_string(request.maxBodyBytes) + " bytes";
         } else if (stopping_) {
             response.error = kCancelled;
         } else {
-            response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+            response.error = errorText[0] != '\0' ? errorText : lib->easyStrerror(result);
         }
         response.body.clear();
         response.validators = {};

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,10 @@ private:
 
     /// Set at shutdown before the worker is joined; the running transfer reads it to abort.
     std::atomic<bool> stopping_ = false;
-    /// The worker's transfer handle, reused from one request to the next.
+    /// libcurl loading on its own thread from the client's creation on; the worker's first
+    /// transfer waits for it if it is not done yet.
+    std::future<void> libraryLoad_;
+    /// The worker's transfer handle, made by its first transfer and reused by the next ones.
     void* curl_ = nullptr;
     /// Declared last: the worker starts once the members it uses are set up.
     WorkQueue<HttpRequest> queue_;

@@ -1,49 +1,26 @@
 #include "engine/platform/MixerLibrary.h"
 
-#include <SDL.h>
-
 #include <optional>
 
-#include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
 
-template <typename Function>
-bool lookUp(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-    return function != nullptr;
-}
-
 std::optional<MixerLibrary> load() {
-    void* library = SDL_LoadObject(VORNIK_SDL2_MIXER_LIBRARY);
-    if (library == nullptr) {
-        log("Audio: {} cannot be loaded: {}", VORNIK_SDL2_MIXER_LIBRARY, SDL_GetError());
-        return std::nullopt;
-    }
-    MixerLibrary mixer{};
-    const bool found = lookUp(library, "Mix_Init", mixer.init) && lookUp(library, "Mix_Quit", mixer.quit) &&
-                       lookUp(library, "Mix_OpenAudio", mixer.openAudio) &&
-                       lookUp(library, "Mix_CloseAudio", mixer.closeAudio) &&
-                       lookUp(library, "Mix_AllocateChannels", mixer.allocateChannels) &&
-                       lookUp(library, "Mix_LoadWAV_RW", mixer.loadWavRw) &&
-                       lookUp(library, "Mix_FreeChunk", mixer.freeChunk) &&
-                       lookUp(library, "Mix_LoadMUS", mixer.loadMusic) &&
-                       lookUp(library, "Mix_FreeMusic", mixer.freeMusic) &&
-                       lookUp(library, "Mix_PlayMusic", mixer.playMusic) &&
-                       lookUp(library, "Mix_HaltMusic", mixer.haltMusic) &&
-                       lookUp(library, "Mix_PlayingMusic", mixer.playingMusic) &&
-                       lookUp(library, "Mix_PlayChannelTimed", mixer.playChannelTimed) &&
-                       lookUp(library, "Mix_HaltChannel", mixer.haltChannel) &&
-                       lookUp(library, "Mix_Volume", mixer.volume) &&
-                       lookUp(library, "Mix_SetPanning", mixer.setPanning);
-    if (!found) {
-        log("Audio: {} lacks a function the game needs: {}", VORNIK_SDL2_MIXER_LIBRARY, SDL_GetError());
-        SDL_UnloadObject(library);
-        return std::nullopt;
-    }
-    return mixer;
+    MixerLibrary m{};
+    const bool loaded = loadLibrary(
+        VORNIK_SDL2_MIXER_LIBRARY, libraryFunction("Mix_Init", m.init), libraryFunction("Mix_Quit", m.quit),
+        libraryFunction("Mix_OpenAudio", m.openAudio), libraryFunction("Mix_CloseAudio", m.closeAudio),
+        libraryFunction("Mix_AllocateChannels", m.allocateChannels), libraryFunction("Mix_LoadWAV_RW", m.loadWavRw),
+        libraryFunction("Mix_FreeChunk", m.freeChunk), libraryFunction("Mix_LoadMUS", m.loadMusic),
+        libraryFunction("Mix_FreeMusic", m.freeMusic), libraryFunction("Mix_PlayMusic", m.playMusic),
+        libraryFunction("Mix_HaltMusic", m.haltMusic), libraryFunction("Mix_PlayingMusic", m.playingMusic),
+        libraryFunction("Mix_PlayChannelTimed", m.playChannelTimed),
+        libraryFunction("Mix_HaltChannel", m.haltChannel), libraryFunction("Mix_Volume", m.volume),
+        libraryFunction("Mix_SetPanning", m.setPanning));
+    return loaded ? std::optional<MixerLibrary>(m) : std::nullopt;
 }
 
 }  // namespace
