@@ -6,10 +6,10 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "game/app/SceneNavigation.h"
-#include "game/app/StageRouter.h"
 #include "game/content/StageManager.h"
-#include "game/play/Play.h"
+#include "game/navigation/SceneFactories.h"
+#include "game/navigation/SceneNavigation.h"
+#include "game/navigation/StageRouter.h"
 
 namespace game {
 
@@ -80,7 +80,7 @@ void DirectStart::openOverTitle() {
         return;
     }
     // A chosen section opens the riddle there; otherwise the stage-opening rule decides.
-    pushSceneWithTransition(request.sectionId != 0 ? Play::createScene(request.stageId, request.sectionId)
+    pushSceneWithTransition(request.sectionId != 0 ? pictureRiddleScene(request.stageId, request.sectionId)
                                                    : sceneForStage(request.stageId));
 }
 

@@ -4,11 +4,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneNavigation.h"
-#include "game/app/Top.h"
 #include "game/config/AppInfo.h"
 #include "game/content/StageManager.h"
 #include "game/content/StorageManager.h"
+#include "game/navigation/SceneFactories.h"
+#include "game/navigation/SceneNavigation.h"
 #include "game/text/Localize.h"
 #include "game/ui/PopupSupport.h"
 
@@ -44,7 +44,7 @@ bool Splash::init() {
 void Splash::onConfigurationLoaded() {
     // Read only now: a successful response has just replaced the content file.
     StageManager::getInstance()->initialize();
-    replaceSceneWithTransition(Top::createScene());
+    replaceSceneWithTransition(titleScene());
 }
 
 std::string Splash::cachePath() {

@@ -7,12 +7,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/DirectStart.h"
-#include "game/app/SceneNavigation.h"
-#include "game/app/StageRouter.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
-#include "game/menus/StageSelect.h"
+#include "game/navigation/SceneFactories.h"
+#include "game/navigation/SceneNavigation.h"
+#include "game/navigation/StageRouter.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
 #include "game/platform/SoundManager.h"
@@ -113,7 +113,7 @@ void Top::addGestureListener() {
 void Top::start() {
     const int stageId = getNotClearStageId();
     if (stageId == 0) {
-        showAsOnlyScene(StageSelect::createScene());
+        showAsOnlyScene(stageListScene());
         return;
     }
     pushSceneWithTransition(sceneForStage(stageId));

@@ -4,10 +4,10 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneNavigation.h"
-#include "game/app/StageRouter.h"
-#include "game/app/Top.h"
 #include "game/menus/StageSelectLayer.h"
+#include "game/navigation/SceneFactories.h"
+#include "game/navigation/SceneNavigation.h"
+#include "game/navigation/StageRouter.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
 #include "game/platform/SoundManager.h"
@@ -46,7 +46,7 @@ bool StageSelect::init() {
     });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 15, area.height - 50);
     background_->addChild(backButton);
-    backAction = [] { showAsOnlyScene(Top::createScene()); };
+    backAction = [] { showAsOnlyScene(titleScene()); };
 
     stageList = StageSelectLayer::create();
     stageList->setPosition(area.width * 0.5f, stageList->getContentSize().height * 0.5f + 100);
@@ -67,7 +67,7 @@ void StageSelect::backView() {
     stageList->runAction(
         engine::MoveTo::create(kSettleSeconds, engine::Vec2(centreX, stageList->getPositionY())));
     backAction = [] {
-        showAsOnlyScene(Top::createScene());
+        showAsOnlyScene(titleScene());
         // Shown as an advertisement on the way out; it grants nothing.
         if (NativeManager::isReadyVideo()) NativeManager::showVideoReward();
     };

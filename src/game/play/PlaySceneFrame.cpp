@@ -11,8 +11,6 @@
 #include "engine/scene/Sprite.h"
 #include "game/ads/AdPacing.h"
 #include "game/ads/RectangleOwners.h"
-#include "game/app/SceneNavigation.h"
-#include "game/app/StageRouter.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
 #include "game/hints/HintDialogLayer.h"
@@ -20,7 +18,9 @@
 #include "game/hints/QandALayer.h"
 #include "game/menus/ConfigLayer.h"
 #include "game/menus/ReviewDialog.h"
-#include "game/menus/StageSelect.h"
+#include "game/navigation/SceneFactories.h"
+#include "game/navigation/SceneNavigation.h"
+#include "game/navigation/StageRouter.h"
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
@@ -31,7 +31,6 @@
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
 #include "game/story/TextLayer.h"
-#include "game/story/TextScene.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 #include "game/ui/PopupSupport.h"
@@ -406,13 +405,13 @@ void PlaySceneFrame::openStage(int stageId) {
 
 void PlaySceneFrame::openStory(int stageId) {
     leave();
-    pushWithFade(TextScene::createScene(stageId));
+    pushWithFade(storyScene(stageId));
 }
 
 void PlaySceneFrame::leaveToStageSelect() {
     leave();
     // The list is reached once: it takes the place of every scene below this one.
-    showAsOnlyScene(StageSelect::createScene(), kLeaveSeconds);
+    showAsOnlyScene(stageListScene(), kLeaveSeconds);
 }
 
 void PlaySceneFrame::leaveToSceneBelow() {

@@ -6,10 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneNavigation.h"
-#include "game/app/StageRouter.h"
-#include "game/app/Top.h"
-#include "game/menus/StageSelect.h"
+#include "game/navigation/SceneFactories.h"
+#include "game/navigation/SceneNavigation.h"
+#include "game/navigation/StageRouter.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/SoundManager.h"
 #include "game/text/Localize.h"
@@ -84,7 +83,7 @@ void TextScene::onPageTapped() {
         // No story under this id (past the last stage, or content that skips it): nothing to
         // store and nothing to chain into, so the player goes back to the list.
         SoundManager::playSe(SoundManager::Tap);
-        showAsOnlyScene(StageSelect::createScene());
+        showAsOnlyScene(stageListScene());
         return;
     }
     if (pager_.turnPage()) finish();
@@ -93,11 +92,11 @@ void TextScene::onPageTapped() {
 void TextScene::finish() {
     StageManager::setSectionStatus(stageId_, 1, StageManager::Cleared);
     if (stageId_ == kEndingToStageSelect) {
-        showAsOnlyScene(StageSelect::createScene());
+        showAsOnlyScene(stageListScene());
         return;
     }
     if (stageId_ == kEndingToTitle) {
-        showAsOnlyScene(Top::createScene());
+        showAsOnlyScene(titleScene());
         return;
     }
     const int next = stageId_ + 1;

@@ -6,10 +6,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneNavigation.h"
 #include "game/app/ShellTest.h"
 #include "game/menus/StageSelect.h"
 #include "game/menus/StageSelectLayer.h"
+#include "game/navigation/SceneNavigation.h"
 
 namespace vornik::test {
 using namespace ::game;

@@ -1,4 +1,4 @@
-#include "game/app/SceneNavigation.h"
+#include "game/navigation/SceneNavigation.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"

@@ -1,11 +1,8 @@
-#include "game/app/StageRouter.h"
+#include "game/navigation/StageRouter.h"
 
 #include "engine/core/Log.h"
 #include "game/content/StageManager.h"
-#include "game/play/DatePlay.h"
-#include "game/play/MojiPlay.h"
-#include "game/play/Play.h"
-#include "game/story/TextScene.h"
+#include "game/navigation/SceneFactories.h"
 
 namespace game {
 
@@ -19,14 +16,14 @@ constexpr int kFirstSection = 1;
 
 engine::Scene* sceneForStage(int stageId) {
     const StageManager::StageData* stage = StageManager::getInstance()->findStage(stageId);
-    if (stage == nullptr) return TextScene::createScene(stageId);
+    if (stage == nullptr) return storyScene(stageId);
     switch (stage->stageType) {
         case kPictureRiddle:
-            return Play::createScene(stageId, kFirstSection);
+            return pictureRiddleScene(stageId, kFirstSection);
         case kWordPuzzle:
-            return MojiPlay::createScene(stageId);
+            return wordPuzzleScene(stageId);
         case kDate:
-            return DatePlay::createScene(stageId);
+            return dateScene(stageId);
         default:
             engine::log("stage {} has the unknown type {}; it opens nothing", stageId, stage->stageType);
             return nullptr;
