@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -43,30 +47,85 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// The image's rows, each led by its filter byte, deflated at the fastest level; empty when
-// zlib fails.
-std::vector<uint8_t> compressedRows(const SDL_Surface& rgba) {
-    const size_t rowBytes = static_cast<size_t>(rgba.w) * kRgbaBytesPerPixel;
+// Rows are compressed in bands, each on a thread of its own, as pigz does: a band is a run of
+// raw deflate blocks that ends on a byte boundary (a sync flush), or ends the stream when it is
+// the last, so the bands one after another make a single zlib stream.
+constexpr int kMaxBands = 4;
+constexpr int kMinRowsPerBand = 64;
+constexpr int kWindowBits = 15;
+constexpr int kMemoryLevel = 8;
+// Room for the sync flush's empty stored block and the bits before it.
+constexpr size_t kFlushBytes = 16;
+// Deflate with a 32 KiB window at the fastest level: the header's check bits make it a
+// multiple of 31.
+constexpr std::array<uint8_t, 2> kZlibHeader{0x78, 0x01};
+
+struct Band {
+    std::vector<uint8_t> bytes;
+    uLong adler = adler32(0L, nullptr, 0);  // of the rows the band took, for the trailer
+    uLong rawBytes = 0;
+    bool ok = false;
+};
+
+Band compressBand(const SDL_Surface& rgba, int firstRow, int endRow, bool last) {
+    Band band;
     z_stream stream{};
-    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return {};
-    std::vector<uint8_t> compressed(deflateBound(&stream, static_cast<uLong>((rowBytes + 1) * rgba.h)));
-    stream.next_out = compressed.data();
-    stream.avail_out = static_cast<uInt>(compressed.size());
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return band;
+    }
+    const size_t rowBytes = static_cast<size_t>(rgba.w) * kRgbaBytesPerPixel;
+    band.rawBytes = static_cast<uLong>((rowBytes + 1) * static_cast<size_t>(endRow - firstRow));
+    band.bytes.resize(deflateBound(&stream, band.rawBytes) + kFlushBytes);
+    stream.next_out = band.bytes.data();
+    stream.avail_out = static_cast<uInt>(band.bytes.size());
     uint8_t filter = kFilterNone;
     const auto* pixels = static_cast<const uint8_t*>(rgba.pixels);
     bool ok = true;
-    for (int y = 0; y < rgba.h && ok; ++y) {
+    for (int y = firstRow; y < endRow && ok; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * rgba.pitch;
+        band.adler = adler32(adler32(band.adler, &filter, 1), row, static_cast<uInt>(rowBytes));
         stream.next_in = &filter;
         stream.avail_in = 1;
         ok = deflate(&stream, Z_NO_FLUSH) == Z_OK;
-        stream.next_in = const_cast<uint8_t*>(pixels + static_cast<size_t>(y) * rgba.pitch);
+        stream.next_in = const_cast<uint8_t*>(row);
         stream.avail_in = static_cast<uInt>(rowBytes);
         ok = ok && deflate(&stream, Z_NO_FLUSH) == Z_OK;
     }
-    ok = ok && deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    compressed.resize(stream.total_out);
+    if (last) {
+        ok = ok && deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    } else {
+        // A flush that filled the buffer may not be complete.
+        ok = ok && deflate(&stream, Z_SYNC_FLUSH) == Z_OK && stream.avail_out > 0;
+    }
+    band.bytes.resize(stream.total_out);
+    band.ok = ok;
     deflateEnd(&stream);
-    return ok ? compressed : std::vector<uint8_t>{};
+    return band;
+}
+
+// The image's rows, each led by its filter byte, as one zlib stream; empty when zlib fails.
+std::vector<uint8_t> compressedRows(const SDL_Surface& rgba) {
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = std::clamp(rgba.h / kMinRowsPerBand, 1, std::min(kMaxBands, threads));
+    const auto rowOf = [&](int band) { return static_cast<int>(static_cast<int64_t>(rgba.h) * band / bands); };
+    std::vector<std::future<Band>> later;
+    for (int band = 1; band < bands; ++band) {
+        later.push_back(std::async(std::launch::async, compressBand, std::cref(rgba), rowOf(band), rowOf(band + 1),
+                                   band == bands - 1));
+    }
+    Band first = compressBand(rgba, 0, rowOf(1), bands == 1);
+    bool ok = first.ok;
+    uLong adler = first.adler;
+    std::vector<uint8_t> stream(kZlibHeader.begin(), kZlibHeader.end());
+    stream.insert(stream.end(), first.bytes.begin(), first.bytes.end());
+    for (std::future<Band>& pending : later) {
+        const Band band = pending.get();
+        ok = ok && band.ok;
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawBytes));
+        stream.insert(stream.end(), band.bytes.begin(), band.bytes.end());
+    }
+    appendBigEndian32(stream, static_cast<uint32_t>(adler));
+    return ok ? stream : std::vector<uint8_t>{};
 }
 
 bool writeFile(const std::vector<uint8_t>& bytes, const std::string& path) {

@@ -1,7 +1,8 @@
 #pragma once
 // Writing pixels as PNG quickly: screenshots are taken after every step of a script, so
-// they are compressed at zlib's fastest level with no row filters. The file is a plain
-// 8-bit RGBA PNG that any decoder reads back to the same pixels.
+// they are compressed at zlib's fastest level with no row filters, bands of rows on up to
+// four threads at once. The file is a plain 8-bit RGBA PNG that any decoder reads back to
+// the same pixels.
 
 #include <string>
 
