@@ -82,6 +82,11 @@ bool SettingsStore::prepareDatabase() {
     if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         return false;
     }
+    // Closing still copies every write into the database file, which then holds everything
+    // on its own; the emptied log file is kept for the next run rather than deleted, which
+    // costs the file system more than the whole copy.
+    int keepLog = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
     return sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", -1,
                               &upsert_, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &remove_, nullptr) == SQLITE_OK;

@@ -155,6 +155,26 @@ TEST_F(SettingsStoreTest, WritingTheValueAKeyHoldsCommitsNothingButAnotherTypeOr
     EXPECT_EQ(reopen()->getStringForKey("StageStatus1-1"), "true");
 }
 
+// A player who copies the settings file of a game that has ended takes every value along,
+// without the log file beside it.
+TEST_F(SettingsStoreTest, AfterClosingTheDatabaseFileAloneHoldsEveryValue) {
+    SettingsStore* store = reopen();
+    for (int section = 1; section <= 20; ++section) {
+        store->setIntegerForKey("StageStatus1-" + std::to_string(section), 2);
+    }
+    store->setStringForKey("arr_time_measurement", "3.5");
+    store->close();
+    const std::string copy = dir / "copied.sqlite";
+    std::filesystem::copy_file(dbPath, copy);
+
+    SettingsStore::resetInstance();
+    store = SettingsStore::getInstance();
+    ASSERT_TRUE(store->open(copy));
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-20"), 2);
+    EXPECT_EQ(store->getStringForKey("arr_time_measurement"), "3.5");
+    EXPECT_EQ(store->allEntries().size(), 21u);
+}
+
 // A save that failed (another program holds the database locked) is tried again when the game
 // writes the same value once more, so that value is not lost.
 TEST_F(SettingsStoreTest, AValueWhoseSaveFailedIsSavedWhenWrittenAgain) {
