@@ -3,10 +3,12 @@
 // letting its size or shape crash the game.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 
 namespace game {
 
@@ -27,8 +29,85 @@ public:
     /// and returns false.
     [[nodiscard]] static bool parseInPlace(std::string& text, rapidjson::Document& document);
 
+    /// The same parse handing each value to the handler as the parser meets it (RapidJSON's
+    /// handler interface), with no tree built. The strings the handler is given point into
+    /// the text. On a refused or unparseable text, or one whose top level is not an object,
+    /// logs "parse error!!" and returns false; the handler may then have seen part of it.
+    template <class Handler>
+    [[nodiscard]] static bool readInPlace(std::string& text, Handler& handler);
+
     /// The text up to its first zero byte, the part of a body that is the document.
     static std::string_view untilFirstZero(std::string_view bytes);
+
+private:
+    /// Hands the parser's events on and stops the parse as soon as an array or object opens
+    /// one level deeper than allowed.
+    template <class Handler>
+    class DepthLimited;
+
+    /// False, logged, for a text over the size limit.
+    static bool acceptsSize(const std::string& text);
+    /// Whether a finished parse gave a document; logs why not.
+    static bool accepted(const rapidjson::ParseResult& result, bool tooDeep, bool rootIsObject);
 };
+
+template <class Handler>
+class JsonDocument::DepthLimited {
+public:
+    explicit DepthLimited(Handler& handler) : handler_(handler) {}
+
+    bool tooDeep() const { return tooDeep_; }
+    bool rootIsObject() const { return rootIsObject_; }
+
+    bool Null() { return handler_.Null(); }
+    bool Bool(bool b) { return handler_.Bool(b); }
+    bool Int(int i) { return handler_.Int(i); }
+    bool Uint(unsigned u) { return handler_.Uint(u); }
+    bool Int64(std::int64_t i) { return handler_.Int64(i); }
+    bool Uint64(std::uint64_t u) { return handler_.Uint64(u); }
+    bool Double(double d) { return handler_.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
+        return handler_.RawNumber(text, length, copy);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return handler_.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return handler_.Key(text, length, copy); }
+    bool StartObject() {
+        rootIsObject_ = rootIsObject_ || depth_ == 0;
+        return enter() && handler_.StartObject();
+    }
+    bool EndObject(rapidjson::SizeType members) {
+        --depth_;
+        return handler_.EndObject(members);
+    }
+    bool StartArray() { return enter() && handler_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --depth_;
+        return handler_.EndArray(elements);
+    }
+
+private:
+    bool enter() {
+        tooDeep_ = ++depth_ > kMaxDepth;
+        return !tooDeep_;
+    }
+
+    Handler& handler_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+    bool rootIsObject_ = false;
+};
+
+template <class Handler>
+bool JsonDocument::readInPlace(std::string& text, Handler& handler) {
+    if (!acceptsSize(text)) return false;
+    DepthLimited<Handler> limited(handler);
+    rapidjson::InsituStringStream stream(text.data());
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result =
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, limited);
+    return accepted(result, limited.tooDeep(), limited.rootIsObject());
+}
 
 }  // namespace game
