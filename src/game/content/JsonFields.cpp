@@ -77,12 +77,16 @@ bool isSafeResourceName(std::string_view name) {
     }
 }
 
+bool acceptsResourceName(std::string_view name, const char* key) {
+    if (isSafeResourceName(name)) return true;
+    engine::log("content: \"{}\" names a path outside the resources ({}); ignored", key, name);
+    return false;
+}
+
 namespace {
 
 std::string checkedResourceName(std::string name, const char* key) {
-    if (isSafeResourceName(name)) return name;
-    engine::log("content: \"{}\" names a path outside the resources ({}); ignored", key, name);
-    return {};
+    return acceptsResourceName(name, key) ? name : std::string();
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ bool readNumber(const rapidjson::Value& object, const char* key, float& value);
 
 /// True for a name that stays inside the resource folders: not absolute, no ".." segment.
 bool isSafeResourceName(std::string_view name);
+/// Like isSafeResourceName for the name read under key; an unsafe name is logged as ignored.
+bool acceptsResourceName(std::string_view name, const char* key);
 /// Like readOptionalString for a name that becomes a resource path; an unsafe name is logged
 /// and treated as missing.
 void readOptionalResourceName(const rapidjson::Value& object, const char* key, std::string& field);

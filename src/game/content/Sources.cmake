@@ -1,4 +1,6 @@
 target_sources(game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ContentReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContentText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonFields.cpp

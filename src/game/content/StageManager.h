@@ -8,6 +8,7 @@
 #include <rapidjson/fwd.h>
 
 #include "engine/core/Types.h"
+#include "game/content/ContentText.h"
 
 namespace game {
 
@@ -21,19 +22,19 @@ public:
 
     struct SectionData {
         int sectionId = 0;
-        std::string sectionName;
-        std::string question;
-        std::string answer;
-        std::string answerImage;
+        ContentText sectionName;
+        ContentText question;
+        ContentText answer;
+        ContentText answerImage;
         std::string illustPath;
-        std::string hint;
+        ContentText hint;
         float answerX = 0.0f;
         float answerY = 0.0f;
         engine::Size answerSize;
         int sectionType = 0;
         std::string charaImage;
-        std::string textQuestion;
-        std::vector<std::string> answers;
+        ContentText textQuestion;
+        std::vector<ContentText> answers;
         std::vector<int> scores;
     };
 
@@ -42,19 +43,22 @@ public:
         int stageType = 0;
         int charaId = -1;
         bool firstOpen = false;
-        std::string profile;
+        ContentText profile;
         kGender gender = 1;
         int age = 0;
         int clearScore = 0;
-        std::string stageName;
-        std::string illust;
+        ContentText stageName;
+        ContentText illust;
         std::string imageDir;
-        std::string question;
-        std::string answer;
-        std::string word;
-        std::vector<std::string> letters;
-        std::string hint;
-        std::string answerImg;
+        ContentText question;
+        ContentText answer;
+        ContentText word;
+        std::vector<ContentText> letters;
+        ContentText hint;
+        ContentText answerImg;
+        /// Every stage shares one group: the document has no group key, and the number must
+        /// stay the same for a stage on every run because cache file names and first-play keys
+        /// carry it.
         int groupId = 0;
         std::vector<SectionData> sections;
         std::vector<SectionData> dateSections;
@@ -66,15 +70,15 @@ public:
     /// A story page set ("data"): the list shows its name, the story scene its pages.
     struct StoryData {
         int stageId = -1;
-        std::string stageName;
+        ContentText stageName;
         /// The pages, separated by commas ("text").
-        std::string text;
-        std::string illust;
+        ContentText text;
+        ContentText illust;
     };
 
     struct CharaData {
         int charaId = -1;
-        std::string text;
+        ContentText text;
     };
 
     static StageManager* getInstance();
@@ -122,14 +126,6 @@ public:
 
 private:
     StageManager() = default;
-    /// Fills the fresh stage record of each kind from its object; image paths go under cacheDir.
-    static void parsePictureStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage);
-    static void parseWordStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage);
-    static void parseDateStage(const rapidjson::Value& object, const std::string& cacheDir, StageData& stage);
-    /// The picture-riddle sections of a stage's section array (sections without a name are dropped).
-    static void parseSectionData(StageData& stage, const rapidjson::Value* elements);
-    /// The date questions of a stage's section array, with the character pictures of charaId.
-    static void parseSectionDateData(const rapidjson::Value* elements, int charaId, std::vector<SectionData>& questions);
 
     /// Where the last record of each id sits in one of the lists. Built on the first look-up
     /// after the list was replaced, grown or shrunk; a record whose id was edited in place

@@ -172,7 +172,7 @@ Label* DatePlay::createQuestionLabel() const {
 
 Label* DatePlay::createChoiceLabel(const WordData& choice) const {
     const auto index = static_cast<size_t>(choice.choiceIndex);
-    const std::string text = index < currentQuestion.answers.size() ? currentQuestion.answers[index] : std::string();
+    const std::string text = index < currentQuestion.answers.size() ? currentQuestion.answers[index].str() : std::string();
     return createTextLabel(text, 27.0f, choice.button->getContentSize().width - 30.0f, kInk, TextHAlignment::LEFT,
                            kMiddleTop);
 }

@@ -54,6 +54,8 @@ constexpr const char* kDocument = R"({
   "chara": [{"charaId": 5, "text": "Aoi's profile"}, {}]
 })";
 
+std::vector<std::string> strings(const std::vector<ContentText>& texts) { return {texts.begin(), texts.end()}; }
+
 class StageManagerTest : public GameTest {
 protected:
     StageManager& stages() { return *StageManager::getInstance(); }
@@ -106,7 +108,7 @@ TEST_F(StageManagerTest, WordPuzzleLettersSkipEmptyKeysInKeyOrder) {
     installDocument(kDocument);
     const StageManager::StageData word = stages().getStageData(3);
     EXPECT_EQ(word.stageType, 1);
-    EXPECT_EQ(word.letters,
+    EXPECT_EQ(strings(word.letters),
               (std::vector<std::string>{"a", "b", "c", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n"}));
     EXPECT_EQ(word.answerImg, "w.png");
     EXPECT_EQ(word.word, "ABC");
@@ -129,7 +131,7 @@ TEST_F(StageManagerTest, DateStagesReadDefaultsAndFourChoices) {
     ASSERT_EQ(date.dateSections.size(), 2u);
     const auto& phone = date.dateSections[0];
     EXPECT_EQ(phone.charaImage, "Common/images/chara/5/phone.png");
-    EXPECT_EQ(phone.answers, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(strings(phone.answers), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(phone.scores, (std::vector<int>{0, 1, 2, 1}));
     EXPECT_EQ(date.dateSections[1].charaImage, "Common/images/chara/5/chara.png");
 
@@ -250,13 +252,13 @@ TEST_F(StageManagerTest, MalformedDocumentsReadAsEmptyOrDefaults) {
     EXPECT_EQ(riddle.sections[0].answerX, 0.0f);
     EXPECT_EQ(riddle.sections[0].answerY, 0.0f);
     EXPECT_EQ(riddle.sections[0].answerSize, engine::Size());
-    EXPECT_EQ(stages().getStageData(2).letters, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(strings(stages().getStageData(2).letters), (std::vector<std::string>{"b"}));
     const StageManager::StageData date = stages().getStageData(3);
     EXPECT_EQ(date.charaId, -1);
     EXPECT_EQ(date.gender, 1);
     ASSERT_EQ(date.dateSections.size(), 1u);
     EXPECT_EQ(date.dateSections[0].charaImage, "Common/images/chara/-1/chara.png");
-    EXPECT_EQ(date.dateSections[0].answers, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(strings(date.dateSections[0].answers), (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ(date.dateSections[0].scores, (std::vector<int>{0, 0, 0, 0}));
 }
 

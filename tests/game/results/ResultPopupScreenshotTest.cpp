@@ -103,8 +103,9 @@ TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
 TEST_F(ResultPopupScreenshotTest, NextWithPictureAndLongAnswer) {
     StageManager::SectionData section;
     section.answerImage = "stage_02_1.png";
-    section.answer = "赤いりんごは草の上にあったね！";
-    for (int i = 0; i < 8; ++i) section.answer += "よく見ると、木の根もとの草むらに小さく描かれていました。";
+    std::string answer = "赤いりんごは草の上にあったね！";
+    for (int i = 0; i < 8; ++i) answer += "よく見ると、木の根もとの草むらに小さく描かれていました。";
+    section.answer = answer;
     shoot(show(NextLayer::create(section)), "next");
 }
 

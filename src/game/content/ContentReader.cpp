@@ -1,0 +1,449 @@
+#include "game/content/ContentReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
+#include <span>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "game/content/JsonFields.h"
+
+namespace game {
+
+namespace {
+
+using StageData = StageManager::StageData;
+
+constexpr int kPictureRiddle = 0;
+constexpr int kWordPuzzle = 1;
+constexpr int kDate = 2;
+constexpr int kDateChoices = 4;
+
+// The keys of each kind of object, in the order the server writes them (any order reads the
+// same, this one reads fastest). A record's fields are numbered by their place in its list.
+
+constexpr std::string_view kDocumentKeys[] = {"data", "data_quilo", "data_moji", "data_date", "chara"};
+enum DocumentKey { kStories, kPictures, kWords, kDates, kCharas };
+
+constexpr std::string_view kStoryKeys[] = {"stageId", "stageName", "text", "illust"};
+enum StoryKey { kStoryId, kStoryName, kStoryText, kStoryIllust };
+
+constexpr std::string_view kCharaKeys[] = {"charaId", "text"};
+enum CharaKey { kCharaId, kCharaText };
+
+constexpr std::string_view kPictureKeys[] = {"stageId", "stageName", "illust", "section"};
+enum PictureKey { kPictureId, kPictureName, kPictureIllust, kPictureSections };
+
+constexpr std::string_view kSectionKeys[] = {"sectionId", "sectionName", "question", "answer", "answer_image",
+                                             "hint", "answer_x", "answer_y", "answer_w", "answer_h"};
+enum SectionKey {
+    kSectionId, kSectionName, kSectionQuestion, kSectionAnswer, kSectionAnswerImage, kSectionHint,
+    kSectionAnswerX, kSectionAnswerY, kSectionAnswerW, kSectionAnswerH
+};
+
+// The letter keys "W0".."W13" come last and in order, so kWordLetter + i is "W<i>".
+constexpr std::string_view kWordKeys[] = {"stageId", "stageName", "illust", "question", "answer", "answerImg",
+                                          "hint", "word", "W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8",
+                                          "W9", "W10", "W11", "W12", "W13"};
+enum WordKey { kWordId, kWordName, kWordIllust, kWordQuestion, kWordAnswer, kWordAnswerImg, kWordHint, kWordWord,
+               kWordLetter };
+
+constexpr std::string_view kDateKeys[] = {"stageId", "charaId", "name", "first_open", "profile",
+                                          "gender", "age", "bg", "clear_score", "section"};
+enum DateKey { kDateId, kDateCharaId, kDateName, kDateFirstOpen, kDateProfile, kDateGender, kDateAge, kDateBg,
+               kDateClearScore, kDateSections };
+
+// The choices come as "text_answer_1".."text_answer_4" and "score1".."score4".
+constexpr std::string_view kQuestionKeys[] = {"sectionId", "type", "text_question", "text_answer_1",
+                                              "text_answer_2", "text_answer_3", "text_answer_4", "score1",
+                                              "score2", "score3", "score4"};
+enum QuestionKey { kQuestionId, kQuestionType, kQuestionText, kQuestionAnswer,
+                   kQuestionScore = kQuestionAnswer + kDateChoices };
+
+std::string stageImagePath(const std::string& cacheDir, const StageData& stage) {
+    return fmt::format("{}/{}_{}", cacheDir, stage.groupId, stage.stageId);
+}
+
+// "<stage image path>_<section>", built in one allocation: a long stage list has tens of
+// thousands of sections.
+std::string sectionImagePath(const std::string& imageDir, int sectionId) {
+    char number[std::numeric_limits<int>::digits10 + 3];
+    const std::string_view digits(number, std::to_chars(number, number + sizeof number, sectionId).ptr);
+    std::string path;
+    path.reserve(imageDir.size() + 1 + digits.size());
+    path.append(imageDir);
+    path.push_back('_');
+    path.append(digits);
+    return path;
+}
+
+std::string charaImagePath(int sectionType, int charaId) {
+    return sectionType == 1 ? fmt::format("Common/images/chara/{}/phone.png", charaId)
+                            : fmt::format("Common/images/chara/{}/chara.png", charaId);
+}
+
+// Clearing a stage opens the one with the next id, and a story page leads to it: a stage
+// whose id has no next one would make that step overflow, so such a record is left out.
+bool leavesRoomForNextStage(int stageId) {
+    if (stageId < std::numeric_limits<int>::max()) return true;
+    engine::log("content: stage id {} leaves no room for a next stage; record ignored", stageId);
+    return false;
+}
+
+bool byKind(const StageData& a, const StageData& b) { return a.stageType < b.stageType; }
+
+template <class Record>
+void appendAll(std::vector<Record>& list, std::vector<Record>& records) {
+    if (list.empty()) {
+        list.swap(records);
+        return;
+    }
+    list.reserve(list.size() + records.size());
+    std::move(records.begin(), records.end(), std::back_inserter(list));
+    records.clear();
+}
+
+}  // namespace
+
+ContentReader::ContentReader(std::string cacheDir, std::shared_ptr<const std::string> document)
+    : cacheDir_(std::move(cacheDir)), document_(std::move(document)) {}
+
+std::span<const std::string_view> ContentReader::keysOf(Frame object) {
+    switch (object) {
+    case Frame::Document: return kDocumentKeys;
+    case Frame::Story: return kStoryKeys;
+    case Frame::Picture: return kPictureKeys;
+    case Frame::Word: return kWordKeys;
+    case Frame::Date: return kDateKeys;
+    case Frame::Chara: return kCharaKeys;
+    case Frame::Section: return kSectionKeys;
+    case Frame::Question: return kQuestionKeys;
+    default: return {};
+    }
+}
+
+bool ContentReader::Key(const char* text, rapidjson::SizeType length, bool) {
+    if (skipping_ > 0) return true;
+    Open& object = open_.back();
+    object.field = -1;
+    // Matched against the keys starting after the last match, so keys in the server's order
+    // cost one comparison each. Only the first member of a name counts.
+    const std::span<const std::string_view> keys = keysOf(object.frame);
+    const std::string_view name(text, length);
+    const std::size_t count = keys.size();
+    for (std::size_t tried = 0, key = object.nextKey; tried < count; ++tried, key = key + 1 == count ? 0 : key + 1) {
+        if (keys[key] != name) continue;
+        object.nextKey = static_cast<std::uint8_t>(key + 1 == count ? 0 : key + 1);
+        const std::uint32_t bit = 1u << key;
+        if ((object.seen & bit) == 0) {
+            object.seen |= bit;
+            object.field = static_cast<int>(key);
+        }
+        break;
+    }
+    return true;
+}
+
+bool ContentReader::scalar(const Scalar& value) {
+    if (skipping_ > 0 || open_.empty()) return true;
+    Open& place = open_.back();
+    if (isList(place.frame)) {
+        beginElement(place.frame, false);
+    } else if (place.field >= 0) {
+        readField(place.frame, place.field, value);
+        place.field = -1;
+    }
+    return true;
+}
+
+bool ContentReader::open(bool object) {
+    if (skipping_ > 0) {
+        ++skipping_;
+        return true;
+    }
+    if (open_.empty()) {
+        if (object) {
+            open_.push_back({Frame::Document});
+        } else {
+            skipping_ = 1;
+        }
+        return true;
+    }
+    Open& place = open_.back();
+    if (isList(place.frame)) {
+        // Every element makes a record, one that is not an object a record of defaults.
+        beginElement(place.frame, object);
+        if (!object) skipping_ = 1;
+        return true;
+    }
+    const int field = std::exchange(place.field, -1);
+    const Frame list = object ? Frame::Document : listUnder(place.frame, field);
+    if (list == Frame::Document) {
+        skipping_ = 1;
+    } else {
+        open_.push_back({list});
+    }
+    return true;
+}
+
+bool ContentReader::close() {
+    if (skipping_ > 0) {
+        --skipping_;
+        return true;
+    }
+    const Frame closed = open_.back().frame;
+    open_.pop_back();
+    if (!isList(closed) && closed != Frame::Document) finish(closed);
+    return true;
+}
+
+bool ContentReader::isList(Frame frame) {
+    switch (frame) {
+    case Frame::Stories:
+    case Frame::Pictures:
+    case Frame::Words:
+    case Frame::Dates:
+    case Frame::Charas:
+    case Frame::PictureSections:
+    case Frame::DateQuestions:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ContentReader::Frame ContentReader::listUnder(Frame object, int field) {
+    if (object == Frame::Document) {
+        switch (field) {
+        case kStories: return Frame::Stories;
+        case kPictures: return Frame::Pictures;
+        case kWords: return Frame::Words;
+        case kDates: return Frame::Dates;
+        case kCharas: return Frame::Charas;
+        default: return Frame::Document;
+        }
+    }
+    if (object == Frame::Picture && field == kPictureSections) return Frame::PictureSections;
+    if (object == Frame::Date && field == kDateSections) return Frame::DateQuestions;
+    return Frame::Document;
+}
+
+void ContentReader::beginElement(Frame list, bool object) {
+    Frame record = Frame::Document;
+    switch (list) {
+    case Frame::Stories:
+        stories_.emplace_back();
+        record = Frame::Story;
+        break;
+    case Frame::Pictures:
+    case Frame::Words:
+    case Frame::Dates: {
+        StageData& stage = stages_.emplace_back();
+        stage.stageType = list == Frame::Pictures ? kPictureRiddle : list == Frame::Words ? kWordPuzzle : kDate;
+        record = list == Frame::Pictures ? Frame::Picture : list == Frame::Words ? Frame::Word : Frame::Date;
+        break;
+    }
+    case Frame::Charas:
+        charas_.emplace_back();
+        record = Frame::Chara;
+        break;
+    case Frame::PictureSections:
+        // A section that is not an object has no name, and sections without one are dropped.
+        if (!object) return;
+        stages_.back().sections.emplace_back();
+        record = Frame::Section;
+        break;
+    case Frame::DateQuestions: {
+        StageManager::SectionData& question = stages_.back().dateSections.emplace_back();
+        question.answers.resize(kDateChoices);
+        question.scores.resize(kDateChoices);
+        record = Frame::Question;
+        break;
+    }
+    default:
+        return;
+    }
+    if (object) {
+        open_.push_back({record});
+    } else {
+        finish(record);
+    }
+}
+
+void ContentReader::finish(Frame record) {
+    switch (record) {
+    case Frame::Story:
+        if (!leavesRoomForNextStage(stories_.back().stageId)) stories_.pop_back();
+        break;
+    case Frame::Picture:
+    case Frame::Word:
+    case Frame::Date:
+        finishStage();
+        break;
+    case Frame::Section: {
+        std::vector<StageManager::SectionData>& sections = stages_.back().sections;
+        if (sections.back().sectionName.empty()) sections.pop_back();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The paths that depend on ids are made once the whole record is read: its fields may come
+// in any order.
+void ContentReader::finishStage() {
+    StageData& stage = stages_.back();
+    stage.imageDir = stageImagePath(cacheDir_, stage);
+    for (StageManager::SectionData& section : stage.sections) {
+        section.illustPath = sectionImagePath(stage.imageDir, section.sectionId);
+    }
+    for (StageManager::SectionData& question : stage.dateSections) {
+        question.charaImage = charaImagePath(question.sectionType, stage.charaId);
+    }
+    if (stage.stageType == kWordPuzzle) {
+        for (std::string_view& letter : letters_) {
+            if (!letter.empty()) stage.letters.emplace_back(document_, letter);
+            letter = {};
+        }
+    }
+    if (!leavesRoomForNextStage(stage.stageId)) stages_.pop_back();
+}
+
+namespace {
+
+void readInt(const ContentReader::Scalar& value, int& field) {
+    if (value.kind == ContentReader::Scalar::Integer) field = value.number;
+}
+
+float readCoordinate(const ContentReader::Scalar& value) {
+    return value.kind == ContentReader::Scalar::Integer ? static_cast<float>(value.number) : 0.0f;
+}
+
+}  // namespace
+
+void ContentReader::readText(const Scalar& value, ContentText& field) const {
+    if (value.kind == Scalar::Text) field = ContentText(document_, value.text);
+}
+
+void ContentReader::readResourceName(const Scalar& value, const char* key, ContentText& field) const {
+    if (value.kind == Scalar::Text && json::acceptsResourceName(value.text, key)) field = ContentText(document_, value.text);
+}
+
+void ContentReader::readField(Frame record, int field, const Scalar& value) {
+    switch (record) {
+    case Frame::Story: readStoryField(stories_.back(), field, value); break;
+    case Frame::Chara: readCharaField(charas_.back(), field, value); break;
+    case Frame::Picture: readPictureField(stages_.back(), field, value); break;
+    case Frame::Word: readWordField(stages_.back(), field, value); break;
+    case Frame::Date: readDateField(stages_.back(), field, value); break;
+    case Frame::Section: readSectionField(stages_.back().sections.back(), field, value); break;
+    case Frame::Question: readQuestionField(stages_.back().dateSections.back(), field, value); break;
+    default: break;
+    }
+}
+
+void ContentReader::readStoryField(StageManager::StoryData& story, int field, const Scalar& value) const {
+    switch (field) {
+    case kStoryId: readInt(value, story.stageId); break;
+    case kStoryName: readText(value, story.stageName); break;
+    case kStoryText: readText(value, story.text); break;
+    case kStoryIllust: readResourceName(value, "illust", story.illust); break;
+    default: break;
+    }
+}
+
+void ContentReader::readCharaField(StageManager::CharaData& chara, int field, const Scalar& value) const {
+    switch (field) {
+    case kCharaId: readInt(value, chara.charaId); break;
+    case kCharaText: readText(value, chara.text); break;
+    default: break;
+    }
+}
+
+void ContentReader::readPictureField(StageData& stage, int field, const Scalar& value) const {
+    switch (field) {
+    case kPictureId: readInt(value, stage.stageId); break;
+    case kPictureName: readText(value, stage.stageName); break;
+    case kPictureIllust: readResourceName(value, "illust", stage.illust); break;
+    default: break;
+    }
+}
+
+void ContentReader::readWordField(StageData& stage, int field, const Scalar& value) {
+    switch (field) {
+    case kWordId: readInt(value, stage.stageId); break;
+    case kWordName: readText(value, stage.stageName); break;
+    case kWordIllust: readResourceName(value, "illust", stage.illust); break;
+    case kWordQuestion: readText(value, stage.question); break;
+    case kWordAnswer: readText(value, stage.answer); break;
+    case kWordAnswerImg: readResourceName(value, "answerImg", stage.answerImg); break;
+    case kWordHint: readText(value, stage.hint); break;
+    case kWordWord: readText(value, stage.word); break;
+    default:
+        if (value.kind == Scalar::Text) letters_[static_cast<std::size_t>(field - kWordLetter)] = value.text;
+        break;
+    }
+}
+
+void ContentReader::readDateField(StageData& stage, int field, const Scalar& value) const {
+    switch (field) {
+    case kDateId: readInt(value, stage.stageId); break;
+    case kDateCharaId: readInt(value, stage.charaId); break;
+    case kDateName: readText(value, stage.stageName); break;
+    case kDateFirstOpen: stage.firstOpen = value.kind == Scalar::Integer && value.number == 1; break;
+    case kDateProfile: readText(value, stage.profile); break;
+    case kDateGender: readInt(value, stage.gender); break;
+    case kDateAge: readInt(value, stage.age); break;
+    case kDateBg: readResourceName(value, "bg", stage.illust); break;
+    case kDateClearScore: readInt(value, stage.clearScore); break;
+    default: break;
+    }
+}
+
+void ContentReader::readSectionField(StageManager::SectionData& section, int field, const Scalar& value) const {
+    switch (field) {
+    case kSectionId: readInt(value, section.sectionId); break;
+    case kSectionName: readText(value, section.sectionName); break;
+    case kSectionQuestion: readText(value, section.question); break;
+    case kSectionAnswer: readText(value, section.answer); break;
+    case kSectionAnswerImage: readResourceName(value, "answer_image", section.answerImage); break;
+    case kSectionHint: readText(value, section.hint); break;
+    case kSectionAnswerX: section.answerX = readCoordinate(value); break;
+    case kSectionAnswerY: section.answerY = readCoordinate(value); break;
+    case kSectionAnswerW: section.answerSize.width = readCoordinate(value); break;
+    case kSectionAnswerH: section.answerSize.height = readCoordinate(value); break;
+    default: break;
+    }
+}
+
+void ContentReader::readQuestionField(StageManager::SectionData& question, int field, const Scalar& value) const {
+    switch (field) {
+    case kQuestionId: readInt(value, question.sectionId); break;
+    case kQuestionType: readInt(value, question.sectionType); break;
+    case kQuestionText: readText(value, question.textQuestion); break;
+    default:
+        if (field < kQuestionScore) {
+            readText(value, question.answers[static_cast<std::size_t>(field - kQuestionAnswer)]);
+        } else {
+            readInt(value, question.scores[static_cast<std::size_t>(field - kQuestionScore)]);
+        }
+        break;
+    }
+}
+
+void ContentReader::appendTo(std::vector<StageManager::StoryData>& stories, std::vector<StageData>& stages,
+                             std::vector<StageManager::CharaData>& charas) {
+    // The kinds come in their own lists; a document that writes them out of order is put
+    // back in kind order, each kind keeping its document order.
+    if (!std::is_sorted(stages_.begin(), stages_.end(), byKind)) std::stable_sort(stages_.begin(), stages_.end(), byKind);
+    appendAll(stories, stories_);
+    appendAll(stages, stages_);
+    appendAll(charas, charas_);
+}
+
+}  // namespace game

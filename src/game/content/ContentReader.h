@@ -1,0 +1,124 @@
+#pragma once
+// Reads the content document's lists of stories, stages and characters straight from the
+// parser's events: each record is filled as its fields arrive, with no document tree built
+// first and walked again.
+
+#include <array>
+#include <memory>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/rapidjson.h>
+
+#include "game/content/StageManager.h"
+
+namespace game {
+
+class ContentReader {
+public:
+    /// Stage image paths go under cacheDir. The records' texts are views into document, the
+    /// text being parsed in place.
+    ContentReader(std::string cacheDir, std::shared_ptr<const std::string> document);
+
+    /// Moves the records read onto the ends of the lists, the stages by kind (picture riddles,
+    /// word puzzles, dates) and each kind in document order. Only for a document the parser
+    /// read to its end: a document that broke off must be dropped whole.
+    void appendTo(std::vector<StageManager::StoryData>& stories, std::vector<StageManager::StageData>& stages,
+                  std::vector<StageManager::CharaData>& charas);
+
+    // The parser's events.
+    bool Null() { return scalar(Scalar{}); }
+    bool Bool(bool) { return scalar(Scalar{}); }
+    bool Int(int number) { return scalar(Scalar::integer(number)); }
+    bool Uint(unsigned number) { return scalar(Scalar::integer(number)); }
+    bool Int64(std::int64_t number) { return scalar(Scalar::integer(number)); }
+    bool Uint64(std::uint64_t number) { return scalar(Scalar::integer(number)); }
+    bool Double(double) { return scalar(Scalar{}); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return scalar(Scalar{}); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return scalar(Scalar::string(std::string_view(text, length)));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool);
+    bool StartObject() { return open(true); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool StartArray() { return open(false); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    /// A value with no children, as far as the records care: an integer in int range, a
+    /// string, or anything else (which reads like a missing field).
+    struct Scalar {
+        enum Kind : std::uint8_t { Other, Integer, Text } kind = Other;
+        int number = 0;
+        std::string_view text;
+
+        template <class Number>
+        static Scalar integer(Number value) {
+            if (!std::in_range<int>(value)) return {};
+            return {Integer, static_cast<int>(value), {}};
+        }
+        static Scalar string(std::string_view value) { return {Text, 0, value}; }
+    };
+
+private:
+    /// What an open object or array holds.
+    enum class Frame : std::uint8_t {
+        Document,
+        Stories, Pictures, Words, Dates, Charas,
+        Story, Picture, Word, Date, Chara,
+        PictureSections, DateQuestions,
+        Section, Question,
+    };
+    struct Open {
+        Frame frame;
+        /// For an object: the keys already met (only the first member of a name counts), the
+        /// key that may come next, and the field the value being read belongs to (-1: none).
+        std::uint32_t seen = 0;
+        std::uint8_t nextKey = 0;
+        int field = -1;
+    };
+
+    static std::span<const std::string_view> keysOf(Frame object);
+    static bool isList(Frame frame);
+    /// The list a field's array value holds; Document for a field whose value is not read.
+    static Frame listUnder(Frame object, int field);
+
+    bool scalar(const Scalar& value);
+    bool open(bool object);
+    bool close();
+    /// Starts the record an element of the list makes (opened when the element is an object,
+    /// otherwise left with its defaults).
+    void beginElement(Frame list, bool object);
+    void finish(Frame record);
+    void finishStage();
+    void readField(Frame record, int field, const Scalar& value);
+    void readStoryField(StageManager::StoryData& story, int field, const Scalar& value) const;
+    void readCharaField(StageManager::CharaData& chara, int field, const Scalar& value) const;
+    void readPictureField(StageManager::StageData& stage, int field, const Scalar& value) const;
+    void readWordField(StageManager::StageData& stage, int field, const Scalar& value);
+    void readDateField(StageManager::StageData& stage, int field, const Scalar& value) const;
+    void readSectionField(StageManager::SectionData& section, int field, const Scalar& value) const;
+    void readQuestionField(StageManager::SectionData& question, int field, const Scalar& value) const;
+    /// Stores a string value in field; any other value keeps the field.
+    void readText(const Scalar& value, ContentText& field) const;
+    /// Like readText for a name that becomes a resource path (read under key); an unsafe name
+    /// is logged and keeps the field.
+    void readResourceName(const Scalar& value, const char* key, ContentText& field) const;
+
+    std::string cacheDir_;
+    std::shared_ptr<const std::string> document_;
+    std::vector<Open> open_;
+    /// Levels open inside a value that is passed over (0: none).
+    int skipping_ = 0;
+
+    std::vector<StageManager::StoryData> stories_;
+    std::vector<StageManager::StageData> stages_;
+    std::vector<StageManager::CharaData> charas_;
+    /// The word puzzle's letters by key, until the record ends.
+    std::array<std::string_view, 14> letters_;
+};
+
+}  // namespace game
