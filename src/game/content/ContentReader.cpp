@@ -331,7 +331,8 @@ void ContentReader::readText(const Scalar& value, ContentText& field) const {
 }
 
 void ContentReader::readResourceName(const Scalar& value, const char* key, ContentText& field) const {
-    if (value.kind == Scalar::Text && json::acceptsResourceName(value.text, key)) field = ContentText(document_, value.text);
+    if (value.kind != Scalar::Text) return;
+    field = json::acceptsResourceName(value.text, key) ? ContentText(document_, value.text) : ContentText();
 }
 
 void ContentReader::readField(Frame record, int field, const Scalar& value) {

@@ -105,7 +105,7 @@ private:
     /// Stores a string value in field; any other value keeps the field.
     void readText(const Scalar& value, ContentText& field) const;
     /// Like readText for a name that becomes a resource path (read under key); an unsafe name
-    /// is logged and keeps the field.
+    /// is logged and reads as "".
     void readResourceName(const Scalar& value, const char* key, ContentText& field) const;
 
     std::string cacheDir_;

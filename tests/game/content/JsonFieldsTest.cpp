@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,57 +9,32 @@ using namespace game;
 
 namespace {
 
-constexpr auto kKeys = std::to_array<std::string_view>({"a", "b", "c"});
-
 rapidjson::Document parsed(const char* text) {
     rapidjson::Document document;
     document.Parse(text);
     return document;
 }
 
-int intOf(const rapidjson::Value* value) { return value == nullptr ? -1 : value->GetInt(); }
-
-TEST(JsonFieldsTest, MembersFindEveryKeyInAnyOrderAndTheFirstOfRepeatedKeys) {
-    const struct {
-        const char* name;
-        const char* text;
-        std::array<int, 3> values;  // -1 for a key the object lacks
-    } cases[] = {
-        {"in order", R"({"a": 1, "b": 2, "c": 3})", {1, 2, 3}},
-        {"reversed", R"({"c": 3, "b": 2, "a": 1})", {1, 2, 3}},
-        {"unknown keys between", R"({"x": 9, "b": 2, "y": 8, "a": 1})", {1, 2, -1}},
-        {"a repeated key reads its first value", R"({"a": 1, "b": 2, "a": 7, "c": 3, "b": 5})", {1, 2, 3}},
-        {"a key with a zero byte is another key", R"({"a\u0000": 4, "ab": 5, "": 6})", {-1, -1, -1}},
-        {"empty object", "{}", {-1, -1, -1}},
-        {"not an object", "[1, 2, 3]", {-1, -1, -1}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const rapidjson::Document document = parsed(c.text);
-        ASSERT_FALSE(document.HasParseError());
-        const json::Members fields(document, kKeys);
-        EXPECT_EQ((std::array<int, 3>{intOf(fields[0]), intOf(fields[1]), intOf(fields[2])}), c.values);
-    }
-}
-
 TEST(JsonFieldsTest, ValueReadsTreatMissingAndMistypedValuesAlike) {
-    const rapidjson::Document document = parsed(R"({"n": 5, "s": "text", "f": 1.5, "bad": "../x.png", "ok": "a/b..c.png"})");
-    const json::Members fields(document, std::to_array<std::string_view>({"n", "s", "f", "bad", "ok", "none"}));
-    int number = 3;
-    json::readOptionalInt(fields[2], number);
-    EXPECT_EQ(number, 3) << "a real number is not an int";
-    json::readOptionalInt(fields[5], number);
-    EXPECT_EQ(number, 3);
-    EXPECT_EQ(json::plainInt(fields[0]), 5);
-    EXPECT_EQ(json::plainInt(fields[1]), 0);
-    EXPECT_EQ(json::requiredString(fields[1]), "text");
-    EXPECT_EQ(json::requiredString(fields[0]), "");
-    std::string name = "default.png";
-    json::readOptionalResourceName(fields[5], "none", name);
-    EXPECT_EQ(name, "default.png");
-    json::readOptionalResourceName(fields[3], "bad", name);
-    EXPECT_EQ(name, "") << "an unsafe name is dropped, not kept as the default";
-    EXPECT_EQ(json::requiredResourceName(fields[4], "ok"), "a/b..c.png");
+    const rapidjson::Document document =
+        parsed(R"({"n": 5, "one": 1, "s": "text", "f": 1.5, "big": 4294967296, "z": "a\u0000b", "n": 6})");
+    ASSERT_FALSE(document.HasParseError());
+    EXPECT_EQ(json::plainInt(document, "n"), 5) << "the first of a repeated key";
+    EXPECT_EQ(json::plainInt(document, "f"), 0) << "a real number is not an int";
+    EXPECT_EQ(json::plainInt(document, "big"), 0);
+    EXPECT_EQ(json::plainInt(document, "s"), 0);
+    EXPECT_EQ(json::plainInt(document, "none"), 0);
+    EXPECT_TRUE(json::isOne(document, "one"));
+    EXPECT_FALSE(json::isOne(document, "n"));
+    EXPECT_EQ(json::requiredString(document, "s"), "text");
+    EXPECT_EQ(json::requiredString(document, "n"), "");
+    EXPECT_EQ(json::requiredString(document, "z"), std::string("a\0b", 3));
+    float value = 7.0f;
+    EXPECT_TRUE(json::readNumber(document, "f", value));
+    EXPECT_FLOAT_EQ(value, 1.5f);
+    EXPECT_FALSE(json::readNumber(document, "s", value));
+    EXPECT_FLOAT_EQ(value, 1.5f);
+    EXPECT_EQ(json::plainInt(parsed("[1]"), "n"), 0) << "not an object";
 }
 
 TEST(JsonFieldsTest, SafeResourceNamesStayInsideTheResources) {

@@ -234,6 +234,8 @@ TEST_F(StageManagerTest, MalformedDocumentsReadAsEmptyOrDefaults) {
               {"sectionId": [], "type": "1", "text_answer_1": 1, "score1": "2", "score2": 1e40}]}]})",
          3},
         {"text after a zero byte", "{\"data_quilo\": [{\"stageId\": 1}]}\0garbage"sv, 1},
+        {"breaks off after whole records", R"({"data": [{"stageId": 1}], "data_quilo": [{"stageId": 2}], )", 0},
+        {"two documents", R"({"data_quilo": [{"stageId": 2}]} {})", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,6 +262,62 @@ TEST_F(StageManagerTest, MalformedDocumentsReadAsEmptyOrDefaults) {
     EXPECT_EQ(date.dateSections[0].charaImage, "Common/images/chara/-1/chara.png");
     EXPECT_EQ(strings(date.dateSections[0].answers), (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ(date.dateSections[0].scores, (std::vector<int>{0, 0, 0, 0}));
+}
+
+// Fields come in any order, with anything between them; only the first member of a name
+// counts, as for every other reader of the document.
+TEST_F(StageManagerTest, FieldsReadTheSameInAnyOrderAndTheFirstOfARepeatedKeyCounts) {
+    installDocument(R"({
+      "data_date": [{"section": [{"type": 1, "sectionId": 2}], "charaId": 7, "stageId": 30}],
+      "data_moji": [{"W2": "c", "W0": "a", "stageId": 20, "W1": "b", "W0": "x"}],
+      "data_quilo": [
+        {"section": [{"answer_h": 4, "hint": "h", "sectionName": "n", "sectionId": 5}], "stageId": 10},
+        {"x": {"stageId": 99, "section": [{"sectionName": "no"}]}, "stageId": 11, "illust": {"a": [1, {"b": 2}]},
+         "stageName": "first", "stageName": "second", "stageId": 12, "stageId\u0000": 13}
+      ],
+      "data_quilo": [{"stageId": 40}],
+      "data": 5,
+      "data": [{"stageId": 50}],
+      "chara": [{"text": "t", "charaId": "7", "charaId": 7}]
+    })");
+    std::vector<int> ids;
+    for (const auto& stage : stages().stageList) ids.push_back(stage.stageId);
+    EXPECT_EQ(ids, (std::vector<int>{10, 11, 20, 30})) << "kinds in their order, a repeated list read once";
+    EXPECT_TRUE(stages().storyList.empty()) << "the first \"data\" is not a list";
+
+    const StageManager::StageData& riddle = stages().stageList[0];
+    ASSERT_EQ(riddle.sections.size(), 1u);
+    EXPECT_EQ(riddle.sections[0].hint, "h");
+    EXPECT_EQ(riddle.sections[0].answerSize, engine::Size(0.0f, 4.0f));
+    EXPECT_EQ(riddle.sections[0].illustPath, cacheDir() + "/0_10_5") << "the id read after the sections";
+
+    const StageManager::StageData& repeated = stages().stageList[1];
+    EXPECT_EQ(repeated.stageName, "first");
+    EXPECT_TRUE(repeated.illust.empty());
+    EXPECT_TRUE(repeated.sections.empty()) << "an unknown key's object is passed over";
+
+    EXPECT_EQ(strings(stages().stageList[2].letters), (std::vector<std::string>{"a", "b", "c"}));
+    const StageManager::StageData& date = stages().stageList[3];
+    ASSERT_EQ(date.dateSections.size(), 1u);
+    EXPECT_EQ(date.dateSections[0].charaImage, "Common/images/chara/7/phone.png");
+    ASSERT_EQ(stages().charaList.size(), 1u);
+    EXPECT_EQ(stages().charaList[0].charaId, -1) << "the first charaId is not an integer";
+}
+
+// A copy of a record keeps its texts however the content changes after it was taken.
+TEST_F(StageManagerTest, CopiesKeepTheirTextsWhenTheContentIsReplaced) {
+    installDocument(kDocument);
+    const StageManager::StageData riddle = stages().getStageData(1);
+    const StageManager::SectionData cup = riddle.getSectionData(1);
+    const StageManager::StageData story = stages().getData(20);
+    const StageManager::StageData date = stages().getStageData(4);
+    installDocument(R"({"data": [{"stageId": 20, "stageName": "Other", "text": "other"}]})");
+    stages().reset();
+    EXPECT_EQ(riddle.stageName, "Kitchen");
+    EXPECT_EQ(cup.question, "Where?");
+    EXPECT_EQ(cup.answerImage, "cup.png");
+    EXPECT_EQ(story.answerImg, "page one,page two");
+    EXPECT_EQ(strings(date.dateSections[1].answers), (std::vector<std::string>{"x", "y", "z", "w"}));
 }
 
 TEST_F(StageManagerTest, DeeplyNestedDocumentIsRefusedWithoutCrashing) {
