@@ -1,6 +1,6 @@
 // Reading the content file of demo-shaped documents (half story, half riddle ids) at 1,000,
-// 10,000 and 45,000 ids against the same in-situ, iterative RapidJSON parse of the same file
-// in the same run (target: at most 1.2x at every size, so loading scales like the parse),
+// 10,000 and 45,000 ids against the same in-situ, iterative RapidJSON parse of the same file,
+// taking turns in the same run (target: at most 1.2x at every size, so loading scales like the parse),
 // with the peak heap per id of each (target: at most 1.5x the bare tree's); and the passes
 // over every id that the stage list and the title's start button make: the story record and
 // the status of each id (target: linear, under 0.5 ms per 1,000 ids), and the first stage
@@ -10,6 +10,7 @@
 
 #include "TimingReporter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -86,33 +87,54 @@ double peakPerId(int ids, Work work) {
     return static_cast<double>(bench::stopHeapCount()) / ids;
 }
 
-std::map<int, double> bareBytesPerId;
-std::map<int, double> loadBytesPerId;
+template <class Work>
+double secondsOf(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
-void BM_BareParse(benchmark::State& state) {
+struct LoadFigures {
+    double bareSeconds = 0.0;
+    double loadSeconds = 0.0;
+    double bareBytesPerId = 0.0;
+    double loadBytesPerId = 0.0;
+};
+std::map<int, LoadFigures> loadFigures;
+
+// The bare parse and the content load take turns in one benchmark (each first every other
+// time), so that both meet the same machine: on a shared machine, runs a few seconds apart
+// differ by more than the gap that is measured. The time reported is the load's.
+void BM_LoadContentAgainstBareParse(benchmark::State& state) {
     const int ids = static_cast<int>(state.range(0));
     LoadedGame& game = LoadedGame::with(ids);
     const std::string path = game.contentPath();
-    for (auto _ : state) bareParse(path);
-    bareBytesPerId[ids] = peakPerId(ids, [&] { bareParse(path); });
-    state.counters["peak_bytes_per_id"] = bareBytesPerId[ids];
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(game.documentBytes()));
-}
-
-void BM_LoadContent(benchmark::State& state) {
-    const int ids = static_cast<int>(state.range(0));
-    LoadedGame& game = LoadedGame::with(ids);
+    StageManager* stages = StageManager::getInstance();
+    LoadFigures figures;
+    bool bareFirst = true;
     for (auto _ : state) {
         // Freeing the previous run's records is not part of a start.
-        state.PauseTiming();
-        StageManager::getInstance()->reset();
-        state.ResumeTiming();
-        StageManager::getInstance()->initialize();
-        benchmark::DoNotOptimize(StageManager::getInstance()->stageList.data());
+        stages->reset();
+        if (bareFirst) figures.bareSeconds += secondsOf([&] { bareParse(path); });
+        const double load = secondsOf([&] {
+            stages->initialize();
+            benchmark::DoNotOptimize(stages->stageList.data());
+        });
+        if (!bareFirst) figures.bareSeconds += secondsOf([&] { bareParse(path); });
+        bareFirst = !bareFirst;
+        figures.loadSeconds += load;
+        state.SetIterationTime(load);
     }
-    StageManager::getInstance()->reset();
-    loadBytesPerId[ids] = peakPerId(ids, loadContent);
-    state.counters["peak_bytes_per_id"] = loadBytesPerId[ids];
+    figures.bareSeconds /= static_cast<double>(state.iterations());
+    figures.loadSeconds /= static_cast<double>(state.iterations());
+    stages->reset();
+    figures.bareBytesPerId = peakPerId(ids, [&] { bareParse(path); });
+    figures.loadBytesPerId = peakPerId(ids, loadContent);
+    loadFigures[ids] = figures;
+    state.counters["bare_ms"] = figures.bareSeconds * 1e3;
+    state.counters["ratio"] = figures.loadSeconds / figures.bareSeconds;
+    state.counters["peak_bytes_per_id"] = figures.loadBytesPerId;
+    state.counters["bare_peak_bytes_per_id"] = figures.bareBytesPerId;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(game.documentBytes()));
 }
 
@@ -153,8 +175,10 @@ void BM_FirstNotClearedStage(benchmark::State& state) {
 
 void registerBenchmarks() {
     for (int ids : kSizes) {
-        benchmark::RegisterBenchmark("BM_BareParse", BM_BareParse)->Arg(ids)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_LoadContent", BM_LoadContent)->Arg(ids)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LoadContentAgainstBareParse", BM_LoadContentAgainstBareParse)
+            ->Arg(ids)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     for (int ids : kPassSizes) {
         benchmark::RegisterBenchmark("BM_StatusPass", BM_StatusPass)->Arg(ids)->Unit(benchmark::kMillisecond);
@@ -173,18 +197,14 @@ int main(int argc, char** argv) {
     const bench::Timings t = bench::runBenchmarks(argc, argv);
     LoadedGame::release();
     for (int ids : kSizes) {
-        const std::string load = named("BM_LoadContent", ids);
-        const std::string bare = named("BM_BareParse", ids);
-        if (t.count(load) && t.count(bare)) {
-            const double r = t.at(load) / t.at(bare);
-            std::printf("content load, %d ids: %.2f ms vs bare in-situ parse %.2f ms = %.2fx (target at most 1.2x: %s)\n",
-                        ids, t.at(load) * 1e3, t.at(bare) * 1e3, r, r <= 1.2 ? "met" : "MISSED");
-        }
-        if (loadBytesPerId.count(ids) && bareBytesPerId.count(ids)) {
-            const double r = loadBytesPerId[ids] / bareBytesPerId[ids];
-            std::printf("  peak heap per id: %.0f B vs bare tree %.0f B = %.2fx (target at most 1.5x: %s)\n",
-                        loadBytesPerId[ids], bareBytesPerId[ids], r, r <= 1.5 ? "met" : "MISSED");
-        }
+        if (!loadFigures.count(ids)) continue;
+        const LoadFigures& f = loadFigures[ids];
+        const double time = f.loadSeconds / f.bareSeconds;
+        std::printf("content load, %d ids: %.2f ms vs bare in-situ parse %.2f ms = %.2fx (target at most 1.2x: %s)\n",
+                    ids, f.loadSeconds * 1e3, f.bareSeconds * 1e3, time, time <= 1.2 ? "met" : "MISSED");
+        const double heap = f.loadBytesPerId / f.bareBytesPerId;
+        std::printf("  peak heap per id: %.0f B vs bare tree %.0f B = %.2fx (target at most 1.5x: %s)\n",
+                    f.loadBytesPerId, f.bareBytesPerId, heap, heap <= 1.5 ? "met" : "MISSED");
     }
     for (int ids : kPassSizes) {
         const std::string pass = named("BM_StatusPass", ids);
