@@ -1,11 +1,16 @@
 #include "engine/platform/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -23,6 +28,47 @@ bool parseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);";
+
+// Flushes a file, or a folder's entries, to the disk.
+bool flushToDisk(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
+}
+
+// A new database is built under a temporary name beside its place without waiting for the disk,
+// then flushed once and linked into place: a first launch waits for two flushes instead of seven
+// (switching an empty file to the write-ahead log alone takes four), and a crash at any moment
+// leaves either no database, built again next time, or a whole one. False when it could not be
+// built this way; the database is then created where it is, as before.
+bool createDatabase(const std::string& databasePath) {
+    FileUtils::getInstance()->removeLeftoverTemporaries(databasePath);
+    std::string temporary = databasePath + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    const std::string setup = std::string("PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;") + kSchema;
+    sqlite3* db = nullptr;
+    bool built = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                 sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Closing folds the log into the file and deletes it.
+    built = sqlite3_close(db) == SQLITE_OK && built;
+    // Another game starting on the same folder may have put its database in place first.
+    built = built && flushToDisk(temporary, O_RDONLY) &&
+            (::link(temporary.c_str(), databasePath.c_str()) == 0 || errno == EEXIST);
+    ::unlink(temporary.c_str());
+    return built && flushToDisk(folderOf(databasePath), O_RDONLY | O_DIRECTORY);
 }
 
 std::string toText(const std::variant<bool, int, std::string>& value) {
@@ -57,6 +103,10 @@ bool SettingsStore::open(const std::string& databasePath) {
     close();
     values_.clear();
     unsaved_.clear();
+    std::error_code missing;
+    if (!std::filesystem::exists(databasePath, missing) && !missing) {
+        createDatabase(databasePath);
+    }
     if (sqlite3_open_v2(databasePath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         log("SettingsStore: cannot open {}: {}; settings are kept in memory only", databasePath,
             db_ ? sqlite3_errmsg(db_) : "out of memory");
@@ -75,11 +125,8 @@ bool SettingsStore::open(const std::string& databasePath) {
 bool SettingsStore::prepareDatabase() {
     // WAL with full sync: each committed write is on disk before the setter returns, and a
     // crash mid-write leaves the previous value intact.
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);";
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + kSchema;
+    if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         return false;
     }
     // Closing still copies every write into the database file, which then holds everything

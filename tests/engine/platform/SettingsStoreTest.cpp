@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -153,6 +156,23 @@ TEST_F(SettingsStoreTest, WritingTheValueAKeyHoldsCommitsNothingButAnotherTypeOr
     EXPECT_TRUE(committed([&] { store->deleteValueForKey("StageStatus1-1"); }));
     EXPECT_TRUE(committed([&] { store->setStringForKey("StageStatus1-1", "true"); }));
     EXPECT_EQ(reopen()->getStringForKey("StageStatus1-1"), "true");
+}
+
+// A first launch killed while it was building the database leaves a temporary beside it; the
+// next launch removes it and builds the database whole.
+TEST_F(SettingsStoreTest, ALeftoverOfAnInterruptedFirstLaunchIsRemovedAndTheDatabaseBuiltAgain) {
+    const std::string leftover = dbPath + ".a1B2c3";
+    std::ofstream(leftover, std::ios::binary) << std::string(100, '\0');
+    SettingsStore* store = reopen();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    store->setBoolForKey("FirstBoot", false);
+    EXPECT_FALSE(reopen()->getBoolForKey("FirstBoot", true));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.sqlite", "settings.sqlite-shm", "settings.sqlite-wal"}));
 }
 
 // A player who copies the settings file of a game that has ended takes every value along,
