@@ -21,6 +21,20 @@ std::unordered_set<Texture2D*>& liveTextures() {
     return *textures;
 }
 
+bool everyPixelOpaque(const SDL_Surface& surface) {
+    if (surface.format->Amask == 0) return true;
+    if (surface.format->BytesPerPixel != 4 || SDL_MUSTLOCK(&surface)) return false;
+    const uint32_t alpha = surface.format->Amask;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
+                                                            static_cast<size_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & alpha) != alpha) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Texture2D::Texture2D() { liveTextures().insert(this); }
@@ -73,6 +87,7 @@ SDL_Texture* Texture2D::getTextureFor(SDL_Renderer* renderer) {
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     textureRenderer_ = renderer;
+    opaque_ = everyPixelOpaque(*surface_);
     return texture_;
 }
 

@@ -39,6 +39,9 @@ public:
     static void releaseTexturesFor(SDL_Renderer* renderer);
     /// Frees the renderer's copy of the pixels; it is made again when next drawn.
     void releaseTexture();
+    /// Whether every pixel of the renderer's copy made last is fully opaque (false before one
+    /// is made): such a copy drawn whole at its own size needs no blending.
+    bool isOpaque() const { return opaque_; }
 
 private:
     Texture2D();
@@ -46,6 +49,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* textureRenderer_ = nullptr;
+    bool opaque_ = false;
 };
 
 /// Textures keyed by resolved path or by URL. Whenever the scene changes the director asks the

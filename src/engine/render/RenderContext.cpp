@@ -233,6 +233,12 @@ void RenderContext::drawTextureRegion(Texture2D* texture, const Rect& sourcePixe
     const SDL_Rect source{static_cast<int>(sourcePixels.origin.x), static_cast<int>(sourcePixels.origin.y),
                           static_cast<int>(sourcePixels.size.width), static_cast<int>(sourcePixels.size.height)};
     const SDL_FRect target = toTarget(worldRect);
+    // Opaque pixels drawn untinted at full opacity and their own size cover what is below
+    // exactly as a copy does, and a copy costs a fraction of blending (a full-screen
+    // background's most of all).
+    const bool copy = texture->isOpaque() && opacity == 255 && tint == Color3B::WHITE &&
+                      target.w == static_cast<float>(source.w) && target.h == static_cast<float>(source.h);
+    SDL_SetTextureBlendMode(sdlTexture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, sdlTexture, &source, &target);
 }
 

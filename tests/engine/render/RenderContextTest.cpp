@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/Image.h"
+#include "engine/platform/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ScrollView.h"
@@ -86,6 +87,56 @@ TEST_F(RenderContextTest, OpacityCascadesAndScrollViewsClipTheirContent) {
     EXPECT_EQ(context->readPixel(399, 599), Color4B::WHITE);
     EXPECT_EQ(context->readPixel(401, 550), black);
     EXPECT_EQ(context->readPixel(350, 601), black);
+}
+
+TEST_F(RenderContextTest, OpaquePicturesCoverWhatIsBelowAndOthersBlendWithIt) {
+    const Color4B blue{0, 0, 200, 255};
+    const Color4B red{220, 0, 0, 255};
+    scene->addChild(engine::LayerColor::create(blue));
+    // A red picture with a see-through corner, the same picture with no hole, and a
+    // half-transparent one.
+    engine::Image* holed = engine::Image::create();
+    ASSERT_TRUE(holed->initWithImageFile(writeSolidPng("holed.png", 40, 40, red)));
+    SDL_Rect corner{0, 0, 10, 10};  // the top-left corner
+    SDL_FillRect(holed->getSurface(), &corner, SDL_MapRGBA(holed->getSurface()->format, 220, 0, 0, 0));
+    engine::Texture2D* holedTexture = engine::Texture2D::createWithImage(holed);
+    const std::string solid = writeSolidPng("solid.png", 40, 40, red);
+    const std::string half = writeSolidPng("half.png", 40, 40, Color4B{220, 0, 0, 128});
+    struct Case {
+        const char* what;
+        engine::Sprite* sprite;
+        uint8_t opacity;
+        float scale;
+        float x;
+    };
+    const Case cases[] = {
+        {"holed, whole, own size", engine::Sprite::createWithTexture(holedTexture), 255, 1.0f, 100},
+        {"holed, scaled", engine::Sprite::createWithTexture(holedTexture), 255, 2.0f, 200},
+        {"solid, own size", engine::Sprite::create(solid), 255, 1.0f, 300},
+        {"solid, half opacity", engine::Sprite::create(solid), 128, 1.0f, 400},
+        {"half-transparent picture", engine::Sprite::create(half), 255, 1.0f, 500},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.sprite, nullptr) << c.what;
+        c.sprite->setPosition(c.x, 600);
+        c.sprite->setOpacity(c.opacity);
+        c.sprite->setScale(c.scale);
+        scene->addChild(c.sprite);
+    }
+    const auto context = render();
+    // The hole's pixels (top left of the sprite) show the background; the rest is red.
+    EXPECT_EQ(context->readPixel(82, 617), blue);
+    EXPECT_EQ(context->readPixel(110, 590), red);
+    EXPECT_EQ(context->readPixel(163, 637), blue);
+    EXPECT_EQ(context->readPixel(220, 580), red);
+    EXPECT_EQ(context->readPixel(300, 600), red);
+    for (const int x : {400, 500}) {
+        const Color4B blended = context->readPixel(x, 600);
+        EXPECT_GT(blended.r, 80) << x;
+        EXPECT_LT(blended.r, 140) << x;
+        EXPECT_GT(blended.b, 70) << x;
+        EXPECT_LT(blended.b, 130) << x;
+    }
 }
 
 /// A 50 x 50 node that counts its draws.
