@@ -62,6 +62,15 @@ add_executable(content_checker ${CMAKE_CURRENT_LIST_DIR}/ContentCheckerMain.cpp)
 target_link_libraries(content_checker PRIVATE content_checking)
 vornik_warnings(content_checker)
 
+# Checks that the layers include only downwards and the game's folders have no include cycle.
+add_library(include_checking STATIC ${CMAKE_CURRENT_LIST_DIR}/IncludeLayers.cpp)
+target_include_directories(include_checking PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(include_checking PUBLIC fmt::fmt)
+vornik_warnings(include_checking)
+add_executable(include_check ${CMAKE_CURRENT_LIST_DIR}/IncludeCheckMain.cpp)
+target_link_libraries(include_check PRIVATE include_checking)
+vornik_warnings(include_check)
+
 if(VORNIK_BUILD_TESTS)
   # Tools are configured before the top level turns testing on, so turn it on here too.
   enable_testing()
@@ -70,10 +79,11 @@ if(VORNIK_BUILD_TESTS)
   add_executable(tools_tests
     ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerCliTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/IncludeLayersTest.cpp
   )
   target_compile_definitions(tools_tests PRIVATE VORNIK_DEMO_DIR="${VORNIK_DEMO_DIR}"
     VORNIK_ASSETS_DIR="${VORNIK_ASSETS_DIR}" VORNIK_SCHEMA_FILE="${PROJECT_SOURCE_DIR}/docs/content.schema.json")
-  target_link_libraries(tools_tests PRIVATE content_checking GTest::gtest_main)
+  target_link_libraries(tools_tests PRIVATE content_checking include_checking GTest::gtest_main)
   # The demo's pictures are staged by the generator; the tests read them.
   add_dependencies(tools_tests demo_assets)
   vornik_warnings(tools_tests)
@@ -84,4 +94,8 @@ if(VORNIK_BUILD_TESTS)
     COMMAND content_checker --assets ${VORNIK_ASSETS_DIR} --art ${VORNIK_DEMO_DIR}/art.json ${VORNIK_DEMO_DIR}/document.json)
   set_tests_properties(content_checker_demo PROPERTIES LABELS tools
     PASS_REGULAR_EXPRESSION "document.json: [0-9]+ stages: .* pictures checked" FAIL_REGULAR_EXPRESSION ": (error|warning): ")
+
+  # The sources themselves: no include against the layers, no cycle among the game's folders.
+  add_test(NAME include_check_sources COMMAND include_check ${PROJECT_SOURCE_DIR}/src)
+  set_tests_properties(include_check_sources PROPERTIES LABELS tools)
 endif()
