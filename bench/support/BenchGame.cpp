@@ -16,8 +16,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "game/app/HostCallbacks.h"
 #include "game/content/StageManager.h"
-#include "game/platform/HostCallbacks.h"
 #include "game/text/Localize.h"
 #include "host/RecordingHost.h"
 

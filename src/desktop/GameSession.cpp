@@ -30,8 +30,8 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
 #include "game/app/DirectStart.h"
+#include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
-#include "game/platform/HostCallbacks.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
 

@@ -9,8 +9,8 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "game/app/HostCallbacks.h"
 #include "game/platform/CustomEvents.h"
-#include "game/platform/HostCallbacks.h"
 #include "host/HostTestSupport.h"
 #include "host/RecordingHost.h"
 

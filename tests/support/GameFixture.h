@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/platform/HostCallbacks.h"
+#include "game/app/HostCallbacks.h"
 #include "host/RecordingHost.h"
 #include "support/AdInvariantChecker.h"
 #include "support/HeadlessFixture.h"

@@ -6,7 +6,7 @@
 #include "game/app/Splash.h"
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 

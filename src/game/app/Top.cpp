@@ -15,7 +15,7 @@
 #include "game/navigation/StageRouter.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
 #include "game/ui/PopupSupport.h"
 

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "engine/platform/SettingsStore.h"
-#include "game/config/AppInfo.h"
 
 namespace game {
 
@@ -67,9 +66,9 @@ bool GameManager::notWriteReview() { return settings().getBoolForKey(kNotWriteRe
 
 void GameManager::haveWriteReview() { settings().setBoolForKey(kNotWriteReviewKey, false); }
 
-bool GameManager::reachedToThreshold() {
+bool GameManager::reachedToThreshold(int reviewCount) {
     const int opportunities = settings().getIntegerForKey(kReachedToThresholdKey, 0) + 1;
-    if (opportunities < AppInfo::getInstance()->reviewCount) {
+    if (opportunities < reviewCount) {
         settings().setIntegerForKey(kReachedToThresholdKey, opportunities);
         return false;
     }

@@ -19,8 +19,9 @@ public:
     static void setPlayed();
     static bool notWriteReview();
     static void haveWriteReview();
-    /// Counts one review-prompt opportunity; true when the prompt is due.
-    static bool reachedToThreshold();
+    /// Counts one review-prompt opportunity; true when the prompt is due, which it is at every
+    /// `reviewCount`-th one (the remote configuration's count; 1 or less: every time).
+    static bool reachedToThreshold(int reviewCount);
     static bool isFirstPlayThisStage(int group, int stage, int section);
     static void setPlayedThisStage(int group, int stage, int section);
     static void addCountOfRightAnswer(int group);

@@ -6,7 +6,7 @@
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
 #include "game/platform/NativeManager.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"

@@ -10,7 +10,7 @@
 #include "game/navigation/StageRouter.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {

@@ -1,6 +1,4 @@
 target_sources(game PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/HostCallbacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReachabilityManager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SoundManager.cpp
 )

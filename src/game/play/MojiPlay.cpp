@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/platform/NativeManager.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 #include "game/text/Utility.h"

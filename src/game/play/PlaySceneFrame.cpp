@@ -24,12 +24,12 @@
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
-#include "game/platform/SoundManager.h"
 #include "game/play/QuestionLayer.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
+#include "game/sound/SoundManager.h"
 #include "game/story/TextLayer.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
@@ -128,7 +128,7 @@ void PlaySceneFrame::openQuestion(bool first) {
 void PlaySceneFrame::openText(bool first) { addPopup(TextLayer::create(stageData.stageId, sectionId(), first)); }
 
 void PlaySceneFrame::checkReviewPrompt() {
-    if (GameManager::notWriteReview() && GameManager::reachedToThreshold()) {
+    if (GameManager::notWriteReview() && GameManager::reachedToThreshold(AppInfo::getInstance()->reviewCount)) {
         showReviewDialog(Localize::getString("review_fivestar_normal"), {}, false);
     }
 }

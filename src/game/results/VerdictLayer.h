@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 

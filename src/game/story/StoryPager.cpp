@@ -4,7 +4,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 #include "game/text/Utility.h"

@@ -10,7 +10,7 @@
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"
 #include "game/platform/NativeManager.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
 
 namespace game {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/SettingsStore.h"
-#include "game/config/AppInfo.h"
 #include "support/GameFixture.h"
 
 namespace vornik::test {
@@ -68,9 +67,8 @@ TEST_F(GameManagerTest, ReviewPromptIsDueEveryReviewCountOpportunities) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reviewCount);
         settings().setIntegerForKey("reachedToThreshold", 0);
-        AppInfo::getInstance()->reviewCount = c.reviewCount;
         for (size_t i = 0; i < c.answers.size(); ++i) {
-            EXPECT_EQ(GameManager::reachedToThreshold(), c.answers[i]) << "call " << i + 1;
+            EXPECT_EQ(GameManager::reachedToThreshold(c.reviewCount), c.answers[i]) << "call " << i + 1;
             EXPECT_EQ(settings().getIntegerForKey("reachedToThreshold"), c.stored[i]) << "call " << i + 1;
         }
     }

@@ -6,9 +6,9 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
 #include "game/platform/CustomEvents.h"
-#include "game/platform/HostCallbacks.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
 #include "host/HostMethods.h"

@@ -8,9 +8,9 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/EditBox.h"
+#include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
 #include "game/platform/CustomEvents.h"
-#include "game/platform/HostCallbacks.h"
 #include "game/results/ResultTestSupport.h"
 
 namespace vornik::test {

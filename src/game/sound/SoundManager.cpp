@@ -1,4 +1,4 @@
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "game/platform/HostCallbacks.h"
+#include "game/app/HostCallbacks.h"
 
 #include <string>
 

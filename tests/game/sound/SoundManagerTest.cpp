@@ -6,7 +6,7 @@
 
 #include "engine/platform/AudioEngine.h"
 #include "game/content/GameManager.h"
-#include "game/platform/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "support/GameFixture.h"
 
 using namespace game;
