@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/render/RenderContext.h"
+#include "engine/scene/EditBox.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/DateResultLayer.h"
 #include "game/results/DateRetryLayer.h"
@@ -72,6 +73,14 @@ protected:
         std::cout << "screenshot: " << file.string() << "\n";
     }
 
+    /// Taps the button made from the image (below the image folder) and lets a frame pass.
+    void tapImage(engine::Node* root, const std::string& image) {
+        engine::Button* button = findButton(root, "image/" + image);
+        ASSERT_NE(button, nullptr) << image;
+        tap(worldCentre(button));
+        advanceFrames(1);
+    }
+
     std::unique_ptr<engine::RenderContext> context_;
     engine::Scene* scene_ = nullptr;
 };
@@ -83,20 +92,29 @@ TEST_F(ResultPopupScreenshotTest, ClearAndMiss) {
     shoot(show(MissLayer::create()), "miss");
 }
 
+// The dialogs open as a player who has not entered the LINE keyword yet opens them: the
+// answer button brings the keyword dialog, a wrong keyword the failed dialog, and the keyword
+// dialog's link the LINE dialog.
 TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
-    auto* retry = static_cast<RetryLayer*>(show(RetryLayer::create()));
+    AppInfo::getInstance()->useLineAt = true;
+    AppInfo::getInstance()->answerKey = "vornik";
+    engine::Node* retry = show(RetryLayer::create());
     shoot(retry, "retry");
-    retry->showKeyInputDialog();
-    advanceFrames(1);
+    tapImage(retry, "result/retry/btn_answer.png");
     shoot(retry, "retry_keyword");
-    retry->showFailedDialog();
-    advanceFrames(1);
+    const auto boxes = findAll(retry, [](engine::Node* n) { return dynamic_cast<engine::EditBox*>(n) != nullptr; });
+    ASSERT_EQ(boxes.size(), 1u);
+    auto* keyword = static_cast<engine::EditBox*>(boxes.front());
+    tap(worldCentre(keyword));
+    keyword->insertText("wrong");
+    keyword->endEditing();
+    tapImage(retry, "line/input/btn_completed.png");
     shoot(retry, "retry_keyword_failed");
     retry->removeFromParent();
     // The LINE dialog replaces the keyword dialog, so it is shot on a popup of its own.
-    auto* line = static_cast<RetryLayer*>(show(RetryLayer::create()));
-    line->showLineDialog();
-    advanceFrames(1);
+    engine::Node* line = show(RetryLayer::create());
+    tapImage(line, "result/retry/btn_answer.png");
+    tapImage(line, "line/input/word_link.png");
     shoot(line, "retry_line");
 }
 
