@@ -373,8 +373,15 @@ TEST_F(PlayTest, RetentionIsReportedOncePerThreshold) {
     Play* play = start(2, 1);
     play->openClear();
     closeVerdict("ClearLayer");  // one cleared section
+    tapNext();
+    advanceFrames(1);
     // The answer shared after a miss leads to the next popup without a new clear.
-    play->openNext();
+    play->openMiss();
+    closeVerdict("MissLayer");
+    tapAnswer();
+    host.replyConfirm(true);
+    advanceFrames(2);
+    ASSERT_NE(findByClass("NextLayer"), nullptr);
     const auto reports = host.callsOf("sendRetention");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(stringArg(reports[0], 0), "1clear");
@@ -688,11 +695,17 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
 }
 
 TEST_F(PlayHintTest, ACompletedVideoUnlocksTheHintAndAFailedOneDoesNot) {
+    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();  // the free hints are used up
     AppInfo::getInstance()->useHintMovieReward = true;
+    host.setVideoReady(true);
     Play* play = start(2, 1);
     for (bool success : {false, true}) {
         SCOPED_TRACE(success);
-        play->showMovie();
+        // The offer's see-hint button, then yes to the video.
+        takeHint(play);
+        host.replyConfirm(true);
+        advanceFrames(2);
+        ASSERT_EQ(host.countOf("showVideoReward"), success ? 2u : 1u);
         host.replyVideo(success);
         advanceFrames(2);
         EXPECT_EQ(listeners(events::kVideoSuccess) + listeners(events::kVideoFailed), 0u);
