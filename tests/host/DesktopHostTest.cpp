@@ -14,6 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TreeDump.h"
+#include "game/ads/RectangleAds.h"
 #include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
 #include "game/platform/CustomEvents.h"
@@ -308,7 +309,7 @@ TEST_F(DesktopHostTest, ScreenshotOfARectangleAndAConfirmationOverAScene) {
     AppInfo* info = AppInfo::getInstance();
     info->rectangleOn = true;
     info->adNetworkTable = {0};
-    NativeManager::showRectangle(NativeManager::Results, 20.0f);
+    RectangleAds::showRectangle(NativeManager::Results, 20.0f);
     NativeManager::confirmMessage("Watch a video to see the answer?", "Watch", "Not now");
     hosttest::runFrames();
     director->drawScene();

@@ -6,7 +6,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "game/ads/RectangleOwners.h"
-#include "game/app/GameScenes.h"
+#include "game/app/GameWiring.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
@@ -29,7 +29,7 @@ GameTest::GameTest() : savedConfigBaseUrl_(AppInfo::getConfigBaseUrl()) {
     if (std::filesystem::is_directory(VORNIK_TEST_ASSETS_DIR)) files->setResourceRoot(VORNIK_TEST_ASSETS_DIR);
     setSearchPaths("");
     resetGameState();
-    registerGameScenes();
+    wireGame();
 }
 
 GameTest::~GameTest() {

@@ -1,9 +1,7 @@
-// Rectangle ads and the footer banner: which network serves a place, and the calls that
-// keep exactly one rectangle per place on screen.
+#include "game/ads/RectangleAds.h"
 
 #include "game/ads/ZkFiveManager.h"
 #include "game/config/AppInfo.h"
-#include "game/platform/NativeManager.h"
 
 namespace game {
 
@@ -16,61 +14,55 @@ constexpr int kAdGeneration = 2;
 
 }  // namespace
 
-void NativeManager::showBanner() { callActivity("showFooterBanner", "()V"); }
-
-void NativeManager::hideBanner() { callActivity("hideFooterBanner", "()V"); }
-
-void NativeManager::setupRectangle(int count) {
-    callActivity("setupRectangle", "(I)V", {count});
-    if (AppInfo::getInstance()->needSetupAdg()) callActivity("setupAdgRectangle", "(I)V", {count});
+void RectangleAds::setupRectangle(int count) {
+    NativeManager::setupAdMobRectangle(count);
+    if (AppInfo::getInstance()->needSetupAdg()) NativeManager::setupAdgRectangle(count);
     ZkFiveManager::setupFIVEAd();
 }
 
-void NativeManager::showRectangle(RectanglePlace place, float offset) {
-    hideBanner();
+void RectangleAds::showRectangle(NativeManager::RectanglePlace place, float offset) {
+    NativeManager::hideBanner();
     AppInfo* info = AppInfo::getInstance();
     int id = 0;
-    if (place == TrapAd) {
+    if (place == NativeManager::TrapAd) {
         id = info->getUseTrapId();
     } else {
         if (!info->rectangleOn) return;
         id = info->getUseAdId();
     }
 
-    const int where = static_cast<int>(place);
     switch (id) {
         case kAdMob:
-            callActivity("showRectangle", "(IF)V", {where, offset});
+            NativeManager::showAdMobRectangle(place, offset);
             ZkFiveManager::hideFIVERectangle();
-            callActivity("hideAdgRectangle", "(I)V", {where});
+            NativeManager::hideAdgRectangle(place);
             break;
         case kFive:
-            ZkFiveManager::showFIVERectangle(where);
-            callActivity("hideRectangle", "(I)V", {where});
-            callActivity("hideAdgRectangle", "(I)V", {where});
+            ZkFiveManager::showFIVERectangle(place);
+            NativeManager::hideAdMobRectangle(place);
+            NativeManager::hideAdgRectangle(place);
             break;
         case kAdGeneration:
-            callActivity("showAdgRectangle", "(IF)V", {where, offset});
+            NativeManager::showAdgRectangle(place, offset);
             ZkFiveManager::hideFIVERectangle();
-            callActivity("hideRectangle", "(I)V", {where});
+            NativeManager::hideAdMobRectangle(place);
             break;
         default:
             break;
     }
 }
 
-void NativeManager::hideRectangle(RectanglePlace place) {
+void RectangleAds::hideRectangle(NativeManager::RectanglePlace place) {
     AppInfo* info = AppInfo::getInstance();
-    const int id = place == TrapAd ? info->lastTrapId : info->lastAdId;
-    const int where = static_cast<int>(place);
+    const int id = place == NativeManager::TrapAd ? info->lastTrapId : info->lastAdId;
     if (id == kFive) {
         ZkFiveManager::hideFIVERectangle();
     } else if (id == kAdMob) {
-        callActivity("hideRectangle", "(I)V", {where});
+        NativeManager::hideAdMobRectangle(place);
     } else {
-        callActivity("hideAdgRectangle", "(I)V", {where});
+        NativeManager::hideAdgRectangle(place);
     }
-    showBanner();
+    NativeManager::showBanner();
 }
 
 }  // namespace game

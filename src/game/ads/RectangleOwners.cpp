@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
+#include "game/ads/RectangleAds.h"
 
 namespace game {
 
@@ -51,8 +52,8 @@ void release(std::vector<Holding>::iterator it, bool detachWatch) {
     list.erase(it);
     if (detachWatch && watch->getParent()) watch->removeFromParent();
     if (!onScreen) return;
-    NativeManager::hideRectangle(place);
-    if (!list.empty()) NativeManager::showRectangle(list.back().place, list.back().offset);
+    RectangleAds::hideRectangle(place);
+    if (!list.empty()) RectangleAds::showRectangle(list.back().place, list.back().offset);
 }
 
 void ownerGone(OwnerWatch* watch) {
@@ -79,12 +80,12 @@ void RectangleOwners::show(engine::Node* owner, NativeManager::RectanglePlace pl
         watch->removeFromParent();
     }
     // The rectangle on screen is put away; it returns when this owner goes.
-    if (!list.empty()) NativeManager::hideRectangle(list.back().place);
+    if (!list.empty()) RectangleAds::hideRectangle(list.back().place);
     auto* watch = new OwnerWatch();
     watch->autorelease();
     list.push_back(Holding{place, offset, watch});
     owner->addChild(watch);
-    NativeManager::showRectangle(place, offset);
+    RectangleAds::showRectangle(place, offset);
 }
 
 void RectangleOwners::hide(NativeManager::RectanglePlace place) {
@@ -92,7 +93,7 @@ void RectangleOwners::hide(NativeManager::RectanglePlace place) {
     if (it != holdings().end()) {
         release(it, true);
     } else if (holdings().empty()) {
-        NativeManager::hideRectangle(place);
+        RectangleAds::hideRectangle(place);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "game/app/GameScenes.h"
+#include "game/app/GameWiring.h"
 #include "game/app/Splash.h"
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
@@ -31,7 +31,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         GameManager::updateFirstBoot();
     }
     SoundManager::getInstance()->initialize();
-    registerGameScenes();
+    wireGame();
     director->runWithScene(Splash::createScene());
     return true;
 }

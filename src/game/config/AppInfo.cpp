@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -12,15 +13,12 @@
 #include "game/content/JsonFields.h"
 #include "game/content/StageManager.h"
 #include "game/content/StorageManager.h"
-#include "game/platform/NativeManager.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kQuestionnaireFile = "data/qa.json";
-// Rectangle ads prepared once a configuration has arrived.
-constexpr int kRectangleCount = 5;
 // Entries one ratio may put into a lottery table; far above any real ratio, low enough that a
 // malformed document cannot make the table exhaust memory.
 constexpr int kMaxRatio = 1000;
@@ -28,6 +26,11 @@ constexpr int kMaxRatio = 1000;
 std::string& configBaseUrl() {
     static std::string base = VORNIK_CONFIG_BASE_URL;
     return base;
+}
+
+std::function<void()>& appliedHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
@@ -57,6 +60,8 @@ void AppInfo::reset() { *this = AppInfo(); }
 void AppInfo::setConfigBaseUrl(const std::string& base) { configBaseUrl() = base; }
 
 const std::string& AppInfo::getConfigBaseUrl() { return configBaseUrl(); }
+
+void AppInfo::setOnApplied(std::function<void()> prepare) { appliedHook() = std::move(prepare); }
 
 std::string AppInfo::configUrl(const std::string& appKey) {
     std::string url = configBaseUrl();
@@ -116,7 +121,7 @@ void AppInfo::onResponse(const engine::HttpResponse& response) {
     applyStatus(status != nullptr ? *status : noStatus);
     applyTrapTimings(document);
     initQaData();
-    NativeManager::setupRectangle(kRectangleCount);
+    if (appliedHook()) appliedHook()();
 }
 
 void AppInfo::saveContentFile(const std::string& body, const engine::HttpValidators& validators,

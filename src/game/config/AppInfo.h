@@ -80,6 +80,9 @@ public:
     static const std::string& getConfigBaseUrl();
     /// The address of the document for the app key.
     static std::string configUrl(const std::string& appKey);
+    /// What runs after each configuration has been applied, before the load's completion: the
+    /// game prepares its rectangle ads there (set once at start). Empty: nothing more.
+    static void setOnApplied(std::function<void()> prepare);
 
     /// Every member back to its start value (tests start each case from a fresh state).
     void reset();

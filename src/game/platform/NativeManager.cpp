@@ -47,6 +47,30 @@ void NativeManager::showVideoReward() { callActivity("showVideoReward", "()V"); 
 
 void NativeManager::showInterstitial() { callActivity("showInterstitial", "()V"); }
 
+void NativeManager::showBanner() { callActivity("showFooterBanner", "()V"); }
+
+void NativeManager::hideBanner() { callActivity("hideFooterBanner", "()V"); }
+
+void NativeManager::setupAdMobRectangle(int count) { callActivity("setupRectangle", "(I)V", {count}); }
+
+void NativeManager::showAdMobRectangle(RectanglePlace place, float offset) {
+    callActivity("showRectangle", "(IF)V", {static_cast<int>(place), offset});
+}
+
+void NativeManager::hideAdMobRectangle(RectanglePlace place) {
+    callActivity("hideRectangle", "(I)V", {static_cast<int>(place)});
+}
+
+void NativeManager::setupAdgRectangle(int count) { callActivity("setupAdgRectangle", "(I)V", {count}); }
+
+void NativeManager::showAdgRectangle(RectanglePlace place, float offset) {
+    callActivity("showAdgRectangle", "(IF)V", {static_cast<int>(place), offset});
+}
+
+void NativeManager::hideAdgRectangle(RectanglePlace place) {
+    callActivity("hideAdgRectangle", "(I)V", {static_cast<int>(place)});
+}
+
 void NativeManager::sendScreen(const std::string& name) { callActivity("sendScreen", "(S)V", {name}); }
 
 void NativeManager::sendRetention(const std::string& milestone) {

@@ -34,9 +34,14 @@ public:
     static void showInterstitial();
     static void showBanner();
     static void hideBanner();
-    static void setupRectangle(int count);
-    static void showRectangle(RectanglePlace place, float offset);
-    static void hideRectangle(RectanglePlace place);
+    /// The host's own rectangles, the AdMob network's ("setupRectangle", "showRectangle",
+    /// "hideRectangle"), and AdGeneration's. Which network serves a place is RectangleAds' choice.
+    static void setupAdMobRectangle(int count);
+    static void showAdMobRectangle(RectanglePlace place, float offset);
+    static void hideAdMobRectangle(RectanglePlace place);
+    static void setupAdgRectangle(int count);
+    static void showAdgRectangle(RectanglePlace place, float offset);
+    static void hideAdgRectangle(RectanglePlace place);
     static void sendScreen(const std::string& name);
     static void sendRetention(const std::string& milestone);
 

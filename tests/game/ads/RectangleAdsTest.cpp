@@ -9,6 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/scene/Director.h"
+#include "game/ads/RectangleAds.h"
 #include "game/ads/ZkFiveManager.h"
 #include "game/config/AppInfo.h"
 #include "game/platform/NativeManager.h"
@@ -35,7 +36,7 @@ protected:
         setStringsFile("\"five_app_id_android\" = \"five-app\";\n\"five_rectangle_id_android\" = \"five-slot\";\n");
         five::FiveAd::reset();
         ZkFiveManager::hideFIVERectangle();
-        NativeManager::setupRectangle(5);
+        RectangleAds::setupRectangle(5);
         startLog();
     }
 
@@ -99,7 +100,7 @@ TEST_F(RectangleAdsTest, EachNetworkShowsItsRectangleAndHidesTheOtherTwo) {
         startLog();
         drawAlways(c.network);
 
-        NativeManager::showRectangle(Place::Results, 20.0f);
+        RectangleAds::showRectangle(Place::Results, 20.0f);
 
         EXPECT_EQ(loggedCalls(), c.calls);
         EXPECT_EQ(AppInfo::getInstance()->lastAdId, c.network);
@@ -111,11 +112,11 @@ TEST_F(RectangleAdsTest, EachNetworkShowsItsRectangleAndHidesTheOtherTwo) {
 TEST_F(RectangleAdsTest, FiveThenAdMobAtOnePlaceDestroysTheFiveAd) {
     AppInfo::getInstance()->rectangleOn = true;
     drawAlways(kFive);
-    NativeManager::showRectangle(Place::Retry, 20.0f);
+    RectangleAds::showRectangle(Place::Retry, 20.0f);
     ASSERT_EQ(five::FiveAd::shownAds().size(), 1u);
 
     drawAlways(kAdMob);
-    NativeManager::showRectangle(Place::Retry, 20.0f);
+    RectangleAds::showRectangle(Place::Retry, 20.0f);
 
     EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
@@ -127,10 +128,10 @@ TEST_F(RectangleAdsTest, RectangleSwitchOffHidesTheBannerOnlyAndTheHideBringsItB
     AppInfo::getInstance()->rectangleOn = false;
     drawAlways(kAdMob);
 
-    NativeManager::showRectangle(Place::Results, 20.0f);
+    RectangleAds::showRectangle(Place::Results, 20.0f);
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []"}));
 
-    NativeManager::hideRectangle(Place::Results);
+    RectangleAds::hideRectangle(Place::Results);
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []", "hideRectangle [3]", "showFooterBanner []"}));
 }
 
@@ -141,7 +142,7 @@ TEST_F(RectangleAdsTest, TrapPlaceUsesTheTrapLotteryWhateverTheRectangleSwitch) 
     drawAlways(kAdGeneration);
     trapDrawAlways(kAdMob);
 
-    NativeManager::showRectangle(Place::TrapAd, 400.0f);
+    RectangleAds::showRectangle(Place::TrapAd, 400.0f);
 
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []", "showRectangle [1,400.0]",
                                                        "hideAdgRectangle [1]"}));
@@ -169,7 +170,7 @@ TEST_F(RectangleAdsTest, HideGoesToTheNetworkOfTheLastDrawForItsPlace) {
         startLog();
         AppInfo::getInstance()->lastAdId = c.lastAdId;
         AppInfo::getInstance()->lastTrapId = c.lastTrapId;
-        NativeManager::hideRectangle(c.place);
+        RectangleAds::hideRectangle(c.place);
         EXPECT_EQ(loggedCalls(), c.calls);
     }
 }
@@ -177,10 +178,10 @@ TEST_F(RectangleAdsTest, HideGoesToTheNetworkOfTheLastDrawForItsPlace) {
 TEST_F(RectangleAdsTest, FiveHideRemovesTheAdAndShowsTheBanner) {
     AppInfo::getInstance()->rectangleOn = true;
     drawAlways(kFive);
-    NativeManager::showRectangle(Place::HintOffer, 20.0f);
+    RectangleAds::showRectangle(Place::HintOffer, 20.0f);
     startLog();
 
-    NativeManager::hideRectangle(Place::HintOffer);
+    RectangleAds::hideRectangle(Place::HintOffer);
 
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"five.removeFromScreen [\"five-slot\"]", "showFooterBanner []"}));
     EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
@@ -191,7 +192,7 @@ TEST_F(RectangleAdsTest, FiveSlotStillLoadingLeavesThePlaceEmpty) {
     AppInfo::getInstance()->rectangleOn = true;
     drawAlways(kFive);
 
-    NativeManager::showRectangle(Place::Results, 20.0f);
+    RectangleAds::showRectangle(Place::Results, 20.0f);
     ASSERT_NE(ZkFiveManager::currentAd(), nullptr);
     EXPECT_EQ(ZkFiveManager::currentAd()->getState(), five::kFiveAdStateLoading);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
@@ -246,7 +247,7 @@ TEST_F(RectangleAdsTest, SetupPreparesAdGenerationOnlyWhenARatioAsksForIt) {
         AppInfo::getInstance()->adgRatio = c.adgRatio;
         AppInfo::getInstance()->trapAdgRatio = c.trapAdgRatio;
 
-        NativeManager::setupRectangle(5);
+        RectangleAds::setupRectangle(5);
 
         EXPECT_EQ(loggedCalls(), c.calls);
         EXPECT_TRUE(five::FiveAd::isLoadingEnabled());
@@ -262,8 +263,8 @@ TEST_F(RectangleAdsTest, HostWithoutRectangleMethodsMakesShowsAndHidesDoNothing)
     }
     AppInfo::getInstance()->rectangleOn = true;
     drawAlways(kAdMob);
-    NativeManager::showRectangle(Place::Results, 20.0f);
-    NativeManager::hideRectangle(Place::Results);
+    RectangleAds::showRectangle(Place::Results, 20.0f);
+    RectangleAds::hideRectangle(Place::Results);
     EXPECT_TRUE(loggedCalls().empty());
 }
 

@@ -1,6 +1,8 @@
-#include "game/app/GameScenes.h"
+#include "game/app/GameWiring.h"
 
+#include "game/ads/RectangleAds.h"
 #include "game/app/Top.h"
+#include "game/config/AppInfo.h"
 #include "game/menus/StageSelect.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/play/DatePlay.h"
@@ -10,7 +12,7 @@
 
 namespace game {
 
-void registerGameScenes() {
+void wireGame() {
     setSceneFactories({
         .title = &Top::createScene,
         .stageList = &StageSelect::createScene,
@@ -19,6 +21,7 @@ void registerGameScenes() {
         .date = &DatePlay::createScene,
         .story = &TextScene::createScene,
     });
+    AppInfo::setOnApplied([] { RectangleAds::setupRectangle(RectangleAds::kPlaceCount); });
 }
 
 }  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// Rectangle ads and the footer banner: which network serves a place, and the host calls that
+// keep exactly one rectangle per place on screen. Popups reach these through RectangleOwners.
+
+#include "game/platform/NativeManager.h"
+
+namespace game {
+
+class RectangleAds {
+public:
+    RectangleAds() = delete;
+
+    /// Rectangles prepared once a configuration has arrived: as many as there are places.
+    static constexpr int kPlaceCount = 5;
+
+    /// Prepares the networks: AdMob's rectangles, AdGeneration's when the configuration can
+    /// draw it, and the Five SDK (always).
+    static void setupRectangle(int count);
+    /// Hides the banner, then shows the place's rectangle from the network drawn for it (the
+    /// trap ad's own draw for its place; nothing while the rectangles are switched off for the
+    /// others), hiding the place on the two other networks. The offset reaches the host as it is.
+    static void showRectangle(NativeManager::RectanglePlace place, float offset);
+    /// Hides the place's rectangle on the network that last showed one and brings the banner back.
+    static void hideRectangle(NativeManager::RectanglePlace place);
+};
+
+}  // namespace game
