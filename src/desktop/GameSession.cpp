@@ -110,14 +110,14 @@ GameSession::~GameSession() {
 }
 
 int GameSession::start() {
+    // The HTTP client first: its library loads on a thread of its own while SDL, the settings,
+    // the frame and the first scene are set up, ahead of the content document's request.
+    engine::HttpClient::getInstance();
     const bool windowed = !options_.headless;
     if (!engine::initSdl(false)) return kExitStartFailed;
     if (windowed && !openDisplay()) return kExitBadCommandLine;
     // Headless, every time stamp follows the frames the script runs; in a window, the wall clock.
     windowed ? engine::Clock::useWallTime() : engine::Clock::useVirtualTime();
-    // The HTTP client first: its library loads on a thread of its own while the settings, the
-    // frame and the first scene are set up, ahead of the content document's request.
-    engine::HttpClient::getInstance();
 
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataDir, ignored);
