@@ -10,8 +10,8 @@
 
 #include "TimingReporter.h"
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,11 +87,19 @@ double peakPerId(int ids, Work work) {
     return static_cast<double>(bench::stopHeapCount()) / ids;
 }
 
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The processor time the work takes on this thread: on a shared machine, wall time also
+// counts the time other programs hold the core.
 template <class Work>
 double secondsOf(Work work) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 struct LoadFigures {

@@ -7,9 +7,8 @@
 #include <span>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "engine/core/Log.h"
+#include "game/content/JsonDocument.h"
 #include "game/content/JsonFields.h"
 
 namespace game {
@@ -64,26 +63,46 @@ constexpr std::string_view kQuestionKeys[] = {"sectionId", "type", "text_questio
 enum QuestionKey { kQuestionId, kQuestionType, kQuestionText, kQuestionAnswer,
                    kQuestionScore = kQuestionAnswer + kDateChoices };
 
-std::string stageImagePath(const std::string& cacheDir, const StageData& stage) {
-    return fmt::format("{}/{}_{}", cacheDir, stage.groupId, stage.stageId);
+// Paths are built by hand in one allocation each: a long stage list makes tens of thousands.
+void appendNumber(std::string& text, int number) {
+    char digits[std::numeric_limits<int>::digits10 + 3];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-// "<stage image path>_<section>", built in one allocation: a long stage list has tens of
-// thousands of sections.
-std::string sectionImagePath(const std::string& imageDir, int sectionId) {
-    char number[std::numeric_limits<int>::digits10 + 3];
-    const std::string_view digits(number, std::to_chars(number, number + sizeof number, sectionId).ptr);
+constexpr std::size_t kNumberRoom = std::numeric_limits<int>::digits10 + 2;
+
+// "<cache folder>/<group>_<stage>".
+std::string stageImagePath(const std::string& cacheDir, const StageData& stage) {
     std::string path;
-    path.reserve(imageDir.size() + 1 + digits.size());
-    path.append(imageDir);
+    path.reserve(cacheDir.size() + 2 + 2 * kNumberRoom);
+    path.append(cacheDir);
+    path.push_back('/');
+    appendNumber(path, stage.groupId);
     path.push_back('_');
-    path.append(digits);
+    appendNumber(path, stage.stageId);
     return path;
 }
 
+// "<stage image path>_<section>".
+std::string sectionImagePath(const std::string& imageDir, int sectionId) {
+    std::string path;
+    path.reserve(imageDir.size() + 1 + kNumberRoom);
+    path.append(imageDir);
+    path.push_back('_');
+    appendNumber(path, sectionId);
+    return path;
+}
+
+// The character's picture in a date question: on the phone for type 1, in person otherwise.
 std::string charaImagePath(int sectionType, int charaId) {
-    return sectionType == 1 ? fmt::format("Common/images/chara/{}/phone.png", charaId)
-                            : fmt::format("Common/images/chara/{}/chara.png", charaId);
+    constexpr std::string_view folder = "Common/images/chara/";
+    const std::string_view picture = sectionType == 1 ? "/phone.png" : "/chara.png";
+    std::string path;
+    path.reserve(folder.size() + kNumberRoom + picture.size());
+    path.append(folder);
+    appendNumber(path, charaId);
+    path.append(picture);
+    return path;
 }
 
 // Clearing a stage opens the one with the next id, and a story page leads to it: a stage
@@ -92,6 +111,15 @@ bool leavesRoomForNextStage(int stageId) {
     if (stageId < std::numeric_limits<int>::max()) return true;
     engine::log("content: stage id {} leaves no room for a next stage; record ignored", stageId);
     return false;
+}
+
+// Keys are short: comparing them here beats a call to memcmp.
+bool sameKey(std::string_view key, const char* text, std::size_t length) {
+    if (key.size() != length) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (key[i] != text[i]) return false;
+    }
+    return true;
 }
 
 bool byKind(const StageData& a, const StageData& b) { return a.stageType < b.stageType; }
@@ -110,7 +138,9 @@ void appendAll(std::vector<Record>& list, std::vector<Record>& records) {
 }  // namespace
 
 ContentReader::ContentReader(std::string cacheDir, std::shared_ptr<const std::string> document)
-    : cacheDir_(std::move(cacheDir)), document_(std::move(document)) {}
+    : cacheDir_(std::move(cacheDir)), document_(std::move(document)) {
+    open_.reserve(JsonDocument::kMaxDepth + 1);
+}
 
 std::span<const std::string_view> ContentReader::keysOf(Frame object) {
     switch (object) {
@@ -126,17 +156,18 @@ std::span<const std::string_view> ContentReader::keysOf(Frame object) {
     }
 }
 
+void ContentReader::push(Frame frame) { open_.push_back({frame, keysOf(frame)}); }
+
 bool ContentReader::Key(const char* text, rapidjson::SizeType length, bool) {
     if (skipping_ > 0) return true;
     Open& object = open_.back();
     object.field = -1;
     // Matched against the keys starting after the last match, so keys in the server's order
     // cost one comparison each. Only the first member of a name counts.
-    const std::span<const std::string_view> keys = keysOf(object.frame);
-    const std::string_view name(text, length);
+    const std::span<const std::string_view> keys = object.keys;
     const std::size_t count = keys.size();
     for (std::size_t tried = 0, key = object.nextKey; tried < count; ++tried, key = key + 1 == count ? 0 : key + 1) {
-        if (keys[key] != name) continue;
+        if (!sameKey(keys[key], text, length)) continue;
         object.nextKey = static_cast<std::uint8_t>(key + 1 == count ? 0 : key + 1);
         const std::uint32_t bit = 1u << key;
         if ((object.seen & bit) == 0) {
@@ -167,7 +198,7 @@ bool ContentReader::open(bool object) {
     }
     if (open_.empty()) {
         if (object) {
-            open_.push_back({Frame::Document});
+            push(Frame::Document);
         } else {
             skipping_ = 1;
         }
@@ -185,7 +216,7 @@ bool ContentReader::open(bool object) {
     if (list == Frame::Document) {
         skipping_ = 1;
     } else {
-        open_.push_back({list});
+        push(list);
     }
     return true;
 }
@@ -254,11 +285,11 @@ void ContentReader::beginElement(Frame list, bool object) {
     case Frame::PictureSections:
         // A section that is not an object has no name, and sections without one are dropped.
         if (!object) return;
-        stages_.back().sections.emplace_back();
+        sections_.emplace_back();
         record = Frame::Section;
         break;
     case Frame::DateQuestions: {
-        StageManager::SectionData& question = stages_.back().dateSections.emplace_back();
+        StageManager::SectionData& question = sections_.emplace_back();
         question.answers.resize(kDateChoices);
         question.scores.resize(kDateChoices);
         record = Frame::Question;
@@ -268,7 +299,7 @@ void ContentReader::beginElement(Frame list, bool object) {
         return;
     }
     if (object) {
-        open_.push_back({record});
+        push(record);
     } else {
         finish(record);
     }
@@ -285,8 +316,7 @@ void ContentReader::finish(Frame record) {
         finishStage();
         break;
     case Frame::Section: {
-        std::vector<StageManager::SectionData>& sections = stages_.back().sections;
-        if (sections.back().sectionName.empty()) sections.pop_back();
+        if (sections_.back().sectionName.empty()) sections_.pop_back();
         break;
     }
     default:
@@ -299,6 +329,11 @@ void ContentReader::finish(Frame record) {
 void ContentReader::finishStage() {
     StageData& stage = stages_.back();
     stage.imageDir = stageImagePath(cacheDir_, stage);
+    // Sections gather in one reused list and move into the stage in one go, into a list of
+    // their exact size.
+    std::vector<StageManager::SectionData>& sections = stage.stageType == kDate ? stage.dateSections : stage.sections;
+    sections.assign(std::make_move_iterator(sections_.begin()), std::make_move_iterator(sections_.end()));
+    sections_.clear();
     for (StageManager::SectionData& section : stage.sections) {
         section.illustPath = sectionImagePath(stage.imageDir, section.sectionId);
     }
@@ -306,6 +341,8 @@ void ContentReader::finishStage() {
         question.charaImage = charaImagePath(question.sectionType, stage.charaId);
     }
     if (stage.stageType == kWordPuzzle) {
+        stage.letters.reserve(static_cast<std::size_t>(
+            std::count_if(letters_.begin(), letters_.end(), [](std::string_view letter) { return !letter.empty(); })));
         for (std::string_view& letter : letters_) {
             if (!letter.empty()) stage.letters.emplace_back(document_, letter);
             letter = {};
@@ -342,8 +379,8 @@ void ContentReader::readField(Frame record, int field, const Scalar& value) {
     case Frame::Picture: readPictureField(stages_.back(), field, value); break;
     case Frame::Word: readWordField(stages_.back(), field, value); break;
     case Frame::Date: readDateField(stages_.back(), field, value); break;
-    case Frame::Section: readSectionField(stages_.back().sections.back(), field, value); break;
-    case Frame::Question: readQuestionField(stages_.back().dateSections.back(), field, value); break;
+    case Frame::Section: readSectionField(sections_.back(), field, value); break;
+    case Frame::Question: readQuestionField(sections_.back(), field, value); break;
     default: break;
     }
 }

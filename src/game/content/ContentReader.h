@@ -74,6 +74,7 @@ private:
     };
     struct Open {
         Frame frame;
+        std::span<const std::string_view> keys;
         /// For an object: the keys already met (only the first member of a name counts), the
         /// key that may come next, and the field the value being read belongs to (-1: none).
         std::uint32_t seen = 0;
@@ -86,6 +87,7 @@ private:
     /// The list a field's array value holds; Document for a field whose value is not read.
     static Frame listUnder(Frame object, int field);
 
+    void push(Frame frame);
     bool scalar(const Scalar& value);
     bool open(bool object);
     bool close();
@@ -117,6 +119,8 @@ private:
     std::vector<StageManager::StoryData> stories_;
     std::vector<StageManager::StageData> stages_;
     std::vector<StageManager::CharaData> charas_;
+    /// The sections or date questions of the stage being read, until the stage ends.
+    std::vector<StageManager::SectionData> sections_;
     /// The word puzzle's letters by key, until the record ends.
     std::array<std::string_view, 14> letters_;
 };
