@@ -1,10 +1,10 @@
 // Reading the content file of demo-shaped documents (half story, half riddle ids) at 1,000,
 // 10,000 and 45,000 ids against the same in-situ, iterative RapidJSON parse of the same file,
-// taking turns in the same run (target: at most 1.2x at every size, so loading scales like the parse),
-// with the peak heap per id of each (target: at most 1.5x the bare tree's); and the passes
-// over every id that the stage list and the title's start button make: the story record and
-// the status of each id (target: linear, under 0.5 ms per 1,000 ids), and the first stage
-// that is not cleared.
+// the two taking turns in the same run (target: at most 1.2x at every size, so loading scales
+// like the parse), with the peak heap per id of each (target: at most 1.5x the bare tree's);
+// and the passes over every id that the stage list and the title's start button make: the
+// story record and the status of each id (target: linear, under 0.5 ms per 1,000 ids), and
+// the first stage that is not cleared.
 
 #include <benchmark/benchmark.h>
 
