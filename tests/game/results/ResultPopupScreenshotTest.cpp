@@ -19,6 +19,7 @@
 #include "game/results/NextLayer.h"
 #include "game/results/ResultTestSupport.h"
 #include "game/results/RetryLayer.h"
+#include "support/FrameCheck.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -57,8 +58,9 @@ protected:
         return popup;
     }
 
-    /// Saves the frame and checks that every visible part of the popup is on screen.
-    void shoot(engine::Node* popup, const std::string& name) {
+    /// Saves the frame and checks that every visible part of the popup is on screen and that
+    /// the part the shot is taken for (the popup itself unless named) shows on the frame.
+    void shoot(engine::Node* popup, const std::string& name, engine::Node* shown = nullptr) {
         for (engine::Node* node : findAll(popup, [](engine::Node* n) { return n->isVisibleInTree(); })) {
             const engine::Rect box = node->getWorldBoundingBox();
             EXPECT_TRUE(box.getMinX() >= -0.5f && box.getMaxX() <= 640.5f && box.getMinY() >= -0.5f &&
@@ -66,6 +68,7 @@ protected:
                 << name << ": " << node->getClassName() << " " << node->getDescriptionImage() << " at "
                 << box.origin.x << "," << box.origin.y << " " << box.size.width << "x" << box.size.height;
         }
+        EXPECT_TRUE(showsOnFrame(*context_, shown != nullptr ? shown : popup)) << name;
         engine::Director::getInstance()->drawScene();
         const fs::path dir = vornik::test::screenshotDirectory("results");
         const fs::path file = dir / (name + ".png");
@@ -101,7 +104,7 @@ TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
     engine::Node* retry = show(RetryLayer::create());
     shoot(retry, "retry");
     tapImage(retry, "result/retry/btn_answer.png");
-    shoot(retry, "retry_keyword");
+    shoot(retry, "retry_keyword", findByImage(retry, "image/line/input/base.png"));
     const auto boxes = findAll(retry, [](engine::Node* n) { return dynamic_cast<engine::EditBox*>(n) != nullptr; });
     ASSERT_EQ(boxes.size(), 1u);
     auto* keyword = static_cast<engine::EditBox*>(boxes.front());
@@ -109,13 +112,13 @@ TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
     keyword->insertText("wrong");
     keyword->endEditing();
     tapImage(retry, "line/input/btn_completed.png");
-    shoot(retry, "retry_keyword_failed");
+    shoot(retry, "retry_keyword_failed", findByImage(retry, "image/popup/popup_bg.png"));
     retry->removeFromParent();
     // The LINE dialog replaces the keyword dialog, so it is shot on a popup of its own.
     engine::Node* line = show(RetryLayer::create());
     tapImage(line, "result/retry/btn_answer.png");
     tapImage(line, "line/input/word_link.png");
-    shoot(line, "retry_line");
+    shoot(line, "retry_line", findByImage(line, "image/line/friend/dialog.png"));
 }
 
 TEST_F(ResultPopupScreenshotTest, NextWithPictureAndLongAnswer) {
