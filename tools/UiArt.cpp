@@ -179,11 +179,6 @@ bool UiArt::paintPlay() {
         Canvas c(kScreenW, kScreenH, fonts_);  // transparent page-turn button the size of a story picture
         ok &= save(c, "play/alpha_bg.png");
     }
-    {
-        Canvas c(40, 40, fonts_);
-        c.ring(20, 20, 18, 12, Color::fromHex("#e53935"));
-        ok &= save(c, "play/maru.png");
-    }
     for (int i = 1; i <= 7; ++i) {  // the tap marker: a ring that grows and fades
         Canvas c(120, 120, fonts_);
         const float r = 14.0f + float(i) * 6.5f;

@@ -23,14 +23,12 @@ void addTrapAd(engine::Node* adHost) {
 
 }  // namespace
 
-engine::RefPtr<engine::Action> AdPacing::countResult(int& counter, int threshold, PlayTimeMeter& meter,
-                                                     engine::Node* adHost, std::function<void()> afterTrapAdded) {
-    counter += 1;
-    if (counter < threshold) {
+engine::RefPtr<engine::Action> AdPacing::paceResult(bool adDue, PlayTimeMeter& meter, engine::Node* adHost,
+                                                    std::function<void()> afterTrapAdded) {
+    if (!adDue) {
         meter.startMeasurementTiming();
         return {};
     }
-    counter = 0;
     if (!AppInfo::getInstance()->trapOn) {
         NativeManager::showInterstitial();
         return {};
@@ -58,11 +56,8 @@ void AdPacing::cancelPendingAd(engine::Node* adHost, engine::RefPtr<engine::Acti
 }
 
 void AdPacing::countInterstitial() {
-    int& counter = GameManager::getInstance()->interstitialCounter;
-    counter += 1;
-    if (counter >= AppInfo::getInstance()->interstitialCount) {
+    if (GameManager::getInstance()->countPopupTowardsInterstitial(AppInfo::getInstance()->interstitialCount)) {
         NativeManager::showInterstitial();
-        counter = 0;
     }
 }
 

@@ -19,16 +19,14 @@ class AdPacing {
 public:
     AdPacing() = delete;
 
-    /// Counts one result on `counter`. Below `threshold` the meter starts measuring and
-    /// nothing else happens. Otherwise the counter goes back to 0 and an ad is due: with the
-    /// remote "trap_on" switch a delayed action is run on `adHost` that, after the meter's
-    /// delay, adds a TrapAd at the centre of `adHost` and then calls `afterTrapAdded`
-    /// (also when the popup could not be made); the action is returned so that the owner
-    /// can keep it as its pending ad and stop it. Without the switch an interstitial is
-    /// shown at once and nothing is returned.
-    static engine::RefPtr<engine::Action> countResult(int& counter, int threshold, PlayTimeMeter& meter,
-                                                      engine::Node* adHost,
-                                                      std::function<void()> afterTrapAdded = {});
+    /// Paces one counted result (GameManager counts it). When no ad is due the meter starts
+    /// measuring and nothing else happens. When one is due: with the remote "trap_on" switch
+    /// a delayed action is run on `adHost` that, after the meter's delay, adds a TrapAd at
+    /// the centre of `adHost` and then calls `afterTrapAdded` (also when the popup could not
+    /// be made); the action is returned so that the owner can keep it as its pending ad and
+    /// stop it. Without the switch an interstitial is shown at once and nothing is returned.
+    static engine::RefPtr<engine::Action> paceResult(bool adDue, PlayTimeMeter& meter, engine::Node* adHost,
+                                                     std::function<void()> afterTrapAdded = {});
 
     /// A result popup was closed: stores the running measurement, then stops and forgets
     /// the pending trap ad so that a delay that has not run out never shows it.

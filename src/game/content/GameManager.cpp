@@ -25,6 +25,15 @@ std::string firstPlayKey(int group, int stage, int section) {
 
 std::string rightAnswerKey(int group) { return fmt::format("addCountOfRightAnswer_{}", group); }
 
+std::string retentionSentKey(int clearedCount) { return fmt::format("RetentionSended_{}", clearedCount); }
+
+bool countTowards(int& counter, int threshold) {
+    counter += 1;
+    if (counter < threshold) return false;
+    counter = 0;
+    return true;
+}
+
 engine::SettingsStore& settings() { return *engine::SettingsStore::getInstance(); }
 
 }  // namespace
@@ -89,5 +98,17 @@ void GameManager::addCountOfRightAnswer(int group) {
 }
 
 int GameManager::getCountOfRightAnswer(int group) { return settings().getIntegerForKey(rightAnswerKey(group), 0); }
+
+bool GameManager::isRetentionSent(int clearedCount) {
+    return settings().getBoolForKey(retentionSentKey(clearedCount), false);
+}
+
+void GameManager::setRetentionSent(int clearedCount) { settings().setBoolForKey(retentionSentKey(clearedCount), true); }
+
+bool GameManager::countResultTowardsAd(int threshold) { return countTowards(trapCounter, threshold); }
+
+bool GameManager::countAnswerTowardsAd(int threshold) { return countTowards(qaTrapCounter, threshold); }
+
+bool GameManager::countPopupTowardsInterstitial(int threshold) { return countTowards(interstitialCounter, threshold); }
 
 }  // namespace game

@@ -160,6 +160,10 @@ void StageManager::setSectionStatus(int stageId, int sectionId, StageStatus stat
     engine::SettingsStore::getInstance()->setIntegerForKey(statusKey(stageId, sectionId), status);
 }
 
+void StageManager::openSection(int stageId, int sectionId) {
+    if (getSectionStatus(stageId, sectionId) != Cleared) setSectionStatus(stageId, sectionId, Playable);
+}
+
 StageManager::StageStatus StageManager::getStageStatus(int stageId) const {
     const StageData* stage = findStage(stageId);
     if (stage == nullptr || stage->stageType != kPictureRiddle) {

@@ -109,6 +109,8 @@ public:
     // Progress ----------------------------------------------------------------------------
     static int getSectionStatus(int stageId, int sectionId);
     static void setSectionStatus(int stageId, int sectionId, StageStatus status);
+    /// Makes the section playable unless it is already cleared.
+    static void openSection(int stageId, int sectionId);
     StageStatus getStageStatus(int stageId) const;
     int getStageCount(StageStatus status) const;
     void debug_clearStage(int count);

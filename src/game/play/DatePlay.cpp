@@ -9,11 +9,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/ads/RectangleOwners.h"
 #include "game/content/GameManager.h"
-#include "game/platform/NativeManager.h"
 #include "game/results/DateResultLayer.h"
-#include "game/results/DateRetryLayer.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
@@ -63,7 +60,29 @@ DatePlay* DatePlay::create(int stage) { return createNode<DatePlay>(stage); }
 bool DatePlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
     setIllust(stage, false);
+    setUpResults();
     return true;
+}
+
+void DatePlay::setUpResults() {
+    const bool branching = stageData.stageId == kBranchingStage;
+    ResultFlow::Policy policy;
+    policy.verdictPopups = !branching;
+    policy.pacesClear = false;
+    policy.nextPopup = false;
+    policy.retryPopup = ResultFlow::RetryPopup::Date;
+    policy.gender = stageData.gender;
+    policy.goOn = [this, branching](const ResultFlow::Section& next) {
+        if (branching) {
+            openStory(next.stageId);
+        } else {
+            openStage(next.stageId);
+        }
+    };
+    policy.again = [this] { retryIllust(); };
+    results().setPolicy(std::move(policy));
+    // The date is one section; its miss reports section 0.
+    results().setRound({stageData.stageId, stageData.groupId, 1, 0, {stageData.stageId + 1, 1}, {}});
 }
 
 void DatePlay::decorateBackground() {
@@ -222,7 +241,7 @@ void DatePlay::openDateResult() {
     if (!result) return;
     result->onNext = [this] { afterResult(); };
     addPopup(result);
-    paceResultAd(result);
+    results().paceResultAd(result);
 }
 
 void DatePlay::afterResult() {
@@ -234,51 +253,16 @@ void DatePlay::afterResult() {
 }
 
 void DatePlay::finishDate() {
+    const bool passed = totalScore >= stageData.clearScore;
+    // The branching date's total decides which of its two endings the verdict opens.
     if (stageData.stageId == kBranchingStage) {
-        finishBranchingDate();
-    } else if (totalScore >= stageData.clearScore) {
+        results().setOpens({passed ? kPassedBranchStory : kFailedBranchStory, 1});
+    }
+    if (passed) {
         openClear();
     } else {
         openMiss();
     }
-}
-
-void DatePlay::finishBranchingDate() {
-    if (totalScore < stageData.clearScore) {
-        if (StageManager::getSectionStatus(kFailedBranchStory, 1) != StageManager::Cleared) {
-            StageManager::setSectionStatus(kFailedBranchStory, 1, StageManager::Playable);
-        }
-        openStory(kFailedBranchStory);
-        return;
-    }
-    countRightAnswer();
-    reportRetention();
-    storeClearAndUnlock(kBranchingStage, 1, kPassedBranchStory, 1);
-    NativeManager::sendScreen(UtilString::format("正解%d_%d", kBranchingStage, 1));
-    openStory(kPassedBranchStory);
-}
-
-void DatePlay::storeClear() { storeClearAndUnlock(stageData.stageId, 1, stageData.stageId + 1, 1); }
-
-void DatePlay::openNext() {
-    countRightAnswer();
-    reportRetention();
-    openStage(stageData.stageId + 1);
-}
-
-void DatePlay::openRetry() {
-    DateRetryLayer* retry = DateRetryLayer::create(stageData.gender);
-    if (!retry) return;
-    prepareRetry(retry);
-    retry->onAgain = [this] {
-        RectangleOwners::hide(NativeManager::Retry);
-        retryIllust();
-    };
-    retry->onList = [this] {
-        RectangleOwners::hide(NativeManager::Retry);
-        leaveToStageSelect();
-    };
-    addPopup(retry);
 }
 
 void DatePlay::openProfile() {

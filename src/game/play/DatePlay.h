@@ -1,7 +1,9 @@
 #pragma once
 // The date scene: a character asks a series of questions with four scored choices; the total
 // decides the stage. Stage 28 is the branching date that leads to one of two story endings.
-// The header, settings, story overlay, review prompt and result flow are the frame's.
+// The header, settings, story overlay and review prompt are the frame's; the result flow is
+// set up for dates: no next popup, the date's own retry popup, and for stage 28 no verdict
+// popups at all, the verdict opening the ending instead.
 
 #include <cstdint>
 #include <vector>
@@ -52,9 +54,6 @@ public:
     /// The character's profile over the play area; it does not block touches beneath.
     void openProfile();
 
-    void openNext() override;
-    void openRetry() override;
-
     const StageManager::SectionData& getCurrentQuestion() const { return currentQuestion; }
     int getQuestionIndex() const { return questionIndex; }
     int getTotalScore() const { return totalScore; }
@@ -67,11 +66,6 @@ public:
 
 protected:
     void decorateBackground() override;
-    int missReportSection() const override { return 0; }
-    void storeClear() override;
-    bool pacesClearResult() const override { return false; }
-    void retrySection() override { retryIllust(); }
-    void advance() override { openStage(stageData.stageId + 1); }
     std::string questionButtonImage() const override { return "date/btn_status.png"; }
     void onQuestionButton() override { openProfile(); }
     bool hasHintButton() const override { return false; }
@@ -87,9 +81,11 @@ private:
     void rethink();
     void decide();
     void afterResult();
+    /// The result flow for this date: a clear goes on to the next stage's scene, a miss to
+    /// the date retry popup; the branching date's verdict goes straight to an ending.
+    void setUpResults();
     /// The last answer is given: clear, miss, or one of the branching date's endings.
     void finishDate();
-    void finishBranchingDate();
     engine::Label* createQuestionLabel() const;
     engine::Label* createChoiceLabel(const WordData& choice) const;
 

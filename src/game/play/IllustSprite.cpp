@@ -9,10 +9,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListener.h"
 #include "engine/event/Touch.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/pictures/RemotePicture.h"
 #include "game/play/QuiloScrollView.h"
@@ -25,7 +22,6 @@ namespace game {
 
 namespace {
 
-constexpr int kMarkerZOrder = 99;
 constexpr int kFlashFrames = 7;
 constexpr float kFlashFrameTime = 0.1f;
 constexpr int kFlashLoops = 2;
@@ -57,31 +53,27 @@ bool IllustSprite::init(const StageManager::StageData& stage, const StageManager
 
     if (RemotePicture::isRemoteName(stageData.illust)) {
         if (engine::Sprite* cached = RemotePicture::fromCacheFile(stageData.imageDir)) {
-            showIllust(cached, true);
+            showIllust(cached);
         } else {
-            illustDownload(stageData.illust, [this](engine::Sprite* sprite) { showIllust(sprite, true); });
+            illustDownload(stageData.illust, [this](engine::Sprite* sprite) { showIllust(sprite); });
         }
     } else {
-        showIllust(engine::Sprite::create(resourcePath(stageData.illust)), false);
+        showIllust(engine::Sprite::create(resourcePath(stageData.illust)));
     }
-
-    marker = PopupSupport::createSprite("play/maru.png");
-    marker->setVisible(false);
-    addChild(marker, kMarkerZOrder);
     return true;
 }
 
-void IllustSprite::showIllust(engine::Sprite* sprite, bool downloaded) {
+void IllustSprite::showIllust(engine::Sprite* sprite) {
     if (!sprite) {
         // The header still works; the player can leave or ask for a hint.
         engine::log("illustration of stage {} cannot be shown: {}", stageData.stageId, stageData.illust);
         return;
     }
     illustImage = sprite;
-    setupScrollView(sprite, downloaded);
+    setupScrollView(sprite);
 }
 
-void IllustSprite::setupScrollView(engine::Sprite* sprite, bool /*downloaded*/) {
+void IllustSprite::setupScrollView(engine::Sprite* sprite) {
     if (scrollView) removeChild(scrollView, true);
     scrollView = QuiloScrollView::create();
 
@@ -103,18 +95,14 @@ void IllustSprite::setupScrollView(engine::Sprite* sprite, bool /*downloaded*/) 
     addChild(scrollView);
     scrollView->addChild(sprite);
     zoomScale = scrollView->getZoomScale();
-
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scrollView);
+    // The viewport's own listener hands this view every touch along with its panning.
+    scrollView->watchTouches([this](engine::Touch* touch) { return onTouchBegan(touch); },
+                             [this](engine::Touch* touch) { onTouchEnded(touch); });
 }
 
 bool IllustSprite::onTouchBegan(engine::Touch* touch) {
     const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
     if (answered || !scrollView->getBoundingBox().containsPoint(point)) return false;
-    marker->setPosition(point);
     touchZoomScale = zoomScale;
     touchBegin = point;
     return true;
@@ -136,7 +124,7 @@ void IllustSprite::onTouchEnded(engine::Touch* touch) {
 
 void IllustSprite::showAnimationFlush() {
     auto* flash = PopupSupport::createSprite("play/touch_1.png");
-    flash->setPosition(marker->getPosition());
+    flash->setPosition(touchBegin);
     addChild(flash);
 
     auto* animation = engine::Animation::create(flashFrames(), kFlashFrameTime, kFlashLoops);
@@ -145,7 +133,7 @@ void IllustSprite::showAnimationFlush() {
     auto* report = engine::CallFunc::create([this, flash] {
         engine::RefPtr<IllustSprite> keepAlive(this);
         flash->removeFromParent();
-        if (onAnswerTap) onAnswerTap();
+        if (onAnswerTap) onAnswerTap(answerCheck());
     });
     flash->runAction(engine::Sequence::create(engine::Animate::create(animation), report));
 }
@@ -159,8 +147,7 @@ bool IllustSprite::answerCheck() const {
     const engine::Rect answerRect(sectionData.answerX - w / 2, centreY - h / 2, w, h);
 
     const engine::Vec2 offset = scrollView->getContentOffset();
-    const engine::Vec2 tapped((marker->getPosition().x - offset.x) / zoomScale,
-                              (marker->getPosition().y - offset.y) / zoomScale);
+    const engine::Vec2 tapped((touchBegin.x - offset.x) / zoomScale, (touchBegin.y - offset.y) / zoomScale);
     return answerRect.containsPoint(tapped);
 }
 

@@ -37,38 +37,39 @@ public:
     bool init(const StageManager::StageData& stage, const StageManager::SectionData& section);
 
     /// (Re)builds the viewport around the sprite, the image filling the viewport's width with
-    /// its top-left corner at the viewport's top-left. `downloaded` changes nothing.
-    void setupScrollView(engine::Sprite* sprite, bool downloaded);
+    /// its top-left corner at the viewport's top-left.
+    void setupScrollView(engine::Sprite* sprite);
     /// Fetches the illustration at an http or https URL (RemotePicture::fetch), caches it at
     /// the stage's cache file and hands a sprite to `loaded` while this view can show it,
     /// also when the reply comes before its scene has entered. Nothing happens on failure.
     void illustDownload(const std::string& url, std::function<void(engine::Sprite*)> loaded);
-    /// Plays the tap animation at the tapped point, then calls onAnswerTap.
+    /// Plays the tap animation at the tapped point, then calls onAnswerTap with the verdict.
     void showAnimationFlush();
     /// True when the tapped point lies in the section's answer rectangle, edges included.
     bool answerCheck() const;
 
-    /// Called when the tap animation of an accepted tap has finished.
-    std::function<void()> onAnswerTap;
+    /// Called when the tap animation of an accepted tap has finished, with answerCheck()'s
+    /// verdict at that moment.
+    std::function<void(bool right)> onAnswerTap;
 
     engine::Sprite* getIllustImage() const { return illustImage; }
     QuiloScrollView* getScrollView() const { return scrollView; }
-    engine::Sprite* getMarker() const { return marker; }
     float getZoomScale() const { return zoomScale; }
     bool isAnswered() const { return answered; }
 
 private:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void showIllust(engine::Sprite* sprite, bool downloaded);
+    void showIllust(engine::Sprite* sprite);
 
     StageManager::StageData stageData;
     StageManager::SectionData sectionData;
     engine::Sprite* illustImage = nullptr;
     QuiloScrollView* scrollView = nullptr;
-    engine::Sprite* marker = nullptr;
     float zoomScale = 1.0f;
     float touchZoomScale = 1.0f;
+    /// Where the touch began, in this node's space; of an accepted tap, the point the answer
+    /// check tests and the tap animation marks.
     engine::Vec2 touchBegin;
     engine::Vec2 touchEnd;
     bool answered = false;

@@ -46,6 +46,10 @@ MojiPlay* MojiPlay::create(int stage) { return createNode<MojiPlay>(stage); }
 
 bool MojiPlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
+    ResultFlow::Policy policy;
+    policy.goOn = [this](const ResultFlow::Section& next) { openStage(next.stageId); };
+    policy.again = [this] { initIllust(); };
+    results().setPolicy(std::move(policy));
     setIllust(stage, false);
     markFirstPlay();
     return true;
@@ -62,6 +66,8 @@ int MojiPlay::countLetters(const std::string& word) {
 void MojiPlay::setIllust(int stage, bool retry) {
     NativeManager::sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
     stageData = StageManager::getInstance()->getStageData(stage);
+    // The word puzzle is one section; its miss and answer reveal report section 0.
+    results().setRound({stageData.stageId, stageData.groupId, 1, 0, {stageData.stageId + 1, 1}, answerRecord()});
     const Size area = background->getContentSize();
 
     auto* illust = Sprite::create(UtilString::format(Localize::getImagePath("illust/%s"), stageData.illust));
@@ -225,10 +231,6 @@ StageManager::SectionData MojiPlay::answerRecord() const {
     record.answer = stageData.answer;
     record.answerImage = stageData.answerImg;
     return record;
-}
-
-void MojiPlay::storeClear() {
-    storeClearAndUnlock(stageData.stageId, 1, stageData.stageId + 1, 1);
 }
 
 std::string MojiPlay::shareText(ShareKind kind) const {

@@ -57,11 +57,6 @@ public:
     engine::Button* getCancelButton() const { return cancelButton; }
 
 protected:
-    int missReportSection() const override { return 0; }
-    StageManager::SectionData answerRecord() const override;
-    void storeClear() override;
-    void retrySection() override { initIllust(); }
-    void advance() override { openStage(stageData.stageId + 1); }
     std::string shareText(ShareKind kind) const override;
 
 private:
@@ -77,6 +72,8 @@ private:
     void showConfirmStep(bool shown);
     bool allSlotsFilled() const;
     engine::Label* createLetterLabel(const std::string& text) const;
+    /// The record the next popup shows: the stage's answer and answer picture.
+    StageManager::SectionData answerRecord() const;
 
     std::vector<WordData> answerSlots;
     std::vector<WordData> letterTiles;

@@ -46,6 +46,10 @@ Play::Play() : PlaySceneFrame(PlayTimeMeter::EntryFormat::WholeSeconds) {}
 
 bool Play::init(int stageId, int sectionId) {
     if (!initFrame(stageId, "play/bg.png")) return false;
+    ResultFlow::Policy policy;
+    policy.goOn = [this](const ResultFlow::Section& next) { goOn(next); };
+    policy.again = [this] { setIllust(stageData.stageId, currentSection, true); };
+    results().setPolicy(std::move(policy));
     setIllust(stageId, sectionId, false);
     addDescriptionImage();
     markFirstPlay();
@@ -77,9 +81,12 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
     }
     currentSection = sectionId;
     verdictGiven = false;
+    const std::map<std::string, int> next = nextStage();
+    results().setRound({stageData.stageId, stageData.groupId, sectionId, sectionId,
+                        {next.at("stage"), next.at("section")}, sectionRecord()});
     illustView = IllustSprite::create(stageData, sectionRecord());
     if (illustView) {
-        illustView->onAnswerTap = [this] { answered(); };
+        illustView->onAnswerTap = [this](bool right) { answered(right); };
         illustView->setPosition(20.0f, 200.0f);
         background->addChild(illustView);
     }
@@ -88,12 +95,12 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
     openText(!retry);
 }
 
-void Play::answered() {
+void Play::answered(bool right) {
     verdictGiven = true;
     // The tap animation outlasts a press of the back button; a player who has left gets no
     // verdict, so no popup or advertisement opens over the next scene.
     if (isLeaving()) return;
-    if (illustView->answerCheck()) {
+    if (right) {
         openClear();
     } else {
         openMiss();
@@ -111,22 +118,14 @@ std::map<std::string, int> Play::nextStage() const {
     return {{"stage", stageData.stageId}, {"section", next}};
 }
 
-void Play::storeClear() {
-    const std::map<std::string, int> next = nextStage();
-    storeClearAndUnlock(stageData.stageId, currentSection, next.at("stage"), next.at("section"));
-}
-
 bool Play::verdictOnItsWay() const { return illustView && illustView->isAnswered() && !verdictGiven; }
 
-void Play::retrySection() { setIllust(stageData.stageId, currentSection, true); }
-
-void Play::advance() {
-    const std::map<std::string, int> next = nextStage();
-    if (next.at("stage") != stageData.stageId) {
-        openStage(next.at("stage"));
+void Play::goOn(const ResultFlow::Section& next) {
+    if (next.stageId != stageData.stageId) {
+        openStage(next.stageId);
         return;
     }
-    setIllust(next.at("stage"), next.at("section"), false);
+    setIllust(next.stageId, next.sectionId, false);
 }
 
 }  // namespace game

@@ -34,14 +34,14 @@ public:
     IllustSprite* getIllustView() const { return illustView; }
 
 protected:
-    void storeClear() override;
-    void retrySection() override;
-    void advance() override;
     bool verdictOnItsWay() const override;
 
 private:
     void addDescriptionImage();
-    void answered();
+    /// The illustration's verdict on the accepted tap.
+    void answered(bool right);
+    /// The next section in this scene, or the next stage's scene after the last one.
+    void goOn(const ResultFlow::Section& next);
 
     int currentSection = 0;
     IllustSprite* illustView = nullptr;

@@ -1,15 +1,10 @@
 #include "game/play/PlaySceneFrame.h"
 
-#include "engine/action/Action.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scheduler.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/ads/AdPacing.h"
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
@@ -22,17 +17,15 @@
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"
 #include "game/platform/CustomEvents.h"
+#include "game/platform/HostReply.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
 #include "game/play/QuestionLayer.h"
-#include "game/results/ClearLayer.h"
-#include "game/results/MissLayer.h"
-#include "game/results/NextLayer.h"
-#include "game/results/RetryLayer.h"
 #include "game/sound/SoundManager.h"
 #include "game/story/TextLayer.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
+#include "game/ui/Layout.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
@@ -45,8 +38,6 @@ constexpr float kRectangleOffset = 20.0f;
 constexpr float kLeaveSeconds = 0.5f;
 constexpr float kStageChangePopSeconds = 0.45f;
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
-
 // Takes the place of the scene being left: the pop's fade starts first, the push follows it.
 void pushWithFade(Scene* scene) {
     popSceneWithTransition(kStageChangePopSeconds);
@@ -56,7 +47,13 @@ void pushWithFade(Scene* scene) {
 }  // namespace
 
 PlaySceneFrame::PlaySceneFrame(PlayTimeMeter::EntryFormat entryFormat)
-    : meter_(PlayTimeMeter::kPlayKey, entryFormat) {}
+    : results_(*this, entryFormat,
+               ResultFlow::Scene{
+                   [this] { share(ShareKind::Clear, {}); },
+                   [this](std::function<void()> completion) { share(ShareKind::Miss, std::move(completion)); },
+                   [this] { leaveToStageSelect(); },
+                   [this] { leaveToSceneBelow(); },
+               }) {}
 
 PlaySceneFrame::~PlaySceneFrame() = default;
 
@@ -129,11 +126,11 @@ void PlaySceneFrame::openText(bool first) { addPopup(TextLayer::create(stageData
 
 void PlaySceneFrame::checkReviewPrompt() {
     if (GameManager::notWriteReview() && GameManager::reachedToThreshold(AppInfo::getInstance()->reviewCount)) {
-        showReviewDialog(Localize::getString("review_fivestar_normal"), {}, false);
+        showReviewDialog(Localize::getString("review_fivestar_normal"), {});
     }
 }
 
-void PlaySceneFrame::showReviewDialog(const std::string& text, std::function<void()> callback, bool /*flag*/) {
+void PlaySceneFrame::showReviewDialog(const std::string& text, std::function<void()> callback) {
     ReviewDialog::show(this, text, std::move(callback), reviewLockedButtons());
 }
 
@@ -147,8 +144,7 @@ StageManager::SectionData PlaySceneFrame::sectionRecord() const { return stageDa
 
 void PlaySceneFrame::addPopup(Node* popup) {
     if (!popup) return;
-    const Size size = getContentSize();
-    popup->setPosition(size.width * 0.5f, size.height * 0.5f);
+    popup->setPosition(centreOf(this));
     addChild(popup);
 }
 
@@ -220,7 +216,7 @@ void PlaySceneFrame::offerPaidHint() {
             if (auto* scene = self.get()) scene->share(ShareKind::Hint, [scene] { scene->openHint(); });
         };
     }
-    awaitReply(events::kConfirmPositive, events::kConfirmNegative, std::move(accept), {});
+    HostReply::await(events::kConfirmPositive, events::kConfirmNegative, std::move(accept), {});
     NativeManager::confirmMessage(Localize::getString(key), Localize::getString("yes"), Localize::getString("no"));
 }
 
@@ -234,7 +230,7 @@ void PlaySceneFrame::openQuestionnaire() {
 
 void PlaySceneFrame::showMovie() {
     WeakRef<PlaySceneFrame> self(this);
-    awaitReply(
+    HostReply::await(
         events::kVideoSuccess, events::kVideoFailed,
         [self] {
             auto* scene = self.get();
@@ -245,150 +241,6 @@ void PlaySceneFrame::showMovie() {
         },
         {});
     NativeManager::showVideoReward();
-}
-
-// Results -------------------------------------------------------------------------------
-
-void PlaySceneFrame::storeClearAndUnlock(int stageId, int sectionId, int nextStageId, int nextSectionId) {
-    StageManager::setSectionStatus(stageId, sectionId, StageManager::Cleared);
-    if (StageManager::getSectionStatus(nextStageId, nextSectionId) != StageManager::Cleared) {
-        StageManager::setSectionStatus(nextStageId, nextSectionId, StageManager::Playable);
-    }
-}
-
-void PlaySceneFrame::storeClear() { storeClearAndUnlock(stageData.stageId, sectionId(), stageData.stageId + 1, 1); }
-
-void PlaySceneFrame::openClear() {
-    storeClear();
-    NativeManager::sendScreen(UtilString::format("正解%d_%d", stageData.stageId, sectionId()));
-    ClearLayer* clear = ClearLayer::create();
-    if (clear) {
-        clear->onClose = [this] {
-            dismissResult();
-            openNext();
-        };
-    }
-    addPopup(clear);
-    if (pacesClearResult()) paceResultAd(clear);
-}
-
-void PlaySceneFrame::openMiss() {
-    GameManager::setPlayedThisStage(stageData.groupId, stageData.stageId, sectionId());
-    NativeManager::sendScreen(UtilString::format("不正解%d_%d", stageData.stageId, missReportSection()));
-    MissLayer* miss = MissLayer::create();
-    if (miss) {
-        miss->onClose = [this] {
-            dismissResult();
-            openRetry();
-        };
-    }
-    addPopup(miss);
-    paceResultAd(miss);
-}
-
-void PlaySceneFrame::paceResultAd(Node* resultPopup) {
-    if (resultPopup) RectangleOwners::show(resultPopup, NativeManager::Results, kRectangleOffset);
-    engine::RefPtr<Action> due = AdPacing::countResult(GameManager::getInstance()->trapCounter,
-                                                       AppInfo::getInstance()->trapCount, meter_, this);
-    // A trap ad still on its way from an earlier result stays this scene's to cancel: a result
-    // that brings none keeps its handle, and a new one takes the place of the old one.
-    if (!due) return;
-    AdPacing::cancelPendingAd(this, pendingAdAction);
-    pendingAdAction = due;
-}
-
-void PlaySceneFrame::dismissResult() { AdPacing::dismissResult(meter_, this, pendingAdAction); }
-
-void PlaySceneFrame::prepareRetry(Node* retryPopup) {
-    RectangleOwners::show(retryPopup, NativeManager::Retry, kRectangleOffset);
-    AdPacing::countInterstitial();
-}
-
-void PlaySceneFrame::openRetry() {
-    RetryLayer* retry = RetryLayer::create();
-    if (!retry) return;
-    prepareRetry(retry);
-    retry->onAgain = [this] {
-        RectangleOwners::hide(NativeManager::Retry);
-        retrySection();
-    };
-    retry->onList = [this] {
-        RectangleOwners::hide(NativeManager::Retry);
-        leaveToStageSelect();
-    };
-    retry->onAnswer = [this, retry] {
-        NativeManager::sendScreen(UtilString::format("答えを見る%d_%d", stageData.stageId, missReportSection()));
-        RectangleOwners::hide(NativeManager::Retry);
-        // Queued for a later frame; a player who has left by then keeps the revealed clear,
-        // without popups and advertisements over the next scene.
-        runLater([this] {
-            if (leaving_) {
-                storeClear();
-            } else {
-                openClear();
-            }
-        });
-        retry->removeFromParent();
-    };
-    retry->onOpenLine = [] { NativeManager::openURL(Localize::getString("line_url")); };
-    retry->onAnswerFallback = [this, retry] { offerAnswerShare(retry); };
-    addPopup(retry);
-}
-
-void PlaySceneFrame::offerAnswerShare(Node* retryPopup) {
-    WeakRef<PlaySceneFrame> self(this);
-    WeakRef<Node> popup(retryPopup);
-    awaitReply(
-        events::kConfirmPositive, events::kConfirmNegative,
-        [self, popup] {
-            auto* scene = self.get();
-            if (!scene) return;
-            // The share's completion, queued for a later frame, takes the retry popup away; a
-            // host that cannot share calls none, so the popup stays and the player can go on.
-            // A player who has left by then gets no next popup (and no advertisement).
-            scene->share(ShareKind::Miss, [scene, popup] {
-                if (scene->isLeaving()) return;
-                RectangleOwners::hide(NativeManager::Retry);
-                if (auto* retry = popup.get()) retry->removeFromParent();
-                RectangleOwners::hide(NativeManager::Results);
-                scene->openNext();
-            });
-        },
-        {});
-    NativeManager::confirmMessage(Localize::getString("movie_answer"), Localize::getString("yes"),
-                                  Localize::getString("no"));
-}
-
-void PlaySceneFrame::countRightAnswer() {
-    const int group = stageData.groupId;
-    if (GameManager::isFirstPlayThisStage(group, stageData.stageId, sectionId())) {
-        GameManager::addCountOfRightAnswer(group);
-    }
-    GameManager::setPlayedThisStage(group, stageData.stageId, sectionId());
-}
-
-void PlaySceneFrame::reportRetention() {
-    const int cleared = StageManager::getInstance()->getStageCount(StageManager::Cleared);
-    SettingsStore* settings = SettingsStore::getInstance();
-    for (const int threshold : AppInfo::getInstance()->cpeStageIds) {
-        if (cleared != threshold) continue;
-        const std::string key = UtilString::format(kRetentionSentKey, cleared);
-        if (settings->getBoolForKey(key, false)) continue;
-        NativeManager::sendRetention(UtilString::format("%dclear", cleared));
-        settings->setBoolForKey(key, true);
-    }
-}
-
-void PlaySceneFrame::openNext() {
-    countRightAnswer();
-    reportRetention();
-    AdPacing::countInterstitial();
-    NextLayer* next = NextLayer::create(answerRecord());
-    if (!next) return;
-    next->onShare = [this] { share(ShareKind::Clear, {}); };
-    next->onNext = [this] { advance(); };
-    next->onList = [this] { leaveToSceneBelow(); };
-    addPopup(next);
 }
 
 // Leaving -------------------------------------------------------------------------------
@@ -421,14 +273,13 @@ void PlaySceneFrame::leaveToSceneBelow() {
 
 void PlaySceneFrame::leave() {
     // The scene keeps running through its fade-out; nothing it was waiting for may open there.
-    leaving_ = true;
-    AdPacing::cancelPendingAd(this, pendingAdAction);
+    results_.stop();
     RectangleOwners::hideWithin(this);
 }
 
 void PlaySceneFrame::onExit() {
     // However the scene goes (also replaced from outside), its trap ad and rectangles go too.
-    AdPacing::cancelPendingAd(this, pendingAdAction);
+    results_.cancelPendingAd();
     RectangleOwners::hideWithin(this);
     Layer::onExit();
 }
@@ -456,27 +307,6 @@ void PlaySceneFrame::share(ShareKind kind, std::function<void()> completion) {
         done = [this, completion = std::move(completion)] { runLater(completion); };
     }
     NativeManager::shareTwitter(shareText(kind) + AppInfo::getInstance()->shareLink, image, std::move(done));
-}
-
-void PlaySceneFrame::runLater(std::function<void()> work) {
-    WeakRef<PlaySceneFrame> self(this);
-    Director::getInstance()->getScheduler()->performFunctionInMainThread([self, work = std::move(work)] {
-        if (self) work();
-    });
-}
-
-void PlaySceneFrame::awaitReply(const char* positiveEvent, const char* negativeEvent,
-                                std::function<void()> onPositive, std::function<void()> onNegative) {
-    const std::string positive = positiveEvent;
-    const std::string negative = negativeEvent;
-    // The action is copied before its listener goes away.
-    auto answer = [positive, negative](std::function<void()> action) {
-        dispatcher()->removeCustomEventListeners(positive);
-        dispatcher()->removeCustomEventListeners(negative);
-        if (action) action();
-    };
-    dispatcher()->addCustomEventListener(positive, [answer, onPositive](EventCustom*) { answer(onPositive); });
-    dispatcher()->addCustomEventListener(negative, [answer, onNegative](EventCustom*) { answer(onNegative); });
 }
 
 }  // namespace game

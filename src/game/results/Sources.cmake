@@ -6,4 +6,5 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NextLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateResultLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateRetryLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResultFlow.cpp
 )

@@ -1,5 +1,7 @@
 #include "game/ads/AdPacing.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/action/Action.h"
@@ -33,8 +35,14 @@ protected:
 
     engine::Scene* scene = nullptr;
     engine::Layer* opener = nullptr;
+    // Counts one result as a play scene does, then paces it.
+    engine::RefPtr<engine::Action> countResult(int threshold, std::function<void()> afterTrapAdded = {}) {
+        const bool adDue = GameManager::getInstance()->countResultTowardsAd(threshold);
+        return AdPacing::paceResult(adDue, meter, opener, std::move(afterTrapAdded));
+    }
+    int counter() const { return GameManager::getInstance()->trapCounter; }
+
     PlayTimeMeter meter{PlayTimeMeter::kPlayKey, PlayTimeMeter::EntryFormat::WholeSeconds};
-    int counter = 0;
 };
 
 TEST_F(AdPacingTest, BelowTheThresholdMeasuresThenTheThresholdShowsAnAdAndStartsAgain) {
@@ -47,9 +55,9 @@ TEST_F(AdPacingTest, BelowTheThresholdMeasuresThenTheThresholdShowsAnAdAndStarts
     const Step steps[] = {{true, 1, 0}, {true, 2, 0}, {false, 0, 1}, {true, 1, 1}};
     for (const auto& step : steps) {
         meter.resetMeasurementTiming();
-        EXPECT_FALSE(AdPacing::countResult(counter, 3, meter, opener));
+        EXPECT_FALSE(countResult(3));
         EXPECT_EQ(meter.isMeasuring(), step.measuring);
-        EXPECT_EQ(counter, step.counterAfter);
+        EXPECT_EQ(counter(), step.counterAfter);
         EXPECT_EQ(host.countOf("showInterstitial"), step.interstitials);
     }
 }
@@ -59,8 +67,8 @@ TEST_F(AdPacingTest, ThresholdOfZeroOrOneShowsAnAdForEveryResult) {
     for (int threshold : {0, 1}) {
         host.clear();
         for (int result = 0; result < 3; ++result) {
-            AdPacing::countResult(counter, threshold, meter, opener);
-            EXPECT_EQ(counter, 0);
+            countResult(threshold);
+            EXPECT_EQ(counter(), 0);
             EXPECT_FALSE(meter.isMeasuring());
         }
         EXPECT_EQ(host.countOf("showInterstitial"), 3u) << threshold;
@@ -72,9 +80,9 @@ TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
     AppInfo::getInstance()->trapTimings = {{5.0f, 1.0f}};
     engine::SettingsStore::getInstance()->setStringForKey(PlayTimeMeter::kPlayKey, "6,6,6");
     int added = 0;
-    auto pending = AdPacing::countResult(counter, 1, meter, opener, [&] { ++added; });
+    auto pending = countResult(1, [&] { ++added; });
     ASSERT_TRUE(pending);
-    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(counter(), 0);
     EXPECT_EQ(host.countOf("showInterstitial"), 0u);
 
     advance(0.95f);
@@ -94,7 +102,7 @@ TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
 TEST_F(AdPacingTest, DismissingBeforeTheDelayPreventsTheTrapAdAndStoresTheMeasurement) {
     AppInfo::getInstance()->trapOn = true;
     meter.startMeasurementTiming();
-    auto pending = AdPacing::countResult(counter, 1, meter, opener);
+    auto pending = countResult(1);
     ASSERT_TRUE(pending);
     advance(0.1f);
     AdPacing::dismissResult(meter, opener, pending);

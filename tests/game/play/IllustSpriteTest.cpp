@@ -32,7 +32,6 @@ class IllustSpriteTest : public PopupTest {
 protected:
     IllustSpriteTest() {
         writeImage("illust/riddle.png", kImageWidth, kImageHeight);
-        writeImage("play/maru.png", 40, 40);
         for (int i = 1; i <= 7; ++i) writeImage("play/touch_" + std::to_string(i) + ".png", 60, 60);
         scene = runEmptyScene();
         stage.stageId = 5;
@@ -44,7 +43,7 @@ protected:
     IllustSprite* place(const StageManager::SectionData& section = {}) {
         auto* view = IllustSprite::create(stage, section);
         view->setPosition(kViewOrigin);
-        view->onAnswerTap = [this] { ++reports; };
+        view->onAnswerTap = [this](bool right) { verdicts.push_back(right); };
         scene->addChild(view);
         audio()->clear();
         return view;
@@ -65,7 +64,7 @@ protected:
 
     engine::Scene* scene = nullptr;
     StageManager::StageData stage;
-    int reports = 0;
+    std::vector<bool> verdicts;  ///< what onAnswerTap reported, in order
 };
 
 TEST_F(IllustSpriteTest, ViewportShowsTheImageAcrossItsWidthFromTheTopLeft) {
@@ -81,7 +80,6 @@ TEST_F(IllustSpriteTest, ViewportShowsTheImageAcrossItsWidthFromTheTopLeft) {
     EXPECT_FALSE(scroll->isSwallowTouches());
     EXPECT_EQ(scroll->getContentOffset(), engine::Vec2(0, -200));
     EXPECT_EQ(view->getIllustImage()->getFileName(), "image/illust/riddle.png");
-    EXPECT_FALSE(view->getMarker()->isVisible());
 }
 
 TEST_F(IllustSpriteTest, AnswerRectangleIncludesItsEdgesAndMeasuresYFromTheTop) {
@@ -105,6 +103,9 @@ TEST_F(IllustSpriteTest, AnswerRectangleIncludesItsEdgesAndMeasuresYFromTheTop) 
         tap(screenOf(c.tapped.x, c.tapped.y));
         ASSERT_TRUE(view->isAnswered()) << c.what;
         EXPECT_EQ(view->answerCheck(), c.inside) << c.what;
+        advance(1.5f);  // the tap animation, then the report with the same verdict
+        EXPECT_EQ(verdicts, std::vector<bool>{c.inside}) << c.what;
+        verdicts.clear();
         view->removeFromParent();
     }
 }
@@ -156,23 +157,23 @@ TEST_F(IllustSpriteTest, CheckUsesTheZoomOfTheLastTouchEndAndTheCurrentOffset) {
 TEST_F(IllustSpriteTest, AcceptedTapAnimatesForATwiceSevenFrameLoopThenReports) {
     auto* view = place();
     tap({320, 600});
-    ASSERT_EQ(view->getChildrenCount(), 3u);  // viewport, marker, flash
+    ASSERT_EQ(view->getChildrenCount(), 2u);  // viewport, flash
     auto* flash = dynamic_cast<engine::Sprite*>(view->getChildren().back());
     ASSERT_NE(flash, nullptr);
-    EXPECT_EQ(flash->getPosition(), view->getMarker()->getPosition());
+    EXPECT_EQ(flash->getPosition(), view->convertToNodeSpace({320, 600}));
 
     advance(1.35f);
-    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(verdicts.size(), 0u);
     advance(0.1f);
-    EXPECT_EQ(reports, 1);
-    EXPECT_EQ(view->getChildrenCount(), 2u);
+    EXPECT_EQ(verdicts.size(), 1u);
+    EXPECT_EQ(view->getChildrenCount(), 1u);
 
     // Answered: no touch is claimed any more, so no tap sound either.
     audio()->clear();
     tap({320, 600});
     advance(1.5f);
     EXPECT_TRUE(effects().empty());
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(verdicts.size(), 1u);
 }
 
 TEST_F(IllustSpriteTest, TouchesOutsideTheViewportAreNotClaimed) {
@@ -209,7 +210,7 @@ protected:
         playScene = engine::Scene::create();
         auto* view = IllustSprite::create(stage, answerAt(150, 200, 100));
         view->setPosition(kViewOrigin);
-        view->onAnswerTap = [this] { ++reports; };
+        view->onAnswerTap = [this](bool right) { verdicts.push_back(right); };
         playScene->addChild(view);
         engine::Director::getInstance()->pushScene(engine::TransitionFade::create(0.5f, playScene));
         return view;
@@ -252,10 +253,10 @@ TEST_F(IllustArrivalTest, PictureReachesAViewWhoseSceneIsStillToComeOrFadingIn) 
         advance(1.0f);
 
         // The touch listener is wired: the section can be answered.
-        reports = 0;
+        verdicts.clear();
         tap({20 + 150 * 2, 200 + (400 - 200) * 2});
         advance(1.5f);
-        EXPECT_EQ(reports, 1) << c.what;
+        EXPECT_EQ(verdicts.size(), 1u) << c.what;
         EXPECT_TRUE(view->answerCheck()) << c.what;
         engine::Director::getInstance()->popScene();
         advance(0.1f);
@@ -272,7 +273,7 @@ TEST_F(IllustArrivalTest, PictureReachesAViewWhoseSceneWasCoveredBeforeItEverEnt
     advance(1.0f);
     tap({20 + 150 * 2, 200 + (400 - 200) * 2});
     advance(1.5f);
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(verdicts.size(), 1u);
 }
 
 TEST_F(IllustArrivalTest, NothingReachesAViewWhoseSceneIsLeavingButTheFileIsCached) {

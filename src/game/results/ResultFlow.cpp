@@ -1,0 +1,234 @@
+#include "game/results/ResultFlow.h"
+
+#include "engine/action/Action.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "game/ads/AdPacing.h"
+#include "game/ads/RectangleOwners.h"
+#include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
+#include "game/platform/CustomEvents.h"
+#include "game/platform/HostReply.h"
+#include "game/platform/NativeManager.h"
+#include "game/results/ClearLayer.h"
+#include "game/results/DateRetryLayer.h"
+#include "game/results/MissLayer.h"
+#include "game/results/NextLayer.h"
+#include "game/results/RetryLayer.h"
+#include "game/text/Localize.h"
+#include "game/text/UtilString.h"
+#include "game/ui/Layout.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kRectangleOffset = 20.0f;
+
+}  // namespace
+
+ResultFlow::ResultFlow(Layer& layer, PlayTimeMeter::EntryFormat entryFormat, Scene scene)
+    : layer_(layer), scene_(std::move(scene)), meter_(PlayTimeMeter::kPlayKey, entryFormat) {}
+
+ResultFlow::~ResultFlow() = default;
+
+// Clear ---------------------------------------------------------------------------------
+
+void ResultFlow::clear() {
+    storeClear();
+    NativeManager::sendScreen(UtilString::format("正解%d_%d", round_.stageId, round_.sectionId));
+    if (!policy_.verdictPopups) {
+        openNext();
+        return;
+    }
+    ClearLayer* clear = ClearLayer::create();
+    if (clear) {
+        clear->onClose = [this] {
+            dismissResult();
+            openNext();
+        };
+    }
+    addPopup(clear);
+    if (policy_.pacesClear) paceResultAd(clear);
+}
+
+void ResultFlow::storeClear() {
+    StageManager::setSectionStatus(round_.stageId, round_.sectionId, StageManager::Cleared);
+    StageManager::openSection(round_.opens.stageId, round_.opens.sectionId);
+}
+
+void ResultFlow::openNext() {
+    countRightAnswer();
+    reportRetention();
+    if (!policy_.nextPopup) {
+        goOn();
+        return;
+    }
+    AdPacing::countInterstitial();
+    NextLayer* next = NextLayer::create(round_.answer);
+    if (!next) return;
+    next->onShare = scene_.shareClear;
+    next->onNext = [this] { goOn(); };
+    next->onList = scene_.leaveToSceneBelow;
+    addPopup(next);
+}
+
+void ResultFlow::goOn() {
+    if (policy_.goOn) policy_.goOn(round_.opens);
+}
+
+void ResultFlow::countRightAnswer() {
+    if (GameManager::isFirstPlayThisStage(round_.groupId, round_.stageId, round_.sectionId)) {
+        GameManager::addCountOfRightAnswer(round_.groupId);
+    }
+    GameManager::setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
+}
+
+void ResultFlow::reportRetention() {
+    const int cleared = StageManager::getInstance()->getStageCount(StageManager::Cleared);
+    for (const int threshold : AppInfo::getInstance()->cpeStageIds) {
+        if (cleared != threshold || GameManager::isRetentionSent(cleared)) continue;
+        NativeManager::sendRetention(UtilString::format("%dclear", cleared));
+        GameManager::setRetentionSent(cleared);
+    }
+}
+
+// Miss ----------------------------------------------------------------------------------
+
+void ResultFlow::miss() {
+    if (!policy_.verdictPopups) {
+        StageManager::openSection(round_.opens.stageId, round_.opens.sectionId);
+        goOn();
+        return;
+    }
+    GameManager::setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
+    NativeManager::sendScreen(UtilString::format("不正解%d_%d", round_.stageId, round_.reportedSection));
+    MissLayer* miss = MissLayer::create();
+    if (miss) {
+        miss->onClose = [this] {
+            dismissResult();
+            openRetry();
+        };
+    }
+    addPopup(miss);
+    paceResultAd(miss);
+}
+
+void ResultFlow::openRetry() {
+    Node* retry = policy_.retryPopup == RetryPopup::Date ? createDateRetry() : createAnswerRevealRetry();
+    if (!retry) return;
+    RectangleOwners::show(retry, NativeManager::Retry, kRectangleOffset);
+    AdPacing::countInterstitial();
+    addPopup(retry);
+}
+
+Node* ResultFlow::createAnswerRevealRetry() {
+    RetryLayer* retry = RetryLayer::create();
+    if (!retry) return nullptr;
+    retry->onAgain = [this] {
+        RectangleOwners::hide(NativeManager::Retry);
+        if (policy_.again) policy_.again();
+    };
+    retry->onList = [this] {
+        RectangleOwners::hide(NativeManager::Retry);
+        scene_.leaveToStageSelect();
+    };
+    retry->onAnswer = [this, retry] { revealAnswer(retry); };
+    retry->onOpenLine = [] { NativeManager::openURL(Localize::getString("line_url")); };
+    retry->onAnswerFallback = [this, retry] { offerAnswerShare(retry); };
+    return retry;
+}
+
+Node* ResultFlow::createDateRetry() {
+    DateRetryLayer* retry = DateRetryLayer::create(policy_.gender);
+    if (!retry) return nullptr;
+    retry->onAgain = [this] {
+        RectangleOwners::hide(NativeManager::Retry);
+        if (policy_.again) policy_.again();
+    };
+    retry->onList = [this] {
+        RectangleOwners::hide(NativeManager::Retry);
+        scene_.leaveToStageSelect();
+    };
+    return retry;
+}
+
+void ResultFlow::revealAnswer(Node* retryPopup) {
+    NativeManager::sendScreen(UtilString::format("答えを見る%d_%d", round_.stageId, round_.reportedSection));
+    RectangleOwners::hide(NativeManager::Retry);
+    // Queued for a later frame; a player who has left by then keeps the revealed clear,
+    // without popups and advertisements over the next scene.
+    runLater([this] {
+        if (stopped_) {
+            storeClear();
+        } else {
+            clear();
+        }
+    });
+    retryPopup->removeFromParent();
+}
+
+void ResultFlow::offerAnswerShare(Node* retryPopup) {
+    WeakRef<Node> alive(&layer_);
+    WeakRef<Node> popup(retryPopup);
+    HostReply::await(
+        events::kConfirmPositive, events::kConfirmNegative,
+        [this, alive, popup] {
+            if (!alive) return;
+            // The share's completion, queued for a later frame, takes the retry popup away; a
+            // host that cannot share calls none, so the popup stays and the player can go on.
+            // A player who has left by then gets no next popup (and no advertisement).
+            scene_.shareForAnswer([this, popup] {
+                if (stopped_) return;
+                RectangleOwners::hide(NativeManager::Retry);
+                if (auto* retry = popup.get()) retry->removeFromParent();
+                RectangleOwners::hide(NativeManager::Results);
+                openNext();
+            });
+        },
+        {});
+    NativeManager::confirmMessage(Localize::getString("movie_answer"), Localize::getString("yes"),
+                                  Localize::getString("no"));
+}
+
+// Result ads ----------------------------------------------------------------------------
+
+void ResultFlow::paceResultAd(Node* resultPopup) {
+    if (resultPopup) RectangleOwners::show(resultPopup, NativeManager::Results, kRectangleOffset);
+    const bool adDue = GameManager::getInstance()->countResultTowardsAd(AppInfo::getInstance()->trapCount);
+    RefPtr<Action> due = AdPacing::paceResult(adDue, meter_, &layer_);
+    // A trap ad still on its way from an earlier result stays the flow's to cancel: a result
+    // that brings none keeps its handle, and a new one takes the place of the old one.
+    if (!due) return;
+    cancelPendingAd();
+    pendingAdAction_ = due;
+}
+
+void ResultFlow::dismissResult() { AdPacing::dismissResult(meter_, &layer_, pendingAdAction_); }
+
+void ResultFlow::cancelPendingAd() { AdPacing::cancelPendingAd(&layer_, pendingAdAction_); }
+
+void ResultFlow::stop() {
+    stopped_ = true;
+    cancelPendingAd();
+}
+
+// The scene -----------------------------------------------------------------------------
+
+void ResultFlow::addPopup(Node* popup) {
+    if (!popup) return;
+    popup->setPosition(centreOf(&layer_));
+    layer_.addChild(popup);
+}
+
+void ResultFlow::runLater(std::function<void()> work) {
+    WeakRef<Node> alive(&layer_);
+    Director::getInstance()->getScheduler()->performFunctionInMainThread([alive, work = std::move(work)] {
+        if (alive) work();
+    });
+}
+
+}  // namespace game
