@@ -53,7 +53,8 @@ PlaySceneFrame::PlaySceneFrame(PlayTimeMeter::EntryFormat entryFormat)
                    [this](std::function<void()> completion) { share(ShareKind::Miss, std::move(completion)); },
                    [this] { leaveToStageSelect(); },
                    [this] { leaveToSceneBelow(); },
-               }) {}
+               },
+               {*GameManager::getInstance(), *AppInfo::getInstance(), *StageManager::getInstance()}) {}
 
 PlaySceneFrame::~PlaySceneFrame() = default;
 

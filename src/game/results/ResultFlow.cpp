@@ -30,8 +30,8 @@ constexpr float kRectangleOffset = 20.0f;
 
 }  // namespace
 
-ResultFlow::ResultFlow(Layer& layer, PlayTimeMeter::EntryFormat entryFormat, Scene scene)
-    : layer_(layer), scene_(std::move(scene)), meter_(PlayTimeMeter::kPlayKey, entryFormat) {}
+ResultFlow::ResultFlow(Layer& layer, PlayTimeMeter::EntryFormat entryFormat, Scene scene, Sources sources)
+    : layer_(layer), scene_(std::move(scene)), sources_(sources), meter_(PlayTimeMeter::kPlayKey, entryFormat) {}
 
 ResultFlow::~ResultFlow() = default;
 
@@ -45,13 +45,7 @@ void ResultFlow::clear() {
         return;
     }
     ClearLayer* clear = ClearLayer::create();
-    if (clear) {
-        clear->onClose = [this] {
-            dismissResult();
-            openNext();
-        };
-    }
-    addPopup(clear);
+    addVerdict(clear, [this] { openNext(); });
     if (policy_.pacesClear) paceResultAd(clear);
 }
 
@@ -88,8 +82,8 @@ void ResultFlow::countRightAnswer() {
 }
 
 void ResultFlow::reportRetention() {
-    const int cleared = StageManager::getInstance()->getStageCount(StageManager::Cleared);
-    for (const int threshold : AppInfo::getInstance()->cpeStageIds) {
+    const int cleared = sources_.content.getStageCount(StageManager::Cleared);
+    for (const int threshold : sources_.remote.cpeStageIds) {
         if (cleared != threshold || GameManager::isRetentionSent(cleared)) continue;
         NativeManager::sendRetention(UtilString::format("%dclear", cleared));
         GameManager::setRetentionSent(cleared);
@@ -107,14 +101,18 @@ void ResultFlow::miss() {
     GameManager::setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
     NativeManager::sendScreen(UtilString::format("不正解%d_%d", round_.stageId, round_.reportedSection));
     MissLayer* miss = MissLayer::create();
-    if (miss) {
-        miss->onClose = [this] {
+    addVerdict(miss, [this] { openRetry(); });
+    paceResultAd(miss);
+}
+
+void ResultFlow::addVerdict(VerdictLayer* verdict, std::function<void()> then) {
+    if (verdict) {
+        verdict->onClose = [this, then = std::move(then)] {
             dismissResult();
-            openRetry();
+            then();
         };
     }
-    addPopup(miss);
-    paceResultAd(miss);
+    addPopup(verdict);
 }
 
 void ResultFlow::openRetry() {
@@ -128,14 +126,8 @@ void ResultFlow::openRetry() {
 Node* ResultFlow::createAnswerRevealRetry() {
     RetryLayer* retry = RetryLayer::create();
     if (!retry) return nullptr;
-    retry->onAgain = [this] {
-        RectangleOwners::hide(NativeManager::Retry);
-        if (policy_.again) policy_.again();
-    };
-    retry->onList = [this] {
-        RectangleOwners::hide(NativeManager::Retry);
-        scene_.leaveToStageSelect();
-    };
+    retry->onAgain = [this] { tryAgain(); };
+    retry->onList = [this] { leaveRetryForTheList(); };
     retry->onAnswer = [this, retry] { revealAnswer(retry); };
     retry->onOpenLine = [] { NativeManager::openURL(Localize::getString("line_url")); };
     retry->onAnswerFallback = [this, retry] { offerAnswerShare(retry); };
@@ -145,15 +137,19 @@ Node* ResultFlow::createAnswerRevealRetry() {
 Node* ResultFlow::createDateRetry() {
     DateRetryLayer* retry = DateRetryLayer::create(policy_.gender);
     if (!retry) return nullptr;
-    retry->onAgain = [this] {
-        RectangleOwners::hide(NativeManager::Retry);
-        if (policy_.again) policy_.again();
-    };
-    retry->onList = [this] {
-        RectangleOwners::hide(NativeManager::Retry);
-        scene_.leaveToStageSelect();
-    };
+    retry->onAgain = [this] { tryAgain(); };
+    retry->onList = [this] { leaveRetryForTheList(); };
     return retry;
+}
+
+void ResultFlow::tryAgain() {
+    RectangleOwners::hide(NativeManager::Retry);
+    if (policy_.again) policy_.again();
+}
+
+void ResultFlow::leaveRetryForTheList() {
+    RectangleOwners::hide(NativeManager::Retry);
+    scene_.leaveToStageSelect();
 }
 
 void ResultFlow::revealAnswer(Node* retryPopup) {
@@ -198,7 +194,7 @@ void ResultFlow::offerAnswerShare(Node* retryPopup) {
 
 void ResultFlow::paceResultAd(Node* resultPopup) {
     if (resultPopup) RectangleOwners::show(resultPopup, NativeManager::Results, kRectangleOffset);
-    const bool adDue = GameManager::getInstance()->countResultTowardsAd(AppInfo::getInstance()->trapCount);
+    const bool adDue = sources_.counters.countResultTowardsAd(sources_.remote.trapCount);
     RefPtr<Action> due = AdPacing::paceResult(adDue, meter_, &layer_);
     // A trap ad still on its way from an earlier result stays the flow's to cancel: a result
     // that brings none keeps its handle, and a new one takes the place of the old one.

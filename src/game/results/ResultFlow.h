@@ -23,6 +23,10 @@ class Node;
 
 namespace game {
 
+class AppInfo;
+class GameManager;
+class VerdictLayer;
+
 class ResultFlow {
 public:
     /// A section of a stage.
@@ -84,9 +88,16 @@ public:
         std::function<void()> leaveToSceneBelow;
     };
 
+    /// The shared state the flow reads and counts on.
+    struct Sources {
+        GameManager& counters;        ///< the result-ad counter
+        const AppInfo& remote;        ///< "trap_count" and the retention thresholds
+        const StageManager& content;  ///< the cleared-section count
+    };
+
     /// A flow whose popups go on `layer` (at its centre, above what it holds), which also
     /// hosts the trap ad; the layer owns the flow.
-    ResultFlow(engine::Layer& layer, PlayTimeMeter::EntryFormat entryFormat, Scene scene);
+    ResultFlow(engine::Layer& layer, PlayTimeMeter::EntryFormat entryFormat, Scene scene, Sources sources);
     ~ResultFlow();
     ResultFlow(const ResultFlow&) = delete;
     ResultFlow& operator=(const ResultFlow&) = delete;
@@ -123,20 +134,28 @@ private:
     /// After a clear: the right-answer count, the retention report, then the next popup or
     /// straight on.
     void openNext();
+    /// Adds the clear or miss popup; closing it stores the measurement, cancels a pending
+    /// trap ad and goes on with `then`.
+    void addVerdict(VerdictLayer* verdict, std::function<void()> then);
     void openRetry();
     engine::Node* createAnswerRevealRetry();
     engine::Node* createDateRetry();
+    /// The retry popup's buttons: its rectangle goes, then the section starts again or the
+    /// player leaves for the list.
+    void tryAgain();
+    void leaveRetryForTheList();
     void revealAnswer(engine::Node* retryPopup);
     void offerAnswerShare(engine::Node* retryPopup);
     void goOn();
     /// A clear or miss popup closed: store the measurement and cancel a pending trap ad.
     void dismissResult();
     void countRightAnswer();
-    static void reportRetention();
+    void reportRetention();
     void addPopup(engine::Node* popup);
 
     engine::Layer& layer_;
     Scene scene_;
+    Sources sources_;
     Policy policy_;
     Round round_;
     PlayTimeMeter meter_;

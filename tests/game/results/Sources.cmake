@@ -4,5 +4,6 @@ list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NextLayerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateResultLayerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateRetryLayerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResultFlowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResultPopupScreenshotTest.cpp
 )

@@ -1,0 +1,201 @@
+#include "game/results/ResultFlow.h"
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/ads/RectangleOwners.h"
+#include "game/config/AppInfo.h"
+#include "game/content/StageManager.h"
+#include "game/play/DatePlay.h"
+#include "game/play/IllustSprite.h"
+#include "game/play/MojiPlay.h"
+#include "game/play/Play.h"
+#include "game/play/PopupHarness.h"
+#include "game/play/QuestionLayer.h"
+
+namespace vornik::test {
+using namespace ::game;
+namespace {
+
+using engine::Director;
+using Place = NativeManager::RectanglePlace;
+
+std::string dateQuestion() {
+    return R"({"sectionId": 1, "type": 0, "text_question": "q", "text_answer_1": "a", "text_answer_2": "b",
+        "text_answer_3": "c", "text_answer_4": "d", "score1": 0, "score2": 1, "score3": 2, "score4": 2})";
+}
+
+std::string dateStage(int stageId) {
+    return R"({"stageId": )" + std::to_string(stageId) +
+           R"(, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_cafe.png", "clear_score": 2,
+        "section": [)" + dateQuestion() + "]}";
+}
+
+// One stage of each mode, none followed by a playable stage of the next id: riddle 2 (two
+// sections, each answered by a 60 x 60 box around (300, 200) of the demo's stage_02.png), word
+// 3 spelling "かき" from the tiles か and き, date 9 and the branching date 28 (one question each,
+// cleared by the third or fourth choice).
+const std::string kDocument = R"({"data": [], "chara": [{"charaId": 1, "text": "t"}],
+    "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "stage_02.png", "section": [
+        {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60},
+        {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60}]}],
+    "data_moji": [{"stageId": 3, "stageName": "くだもの", "illust": "word_03.png", "question": "q", "answer": "こたえ",
+        "answerImg": "word_03.png", "hint": "h", "word": "かき", "W0": "か", "W1": "き"}],
+    "data_date": [)" + dateStage(9) + "," + dateStage(28) + "]}";
+
+class ResultFlowTest : public GameTest {
+protected:
+    ResultFlowTest() {
+        useDemoStrings();
+        keepAdsAndPromptsAway();
+        AppInfo* info = AppInfo::getInstance();
+        info->rectangleOn = true;  // rectangle calls reach the host's own network
+        info->adNetworkTable = {0};
+        info->trapNetworkTable = {0};
+        installDocument(kDocument);
+        // A scene below the play scene, as stage select would be.
+        Director::getInstance()->runWithScene(engine::Scene::create());
+        advanceFrames(1);
+        checkAdsEveryFrame();
+    }
+
+    // Pushes the mode's scene and closes the question popup that briefs the player.
+    template <class Mode>
+    Mode* push(engine::Scene* scene, const char* className) {
+        Director::getInstance()->pushScene(scene);
+        advanceFrames(2);
+        if (auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"))) {
+            tapNode(question->getCloseButton());
+            advanceFrames(1);
+        }
+        return dynamic_cast<Mode*>(findByClass(className));
+    }
+
+    // Section 1 of the riddle, answered by a tap on or beside the answer's box.
+    void answerRiddle(bool right) {
+        Play* play = push<Play>(Play::createScene(2, 1), "Play");
+        ASSERT_NE(play, nullptr);
+        const IllustSprite* view = play->getIllustView();
+        const float zoom = view->getZoomScale();
+        const engine::Vec2 origin = view->convertToWorldSpace(engine::Vec2());
+        const float x = right ? 310.0f : 500.0f;
+        const float y = right ? 190.0f : 500.0f;
+        tap({origin.x + x * zoom, origin.y + IllustSprite::kViewHeight - y * zoom});
+        advance(1.5f);  // the tap animation
+    }
+
+    // The word spelled in order, or backwards, and submitted.
+    void answerWord(bool right) {
+        MojiPlay* moji = push<MojiPlay>(MojiPlay::createScene(3), "MojiPlay");
+        ASSERT_NE(moji, nullptr);
+        const auto& tiles = moji->getLetterTiles();
+        tapNode(tiles.at(right ? 0 : 1).button);
+        tapNode(tiles.at(right ? 1 : 0).button);
+        tapNode(moji->getOkButton());
+        advanceFrames(1);
+    }
+
+    // The date's one question answered with the best or the worst choice, then its result
+    // popup's next button.
+    void answerDate(int stage, bool right) {
+        DatePlay* date = push<DatePlay>(DatePlay::createScene(stage), "DatePlay");
+        ASSERT_NE(date, nullptr);
+        if (date->getIntroCard()) tapNode(date->getIntroCard());
+        tapNode(date->getChoices().at(right ? 3 : 0).button);
+        tapNode(date->getDecisionButton());
+        engine::Node* result = findByClass("DateResultLayer");
+        ASSERT_NE(result, nullptr);
+        tapButton(result, "date/btn_next.png");
+        advanceFrames(1);
+    }
+};
+
+// Each mode's policy, read from what the player meets: the popup with the verdict and the
+// rectangles it holds, what closing it leads to, what is stored, and where the follow-up's
+// first button (next, or again) takes the player.
+TEST_F(ResultFlowTest, EachModeLeadsFromItsVerdictThroughItsOwnPopups) {
+    using Status = std::tuple<int, int, int>;  // stage, section, status afterwards
+    constexpr int L = StageManager::Locked, P = StageManager::Playable, C = StageManager::Cleared;
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        const char* verdictPopup;  ///< "" when the verdict shows none
+        std::vector<int> heldWithVerdict;
+        const char* followUp;  ///< the popup closing the verdict opens, or the scene reached
+        std::vector<int> heldWithFollowUp;
+        std::vector<Status> stored;
+        const char* followUpButton;  ///< "" when the follow-up is a scene
+        const char* leadsTo;         ///< what that button brings up
+    };
+    const int results = NativeManager::Results, retry = NativeManager::Retry;
+    const Case cases[] = {
+        {"riddle, right", [this] { answerRiddle(true); }, "ClearLayer", {results}, "NextLayer", {},
+         {{2, 1, C}, {2, 2, P}}, "result/next/btn_next.png", "QuestionLayer"},
+        {"riddle, wrong", [this] { answerRiddle(false); }, "MissLayer", {results}, "RetryLayer",
+         {retry}, {{2, 1, L}, {2, 2, L}}, "result/retry/btn_again.png", "QuestionLayer"},
+        {"word, right", [this] { answerWord(true); }, "ClearLayer", {results}, "NextLayer", {},
+         {{3, 1, C}, {4, 1, P}}, "result/next/btn_next.png", "TextScene"},
+        {"word, wrong", [this] { answerWord(false); }, "MissLayer", {results}, "RetryLayer",
+         {retry}, {{3, 1, L}, {4, 1, L}}, "result/retry/btn_again.png", "MojiPlay"},
+        // The date paced each answer's result popup: its clear comes without a rectangle and
+        // leads straight to the next stage's scene.
+        {"date, passed", [this] { answerDate(9, true); }, "ClearLayer", {}, "TextScene", {},
+         {{9, 1, C}, {10, 1, P}}, "", ""},
+        {"date, failed", [this] { answerDate(9, false); }, "MissLayer", {results},
+         "DateRetryLayer", {retry}, {{9, 1, L}, {10, 1, L}}, "result/retry/btn_again.png", "DatePlay"},
+        // The branching date's verdict opens one of its two endings at once.
+        {"branching date, passed", [this] { answerDate(28, true); }, "", {}, "TextScene", {},
+         {{28, 1, C}, {30, 1, P}, {29, 1, L}}, "", ""},
+        {"branching date, failed", [this] { answerDate(28, false); }, "", {}, "TextScene", {},
+         {{28, 1, L}, {29, 1, P}, {30, 1, L}}, "", ""},
+    };
+    auto held = [] {
+        std::vector<int> places;
+        for (Place place : RectangleOwners::heldPlaces()) places.push_back(place);
+        return places;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int stage : {2, 3, 4, 9, 10, 28, 29, 30}) {
+            for (int section : {1, 2}) StageManager::setSectionStatus(stage, section, StageManager::Locked);
+        }
+        c.answer();
+        const std::string verdict = c.verdictPopup;
+        if (!verdict.empty()) {
+            engine::Node* popup = findByClass(verdict);
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(held(), c.heldWithVerdict);
+            tapButton(popup, "btn_close.png");
+            advanceFrames(1);
+        } else {
+            EXPECT_EQ(findByClass("ClearLayer"), nullptr);
+            EXPECT_EQ(findByClass("MissLayer"), nullptr);
+        }
+        const std::string button = c.followUpButton;
+        if (button.empty()) advance(1.2f);  // the scene change
+        engine::Node* followUp = findByClass(c.followUp);
+        ASSERT_NE(followUp, nullptr) << c.followUp;
+        EXPECT_EQ(held(), c.heldWithFollowUp);
+        for (const auto& [stage, section, status] : c.stored) {
+            EXPECT_EQ(StageManager::getSectionStatus(stage, section), status) << stage << "-" << section;
+        }
+        if (!button.empty()) {
+            const size_t before = findAllByClass(c.leadsTo).size();
+            tapButton(followUp, button);
+            advance(1.2f);
+            EXPECT_EQ(findByClass(c.followUp), nullptr);
+            EXPECT_GE(findAllByClass(c.leadsTo).size(), before == 0 ? 1u : before) << c.leadsTo;
+        }
+        while (Director::getInstance()->getSceneCount() > 1) Director::getInstance()->popScene();
+        advanceFrames(2);
+    }
+}
+
+}  // namespace
+}  // namespace vornik::test
