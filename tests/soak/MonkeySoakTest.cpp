@@ -56,8 +56,14 @@ constexpr unsigned kSeeds[] = {1, 20261223};
 // and a further story and stage when stories follow one another.
 constexpr size_t kStackBound = 6;
 // Growth of resident memory from the end of the warm-up to the end. AddressSanitizer keeps up
-// to 256 MB of freed memory in quarantine on top, so its builds allow for that.
-#if defined(__SANITIZE_ADDRESS__)
+// to 256 MB of freed memory in quarantine on top, so its builds allow for that (gcc says so by
+// a macro, clang by a feature test).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNIK_SOAK_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VORNIK_SOAK_UNDER_ASAN)
 constexpr long kMemoryGrowthBoundKb = 512 * 1024;
 #else
 constexpr long kMemoryGrowthBoundKb = 256 * 1024;
