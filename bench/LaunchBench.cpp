@@ -1,7 +1,7 @@
 // Launch to the first title frame: the vornik executable started headless on the bundled
 // demo document with a script that waits for the title, draws it and quits, against the
-// bare start of SDL and SDL_ttf with an offscreen frame (bare_sdl_start) in the same run
-// (target: at most 4x). Each run has a fresh data folder (a first launch), removed after.
+// bare start of SDL and SDL_ttf with an offscreen frame (bare_sdl_start), the two taking
+// turns in the same run (target: at most 4x, as the median of the pairs' ratios). Each run has a fresh data folder (a first launch), removed after.
 // The same launch with a second shot gives what one shot adds (drawing the frame and writing
 // it as a PNG), printed as a share of the launch: the script needs a shot to draw the frame.
 
@@ -12,11 +12,14 @@
 
 #include "TimingReporter.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,7 +66,29 @@ bool run(const std::vector<std::string>& arguments) {
     return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_LaunchToTitle(benchmark::State& state) {
+/// Wall-clock seconds the program takes to run to its end; negative when it fails.
+double secondsToRun(const std::vector<std::string>& arguments) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!run(arguments)) return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+struct LaunchFigures {
+    double launchSeconds = 0.0;
+    double bareSeconds = 0.0;
+    double ratio = 0.0;
+};
+std::map<int64_t, LaunchFigures> launchFigures;
+
+// The launch and the bare start take turns (each first every other time), so both meet the
+// same machine: on a shared machine the load moves more between runs seconds apart than the
+// gap measured. Medians of the pairs keep one disturbed run from moving the figure.
+void BM_LaunchAgainstBareStart(benchmark::State& state) {
     TemporaryFolder folder;
     const fs::path script = folder.path() / "title.script";
     {
@@ -74,46 +99,49 @@ void BM_LaunchToTitle(benchmark::State& state) {
         }
         out << "quit\n";
     }
+    const fs::path data = folder.path() / "data";
+    const std::vector<std::string> launch = {VORNIK_EXECUTABLE, "--headless", "--script", script.string(),
+                                             "--data-dir", data.string()};
+    std::vector<double> launches, bares, ratios;
+    bool bareFirst = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path data = folder.path() / "data";
         std::error_code ignored;
-        fs::remove_all(data, ignored);
-        state.ResumeTiming();
-        if (!run({VORNIK_EXECUTABLE, "--headless", "--script", script.string(), "--data-dir", data.string()})) {
-            state.SkipWithError("vornik did not reach the title");
+        fs::remove_all(data, ignored);  // every launch is a first launch
+        const double bareBefore = bareFirst ? secondsToRun({BARE_SDL_START}) : 0.0;
+        const double seconds = secondsToRun(launch);
+        const double bare = bareFirst ? bareBefore : secondsToRun({BARE_SDL_START});
+        if (seconds < 0.0 || bare < 0.0) {
+            state.SkipWithError(seconds < 0.0 ? "vornik did not reach the title" : "the bare start failed");
             break;
         }
+        bareFirst = !bareFirst;
+        launches.push_back(seconds);
+        bares.push_back(bare);
+        ratios.push_back(seconds / bare);
+        state.SetIterationTime(seconds);
     }
+    const LaunchFigures figures{median(launches), median(bares), median(ratios)};
+    launchFigures[state.range(0)] = figures;
+    state.counters["bare_ms"] = figures.bareSeconds * 1e3;
+    state.counters["ratio"] = figures.ratio;
 }
-BENCHMARK(BM_LaunchToTitle)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
-
-void BM_BareSdlStart(benchmark::State& state) {
-    for (auto _ : state) {
-        if (!run({BARE_SDL_START})) {
-            state.SkipWithError("the bare start failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_BareSdlStart)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LaunchAgainstBareStart)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bench::Timings t = bench::runBenchmarks(argc, argv);
-    const char* launch = "BM_LaunchToTitle/1/iterations:30";
-    const char* twoShots = "BM_LaunchToTitle/2/iterations:30";
-    const char* bare = "BM_BareSdlStart/iterations:30";
-    if (t.count(launch) && t.count(bare)) {
-        const double r = t.at(launch) / t.at(bare);
-        std::printf("launch to the first title frame %.1f ms vs bare SDL+TTF start %.1f ms = %.2fx (target at most 4x: %s)\n",
-                    t.at(launch) * 1e3, t.at(bare) * 1e3, r, r <= 4.0 ? "met" : "MISSED");
+    bench::runBenchmarks(argc, argv);
+    if (launchFigures.count(1)) {
+        const LaunchFigures& one = launchFigures.at(1);
+        std::printf("launch to the first title frame %.1f ms vs bare SDL+TTF start %.1f ms: median of the pairs "
+                    "%.2fx (target at most 4x: %s)\n",
+                    one.launchSeconds * 1e3, one.bareSeconds * 1e3, one.ratio, one.ratio <= 4.0 ? "met" : "MISSED");
     }
-    if (t.count(launch) && t.count(twoShots)) {
-        const double shot = t.at(twoShots) - t.at(launch);
+    if (launchFigures.count(1) && launchFigures.count(2)) {
+        const double one = launchFigures.at(1).launchSeconds;
+        const double shot = launchFigures.at(2).launchSeconds - one;
         std::printf("  of which the shot (drawing the frame, writing its PNG): %.1f ms = %.0f%% of the launch\n",
-                    shot * 1e3, 100.0 * shot / t.at(launch));
+                    shot * 1e3, 100.0 * shot / one);
     }
     return 0;
 }
