@@ -6,6 +6,7 @@
 
 #include "FuzzEnvironment.h"
 #include "engine/platform/HttpClient.h"
+#include "game/app/GameWiring.h"
 #include "game/config/AppInfo.h"
 #include "game/content/JsonDocument.h"
 #include "game/content/StageManager.h"
@@ -28,6 +29,7 @@ bool replacesContent(std::string_view body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();
+    wireGame();  // an applied configuration prepares the rectangle ads, as at launch
     environment.writeData(StageManager::kContentFileName, kEarlierDocument);
 
     engine::HttpResponse response;
