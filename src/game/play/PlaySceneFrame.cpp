@@ -1,6 +1,7 @@
 #include "game/play/PlaySceneFrame.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"

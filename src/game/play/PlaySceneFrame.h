@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 #include "game/ads/PlayTimeMeter.h"
 #include "game/content/StageManager.h"

@@ -137,6 +137,25 @@ TEST_F(IllustSpriteTest, StillTouchesBecomeTapsWhileDragsAndPinchesDoNot) {
     }
 }
 
+// The viewport pans and zooms with the very touches it shows the view: a drag moves the
+// image and a pinch zooms it, neither is an answer, and a cancelled touch leaves nothing
+// claimed, so the next tap is taken.
+TEST_F(IllustSpriteTest, TheViewportPansAndZoomsWithTheTouchesItShowsTheView) {
+    auto* view = place();
+    auto* scroll = view->getScrollView();
+    touchInjector().drag({320, 600}, {320, 700});
+    EXPECT_EQ(scroll->getContentOffset(), engine::Vec2(0, -100));
+    touchInjector().pinch({320, 600}, 2.0f);
+    EXPECT_GT(scroll->getZoomScale(), 0.5f);
+    EXPECT_FALSE(view->isAnswered());
+
+    touchInjector().down(0, {320, 600});
+    touchInjector().cancel(0);
+    EXPECT_FALSE(view->isAnswered());
+    tap({320, 600});
+    EXPECT_TRUE(view->isAnswered());
+}
+
 TEST_F(IllustSpriteTest, CheckUsesTheZoomOfTheLastTouchEndAndTheCurrentOffset) {
     auto* view = place(answerAt(600, 1000, 40));
     auto* scroll = view->getScrollView();
