@@ -42,16 +42,16 @@ std::string question(int id, const std::string& text, int s1, int s2, int s3, in
 }
 
 // Date stages 9 (two questions, clear 3), 28 (one question, clear 2) and 16 (no questions).
-const std::string kDocument = R"({"data": [{"stageId": 9, "stageName": "カフェの話", "text": "", "illust": "story_01.png"}],
+const std::string kDocument = R"({"data": [{"stageId": 9, "stageName": "カフェの話", "text": "", "illust": "story.png"}],
     "data_quilo": [], "data_moji": [],
     "chara": [{"charaId": 1, "text": "カフェめぐりが好き"}],
     "data_date": [
-      {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_cafe.png", "clear_score": 3,
+      {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 3,
        "section": [)" + question(1, "なに飲む？", 2, 1, 0, 2) + "," +
                               question(2, "半分こする？", 0, 1, 2, 1) + R"(]},
-      {"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_cafe.png", "clear_score": 2,
+      {"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png", "clear_score": 2,
        "section": [)" + question(1, "最後に", 0, 1, 2, 2) + R"(]},
-      {"stageId": 16, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_cafe.png", "clear_score": 0,
+      {"stageId": 16, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 0,
        "section": []}
     ]})";
 
@@ -59,6 +59,10 @@ class DatePlayTest : public GameTest {
 protected:
     DatePlayTest() {
         useDemoStrings();
+        // Plain pictures of the test's own for the date's scenery and the stories and riddles around it.
+        writePicture("date/date_bg.png", makePng(640, 1136));
+        writePicture("text/story.png", makePng(640, 1136));
+        writePicture("illust/riddle.png", makePng(720, 1080));
         keepAdsAndPromptsAway();
         AppInfo* info = AppInfo::getInstance();
         info->rectangleOn = true;  // rectangle calls reach the host's own network
@@ -412,9 +416,9 @@ TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRete
     // The question's own id is 2, so the result popups mark (group, 28, 2) played, not the
     // stage's (group, 28, 1) that the clear counts.
     installDocument(R"({"data": [], "data_moji": [], "chara": [],
-        "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "stage_02.png", "section": [
+        "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "riddle.png", "section": [
             {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 1, "answer_y": 1, "answer_w": 1, "answer_h": 1}]}],
-        "data_date": [{"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_cafe.png",
+        "data_date": [{"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png",
          "clear_score": 2, "section": [)" + question(2, "最後に", 0, 1, 2, 2) + "]}]}");
     StageManager::setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
     AppInfo::getInstance()->cpeStageIds = {1, 2};
@@ -588,7 +592,7 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
 TEST_F(DatePlayTest, HugeScoresStopAtTheTopOfTheRangeInsteadOfWrapping) {
     const std::string top = std::to_string(INT32_MAX);
     installDocument(R"({"data": [], "data_quilo": [], "data_moji": [], "chara": [],
-        "data_date": [{"stageId": 17, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_cafe.png",
+        "data_date": [{"stageId": 17, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png",
          "clear_score": )" + top + R"(, "section": [)" + question(1, "一", INT32_MAX, 0, 0, 0) + "," +
                     question(2, "二", INT32_MAX, 0, 0, 0) + "]}]}");
     DatePlay* date = start(17);

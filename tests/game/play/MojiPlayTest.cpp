@@ -32,8 +32,8 @@ using engine::Director;
 
 // A word stage with the given word and tiles, followed by nothing (stage 4 does not exist).
 std::string wordDocument(const std::string& word, const std::vector<std::string>& letters) {
-    std::string stage = R"({"stageId": 3, "stageName": "くだもの", "illust": "word_03.png", "question": "q",
-        "answer": "こたえ", "answerImg": "word_03.png", "hint": "h", "word": ")" + word + "\"";
+    std::string stage = R"({"stageId": 3, "stageName": "くだもの", "illust": "word.png", "question": "q",
+        "answer": "こたえ", "answerImg": "word.png", "hint": "h", "word": ")" + word + "\"";
     for (size_t k = 0; k < 14; ++k) {
         stage += ", \"W" + std::to_string(k) + "\": \"" + (k < letters.size() ? letters[k] : "") + "\"";
     }
@@ -44,6 +44,9 @@ class MojiPlayTest : public GameTest {
 protected:
     MojiPlayTest() {
         useDemoStrings();
+        // Plain pictures of the test's own as the word's illustration and its answer picture.
+        writePicture("illust/word.png", makePng(300, 300));
+        writePicture("answer/word.png", makePng(300, 300));
         keepAdsAndPromptsAway();
         checkAdsEveryFrame();
     }
@@ -300,6 +303,7 @@ TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
     auto* next = dynamic_cast<NextLayer*>(findByClass("NextLayer"));
     ASSERT_NE(next, nullptr);
     EXPECT_NE(dump().find("こたえ"), std::string::npos);
+    EXPECT_NE(withImage(next, "answer/word.png"), nullptr);
     tapButton(next, "result/next/btn_next.png");
     advance(1.2f);
     // Stage 4 has no playable record: its story text takes the word scene's place.
