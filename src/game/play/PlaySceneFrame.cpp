@@ -36,7 +36,6 @@ using namespace engine;
 namespace {
 
 constexpr float kRectangleOffset = 20.0f;
-constexpr float kLeaveSeconds = 0.5f;
 constexpr float kStageChangePopSeconds = 0.45f;
 
 // Takes the place of the scene being left: the pop's fade starts first, the push follows it.
@@ -265,12 +264,12 @@ void PlaySceneFrame::openStory(int stageId) {
 void PlaySceneFrame::leaveToStageSelect() {
     leave();
     // The list is reached once: it takes the place of every scene below this one.
-    showAsOnlyScene(stageListScene(), kLeaveSeconds);
+    showAsOnlyScene(stageListScene());
 }
 
 void PlaySceneFrame::leaveToSceneBelow() {
     leave();
-    popSceneWithTransition(kLeaveSeconds);
+    popSceneWithTransition(kSceneFadeSeconds);
 }
 
 void PlaySceneFrame::leave() {
