@@ -137,8 +137,8 @@ void appendAll(std::vector<Record>& list, std::vector<Record>& records) {
 
 }  // namespace
 
-ContentReader::ContentReader(std::string cacheDir, std::shared_ptr<const std::string> document)
-    : cacheDir_(std::move(cacheDir)), document_(std::move(document)) {
+ContentReader::ContentReader(std::string cacheDir, const ContentText::Source& document)
+    : cacheDir_(std::move(cacheDir)), document_(document) {
     open_.reserve(JsonDocument::kMaxDepth + 1);
 }
 
@@ -344,7 +344,7 @@ void ContentReader::finishStage() {
         stage.letters.reserve(static_cast<std::size_t>(
             std::count_if(letters_.begin(), letters_.end(), [](std::string_view letter) { return !letter.empty(); })));
         for (std::string_view& letter : letters_) {
-            if (!letter.empty()) stage.letters.emplace_back(document_, letter);
+            if (!letter.empty()) stage.letters.push_back(document_.part(letter));
             letter = {};
         }
     }
@@ -364,12 +364,12 @@ float readCoordinate(const ContentReader::Scalar& value) {
 }  // namespace
 
 void ContentReader::readText(const Scalar& value, ContentText& field) const {
-    if (value.kind == Scalar::Text) field = ContentText(document_, value.text);
+    if (value.kind == Scalar::Text) field = document_.part(value.text);
 }
 
 void ContentReader::readResourceName(const Scalar& value, const char* key, ContentText& field) const {
     if (value.kind != Scalar::Text) return;
-    field = json::acceptsResourceName(value.text, key) ? ContentText(document_, value.text) : ContentText();
+    field = json::acceptsResourceName(value.text, key) ? document_.part(value.text) : ContentText();
 }
 
 void ContentReader::readField(Frame record, int field, const Scalar& value) {

@@ -4,7 +4,6 @@
 // first and walked again.
 
 #include <array>
-#include <memory>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,7 +21,7 @@ class ContentReader {
 public:
     /// Stage image paths go under cacheDir. The records' texts are views into document, the
     /// text being parsed in place.
-    ContentReader(std::string cacheDir, std::shared_ptr<const std::string> document);
+    ContentReader(std::string cacheDir, const ContentText::Source& document);
 
     /// Moves the records read onto the ends of the lists, the stages by kind (picture riddles,
     /// word puzzles, dates) and each kind in document order. Only for a document the parser
@@ -111,7 +110,7 @@ private:
     void readResourceName(const Scalar& value, const char* key, ContentText& field) const;
 
     std::string cacheDir_;
-    std::shared_ptr<const std::string> document_;
+    const ContentText::Source& document_;
     std::vector<Open> open_;
     /// Levels open inside a value that is passed over (0: none).
     int skipping_ = 0;

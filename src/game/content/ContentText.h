@@ -4,8 +4,9 @@
 // makes no copy of its texts, and no copy of a record, however long kept, points at freed
 // text.
 
+#include <atomic>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,29 +17,63 @@ namespace game {
 
 class ContentText {
 public:
+    /// A text whose parts keep it alive: a document's text, parsed in place.
+    class Source;
+
     ContentText() = default;
     /// Holds its own copy of the text.
     ContentText(std::string text);  // NOLINT(google-explicit-constructor): set like a string
     ContentText(const char* text) : ContentText(std::string(text)) {}  // NOLINT(google-explicit-constructor)
-    /// Part of a document text, kept alive as long as any copy of this.
-    ContentText(const std::shared_ptr<const std::string>& document, std::string_view part)
-        : storage_(document), text_(part) {}
+    ContentText(const ContentText& other) noexcept;
+    ContentText(ContentText&& other) noexcept;
+    ContentText& operator=(ContentText other) noexcept;
+    ~ContentText();
 
-    std::string_view view() const { return text_; }
-    std::string str() const { return std::string(text_); }
-    operator std::string_view() const { return text_; }  // NOLINT(google-explicit-constructor)
-    operator std::string() const { return str(); }       // NOLINT(google-explicit-constructor)
+    std::string_view view() const {
+        return owner_ == nullptr ? std::string_view() : std::string_view(owner_->text.data() + offset_, size_);
+    }
+    std::string str() const { return std::string(view()); }
+    operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
+    operator std::string() const { return str(); }        // NOLINT(google-explicit-constructor)
 
-    bool empty() const { return text_.empty(); }
-    std::size_t size() const { return text_.size(); }
-    const char* data() const { return text_.data(); }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const char* data() const { return view().data(); }
 
-    friend bool operator==(const ContentText& text, std::string_view other) { return text.text_ == other; }
-    friend std::ostream& operator<<(std::ostream& out, const ContentText& text) { return out << text.text_; }
+    friend bool operator==(const ContentText& text, std::string_view other) { return text.view() == other; }
+    friend std::ostream& operator<<(std::ostream& out, const ContentText& text) { return out << text.view(); }
 
 private:
-    std::shared_ptr<const std::string> storage_;
-    std::string_view text_;
+    // The text, counted by the texts and the source that hold it. The texts are 16 bytes, half
+    // a string: a long stage list holds hundreds of thousands.
+    struct Shared {
+        std::atomic<std::size_t> holders{1};
+        std::string text;
+    };
+
+    ContentText(Shared* owner, std::size_t offset, std::size_t size);
+    static void release(Shared* owner);
+
+    Shared* owner_ = nullptr;
+    std::uint32_t offset_ = 0;
+    std::uint32_t size_ = 0;
+};
+
+class ContentText::Source {
+public:
+    /// Texts of up to 4 GiB; longer ones are cut there.
+    explicit Source(std::string text);
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    ~Source();
+
+    /// The text, to be parsed in place before parts are taken from it.
+    std::string& text() { return shared_->text; }
+    /// A text of the part, which must lie inside text(); it keeps the whole text alive.
+    ContentText part(std::string_view piece) const;
+
+private:
+    Shared* shared_;
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <limits>
-#include <memory>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -71,10 +70,10 @@ bool StageManager::holdsStages(const rapidjson::Value& document) {
 void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
     // The records' texts point into the document's text, parsed in place and kept alive by them.
-    auto text = std::make_shared<std::string>(engine::FileUtils::getInstance()->getStringFromFile(path));
+    ContentText::Source text(engine::FileUtils::getInstance()->getStringFromFile(path));
     ContentReader reader(cacheDirectory(), text);
     // A document that breaks off or is refused adds nothing, not the records before the fault.
-    if (JsonDocument::readInPlace(*text, reader)) reader.appendTo(storyList, stageList, charaList);
+    if (JsonDocument::readInPlace(text.text(), reader)) reader.appendTo(storyList, stageList, charaList);
 }
 
 StageManager::SectionData StageManager::StageData::getSectionData(int sectionId) const {

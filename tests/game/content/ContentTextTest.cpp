@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <string>
 
 #include <fmt/format.h>
@@ -25,18 +27,20 @@ TEST(ContentTextTest, TextSetFromAStringIsItsOwnCopy) {
     EXPECT_TRUE(ContentText().empty());
 }
 
-TEST(ContentTextTest, PartOfADocumentOutlivesTheDocumentsOwner) {
-    auto document = std::make_shared<std::string>("{\"name\": \"Kitchen\"}");
-    ContentText name(document, std::string_view(*document).substr(10, 7));
-    const std::weak_ptr<std::string> watched = document;
+TEST(ContentTextTest, PartsOfASourceOutliveItAndEachOther) {
+    auto document = std::make_unique<ContentText::Source>("{\"name\": \"Kitchen\", \"empty\": \"\"}");
+    const std::string_view text = document->text();
+    ContentText name = document->part(text.substr(10, 7));
+    const ContentText empty = document->part(text.substr(29, 0));
     document.reset();
     EXPECT_EQ(name, "Kitchen");
+    EXPECT_TRUE(empty.empty());
     ContentText copy = name;
     name = ContentText();
-    EXPECT_FALSE(watched.expired()) << "the copy still holds the document";
+    EXPECT_TRUE(name.empty());
     EXPECT_EQ(copy.str(), "Kitchen");
-    copy = ContentText();
-    EXPECT_TRUE(watched.expired()) << "the document goes with its last text";
+    ContentText moved = std::move(copy);
+    EXPECT_EQ(moved, "Kitchen");
 }
 
 }  // namespace
