@@ -105,4 +105,11 @@ void GameTest::keepAdsAndPromptsAway() {
     info->reviewCount = 1000;
 }
 
+void GameTest::enableRectangles() {
+    AppInfo* info = AppInfo::getInstance();
+    info->rectangleOn = true;
+    info->adNetworkTable = {0};
+    info->trapNetworkTable = {0};
+}
+
 }  // namespace vornik::test

@@ -44,6 +44,9 @@ protected:
     /// Raises the remote counts so that no result ad, interstitial or review prompt comes due
     /// unless a test lowers them again.
     void keepAdsAndPromptsAway();
+    /// Rectangle ads on, and every place (the trap ad's too) drawn from the host's own network,
+    /// so each rectangle call reaches the host and is recorded as made.
+    static void enableRectangles();
 
     /// The engine's writable path (ends with '/').
     std::string writablePath() const;

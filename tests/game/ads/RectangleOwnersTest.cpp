@@ -26,10 +26,7 @@ using Place = NativeManager::RectanglePlace;
 class RectangleOwnersTest : public GameTest {
 protected:
     RectangleOwnersTest() {
-        AppInfo* info = AppInfo::getInstance();
-        info->rectangleOn = true;
-        info->adNetworkTable = {0};
-        info->trapNetworkTable = {0};
+        enableRectangles();
         engine::Director::getInstance()->runWithScene(scene.get());
         advanceFrames(1);
     }

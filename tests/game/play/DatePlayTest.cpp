@@ -64,10 +64,7 @@ protected:
         writePicture("text/story.png", makePng(640, 1136));
         writePicture("illust/riddle.png", makePng(720, 1080));
         keepAdsAndPromptsAway();
-        AppInfo* info = AppInfo::getInstance();
-        info->rectangleOn = true;  // rectangle calls reach the host's own network
-        info->adNetworkTable = {0};
-        info->trapNetworkTable = {0};
+        enableRectangles();
         installDocument(kDocument);
         checkAdsEveryFrame();
     }

@@ -95,10 +95,7 @@ protected:
         AppInfo* info = AppInfo::getInstance();
         info->trapOn = false;
         info->shareLink = " https://example.invalid/vornik";
-        // Rectangle ads from the host's own network, so their calls are recorded as made.
-        info->rectangleOn = true;
-        info->adNetworkTable = {0};
-        info->trapNetworkTable = {0};
+        enableRectangles();
         // A scene below the play scene, as stage select or the title would be.
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);

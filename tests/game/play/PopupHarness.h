@@ -104,12 +104,6 @@ protected:
     }
 
     /// Rectangle ads go to the host's own network, so their calls are recorded as made.
-    static void enableRectangles() {
-        AppInfo* info = AppInfo::getInstance();
-        info->rectangleOn = true;
-        info->adNetworkTable = {0};
-        info->trapNetworkTable = {0};
-    }
 
     /// A fresh scene, made the running one.
     engine::Scene* runEmptyScene() {

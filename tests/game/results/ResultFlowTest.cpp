@@ -54,10 +54,7 @@ protected:
     ResultFlowTest() {
         useDemoStrings();
         keepAdsAndPromptsAway();
-        AppInfo* info = AppInfo::getInstance();
-        info->rectangleOn = true;  // rectangle calls reach the host's own network
-        info->adNetworkTable = {0};
-        info->trapNetworkTable = {0};
+        enableRectangles();
         installDocument(kDocument);
         // A scene below the play scene, as stage select would be.
         Director::getInstance()->runWithScene(engine::Scene::create());

@@ -109,11 +109,6 @@ protected:
     }
 
     /// Rectangle ads go to the host's own network, so their calls are recorded as made.
-    static void enableRectangles() {
-        AppInfo* info = AppInfo::getInstance();
-        info->rectangleOn = true;
-        info->adNetworkTable = {0};
-    }
 
     void runFrame() { advanceFrames(1); }
 
