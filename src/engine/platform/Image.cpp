@@ -29,6 +29,22 @@ bool isPng(const uint8_t* data, size_t size) {
            std::equal(data + 12, data + 16, "IHDR");
 }
 
+// Whether every chunk lies within the bytes, up to IEND or the end. A chunk that says it is
+// longer than what is left is a cut or forged file, and libpng spends seconds on one of a few
+// hundred bytes (it reads on past the end instead of stopping), so it is refused up front.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    constexpr size_t kChunkFrameBytes = 12;  // length, type and CRC around the chunk's data
+    size_t at = sizeof(kPngSignature);
+    while (at < size) {
+        if (size - at < kChunkFrameBytes) return false;
+        const size_t length = bigEndian32(data + at);
+        if (length > size - at - kChunkFrameBytes) return false;
+        if (std::equal(data + at + 4, data + at + 8, "IEND")) return true;
+        at += kChunkFrameBytes + length;
+    }
+    return true;
+}
+
 bool isJpeg(const uint8_t* data, size_t size) { return size >= 4 && data[0] == 0xFF && data[1] == 0xD8; }
 
 // Start-of-frame markers carry the frame's size; C4 (Huffman tables), C8 (reserved) and CC
@@ -122,6 +138,10 @@ RefPtr<Image> Image::decodeDownloaded(const uint8_t* data, size_t size) {
     if (declared.width > kMaxDownloadedSide || declared.height > kMaxDownloadedSide) {
         log("downloaded picture refused: {} x {} pixels is larger than {} x {}", declared.width, declared.height,
             kMaxDownloadedSide, kMaxDownloadedSide);
+        return {};
+    }
+    if (isPng(data, size) && !pngChunksFit(data, size)) {
+        log("downloaded picture refused: a PNG chunk runs past the end of its {} bytes", size);
         return {};
     }
     RefPtr<Image> image(new Image());

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +41,29 @@ std::vector<uint8_t> pngDeclaring(uint32_t width, uint32_t height) {
     std::vector<uint8_t> bytes = encoded(4, 4, Format::Png);
     putBigEndian(bytes, 16, width, 4);
     putBigEndian(bytes, 20, height, 4);
+    return bytes;
+}
+
+/// Where the chunk of the type starts in a PNG (its length field).
+size_t pngChunkAt(const std::vector<uint8_t>& bytes, const char* type) {
+    const auto found = std::search(bytes.begin(), bytes.end(), type, type + 4);
+    EXPECT_NE(found, bytes.end()) << type;
+    return static_cast<size_t>(found - bytes.begin()) - 4;
+}
+
+/// A real PNG whose chunk of the type says it holds `extra` bytes more than it does.
+std::vector<uint8_t> pngWithLongerChunk(const char* type, uint32_t extra) {
+    std::vector<uint8_t> bytes = encoded(60, 60, Format::Png);
+    const size_t at = pngChunkAt(bytes, type);
+    const uint32_t length = static_cast<uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+    putBigEndian(bytes, at, length + extra, 4);
+    return bytes;
+}
+
+/// A real PNG that ends right after its picture data, without the closing IEND chunk.
+std::vector<uint8_t> pngWithoutEnd() {
+    std::vector<uint8_t> bytes = encoded(60, 60, Format::Png);
+    bytes.resize(pngChunkAt(bytes, "IEND"));
     return bytes;
 }
 
@@ -149,7 +174,7 @@ TEST_F(ImageTest, HeadersGiveTheDeclaredSizeWithoutDecoding) {
     }
 }
 
-TEST_F(ImageTest, DownloadedPicturesLargerThanTheLimitAreRefusedBeforeDecoding) {
+TEST_F(ImageTest, DownloadedPicturesTooLargeOrWithChunksPastTheirEndAreRefusedBeforeDecoding) {
     constexpr int kLimit = Image::kMaxDownloadedSide;
     struct Case {
         const char* what;
@@ -168,6 +193,10 @@ TEST_F(ImageTest, DownloadedPicturesLargerThanTheLimitAreRefusedBeforeDecoding) 
         {"a JPEG declaring 5000 x 10", jpegHeaderDeclaring(5000, 10), 0, 0},
         {"a BMP, whose size is not checked", {'B', 'M', 0, 0, 0, 0}, 0, 0},
         {"a small PNG whose altered header fails its checksum", pngDeclaring(3, 3), 0, 0},
+        // A cut or forged chunk length: libpng would read on past the end for seconds.
+        {"a PNG whose picture data says it runs 250 kB past the end", pngWithLongerChunk("IDAT", 250000), 0, 0},
+        {"a PNG whose closing chunk says it runs past the end", pngWithLongerChunk("IEND", 1), 0, 0},
+        {"a PNG that ends after its picture data", pngWithoutEnd(), 60, 60},
     };
     for (const Case& c : cases) {
         const engine::RefPtr<Image> image = Image::decodeDownloaded(c.bytes.data(), c.bytes.size());
