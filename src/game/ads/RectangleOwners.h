@@ -20,6 +20,9 @@ class RectangleOwners {
 public:
     RectangleOwners() = delete;
 
+    /// How far below its popup a popup's rectangle sits.
+    static constexpr float kPopupOffset = 20.0f;
+
     /// Shows the place for `owner` (replacing the place's earlier owner, if any).
     static void show(engine::Node* owner, NativeManager::RectanglePlace place, float offset);
     /// The owner of the place closes it. With no owner left the host is told anyway (it must

@@ -144,7 +144,7 @@ void QandALayer::showQuestion() {
     }
     countLabel->setString(std::to_string(questionCount) + "/" + std::to_string(AppInfo::getInstance()->questionNum));
     // Shown for this questionnaire: it goes when the questionnaire does.
-    RectangleOwners::show(this, NativeManager::Results, 20);
+    RectangleOwners::show(this, NativeManager::Results, RectangleOwners::kPopupOffset);
 }
 
 void QandALayer::showCushion(const std::string& answer) {

@@ -35,7 +35,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kRectangleOffset = 20.0f;
 constexpr float kStageChangePopSeconds = 0.45f;
 
 // Takes the place of the scene being left: the pop's fade starts first, the push follows it.
@@ -143,11 +142,7 @@ std::vector<Button*> PlaySceneFrame::reviewLockedButtons() const {
 
 StageManager::SectionData PlaySceneFrame::sectionRecord() const { return stageData.getSectionData(sectionId()); }
 
-void PlaySceneFrame::addPopup(Node* popup) {
-    if (!popup) return;
-    popup->setPosition(centreOf(this));
-    addChild(popup);
-}
+void PlaySceneFrame::addPopup(Node* popup) { addCentred(this, popup); }
 
 // Settings ------------------------------------------------------------------------------
 
@@ -163,7 +158,7 @@ void PlaySceneFrame::openConfig() {
     };
     config->onClose = [] { RectangleOwners::hide(NativeManager::Settings); };
     addPopup(config);
-    RectangleOwners::show(config, NativeManager::Settings, kRectangleOffset);
+    RectangleOwners::show(config, NativeManager::Settings, RectangleOwners::kPopupOffset);
 }
 
 // Hints ---------------------------------------------------------------------------------
@@ -178,7 +173,7 @@ void PlaySceneFrame::openHintDialog() {
     dialog->onSeeHint = [this] { startBonusHint(); };
     dialog->onClose = [] { RectangleOwners::hide(NativeManager::HintOffer); };
     addPopup(dialog);
-    RectangleOwners::show(dialog, NativeManager::HintOffer, kRectangleOffset);
+    RectangleOwners::show(dialog, NativeManager::HintOffer, RectangleOwners::kPopupOffset);
 }
 
 void PlaySceneFrame::openHint() {

@@ -24,12 +24,6 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-
-constexpr float kRectangleOffset = 20.0f;
-
-}  // namespace
-
 ResultFlow::ResultFlow(Layer& layer, PlayTimeMeter::EntryFormat entryFormat, Scene scene, Sources sources)
     : layer_(layer), scene_(std::move(scene)), sources_(sources), meter_(PlayTimeMeter::kPlayKey, entryFormat) {}
 
@@ -118,7 +112,7 @@ void ResultFlow::addVerdict(VerdictLayer* verdict, std::function<void()> then) {
 void ResultFlow::openRetry() {
     Node* retry = policy_.retryPopup == RetryPopup::Date ? createDateRetry() : createAnswerRevealRetry();
     if (!retry) return;
-    RectangleOwners::show(retry, NativeManager::Retry, kRectangleOffset);
+    RectangleOwners::show(retry, NativeManager::Retry, RectangleOwners::kPopupOffset);
     AdPacing::countInterstitial();
     addPopup(retry);
 }
@@ -193,7 +187,7 @@ void ResultFlow::offerAnswerShare(Node* retryPopup) {
 // Result ads ----------------------------------------------------------------------------
 
 void ResultFlow::paceResultAd(Node* resultPopup) {
-    if (resultPopup) RectangleOwners::show(resultPopup, NativeManager::Results, kRectangleOffset);
+    if (resultPopup) RectangleOwners::show(resultPopup, NativeManager::Results, RectangleOwners::kPopupOffset);
     const bool adDue = sources_.counters.countResultTowardsAd(sources_.remote.trapCount);
     RefPtr<Action> due = AdPacing::paceResult(adDue, meter_, &layer_);
     // A trap ad still on its way from an earlier result stays the flow's to cancel: a result
@@ -214,11 +208,7 @@ void ResultFlow::stop() {
 
 // The scene -----------------------------------------------------------------------------
 
-void ResultFlow::addPopup(Node* popup) {
-    if (!popup) return;
-    popup->setPosition(centreOf(&layer_));
-    layer_.addChild(popup);
-}
+void ResultFlow::addPopup(Node* popup) { addCentred(&layer_, popup); }
 
 void ResultFlow::runLater(std::function<void()> work) {
     WeakRef<Node> alive(&layer_);

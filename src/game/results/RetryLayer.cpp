@@ -26,7 +26,6 @@ constexpr const char* kPlaceholderText = "キーワードを入力してくだ�
 constexpr const char* kWrongKeywordText = "キーワードが違います。";
 constexpr Color4B kPlaceholderColor{100, 100, 100, 255};
 constexpr Color4B kDialogShade{0, 0, 0, 200};
-constexpr float kRetryAdOffset = 20.0f;
 
 EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
@@ -204,7 +203,7 @@ void RetryLayer::showKeyInputDialog() {
 
     auto* close = PopupSupport::createButton("line/input/btn_close.png", [this, cover] {
         closeKeyInputDialog(cover);
-        RectangleOwners::show(this, NativeManager::Retry, kRetryAdOffset);
+        RectangleOwners::show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
     });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
@@ -276,7 +275,7 @@ void RetryLayer::showLineDialog() {
 
     auto* close = PopupSupport::createButton("line/friend/btn_close.png", [this, cover] {
         cover->removeFromParent();
-        RectangleOwners::show(this, NativeManager::Retry, kRetryAdOffset);
+        RectangleOwners::show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
     });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);

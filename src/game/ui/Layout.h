@@ -12,4 +12,12 @@ inline engine::Vec2 centreOf(const engine::Node* node) {
     return engine::Vec2(size.width * 0.5f, size.height * 0.5f);
 }
 
+/// Adds the popup to the parent at the parent's centre, above what the parent holds; nothing
+/// for a popup that could not be made.
+inline void addCentred(engine::Node* parent, engine::Node* popup) {
+    if (!popup) return;
+    popup->setPosition(centreOf(parent));
+    parent->addChild(popup);
+}
+
 }  // namespace game
