@@ -14,6 +14,7 @@
 #include "game/platform/ReachabilityManager.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
+#include "game/ui/Layout.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
@@ -45,10 +46,6 @@ void removeListenersNamed(const char* first, const char* second) {
     dispatcher()->removeCustomEventListeners(second);
 }
 
-Vec2 half(const Size& size) {
-    return Vec2(size.width * 0.5f, size.height * 0.5f);
-}
-
 }  // namespace
 
 RetryLayer* RetryLayer::create() {
@@ -63,7 +60,7 @@ bool RetryLayer::init() {
     PopupSupport::fillScreen(this);
 
     auto* bg = PopupSupport::createSprite("result/retry/bg.png");
-    bg->setPosition(half(getContentSize()));
+    bg->setPosition(centreOf(this));
     addChild(bg);
     const Size bgSize = bg->getContentSize();
 
@@ -269,7 +266,7 @@ void RetryLayer::showLineDialog() {
     LayerColor* cover = addDialogCover();
 
     auto* panel = PopupSupport::createSprite("line/friend/dialog.png");
-    panel->setPosition(half(getContentSize()));
+    panel->setPosition(centreOf(this));
     cover->addChild(panel);
     const Size panelSize = panel->getContentSize();
 
@@ -297,7 +294,7 @@ void RetryLayer::showLineDialog() {
     auto* name = Utility::createCustomLabel(Localize::getString("app_name"), 35.0f, panelSize.width * 0.5f,
                                             Color4B::BLACK);
     name->setHorizontalAlignment(TextHAlignment::CENTER);
-    name->setPosition(half(bubble->getContentSize()));
+    name->setPosition(centreOf(bubble));
     bubble->addChild(name);
 
     auto* copy = PopupSupport::createButton("line/friend/btn_copy.png", [] { copyAppName(); },
@@ -316,7 +313,7 @@ void RetryLayer::showFailedDialog() {
     LayerColor* cover = addDialogCover();
 
     auto* panel = PopupSupport::createSprite("popup/popup_bg.png");
-    panel->setPosition(half(getContentSize()));
+    panel->setPosition(centreOf(this));
     cover->addChild(panel);
     const Size panelSize = panel->getContentSize();
 
