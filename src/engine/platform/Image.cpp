@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PngReader.h"
 #include "engine/platform/Sdl.h"
 
 namespace engine {
@@ -156,6 +157,9 @@ RefPtr<Image> Image::decodeDownloaded(const uint8_t* data, size_t size) {
 bool Image::decode(const uint8_t* data, size_t size, const char* type) {
     if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
         return false;
+    }
+    if (SDL_Surface* common = decodeCommonPng(data, size)) {
+        return adopt(common);
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) {
