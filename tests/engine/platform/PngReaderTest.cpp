@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Sdl.h"
 
@@ -162,6 +163,7 @@ SurfacePtr decodedBySdlImage(const std::vector<uint8_t>& file) {
 class PngReaderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(engine::initSdl(false)); }
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
 };
 
 TEST_F(PngReaderTest, EveryFilterOfRgbAndRgbaRowsGivesThePixelsBack) {
