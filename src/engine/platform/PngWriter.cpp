@@ -61,7 +61,11 @@ constexpr size_t kFlushBytes = 16;
 constexpr std::array<uint8_t, 2> kZlibHeader{0x78, 0x01};
 
 struct Band {
-    std::vector<uint8_t> bytes;
+    /// Room for the band's worst case, of which only the start is written: left uninitialised,
+    /// so that its pages are never touched (zeroing ~3 MB for a full frame cost more page
+    /// faults than compressing it).
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
     uLong adler = adler32(0L, nullptr, 0);  // of the rows the band took, for the trailer
     uLong rawBytes = 0;
     bool ok = false;
@@ -75,9 +79,10 @@ Band compressBand(const SDL_Surface& rgba, int firstRow, int endRow, bool last) 
     }
     const size_t rowBytes = static_cast<size_t>(rgba.w) * kRgbaBytesPerPixel;
     band.rawBytes = static_cast<uLong>((rowBytes + 1) * static_cast<size_t>(endRow - firstRow));
-    band.bytes.resize(deflateBound(&stream, band.rawBytes) + kFlushBytes);
-    stream.next_out = band.bytes.data();
-    stream.avail_out = static_cast<uInt>(band.bytes.size());
+    const size_t room = deflateBound(&stream, band.rawBytes) + kFlushBytes;
+    band.bytes = std::make_unique_for_overwrite<uint8_t[]>(room);
+    stream.next_out = band.bytes.get();
+    stream.avail_out = static_cast<uInt>(room);
     uint8_t filter = kFilterNone;
     const auto* pixels = static_cast<const uint8_t*>(rgba.pixels);
     bool ok = true;
@@ -97,7 +102,7 @@ Band compressBand(const SDL_Surface& rgba, int firstRow, int endRow, bool last) 
         // A flush that filled the buffer may not be complete.
         ok = ok && deflate(&stream, Z_SYNC_FLUSH) == Z_OK && stream.avail_out > 0;
     }
-    band.bytes.resize(stream.total_out);
+    band.size = stream.total_out;
     band.ok = ok;
     deflateEnd(&stream);
     return band;
@@ -117,12 +122,12 @@ std::vector<uint8_t> compressedRows(const SDL_Surface& rgba) {
     bool ok = first.ok;
     uLong adler = first.adler;
     std::vector<uint8_t> stream(kZlibHeader.begin(), kZlibHeader.end());
-    stream.insert(stream.end(), first.bytes.begin(), first.bytes.end());
+    stream.insert(stream.end(), first.bytes.get(), first.bytes.get() + first.size);
     for (std::future<Band>& pending : later) {
         const Band band = pending.get();
         ok = ok && band.ok;
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawBytes));
-        stream.insert(stream.end(), band.bytes.begin(), band.bytes.end());
+        stream.insert(stream.end(), band.bytes.get(), band.bytes.get() + band.size);
     }
     appendBigEndian32(stream, static_cast<uint32_t>(adler));
     return ok ? stream : std::vector<uint8_t>{};
