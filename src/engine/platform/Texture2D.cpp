@@ -87,8 +87,12 @@ SDL_Texture* Texture2D::getTextureFor(SDL_Renderer* renderer) {
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     textureRenderer_ = renderer;
-    opaque_ = everyPixelOpaque(*surface_);
     return texture_;
+}
+
+bool Texture2D::isOpaque() const {
+    if (!opaque_) opaque_ = everyPixelOpaque(*surface_);
+    return *opaque_;
 }
 
 void Texture2D::releaseTexturesFor(SDL_Renderer* renderer) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -39,9 +40,9 @@ public:
     static void releaseTexturesFor(SDL_Renderer* renderer);
     /// Frees the renderer's copy of the pixels; it is made again when next drawn.
     void releaseTexture();
-    /// Whether every pixel of the renderer's copy made last is fully opaque (false before one
-    /// is made): such a copy drawn whole at its own size needs no blending.
-    bool isOpaque() const { return opaque_; }
+    /// Whether every pixel is fully opaque (looked at once, when first asked): such pixels drawn
+    /// at their own size, untinted and at full opacity, are copied rather than blended.
+    bool isOpaque() const;
 
 private:
     Texture2D();
@@ -49,7 +50,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* textureRenderer_ = nullptr;
-    bool opaque_ = false;
+    mutable std::optional<bool> opaque_;
 };
 
 /// Textures keyed by resolved path or by URL. Whenever the scene changes the director asks the

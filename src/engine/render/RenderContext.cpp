@@ -224,22 +224,46 @@ void RenderContext::drawTextureRegion(Texture2D* texture, const Rect& sourcePixe
     if (texture == nullptr || opacity == 0) {
         return;
     }
-    SDL_Texture* sdlTexture = texture->getTextureFor(renderer_);
-    if (sdlTexture == nullptr) {
-        return;
-    }
-    SDL_SetTextureAlphaMod(sdlTexture, opacity);
-    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
     const SDL_Rect source{static_cast<int>(sourcePixels.origin.x), static_cast<int>(sourcePixels.origin.y),
                           static_cast<int>(sourcePixels.size.width), static_cast<int>(sourcePixels.size.height)};
     const SDL_FRect target = toTarget(worldRect);
     // Opaque pixels drawn untinted at full opacity and their own size cover what is below
     // exactly as a copy does, and a copy costs a fraction of blending (a full-screen
     // background's most of all).
-    const bool copy = texture->isOpaque() && opacity == 255 && tint == Color3B::WHITE &&
-                      target.w == static_cast<float>(source.w) && target.h == static_cast<float>(source.h);
+    const bool copy = opacity == 255 && tint == Color3B::WHITE && target.w == static_cast<float>(source.w) &&
+                      target.h == static_cast<float>(source.h) && texture->isOpaque();
+    if (copy && std::trunc(target.x) == target.x && std::trunc(target.y) == target.y) {
+        copyPixels(*texture->getSurface(), source, SDL_Point{static_cast<int>(target.x), static_cast<int>(target.y)});
+        return;
+    }
+    SDL_Texture* sdlTexture = texture->getTextureFor(renderer_);
+    if (sdlTexture == nullptr) {
+        return;
+    }
+    SDL_SetTextureAlphaMod(sdlTexture, opacity);
+    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
     SDL_SetTextureBlendMode(sdlTexture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, sdlTexture, &source, &target);
+}
+
+// Whole pixels copied straight from the picture into the frame, within the clip: what the
+// renderer would do with its copy of the picture, without making that copy (a full-screen
+// background's would be another picture-sized block of memory).
+void RenderContext::copyPixels(SDL_Surface& pixels, const SDL_Rect& source, const SDL_Point& at) {
+    flush(renderer_);  // what was drawn before lies below
+    SDL_Rect frameClip;
+    SDL_GetClipRect(surface_, &frameClip);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_SetClipRect(surface_, SDL_RenderIsClipEnabled(renderer_) ? &clip : nullptr);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(&pixels, &blend);
+    SDL_SetSurfaceBlendMode(&pixels, SDL_BLENDMODE_NONE);
+    SDL_Rect from = source;
+    SDL_Rect to{at.x, at.y, source.w, source.h};
+    SDL_BlitSurface(&pixels, &from, surface_, &to);
+    SDL_SetSurfaceBlendMode(&pixels, blend);
+    SDL_SetClipRect(surface_, &frameClip);
 }
 
 void RenderContext::fillRect(const Rect& worldRect, const Color4B& color) {

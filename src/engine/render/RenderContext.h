@@ -7,6 +7,8 @@
 #include "engine/core/Types.h"
 
 struct SDL_FRect;
+struct SDL_Point;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -71,6 +73,8 @@ private:
     /// A world rectangle (origin bottom-left) in the frame's pixels (origin top-left).
     SDL_FRect toTarget(const Rect& worldRect) const;
     void applyClip();
+    /// Copies the source pixels of an opaque picture into the frame at the pixel, within the clip.
+    void copyPixels(SDL_Surface& pixels, const SDL_Rect& source, const SDL_Point& at);
     /// The part of the frame drawing can reach now: the current clip, or the whole frame.
     Rect visibleArea() const;
 

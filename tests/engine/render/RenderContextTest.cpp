@@ -194,5 +194,49 @@ TEST_F(RenderContextTest, NodesOutsideTheFrameOrTheirClipAreNotDrawnNorTheChildr
     for (const auto& c : cases) EXPECT_EQ(c.node->draws, c.drawn ? 1 : 0) << c.what;
 }
 
+// An opaque picture at its own size is copied into the frame rather than drawn through the
+// renderer: it must still sit the right way up where it belongs, keep to a scroll view's clip,
+// cover what was drawn before it and lie under what is drawn after.
+TEST_F(RenderContextTest, OpaquePicturesCopiedIntoTheFrameKeepTheirPlaceTheClipAndTheOrder) {
+    const Color4B blue{0, 0, 200, 255};
+    const Color4B red{220, 0, 0, 255};
+    const Color4B green{0, 180, 0, 255};
+    scene->addChild(engine::LayerColor::create(blue));
+    // 200 x 100, its upper half red and its lower half green.
+    engine::Image* halves = engine::Image::create();
+    ASSERT_TRUE(halves->initWithImageFile(writeSolidPng("halves.png", 200, 100, red)));
+    SDL_Rect lower{0, 50, 200, 50};
+    SDL_FillRect(halves->getSurface(), &lower, SDL_MapRGBA(halves->getSurface()->format, 0, 180, 0, 255));
+    engine::Texture2D* texture = engine::Texture2D::createWithImage(halves);
+
+    engine::ScrollView* view = engine::ScrollView::create();
+    view->setViewSize(engine::Size(100, 100));
+    view->setPosition(300, 500);  // the view spans (300..400, 500..600)
+    scene->addChild(view);
+    engine::Sprite* clipped = engine::Sprite::createWithTexture(texture);
+    clipped->setPosition(100, 50);  // spans (300..500, 500..600): its right half is outside the view
+    view->addChild(clipped);
+    engine::Sprite* free = engine::Sprite::createWithTexture(texture);
+    free->setPosition(100, 200);  // spans (0..200, 150..250)
+    scene->addChild(free);
+    engine::Sprite* over = engine::Sprite::create(writeSolidPng("veil.png", 20, 20, Color4B{255, 255, 255, 128}));
+    over->setPosition(50, 230);  // over the free picture's red half
+    scene->addChild(over);
+
+    const auto context = render();
+    EXPECT_EQ(context->readPixel(350, 580), red);
+    EXPECT_EQ(context->readPixel(350, 520), green);
+    EXPECT_EQ(context->readPixel(399, 599), red);
+    EXPECT_EQ(context->readPixel(401, 550), blue);  // clipped away
+    EXPECT_EQ(context->readPixel(150, 240), red);
+    EXPECT_EQ(context->readPixel(150, 160), green);
+    EXPECT_EQ(context->readPixel(199, 249), red);
+    EXPECT_EQ(context->readPixel(201, 200), blue);
+    EXPECT_EQ(context->readPixel(100, 251), blue);
+    const Color4B veiled = context->readPixel(50, 230);
+    EXPECT_GT(veiled.g, 100);
+    EXPECT_GT(veiled.r, 230);
+}
+
 }  // namespace
 }  // namespace vornik::test
