@@ -13,9 +13,7 @@ constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max();
 }  // namespace
 
 ContentText::ContentText(Shared* owner, std::size_t offset, std::size_t size)
-    : owner_(owner), offset_(static_cast<std::uint32_t>(offset)), size_(static_cast<std::uint32_t>(size)) {
-    owner_->holders.fetch_add(1, std::memory_order_relaxed);
-}
+    : owner_(owner), offset_(static_cast<std::uint32_t>(offset)), size_(static_cast<std::uint32_t>(size)) {}
 
 ContentText::ContentText(std::string text) {
     if (text.empty()) return;
@@ -43,19 +41,20 @@ ContentText& ContentText::operator=(ContentText other) noexcept {
 
 ContentText::~ContentText() { release(owner_); }
 
-void ContentText::release(Shared* owner) {
-    if (owner != nullptr && owner->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete owner;
+void ContentText::release(Shared* owner, std::uint64_t counts) {
+    if (owner != nullptr && owner->holders.fetch_sub(counts, std::memory_order_acq_rel) == counts) delete owner;
 }
 
-ContentText::Source::Source(std::string text) : shared_(new Shared{{1}, std::move(text)}) {
+ContentText::Source::Source(std::string text) : shared_(new Shared{{kStock}, std::move(text)}) {
     shared_->text.resize(std::min(shared_->text.size(), kMaxSize));
 }
 
-ContentText::Source::~Source() { release(shared_); }
+ContentText::Source::~Source() { release(shared_, kStock - handedOut_); }
 
 ContentText ContentText::Source::part(std::string_view piece) const {
     // An empty part needs nothing kept alive.
     if (piece.empty()) return {};
+    ++handedOut_;
     return ContentText(shared_, static_cast<std::size_t>(piece.data() - shared_->text.data()), piece.size());
 }
 

@@ -47,12 +47,14 @@ private:
     // The text, counted by the texts and the source that hold it. The texts are 16 bytes, half
     // a string: a long stage list holds hundreds of thousands.
     struct Shared {
-        std::atomic<std::size_t> holders{1};
+        std::atomic<std::uint64_t> holders{1};
         std::string text;
     };
 
+    /// A text holding one count its source has already taken for it.
     ContentText(Shared* owner, std::size_t offset, std::size_t size);
-    static void release(Shared* owner);
+    /// Gives back that many counts, and frees the text when they were the last.
+    static void release(Shared* owner, std::uint64_t counts = 1);
 
     Shared* owner_ = nullptr;
     std::uint32_t offset_ = 0;
@@ -73,7 +75,14 @@ public:
     ContentText part(std::string_view piece) const;
 
 private:
+    // Reading a document takes a part for nearly every string in it: the source holds a large
+    // stock of counts and hands one to each part with a plain increment instead of an atomic
+    // one, and gives back the rest when it goes. Parts dropped meanwhile give theirs back as
+    // usual; the stock cannot run out, so they never free the text under the source.
+    static constexpr std::uint64_t kStock = std::uint64_t{1} << 62;
+
     Shared* shared_;
+    mutable std::uint64_t handedOut_ = 0;
 };
 
 }  // namespace game

@@ -4,8 +4,9 @@
 
 #include <memory>
 #include <string_view>
-#include <utility>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -41,6 +42,27 @@ TEST(ContentTextTest, PartsOfASourceOutliveItAndEachOther) {
     EXPECT_EQ(copy.str(), "Kitchen");
     ContentText moved = std::move(copy);
     EXPECT_EQ(moved, "Kitchen");
+}
+
+// Parts dropped while their source is still reading leave the text to the others; the last
+// holder frees it (ASan and its leak check watch both ends).
+TEST(ContentTextTest, PartsDroppedBeforeTheSourceLeaveTheTextToTheRest) {
+    auto document = std::make_unique<ContentText::Source>("kitchen, garden, attic");
+    const std::string_view text = document->text();
+    std::vector<ContentText> parts;
+    for (int round = 0; round < 3; ++round) {
+        parts.push_back(document->part(text.substr(0, 7)));
+        parts.push_back(document->part(text.substr(9, 6)));
+        parts.erase(parts.begin());
+    }
+    ContentText attic = document->part(text.substr(17, 5));
+    ContentText copy = parts.front();
+    parts.clear();
+    EXPECT_EQ(document->part(text.substr(9, 6)), "garden");
+    document.reset();
+    EXPECT_EQ(copy, "garden");
+    copy = ContentText();
+    EXPECT_EQ(attic, "attic");
 }
 
 }  // namespace
