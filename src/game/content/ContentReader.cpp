@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <span>
@@ -113,9 +114,28 @@ bool leavesRoomForNextStage(int stageId) {
     return false;
 }
 
-// Keys are short: comparing them here beats a call to memcmp.
+template <class Word>
+Word wordAt(const char* text) {
+    Word word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// The first and the last sizeof(Word) bytes of two texts of the same length, which is at
+// least that and at most twice that: together they cover the whole text.
+template <class Word>
+bool sameEnds(const char* a, const char* b, std::size_t length) {
+    return wordAt<Word>(a) == wordAt<Word>(b) &&
+           wordAt<Word>(a + length - sizeof(Word)) == wordAt<Word>(b + length - sizeof(Word));
+}
+
+// Keys are short (the longest is 13 letters): two word compares tell one in a handful of
+// instructions, where a byte loop or memcmp costs several times that on every key.
 bool sameKey(std::string_view key, const char* text, std::size_t length) {
     if (key.size() != length) return false;
+    if (length > 16) return key == std::string_view(text, length);
+    if (length >= 8) return sameEnds<std::uint64_t>(key.data(), text, length);
+    if (length >= 4) return sameEnds<std::uint32_t>(key.data(), text, length);
     for (std::size_t i = 0; i < length; ++i) {
         if (key[i] != text[i]) return false;
     }
