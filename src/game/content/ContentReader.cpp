@@ -157,10 +157,13 @@ void appendAll(std::vector<Record>& list, std::vector<Record>& records) {
 
 }  // namespace
 
-ContentReader::ContentReader(std::string cacheDir, const ContentText::Source& document)
+ContentReader::ContentReader(std::string cacheDir, ContentText::Source& document)
     : cacheDir_(std::move(cacheDir)), document_(document) {
     open_.reserve(JsonDocument::kMaxDepth + 1);
 }
+
+// The parse is made here, beside the event handlers, so that they are built into it.
+bool ContentReader::read() { return JsonDocument::readInPlace(document_.text(), *this); }
 
 std::span<const std::string_view> ContentReader::keysOf(Frame object) {
     switch (object) {

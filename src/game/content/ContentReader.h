@@ -21,7 +21,11 @@ class ContentReader {
 public:
     /// Stage image paths go under cacheDir. The records' texts are views into document, the
     /// text being parsed in place.
-    ContentReader(std::string cacheDir, const ContentText::Source& document);
+    ContentReader(std::string cacheDir, ContentText::Source& document);
+
+    /// Parses the document in place, reading the records as the values come. False, logged,
+    /// for a document that is refused or breaks off: its records must then be dropped.
+    [[nodiscard]] bool read();
 
     /// Moves the records read onto the ends of the lists, the stages by kind (picture riddles,
     /// word puzzles, dates) and each kind in document order. Only for a document the parser
@@ -110,7 +114,7 @@ private:
     void readResourceName(const Scalar& value, const char* key, ContentText& field) const;
 
     std::string cacheDir_;
-    const ContentText::Source& document_;
+    ContentText::Source& document_;
     std::vector<Open> open_;
     /// Levels open inside a value that is passed over (0: none).
     int skipping_ = 0;

@@ -6,7 +6,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/content/ContentReader.h"
-#include "game/content/JsonDocument.h"
 #include "game/content/JsonFields.h"
 #include "game/content/StorageManager.h"
 #include "game/text/Localize.h"
@@ -73,7 +72,7 @@ void StageManager::initStageData() {
     ContentText::Source text(engine::FileUtils::getInstance()->getStringFromFile(path));
     ContentReader reader(cacheDirectory(), text);
     // A document that breaks off or is refused adds nothing, not the records before the fault.
-    if (JsonDocument::readInPlace(text.text(), reader)) reader.appendTo(storyList, stageList, charaList);
+    if (reader.read()) reader.appendTo(storyList, stageList, charaList);
 }
 
 StageManager::SectionData StageManager::StageData::getSectionData(int sectionId) const {
