@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -24,10 +25,24 @@ public:
     /// Holds its own copy of the text.
     ContentText(std::string text);  // NOLINT(google-explicit-constructor): set like a string
     ContentText(const char* text) : ContentText(std::string(text)) {}  // NOLINT(google-explicit-constructor)
-    ContentText(const ContentText& other) noexcept;
-    ContentText(ContentText&& other) noexcept;
-    ContentText& operator=(ContentText other) noexcept;
-    ~ContentText();
+    // Copies, moves and ends are inline: records of a long stage list make millions of them
+    // while the lists grow and go.
+    ContentText(const ContentText& other) noexcept : owner_(other.owner_), offset_(other.offset_), size_(other.size_) {
+        if (owner_ != nullptr) owner_->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    ContentText(ContentText&& other) noexcept
+        : owner_(std::exchange(other.owner_, nullptr)),
+          offset_(std::exchange(other.offset_, 0)),
+          size_(std::exchange(other.size_, 0)) {}
+    ContentText& operator=(ContentText other) noexcept {
+        std::swap(owner_, other.owner_);
+        std::swap(offset_, other.offset_);
+        std::swap(size_, other.size_);
+        return *this;
+    }
+    ~ContentText() {
+        if (owner_ != nullptr) release(owner_);
+    }
 
     std::string_view view() const {
         return owner_ == nullptr ? std::string_view() : std::string_view(owner_->text.data() + offset_, size_);
@@ -52,8 +67,9 @@ private:
     };
 
     /// A text holding one count its source has already taken for it.
-    ContentText(Shared* owner, std::size_t offset, std::size_t size);
-    /// Gives back that many counts, and frees the text when they were the last.
+    ContentText(Shared* owner, std::size_t offset, std::size_t size)
+        : owner_(owner), offset_(static_cast<std::uint32_t>(offset)), size_(static_cast<std::uint32_t>(size)) {}
+    /// Gives back that many counts of a held text, and frees it when they were the last.
     static void release(Shared* owner, std::uint64_t counts = 1);
 
     Shared* owner_ = nullptr;
@@ -72,7 +88,12 @@ public:
     /// The text, to be parsed in place before parts are taken from it.
     std::string& text() { return shared_->text; }
     /// A text of the part, which must lie inside text(); it keeps the whole text alive.
-    ContentText part(std::string_view piece) const;
+    ContentText part(std::string_view piece) const {
+        // An empty part needs nothing kept alive.
+        if (piece.empty()) return {};
+        ++handedOut_;
+        return ContentText(shared_, static_cast<std::size_t>(piece.data() - shared_->text.data()), piece.size());
+    }
 
 private:
     // Reading a document takes a part for nearly every string in it: the source holds a large
