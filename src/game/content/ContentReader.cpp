@@ -1,7 +1,6 @@
 #include "game/content/ContentReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -21,7 +20,7 @@ using StageData = StageManager::StageData;
 constexpr int kPictureRiddle = 0;
 constexpr int kWordPuzzle = 1;
 constexpr int kDate = 2;
-constexpr int kDateChoices = 4;
+constexpr int kDateChoices = StageManager::kDateChoices;
 
 // The keys of each kind of object, in the order the server writes them (any order reads the
 // same, this one reads fastest). A record's fields are numbered by their place in its list.
@@ -63,48 +62,6 @@ constexpr std::string_view kQuestionKeys[] = {"sectionId", "type", "text_questio
                                               "score2", "score3", "score4"};
 enum QuestionKey { kQuestionId, kQuestionType, kQuestionText, kQuestionAnswer,
                    kQuestionScore = kQuestionAnswer + kDateChoices };
-
-// Paths are built by hand in one allocation each: a long stage list makes tens of thousands.
-void appendNumber(std::string& text, int number) {
-    char digits[std::numeric_limits<int>::digits10 + 3];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
-constexpr std::size_t kNumberRoom = std::numeric_limits<int>::digits10 + 2;
-
-// "<cache folder>/<group>_<stage>".
-std::string stageImagePath(const std::string& cacheDir, const StageData& stage) {
-    std::string path;
-    path.reserve(cacheDir.size() + 2 + 2 * kNumberRoom);
-    path.append(cacheDir);
-    path.push_back('/');
-    appendNumber(path, stage.groupId);
-    path.push_back('_');
-    appendNumber(path, stage.stageId);
-    return path;
-}
-
-// "<stage image path>_<section>".
-std::string sectionImagePath(const std::string& imageDir, int sectionId) {
-    std::string path;
-    path.reserve(imageDir.size() + 1 + kNumberRoom);
-    path.append(imageDir);
-    path.push_back('_');
-    appendNumber(path, sectionId);
-    return path;
-}
-
-// The character's picture in a date question: on the phone for type 1, in person otherwise.
-std::string charaImagePath(int sectionType, int charaId) {
-    constexpr std::string_view folder = "Common/images/chara/";
-    const std::string_view picture = sectionType == 1 ? "/phone.png" : "/chara.png";
-    std::string path;
-    path.reserve(folder.size() + kNumberRoom + picture.size());
-    path.append(folder);
-    appendNumber(path, charaId);
-    path.append(picture);
-    return path;
-}
 
 // Clearing a stage opens the one with the next id, and a story page leads to it: a stage
 // whose id has no next one would make that step overflow, so such a record is left out.
@@ -157,8 +114,7 @@ void appendAll(std::vector<Record>& list, std::vector<Record>& records) {
 
 }  // namespace
 
-ContentReader::ContentReader(std::string cacheDir, ContentText::Source& document)
-    : cacheDir_(std::move(cacheDir)), document_(document) {
+ContentReader::ContentReader(ContentText::Source& document) : document_(document) {
     open_.reserve(JsonDocument::kMaxDepth + 1);
 }
 
@@ -311,13 +267,10 @@ void ContentReader::beginElement(Frame list, bool object) {
         sections_.emplace_back();
         record = Frame::Section;
         break;
-    case Frame::DateQuestions: {
-        StageManager::SectionData& question = sections_.emplace_back();
-        question.answers.resize(kDateChoices);
-        question.scores.resize(kDateChoices);
+    case Frame::DateQuestions:
+        sections_.emplace_back();
         record = Frame::Question;
         break;
-    }
     default:
         return;
     }
@@ -347,22 +300,13 @@ void ContentReader::finish(Frame record) {
     }
 }
 
-// The paths that depend on ids are made once the whole record is read: its fields may come
-// in any order.
 void ContentReader::finishStage() {
     StageData& stage = stages_.back();
-    stage.imageDir = stageImagePath(cacheDir_, stage);
     // Sections gather in one reused list and move into the stage in one go, into a list of
     // their exact size.
     std::vector<StageManager::SectionData>& sections = stage.stageType == kDate ? stage.dateSections : stage.sections;
     sections.assign(std::make_move_iterator(sections_.begin()), std::make_move_iterator(sections_.end()));
     sections_.clear();
-    for (StageManager::SectionData& section : stage.sections) {
-        section.illustPath = sectionImagePath(stage.imageDir, section.sectionId);
-    }
-    for (StageManager::SectionData& question : stage.dateSections) {
-        question.charaImage = charaImagePath(question.sectionType, stage.charaId);
-    }
     if (stage.stageType == kWordPuzzle) {
         stage.letters.reserve(static_cast<std::size_t>(
             std::count_if(letters_.begin(), letters_.end(), [](std::string_view letter) { return !letter.empty(); })));

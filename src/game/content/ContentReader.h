@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,9 +18,8 @@ namespace game {
 
 class ContentReader {
 public:
-    /// Stage image paths go under cacheDir. The records' texts are views into document, the
-    /// text being parsed in place.
-    ContentReader(std::string cacheDir, ContentText::Source& document);
+    /// The records' texts are views into document, the text being parsed in place.
+    explicit ContentReader(ContentText::Source& document);
 
     /// Parses the document in place, reading the records as the values come. False, logged,
     /// for a document that is refused or breaks off: its records must then be dropped.
@@ -113,7 +111,6 @@ private:
     /// is logged and reads as "".
     void readResourceName(const Scalar& value, const char* key, ContentText& field) const;
 
-    std::string cacheDir_;
     ContentText::Source& document_;
     std::vector<Open> open_;
     /// Levels open inside a value that is passed over (0: none).

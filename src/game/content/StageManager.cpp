@@ -20,14 +20,18 @@ std::string cacheDirectory() {
     return StorageManager::getFilePath() + Localize::getString("app_key");
 }
 
+void appendNumber(std::string& text, int number) {
+    char digits[std::numeric_limits<int>::digits10 + 3];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
 // "StageStatus<stage>-<section>", written by hand: the status pass of a long stage list
 // builds thousands of keys per frame.
 void appendStatusKey(std::string& key, int stageId, int sectionId) {
-    char number[std::numeric_limits<int>::digits10 + 3];
     key.append("StageStatus");
-    key.append(number, std::to_chars(number, number + sizeof number, stageId).ptr);
+    appendNumber(key, stageId);
     key.push_back('-');
-    key.append(number, std::to_chars(number, number + sizeof number, sectionId).ptr);
+    appendNumber(key, sectionId);
 }
 
 // The key built in one reused buffer: the status pass of the stage list reads thousands of
@@ -70,7 +74,7 @@ void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
     // The records' texts point into the document's text, parsed in place and kept alive by them.
     ContentText::Source text(engine::FileUtils::getInstance()->getStringFromFile(path));
-    ContentReader reader(cacheDirectory(), text);
+    ContentReader reader(text);
     // A document that breaks off or is refused adds nothing, not the records before the fault.
     if (reader.read()) reader.appendTo(storyList, stageList, charaList);
 }
@@ -80,6 +84,29 @@ StageManager::SectionData StageManager::StageData::getSectionData(int sectionId)
         if (section.sectionId == sectionId) return section;
     }
     return SectionData();
+}
+
+std::string StageManager::StageData::imageDir() const {
+    std::string path = cacheDirectory();
+    path.push_back('/');
+    appendNumber(path, groupId);
+    path.push_back('_');
+    appendNumber(path, stageId);
+    return path;
+}
+
+std::string StageManager::StageData::illustPath(int sectionId) const {
+    std::string path = imageDir();
+    path.push_back('_');
+    appendNumber(path, sectionId);
+    return path;
+}
+
+std::string StageManager::SectionData::charaImage(int charaId) const {
+    std::string path = "Common/images/chara/";
+    appendNumber(path, charaId);
+    path.append(sectionType == 1 ? "/phone.png" : "/chara.png");
+    return path;
 }
 
 void StageManager::IdIndex::clear() {

@@ -1,6 +1,8 @@
 #pragma once
 // All puzzle content (stages, sections, characters) and the per-section progress.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,22 +22,27 @@ public:
     /// Gender code of a date character; 1 is the default.
     using kGender = int;
 
+    /// A date question has exactly four choices.
+    static constexpr std::size_t kDateChoices = 4;
+
     struct SectionData {
         int sectionId = 0;
         ContentText sectionName;
         ContentText question;
         ContentText answer;
         ContentText answerImage;
-        std::string illustPath;
         ContentText hint;
         float answerX = 0.0f;
         float answerY = 0.0f;
         engine::Size answerSize;
         int sectionType = 0;
-        std::string charaImage;
         ContentText textQuestion;
-        std::vector<ContentText> answers;
-        std::vector<int> scores;
+        std::array<ContentText, kDateChoices> answers;
+        std::array<int, kDateChoices> scores{};
+
+        /// Date: the picture of the stage's character asking this question, on the phone for
+        /// type 1 ("Common/images/chara/<chara>/phone.png"), in person otherwise (".../chara.png").
+        std::string charaImage(int charaId) const;
     };
 
     struct StageData {
@@ -49,7 +56,6 @@ public:
         int clearScore = 0;
         ContentText stageName;
         ContentText illust;
-        std::string imageDir;
         ContentText question;
         ContentText answer;
         ContentText word;
@@ -65,6 +71,11 @@ public:
 
         /// The first section with that id; a blank record when there is none.
         SectionData getSectionData(int sectionId) const;
+        /// The cache file of the stage's downloaded illustration: the cache folder, then
+        /// "/<group>_<stage>". Made when asked: only the stage being played needs it.
+        std::string imageDir() const;
+        /// The cache file of a section's downloaded answer picture: imageDir() + "_<section>".
+        std::string illustPath(int sectionId) const;
     };
 
     /// A story page set ("data"): the list shows its name, the story scene its pages.

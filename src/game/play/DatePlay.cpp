@@ -82,7 +82,7 @@ void DatePlay::setUpResults() {
     policy.again = [this] { retryIllust(); };
     results().setPolicy(std::move(policy));
     // The date is one section; its miss reports section 0.
-    results().setRound({stageData.stageId, stageData.groupId, 1, 0, {stageData.stageId + 1, 1}, {}});
+    results().setRound({stageData.stageId, stageData.groupId, 1, 0, {stageData.stageId + 1, 1}, {}, {}});
 }
 
 void DatePlay::decorateBackground() {

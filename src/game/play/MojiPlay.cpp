@@ -67,7 +67,7 @@ void MojiPlay::setIllust(int stage, bool retry) {
     NativeManager::sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
     stageData = StageManager::getInstance()->getStageData(stage);
     // The word puzzle is one section; its miss and answer reveal report section 0.
-    results().setRound({stageData.stageId, stageData.groupId, 1, 0, {stageData.stageId + 1, 1}, answerRecord()});
+    results().setRound({stageData.stageId, stageData.groupId, 1, 0, {stageData.stageId + 1, 1}, answerRecord(), {}});
     const Size area = background->getContentSize();
 
     auto* illust = Sprite::create(UtilString::format(Localize::getImagePath("illust/%s"), stageData.illust));

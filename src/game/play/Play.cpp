@@ -83,7 +83,7 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
     verdictGiven = false;
     const std::map<std::string, int> next = nextStage();
     results().setRound({stageData.stageId, stageData.groupId, sectionId, sectionId,
-                        {next.at("stage"), next.at("section")}, sectionRecord()});
+                        {next.at("stage"), next.at("section")}, sectionRecord(), stageData.illustPath(sectionId)});
     illustView = IllustSprite::create(stageData, sectionRecord());
     if (illustView) {
         illustView->onAnswerTap = [this](bool right) { answered(right); };

@@ -294,9 +294,9 @@ std::string PlaySceneFrame::resourceIllustration() const {
 
 void PlaySceneFrame::share(ShareKind kind, std::function<void()> completion) {
     std::string image = resourceIllustration();
-    if (kind == ShareKind::Clear && !stageData.imageDir.empty() &&
-        FileUtils::getInstance()->isFileExist(stageData.imageDir)) {
-        image = stageData.imageDir;
+    if (kind == ShareKind::Clear) {
+        std::string downloaded = stageData.imageDir();
+        if (FileUtils::getInstance()->isFileExist(downloaded)) image = std::move(downloaded);
     }
     std::function<void()> done;
     if (completion) {

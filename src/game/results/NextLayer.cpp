@@ -29,11 +29,11 @@ constexpr float kButtonGap = 20.0f;
 
 }  // namespace
 
-NextLayer* NextLayer::create(const StageManager::SectionData& section) {
-    return createNode<NextLayer>(section);
+NextLayer* NextLayer::create(const StageManager::SectionData& section, const std::string& cacheFile) {
+    return createNode<NextLayer>(section, cacheFile);
 }
 
-bool NextLayer::init(const StageManager::SectionData& section) {
+bool NextLayer::init(const StageManager::SectionData& section, const std::string& cacheFile) {
     if (!Layer::init()) {
         return false;
     }
@@ -44,14 +44,15 @@ bool NextLayer::init(const StageManager::SectionData& section) {
     bg->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
     addChild(bg);
 
-    addAnswerPicture(bg, section);
+    addAnswerPicture(bg, section, cacheFile);
     addAnswerText(bg, section.answer);
     addButtons(bg);
     PopupSupport::blockTouchesBelow(this);
     return true;
 }
 
-void NextLayer::addAnswerPicture(Sprite* background, const StageManager::SectionData& section) {
+void NextLayer::addAnswerPicture(Sprite* background, const StageManager::SectionData& section,
+                                 const std::string& cacheFile) {
     if (section.answerImage.empty()) {
         return;
     }
@@ -67,12 +68,12 @@ void NextLayer::addAnswerPicture(Sprite* background, const StageManager::Section
     }
     // Pictures from a server sit one point right of where a resource picture would.
     const Vec2 remotePosition(bgSize.width * 0.5f + 1.0f, bgSize.height * 0.5f + kPictureRise);
-    if (auto* cached = RemotePicture::fromCacheFile(section.illustPath)) {
+    if (auto* cached = RemotePicture::fromCacheFile(cacheFile)) {
         cached->setPosition(remotePosition);
         background->addChild(cached);
         return;
     }
-    illustDownload(section.answerImage, section, [background, remotePosition](Sprite* picture) {
+    illustDownload(section.answerImage, cacheFile, [background, remotePosition](Sprite* picture) {
         if (picture) {
             picture->setPosition(remotePosition);
             background->addChild(picture);
@@ -129,9 +130,9 @@ void NextLayer::addButtons(Sprite* background) {
     }
 }
 
-void NextLayer::illustDownload(const std::string& url, const StageManager::SectionData& section,
+void NextLayer::illustDownload(const std::string& url, const std::string& cacheFile,
                                std::function<void(Sprite*)> loaded) {
-    RemotePicture::fetch(this, url, section.illustPath, std::move(loaded));
+    RemotePicture::fetch(this, url, cacheFile, std::move(loaded));
 }
 
 }  // namespace game

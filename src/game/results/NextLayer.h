@@ -17,14 +17,15 @@ class NextLayer : public engine::Layer {
 public:
     using engine::Layer::init;
     /// An autoreleased popup for the section just solved, or nullptr when it cannot be built.
-    static NextLayer* create(const StageManager::SectionData& section);
-    bool init(const StageManager::SectionData& section);
+    /// An answer picture from a server is kept in cacheFile ("": not kept).
+    static NextLayer* create(const StageManager::SectionData& section, const std::string& cacheFile);
+    bool init(const StageManager::SectionData& section, const std::string& cacheFile);
 
     /// Fetches the picture at an http or https URL (RemotePicture::fetch). On success it is
-    /// cached in the texture cache under the URL and written to the section's illustPath;
-    /// `loaded` receives a sprite of it only while this popup is still in a scene that stays.
-    /// Other schemes are not fetched.
-    void illustDownload(const std::string& url, const StageManager::SectionData& section,
+    /// cached in the texture cache under the URL and written to cacheFile; `loaded` receives
+    /// a sprite of it only while this popup is still in a scene that stays. Other schemes
+    /// are not fetched.
+    void illustDownload(const std::string& url, const std::string& cacheFile,
                         std::function<void(engine::Sprite*)> loaded);
 
     /// Share released; the popup stays.
@@ -35,7 +36,8 @@ public:
     std::function<void()> onList;
 
 private:
-    void addAnswerPicture(engine::Sprite* background, const StageManager::SectionData& section);
+    void addAnswerPicture(engine::Sprite* background, const StageManager::SectionData& section,
+                          const std::string& cacheFile);
     void addAnswerText(engine::Sprite* background, const std::string& answer);
     void addButtons(engine::Sprite* background);
 };

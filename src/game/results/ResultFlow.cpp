@@ -56,7 +56,7 @@ void ResultFlow::openNext() {
         return;
     }
     AdPacing::countInterstitial();
-    NextLayer* next = NextLayer::create(round_.answer);
+    NextLayer* next = NextLayer::create(round_.answer, round_.answerCacheFile);
     if (!next) return;
     next->onShare = scene_.shareClear;
     next->onNext = [this] { goOn(); };

@@ -10,6 +10,7 @@
 // `Policy` for what its mode does differently; the scene lends it the shares and the ways out.
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "game/ads/PlayTimeMeter.h"
@@ -47,6 +48,8 @@ public:
         Section opens;
         /// The record the next popup shows the answer from.
         StageManager::SectionData answer;
+        /// Where an answer picture from a server is kept ("": not kept).
+        std::string answerCacheFile;
     };
 
     /// Which popup follows a closed miss popup.

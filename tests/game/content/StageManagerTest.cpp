@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,10 @@ constexpr const char* kDocument = R"({
   "chara": [{"charaId": 5, "text": "Aoi's profile"}, {}]
 })";
 
-std::vector<std::string> strings(const std::vector<ContentText>& texts) { return {texts.begin(), texts.end()}; }
+template <class Texts>
+std::vector<std::string> strings(const Texts& texts) {
+    return {texts.begin(), texts.end()};
+}
 
 class StageManagerTest : public GameTest {
 protected:
@@ -90,9 +94,8 @@ TEST_F(StageManagerTest, PictureRiddleSectionsDropUnnamedOnesAndCarryCachePaths)
     EXPECT_FLOAT_EQ(cup.answerX, 100.0f);
     EXPECT_FLOAT_EQ(cup.answerY, 200.0f);
     EXPECT_EQ(cup.answerSize, engine::Size(30.0f, 40.0f));
-    EXPECT_EQ(stage.imageDir, cacheDir() + "/0_1");
-    EXPECT_EQ(cup.illustPath, cacheDir() + "/0_1_1");
-    EXPECT_EQ(stage.getSectionData(3).illustPath, cacheDir() + "/0_1_3");
+    EXPECT_EQ(stage.imageDir(), cacheDir() + "/0_1");
+    EXPECT_EQ(stage.illustPath(cup.sectionId), cacheDir() + "/0_1_1");
     EXPECT_TRUE(stage.dateSections.empty());
 }
 
@@ -113,7 +116,7 @@ TEST_F(StageManagerTest, WordPuzzleLettersSkipEmptyKeysInKeyOrder) {
     EXPECT_EQ(word.answerImg, "w.png");
     EXPECT_EQ(word.word, "ABC");
     EXPECT_TRUE(word.sections.empty());
-    EXPECT_EQ(word.imageDir, cacheDir() + "/0_3");
+    EXPECT_EQ(word.imageDir(), cacheDir() + "/0_3");
 }
 
 TEST_F(StageManagerTest, DateStagesReadDefaultsAndFourChoices) {
@@ -130,10 +133,10 @@ TEST_F(StageManagerTest, DateStagesReadDefaultsAndFourChoices) {
     EXPECT_TRUE(date.sections.empty());
     ASSERT_EQ(date.dateSections.size(), 2u);
     const auto& phone = date.dateSections[0];
-    EXPECT_EQ(phone.charaImage, "Common/images/chara/5/phone.png");
+    EXPECT_EQ(phone.charaImage(date.charaId), "Common/images/chara/5/phone.png");
     EXPECT_EQ(strings(phone.answers), (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(phone.scores, (std::vector<int>{0, 1, 2, 1}));
-    EXPECT_EQ(date.dateSections[1].charaImage, "Common/images/chara/5/chara.png");
+    EXPECT_EQ(phone.scores, (std::array<int, 4>{0, 1, 2, 1}));
+    EXPECT_EQ(date.dateSections[1].charaImage(date.charaId), "Common/images/chara/5/chara.png");
 
     const StageManager::StageData sparse = stages().getStageData(5);
     EXPECT_FALSE(sparse.firstOpen) << "only 1 opens the date at once";
@@ -259,9 +262,9 @@ TEST_F(StageManagerTest, MalformedDocumentsReadAsEmptyOrDefaults) {
     EXPECT_EQ(date.charaId, -1);
     EXPECT_EQ(date.gender, 1);
     ASSERT_EQ(date.dateSections.size(), 1u);
-    EXPECT_EQ(date.dateSections[0].charaImage, "Common/images/chara/-1/chara.png");
+    EXPECT_EQ(date.dateSections[0].charaImage(date.charaId), "Common/images/chara/-1/chara.png");
     EXPECT_EQ(strings(date.dateSections[0].answers), (std::vector<std::string>{"", "", "", ""}));
-    EXPECT_EQ(date.dateSections[0].scores, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(date.dateSections[0].scores, (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 // Fields come in any order, with anything between them; only the first member of a name
@@ -289,7 +292,7 @@ TEST_F(StageManagerTest, FieldsReadTheSameInAnyOrderAndTheFirstOfARepeatedKeyCou
     ASSERT_EQ(riddle.sections.size(), 1u);
     EXPECT_EQ(riddle.sections[0].hint, "h");
     EXPECT_EQ(riddle.sections[0].answerSize, engine::Size(0.0f, 4.0f));
-    EXPECT_EQ(riddle.sections[0].illustPath, cacheDir() + "/0_10_5") << "the id read after the sections";
+    EXPECT_EQ(riddle.illustPath(riddle.sections[0].sectionId), cacheDir() + "/0_10_5") << "the id read after the sections";
 
     const StageManager::StageData& repeated = stages().stageList[1];
     EXPECT_EQ(repeated.stageName, "first");
@@ -299,7 +302,7 @@ TEST_F(StageManagerTest, FieldsReadTheSameInAnyOrderAndTheFirstOfARepeatedKeyCou
     EXPECT_EQ(strings(stages().stageList[2].letters), (std::vector<std::string>{"a", "b", "c"}));
     const StageManager::StageData& date = stages().stageList[3];
     ASSERT_EQ(date.dateSections.size(), 1u);
-    EXPECT_EQ(date.dateSections[0].charaImage, "Common/images/chara/7/phone.png");
+    EXPECT_EQ(date.dateSections[0].charaImage(date.charaId), "Common/images/chara/7/phone.png");
     ASSERT_EQ(stages().charaList.size(), 1u);
     EXPECT_EQ(stages().charaList[0].charaId, -1) << "the first charaId is not an integer";
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -36,8 +37,9 @@ protected:
         scene = runEmptyScene();
         stage.stageId = 5;
         stage.illust = "riddle.png";
-        stage.imageDir = writablePath() + "cache/1_5";
-        std::filesystem::create_directories(writablePath() + "cache");
+        stage.groupId = 1;
+        cacheFile = stage.imageDir();
+        std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path());
     }
 
     IllustSprite* place(const StageManager::SectionData& section = {}) {
@@ -63,7 +65,11 @@ protected:
     }
 
     engine::Scene* scene = nullptr;
+    void writeCacheFile(const std::string& bytes) const { std::ofstream(cacheFile, std::ios::binary) << bytes; }
+
     StageManager::StageData stage;
+    /// Where the stage's downloaded illustration is kept.
+    std::string cacheFile;
     std::vector<bool> verdicts;  ///< what onAnswerTap reported, in order
 };
 
@@ -212,7 +218,7 @@ protected:
 
     bool cacheFileDecodes() const {
         engine::RefPtr<engine::Image> image(engine::Image::create());
-        return std::filesystem::exists(stage.imageDir) && image->initWithImageFile(stage.imageDir) &&
+        return std::filesystem::exists(cacheFile) && image->initWithImageFile(cacheFile) &&
                image->getWidth() == 300;
     }
 
@@ -263,7 +269,7 @@ TEST_F(IllustArrivalTest, PictureReachesAViewWhoseSceneIsStillToComeOrFadingIn) 
         {"reply after the fade", 1.0f},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(stage.imageDir);
+        std::filesystem::remove(cacheFile);
         IllustSprite* view = pushSceneWithView();
         advance(c.before);
         deliver();
@@ -321,12 +327,12 @@ TEST_F(IllustDownloadTest, PictureBombIsRefusedAndTheViewStaysEmpty) {
     advance(0.1f);
     EXPECT_EQ(view->getIllustImage(), nullptr);
     EXPECT_EQ(view->getScrollView(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(stage.imageDir));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile));
     EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(stage.illust), nullptr);
 }
 
 TEST_F(IllustDownloadTest, UnreadableCacheFileIsFetchedAgain) {
-    writeFile("cache/1_5", "torn");
+    writeCacheFile("torn");
     auto* view = place();
     ASSERT_TRUE(runUntil([&] { return view->getIllustImage() != nullptr; }));
     EXPECT_EQ(view->getIllustImage()->getContentSize(), engine::Size(300, 400));
@@ -334,7 +340,7 @@ TEST_F(IllustDownloadTest, UnreadableCacheFileIsFetchedAgain) {
 }
 
 TEST_F(IllustDownloadTest, CachedFileIsShownAtOnceWithoutARequest) {
-    writeFile("cache/1_5", makePng(600, 900));
+    writeCacheFile(makePng(600, 900));
     auto* view = place();
     ASSERT_NE(view->getIllustImage(), nullptr);
     EXPECT_EQ(view->getIllustImage()->getContentSize(), engine::Size(600, 900));
@@ -369,7 +375,7 @@ TEST_F(IllustDownloadTest, FailedDownloadLeavesTheViewportEmpty) {
     ASSERT_TRUE(runUntil([&] { return server.requestCount("/missing.png") == 1; }));
     advance(0.2f);
     EXPECT_EQ(view->getIllustImage(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(stage.imageDir));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile));
     tap({320, 600});
     EXPECT_TRUE(effects().empty());
 }
@@ -380,7 +386,7 @@ TEST_F(IllustDownloadTest, NameContainingHttpWithAnotherSchemeIsNotFetched) {
     auto* view = place();
     advance(0.3f);
     EXPECT_EQ(view->getIllustImage(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(stage.imageDir));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile));
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ protected:
         writeImage("result/next/btn_next.png", 120, 90);
         writeImage("answer/pic.png", 200, 150);
         section.answer = "答え";
-        section.illustPath = writablePath() + "cache/1_2_3";
+        cacheFile = writablePath() + "cache/1_2_3";
         std::filesystem::create_directories(writablePath() + "cache");
     }
 
     NextLayer* open() {
-        auto* popup = NextLayer::create(section);
+        auto* popup = NextLayer::create(section, cacheFile);
         popup->setPosition(320, 568);
         popup->onShare = [this] { outcomes.push_back("share"); };
         popup->onList = [this] { outcomes.push_back("list"); };
@@ -66,6 +66,8 @@ protected:
     void writeCachedPicture() { writeFile("cache/1_2_3", makePng(200, 150, {10, 200, 10})); }
 
     StageManager::SectionData section;
+    /// Where the answer picture from a server is kept.
+    std::string cacheFile;
     std::vector<std::string> outcomes;
 };
 
@@ -100,7 +102,7 @@ TEST_F(NextLayerTest, NamesThatAreNotHttpAddressesAreNeverFetched) {
         EXPECT_TRUE(pictures(popup).empty()) << name;
         popup->removeFromParent();
     }
-    EXPECT_FALSE(std::filesystem::exists(section.illustPath));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile));
 }
 
 TEST_F(NextLayerTest, DownloadedPictureIsShownCachedAndServesTheNextOpening) {
@@ -113,7 +115,7 @@ TEST_F(NextLayerTest, DownloadedPictureIsShownCachedAndServesTheNextOpening) {
     EXPECT_EQ(worldCentre(pictures(first).front()), kRemotePictureCentre);
     EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey(section.answerImage), nullptr);
     engine::RefPtr<engine::Image> cached(engine::Image::create());
-    ASSERT_TRUE(cached->initWithImageFile(section.illustPath));
+    ASSERT_TRUE(cached->initWithImageFile(cacheFile));
     EXPECT_EQ(cached->getWidth(), 200);
     first->removeFromParent();
 
@@ -130,7 +132,7 @@ TEST_F(NextLayerTest, DownloadFinishingAfterThePopupIsGoneStillCachesThePicture)
     open()->removeFromParent();
     runFrame();  // the popup is freed with the frame's pool
 
-    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(section.illustPath); }));
+    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(cacheFile); }));
     EXPECT_TRUE(runUntil([&] {
         return engine::TextureCache::getInstance()->getTextureForKey(section.answerImage) != nullptr;
     }));
@@ -150,7 +152,7 @@ TEST_F(NextLayerTest, PictureArrivingWhileItsSceneFadesOutIsCachedButNotShown) {
     director->popScene();
     director->replaceScene(engine::TransitionFade::create(0.5f, below));
     runFrame();
-    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(section.illustPath); }));
+    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(cacheFile); }));
     EXPECT_TRUE(runUntil([] { return engine::ImageWorker::getInstance()->pendingJobs() == 0; }));
     runFrame();
     EXPECT_TRUE(pictures(popup.get()).empty());
@@ -168,7 +170,7 @@ TEST_F(NextLayerTest, PictureBombIsRefusedAndNothingIsShownOrCached) {
     }));
     runFrame();
     EXPECT_TRUE(pictures(popup).empty());
-    EXPECT_FALSE(std::filesystem::exists(section.illustPath));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile));
 }
 
 TEST_F(NextLayerTest, FailedOrUndecodableDownloadShowsAndCachesNothing) {
@@ -181,7 +183,7 @@ TEST_F(NextLayerTest, FailedOrUndecodableDownloadShowsAndCachesNothing) {
         EXPECT_TRUE(runUntil([] { return engine::HttpClient::getInstance()->pendingRequests() == 0; }));
         advance(0.05f);
         EXPECT_TRUE(pictures(popup).empty()) << path;
-        EXPECT_FALSE(std::filesystem::exists(section.illustPath)) << path;
+        EXPECT_FALSE(std::filesystem::exists(cacheFile)) << path;
         popup->removeFromParent();
     }
 }

@@ -127,7 +127,7 @@ TEST_F(ResultPopupScreenshotTest, NextWithPictureAndLongAnswer) {
     std::string answer = "赤いりんごは草の上にあったね！";
     for (int i = 0; i < 8; ++i) answer += "よく見ると、木の根もとの草むらに小さく描かれていました。";
     section.answer = answer;
-    shoot(show(NextLayer::create(section)), "next");
+    shoot(show(NextLayer::create(section, "")), "next");
 }
 
 TEST_F(ResultPopupScreenshotTest, DateResultAndRetry) {
