@@ -103,6 +103,7 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {}
 GameSession::~GameSession() {
     engine::HttpClient::destroyInstance();
     engine::ImageWorker::destroyInstance();
+    engine::TextureCache::getInstance()->removeAllTextures();  // waits for pictures still preloading
     engine::Clock::useWallTime();
     engine::Director::resetInstance();
     host_.reset();
@@ -110,9 +111,12 @@ GameSession::~GameSession() {
 }
 
 int GameSession::start() {
-    // The HTTP client first: its library loads on a thread of its own while SDL, the settings,
-    // the frame and the first scene are set up, ahead of the content document's request.
-    engine::HttpClient::getInstance();
+    // The HTTP client first: for a document on a server, its library loads on a thread of its
+    // own while SDL, the settings, the frame and the first scene are set up, ahead of the
+    // document's request. A file:// document is read from the disk and needs no library.
+    if (engine::HttpClient::isAllowedUrl(options_.configUrl, false)) {
+        engine::HttpClient::getInstance()->loadLibraryAhead();
+    }
     const bool windowed = !options_.headless;
     if (!engine::initSdl(false)) return kExitStartFailed;
     if (windowed && !openDisplay()) return kExitBadCommandLine;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/InstanceSlot.h"
@@ -129,6 +132,67 @@ HttpResponse failure(std::string error) {
     return response;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// The path a file:// address names: on this machine (no host, or "localhost"), up to any query
+// or fragment, with %XX escapes decoded. Nothing for an address elsewhere, an escape that is
+// not one, or one that makes a zero byte.
+std::optional<std::string> localPathOf(const std::string& url) {
+    const size_t hostAt = url.find("//") + 2;
+    const size_t pathAt = url.find('/', hostAt);
+    if (pathAt == std::string::npos) return std::nullopt;
+    std::string host = url.substr(hostAt, pathAt - hostAt);
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!host.empty() && host != "localhost") return std::nullopt;
+    const std::string_view escaped = std::string_view(url).substr(pathAt, url.find_first_of("?#", pathAt) - pathAt);
+    std::string path;
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '%') {
+            path.push_back(escaped[i]);
+            continue;
+        }
+        const int high = i + 2 < escaped.size() ? hexDigit(escaped[i + 1]) : -1;
+        const int low = i + 2 < escaped.size() ? hexDigit(escaped[i + 2]) : -1;
+        if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+        path.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return path;
+}
+
+HttpResponse fileFailure(const std::string& url, std::string error) {
+    log("HttpClient: {} failed: {}", url, error);
+    return failure(std::move(error));
+}
+
+// A file:// address is read from the disk here: the bundled demo's document needs no network
+// library, which is a good part of a start to load.
+HttpResponse readFileUrl(const HttpRequest& request) {
+    const std::optional<std::string> path = localPathOf(request.url);
+    if (!path) return fileFailure(request.url, "not a file on this machine");
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (error || !std::filesystem::is_regular_file(*path, error)) {
+        return fileFailure(request.url, "cannot read " + *path);
+    }
+    if (size > request.maxBodyBytes) {
+        return fileFailure(request.url, "body larger than " + std::to_string(request.maxBodyBytes) + " bytes");
+    }
+    HttpResponse response;
+    response.body.resize(static_cast<size_t>(size));
+    std::ifstream in(*path, std::ios::binary);
+    if (!in.read(response.body.data(), static_cast<std::streamsize>(size))) {
+        return fileFailure(request.url, "cannot read " + *path);
+    }
+    response.statusCode = 200;
+    response.succeeded = true;
+    return response;
+}
+
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -141,8 +205,7 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() { instanceSlot().destroy(); }
 
 HttpClient::HttpClient()
-    : libraryLoad_(std::async(std::launch::async, [] { CurlLibrary::get(); })),
-      queue_([this](HttpRequest& request) { complete(request, perform(request)); },
+    : queue_([this](HttpRequest& request) { complete(request, perform(request)); },
              [](HttpRequest& request) { complete(request, failure(kCancelled)); }) {}
 
 HttpClient::~HttpClient() {
@@ -156,6 +219,10 @@ HttpClient::~HttpClient() {
 bool HttpClient::isAllowedUrl(const std::string& url, bool allowFileScheme) {
     const std::string scheme = schemeOf(url);
     return scheme == "http" || scheme == "https" || (allowFileScheme && scheme == "file");
+}
+
+void HttpClient::loadLibraryAhead() {
+    if (!libraryLoad_.valid()) libraryLoad_ = std::async(std::launch::async, [] { CurlLibrary::get(); });
 }
 
 void HttpClient::send(HttpRequest request) {
@@ -179,6 +246,7 @@ void HttpClient::complete(HttpRequest& request, HttpResponse response) {
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
+    if (schemeOf(request.url) == "file") return readFileUrl(request);
     const CurlLibrary* lib = CurlLibrary::get();
     if (lib != nullptr && curl_ == nullptr) {
         curl_ = lib->easyInit();
@@ -191,12 +259,11 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     HttpResponse response;
     Transfer transfer{&response.body, &response.validators, request.maxBodyBytes, &stopping_};
     char errorText[CURL_ERROR_SIZE] = {};
-    const bool isFile = schemeOf(request.url) == "file";
-    curl_slist* headers = isFile ? nullptr : conditionalHeaders(*lib, request.validators);
+    curl_slist* headers = conditionalHeaders(*lib, request.validators);
     const bool conditional = headers != nullptr;
 
     lib->easySetopt(curl, CURLOPT_URL, request.url.c_str());
-    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     lib->easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -213,10 +280,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, onBodyBytes);
     lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
-    if (!isFile) {
-        lib->easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeaderLine);
-        lib->easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
-    }
+    lib->easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    lib->easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
     lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
     lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -238,9 +303,6 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         response.validators = {};
         log("HttpClient: {} failed: {}", request.url, response.error);
         return response;
-    }
-    if (isFile) {
-        response.statusCode = 200;
     }
     response.succeeded = response.statusCode >= 200 && response.statusCode < 300;
     // Only a request that carried validators can be told its copy is current.

@@ -78,6 +78,11 @@ public:
     static bool isAllowedUrl(const std::string& url, bool allowFileScheme);
     /// Number of requests queued or running.
     size_t pendingRequests() const;
+    /// Starts loading the network library on a thread of its own, for a session whose first
+    /// request goes over the network: that request then need not wait for all of it. Without
+    /// this the library loads with the first http or https request; file:// addresses are read
+    /// from the disk and never need it.
+    void loadLibraryAhead();
 
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -90,8 +95,8 @@ private:
 
     /// Set at shutdown before the worker is joined; the running transfer reads it to abort.
     std::atomic<bool> stopping_ = false;
-    /// libcurl loading on its own thread from the client's creation on; the worker's first
-    /// transfer waits for it if it is not done yet.
+    /// libcurl loading on its own thread once asked ahead; the worker's first transfer waits
+    /// for it if it is not done yet.
     std::future<void> libraryLoad_;
     /// The worker's transfer handle, made by its first transfer and reused by the next ones.
     void* curl_ = nullptr;

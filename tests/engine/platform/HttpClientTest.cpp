@@ -341,6 +341,39 @@ TEST_F(HttpClientTest, FileUrlsAreReadOnlyWhenAllowed) {
     EXPECT_FALSE(fetch(std::move(missing)).response.succeeded);
 }
 
+// A file:// address is read from the disk as the address names it: on this machine only,
+// escapes decoded, within the body limit.
+TEST_F(HttpClientTest, FileUrlsNameAFileOnThisMachine) {
+    vornik::test::TempDirectory dir;
+    std::ofstream(dir / "a demo%.json") << "twelve bytes";
+    const std::string folder = dir.path();
+    const struct {
+        std::string url;
+        size_t maxBodyBytes;
+        bool read;
+    } cases[] = {
+        {"file://" + folder + "/a%20demo%25.json", 64, true},
+        {"file://LocalHost" + folder + "/a%20demo%25.json?v=2#top", 64, true},
+        {"file://" + folder + "/a%20demo%25.json", 12, true},
+        {"file://" + folder + "/a%20demo%25.json", 11, false},  // over the body limit
+        {"file://example.com" + folder + "/a%20demo%25.json", 64, false},
+        {"file://" + folder + "/a%20demo%2", 64, false},  // an escape cut short
+        {"file://" + folder + "/a%00.json", 64, false},
+        {"file://" + folder, 64, false},  // a folder
+        {"file://" + folder + "/missing.json", 64, false},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request = get(c.url);
+        request.allowFileScheme = true;
+        request.maxBodyBytes = c.maxBodyBytes;
+        const Completion done = fetch(std::move(request));
+        EXPECT_EQ(done.calls, 1) << c.url;
+        EXPECT_EQ(done.response.succeeded, c.read) << c.url;
+        EXPECT_EQ(text(done.response), c.read ? "twelve bytes" : "") << c.url;
+        EXPECT_EQ(done.response.error.empty(), c.read) << c.url;
+    }
+}
+
 TEST_F(HttpClientTest, RedirectsAreFollowedToHttpOnly) {
     vornik::test::TempDirectory dir;
     std::ofstream(dir / "secret.txt") << "secret";
