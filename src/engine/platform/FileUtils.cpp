@@ -211,7 +211,11 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
-    return readWholeFile<std::vector<uint8_t>>(fullPathForFilename(name));
+    return readFileAt(fullPathForFilename(name));
+}
+
+std::vector<uint8_t> FileUtils::readFileAt(const std::string& fullPath) {
+    return readWholeFile<std::vector<uint8_t>>(fullPath);
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {

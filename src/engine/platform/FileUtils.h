@@ -36,6 +36,9 @@ public:
     /// Whole-file reads ("" / empty when the file is missing or unreadable).
     std::string getStringFromFile(const std::string& name) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    /// The bytes of the file at a full path (no search, no cached paths), empty when it cannot
+    /// be read; safe on any thread.
+    static std::vector<uint8_t> readFileAt(const std::string& fullPath);
 
     /// Plain writes (truncate and write). False on failure.
     [[nodiscard]] bool writeStringToFile(const std::string& text, const std::string& path) const;

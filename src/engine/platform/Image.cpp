@@ -154,6 +154,14 @@ RefPtr<Image> Image::decodeDownloaded(const uint8_t* data, size_t size) {
     return image;
 }
 
+RefPtr<Image> Image::decodeFile(const std::string& fullPath) {
+    const std::vector<uint8_t> data = FileUtils::readFileAt(fullPath);
+    RefPtr<Image> image(new Image());
+    image->release();  // the handle now holds the only reference
+    if (data.empty() || !image->decode(data.data(), data.size(), nullptr)) return {};
+    return image;
+}
+
 bool Image::decode(const uint8_t* data, size_t size, const char* type) {
     if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
         return false;

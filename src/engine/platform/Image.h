@@ -33,6 +33,10 @@ public:
     /// line before any pixel memory is taken. Safe on any thread once initSdl has run; the
     /// image is not in the autorelease pool (the handle holds its only reference).
     static RefPtr<Image> decodeDownloaded(const uint8_t* data, size_t size);
+    /// Decodes the file at a full path like initWithImageFile, without the log lines; safe on
+    /// any thread once initSdl has run, and not in the autorelease pool. Empty when the file
+    /// cannot be read or decoded.
+    static RefPtr<Image> decodeFile(const std::string& fullPath);
     ~Image() override;
 
     /// Decodes by content (the extension does not matter). False when it cannot be decoded.

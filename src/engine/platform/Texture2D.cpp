@@ -126,11 +126,24 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (const auto found = textures_.find(path); found != textures_.end()) {
         return markUsed(found->second);
     }
+    if (auto preloaded = preloads_.extract(path)) {
+        if (RefPtr<Image> image = preloaded.mapped().get()) return addImage(image.get(), path);
+        // A picture the preload could not decode is tried again here, which says why.
+    }
     Image* image = Image::create();
     if (!image->initWithImageFile(path)) {
         return nullptr;
     }
     return addImage(image, path);
+}
+
+void TextureCache::preload(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        if (path.empty() || textures_.contains(path) || preloads_.contains(path)) continue;
+        std::future<RefPtr<Image>> decoding = std::async(std::launch::async, Image::decodeFile, path);
+        preloads_.emplace(std::move(path), std::move(decoding));
+    }
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -184,6 +197,9 @@ size_t TextureCache::removeUnusedTextures() {
     return released;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    preloads_.clear();  // each waits for its decode to end
+    textures_.clear();
+}
 
 }  // namespace engine

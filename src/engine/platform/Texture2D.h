@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -68,8 +70,13 @@ public:
     static constexpr size_t kUnusedBudgetBytes = size_t{6} * 1024 * 1024;
 
     static TextureCache* getInstance();
-    /// Loads (or returns the cached) texture of a file; nullptr when it cannot be loaded.
+    /// Loads (or returns the cached) texture of a file; nullptr when it cannot be loaded. A file
+    /// being preloaded is waited for, not decoded again.
     Texture2D* addImage(const std::string& file);
+    /// Starts decoding the files on threads of their own, for a scene about to open: when
+    /// addImage asks for one of them, it is decoded already or partly. Files that cannot be
+    /// found, or are cached or preloading already, are passed over.
+    void preload(const std::vector<std::string>& files);
     /// Adds a decoded image under the key (a URL, say) and returns its texture. The texture
     /// takes the image's pixels, so a picture is held once: the image is left empty (unless
     /// the key was cached already, when the cached texture is returned and the image kept).
@@ -79,6 +86,7 @@ public:
     /// Releases the textures that no sprite, button or animation holds, least recently used
     /// first, until those kept fit in kUnusedBudgetBytes; returns how many were released.
     size_t removeUnusedTextures();
+    /// Releases every texture, after waiting for the preloads still running.
     void removeAllTextures();
 
 private:
@@ -92,6 +100,8 @@ private:
     Texture2D* markUsed(Entry& entry);
 
     std::unordered_map<std::string, Entry> textures_;
+    /// Decodes under way, by resolved path, until addImage takes them.
+    std::unordered_map<std::string, std::future<RefPtr<Image>>> preloads_;
     uint64_t uses_ = 0;
 };
 

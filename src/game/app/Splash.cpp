@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Top.h"
 #include "game/config/AppInfo.h"
 #include "game/content/StageManager.h"
 #include "game/content/StorageManager.h"
@@ -30,6 +31,8 @@ Splash* Splash::create() {
 
 bool Splash::init() {
     if (!engine::Layer::init()) return false;
+    // The title's background decodes beside the splash's own picture and the configuration.
+    Top::preloadBackground();
     const engine::Size size = getContentSize();
     engine::Sprite* picture = PopupSupport::createSprite("splash.png");
     picture->setPosition(size.width * 0.5f, size.height * 0.5f);

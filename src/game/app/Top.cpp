@@ -2,6 +2,7 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
+#include "engine/platform/Texture2D.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +24,7 @@ namespace game {
 
 namespace {
 constexpr float kStartScale = 1.4f;
+constexpr const char* kBackground = "top/bg.png";
 }
 
 engine::Scene* Top::createScene() {
@@ -37,6 +39,10 @@ Top* Top::create() {
 
 std::string Top::musicImage(bool soundOn) {
     return Localize::getImagePath(soundOn ? "top/btn_music_on" : "top/btn_music_off") + ".png";
+}
+
+void Top::preloadBackground() {
+    engine::TextureCache::getInstance()->preload({Localize::getImagePath(kBackground)});
 }
 
 int Top::getNotClearStageId() {
@@ -55,7 +61,7 @@ bool Top::init() {
     NativeManager::sendScreen("トップ");
 
     const engine::Size size = getContentSize();
-    background_ = PopupSupport::createSprite("top/bg.png");
+    background_ = PopupSupport::createSprite(kBackground);
     background_->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background_);
     addButtons();

@@ -19,6 +19,9 @@ public:
     /// A new scene holding one Top named "main_layer".
     static engine::Scene* createScene();
     static Top* create();
+    /// Starts decoding the title's background, the one large picture of the title, while the
+    /// splash is up: the title then opens without waiting for it.
+    static void preloadBackground();
     bool init() override;
     /// Opens a stage asked for on the command line once the title is in (see DirectStart).
     void onEnterTransitionDidFinish() override;
