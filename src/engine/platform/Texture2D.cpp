@@ -141,7 +141,13 @@ void TextureCache::preload(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         std::string path = FileUtils::getInstance()->fullPathForFilename(file);
         if (path.empty() || textures_.contains(path) || preloads_.contains(path)) continue;
-        std::future<RefPtr<Image>> decoding = std::async(std::launch::async, Image::decodeFile, path);
+        std::future<RefPtr<Image>> decoding = std::async(std::launch::async, [path] {
+            RefPtr<Image> image = Image::decodeFile(path);
+            // SDL frees what it keeps per thread (a failed decode's error text) only on threads
+            // it started itself.
+            SDL_TLSCleanup();
+            return image;
+        });
         preloads_.emplace(std::move(path), std::move(decoding));
     }
 }
