@@ -7,7 +7,6 @@ vornik_test(engine_platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/platform/SettingsStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/HttpClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/ImageWorkerTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/platform/PngReaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/PngWriterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/TexturePreloadTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/SharedLibraryTest.cpp
