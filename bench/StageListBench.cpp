@@ -6,8 +6,9 @@
 //   at 30, 2,000 and 10,000 ids, against the 16.7 ms of one frame and against 30 ids
 //   (targets: under 8 ms at 2,000, under one frame at 10,000, at most 1.5x the 30-id list);
 // - a one-second drag on the list, 10,000 ids against 30 (target at most 1.2x);
-// - one scrolling frame of the 10,000-id list against a bare SDL replay of only the texture
-//   copies that land inside the screen and the clip of that frame (target at most 1.2x);
+// - one scrolling frame of the 10,000-id list against a bare SDL replay of only the copies
+//   that land inside the screen and the clip of that frame, texture copies and the pixel
+//   copies of opaque pictures alike (target at most 1.2x);
 // - a touch start on the list (began, then cancelled), 10,000 ids against 30.
 // Documents are demo-shaped (half story, half riddle ids) with statuses from a seeded save.
 
@@ -34,18 +35,26 @@
 
 using namespace game;
 
-// Every texture copy the engine sends passes through here (this definition takes the place
-// of SDL's for the engine linked into this program), so that one frame's copies can be
-// counted and recorded for the bare replay.
+// Every texture copy and every surface blit the engine sends passes through here (these
+// definitions take the place of SDL's for the engine linked into this program), so that one
+// frame's copies can be counted and recorded for the bare replay.
 namespace {
 
 using RenderCopyF = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*);
+using UpperBlit = int (*)(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*);
 
 RenderCopyF sdlRenderCopyF() {
     static const auto real = reinterpret_cast<RenderCopyF>(dlsym(RTLD_NEXT, "SDL_RenderCopyF"));
     return real;
 }
 
+UpperBlit sdlUpperBlit() {
+    static const auto real = reinterpret_cast<UpperBlit>(dlsym(RTLD_NEXT, "SDL_UpperBlit"));
+    return real;
+}
+
+/// A texture copy through the renderer, or (with `pixels`) a blit of an opaque picture's own
+/// pixels straight into the frame.
 struct Copy {
     SDL_Texture* texture;
     SDL_Rect source;
@@ -53,6 +62,8 @@ struct Copy {
     SDL_Rect clip;
     Uint8 alpha;
     Uint8 r, g, b;
+    SDL_Surface* pixels = nullptr;
+    SDL_Surface* frame = nullptr;
 };
 
 struct CopyLog {
@@ -96,6 +107,22 @@ extern "C" int SDL_RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, con
         }
     }
     return sdlRenderCopyF()(renderer, texture, source, target);
+}
+
+extern "C" int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* frame, SDL_Rect* to) {
+    CopyLog& log = copyLog();
+    if (log.recording && from != nullptr && to != nullptr) {
+        ++log.sent;
+        SDL_Rect clip;
+        SDL_GetClipRect(frame, &clip);
+        const SDL_Rect target{to->x, to->y, from->w, from->h};
+        if (SDL_HasIntersection(&clip, &target) == SDL_TRUE) {
+            const SDL_FRect at{static_cast<float>(to->x), static_cast<float>(to->y), static_cast<float>(from->w),
+                               static_cast<float>(from->h)};
+            log.landed.push_back(Copy{nullptr, *from, at, clip, 255, 255, 255, 255, source, frame});
+        }
+    }
+    return sdlUpperBlit()(source, from, frame, to);
 }
 
 namespace {
@@ -250,11 +277,21 @@ void BM_BareReplayOfScrollFrame(benchmark::State& state) {
     ScrollingList& scrolling = scrollingList();
     SDL_Renderer* renderer = scrolling.game.context()->getSdlRenderer();
     const RenderCopyF copy = sdlRenderCopyF();
+    const UpperBlit blit = sdlUpperBlit();
     for (auto _ : state) {
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (const Copy& c : scrolling.copies) {
+            if (c.pixels != nullptr) {
+                SDL_RenderFlush(renderer);
+                SDL_SetClipRect(c.frame, &c.clip);
+                SDL_SetSurfaceBlendMode(c.pixels, SDL_BLENDMODE_NONE);
+                SDL_Rect from = c.source;
+                SDL_Rect to{static_cast<int>(c.target.x), static_cast<int>(c.target.y), c.source.w, c.source.h};
+                blit(c.pixels, &from, c.frame, &to);
+                continue;
+            }
             SDL_RenderSetClipRect(renderer, c.clip.w > 0 ? &c.clip : nullptr);
             SDL_SetTextureAlphaMod(c.texture, c.alpha);
             SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
