@@ -103,7 +103,7 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {}
 GameSession::~GameSession() {
     engine::HttpClient::destroyInstance();
     engine::ImageWorker::destroyInstance();
-    engine::TextureCache::getInstance()->removeAllTextures();  // waits for pictures still preloading
+    engine::TextureCache::getInstance()->dropPreloads();
     engine::Clock::useWallTime();
     engine::Director::resetInstance();
     host_.reset();

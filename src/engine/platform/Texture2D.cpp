@@ -203,8 +203,10 @@ size_t TextureCache::removeUnusedTextures() {
     return released;
 }
 
+void TextureCache::dropPreloads() { preloads_.clear(); }  // each waits for its decode to end
+
 void TextureCache::removeAllTextures() {
-    preloads_.clear();  // each waits for its decode to end
+    dropPreloads();
     textures_.clear();
 }
 

@@ -86,7 +86,10 @@ public:
     /// Releases the textures that no sprite, button or animation holds, least recently used
     /// first, until those kept fit in kUnusedBudgetBytes; returns how many were released.
     size_t removeUnusedTextures();
-    /// Releases every texture, after waiting for the preloads still running.
+    /// Waits for the preloads still running and drops them (at the end of a session: no decode
+    /// may outlive it). What was dropped is decoded again when asked for.
+    void dropPreloads();
+    /// Releases every texture, after dropping the preloads.
     void removeAllTextures();
 
 private:
