@@ -30,20 +30,23 @@ bool isPng(const uint8_t* data, size_t size) {
            std::equal(data + 12, data + 16, "IHDR");
 }
 
-// Whether every chunk lies within the bytes, up to IEND or the end. A chunk that says it is
-// longer than what is left is a cut or forged file, and libpng spends seconds on one of a few
-// hundred bytes (it reads on past the end instead of stopping), so it is refused up front.
-bool pngChunksFit(const uint8_t* data, size_t size) {
+// Whether every chunk lies within the bytes, up to IEND or the end, and picture data comes
+// before the end. libpng reads on past the end of the bytes instead of stopping, for seconds
+// or for ever: on a chunk that says it is longer than what is left (a cut or forged file), and
+// on a file that ends before its picture data. Both are refused up front.
+bool pngIsWhole(const uint8_t* data, size_t size) {
     constexpr size_t kChunkFrameBytes = 12;  // length, type and CRC around the chunk's data
     size_t at = sizeof(kPngSignature);
+    bool pictureData = false;
     while (at < size) {
         if (size - at < kChunkFrameBytes) return false;
         const size_t length = bigEndian32(data + at);
         if (length > size - at - kChunkFrameBytes) return false;
         if (std::equal(data + at + 4, data + at + 8, "IEND")) return true;
+        pictureData = pictureData || std::equal(data + at + 4, data + at + 8, "IDAT");
         at += kChunkFrameBytes + length;
     }
-    return true;
+    return pictureData;
 }
 
 bool isJpeg(const uint8_t* data, size_t size) { return size >= 4 && data[0] == 0xFF && data[1] == 0xD8; }
@@ -141,8 +144,8 @@ RefPtr<Image> Image::decodeDownloaded(const uint8_t* data, size_t size) {
             kMaxDownloadedSide, kMaxDownloadedSide);
         return {};
     }
-    if (isPng(data, size) && !pngChunksFit(data, size)) {
-        log("downloaded picture refused: a PNG chunk runs past the end of its {} bytes", size);
+    if (isPng(data, size) && !pngIsWhole(data, size)) {
+        log("downloaded picture refused: a PNG of {} bytes that is cut short", size);
         return {};
     }
     RefPtr<Image> image(new Image());
@@ -168,6 +171,11 @@ bool Image::decode(const uint8_t* data, size_t size, const char* type) {
     }
     if (SDL_Surface* common = decodeCommonPng(data, size)) {
         return adopt(common);
+    }
+    // A bundled file can be cut short too, and SDL_image would then never return.
+    if (isPng(data, size) && !pngIsWhole(data, size)) {
+        log("PNG of {} bytes refused: it is cut short", size);
+        return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -67,6 +68,17 @@ std::vector<uint8_t> pngWithoutEnd() {
     return bytes;
 }
 
+/// A real PNG cut just before its picture data, with a comment chunk after the header.
+std::vector<uint8_t> pngEndingBeforeItsPictureData() {
+    std::vector<uint8_t> bytes = encoded(60, 60, Format::Png);
+    bytes.resize(pngChunkAt(bytes, "IDAT"));
+    const std::vector<uint8_t> comment = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b'};
+    bytes.insert(bytes.end(), comment.begin(), comment.end());
+    const uLong crc = crc32(0L, comment.data() + 4, 7);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(crc >> shift));
+    return bytes;
+}
+
 /// A JPEG start: SOI, a JFIF segment, fill bytes, Huffman tables, then a progressive frame.
 std::vector<uint8_t> jpegHeaderDeclaring(uint16_t width, uint16_t height) {
     std::vector<uint8_t> bytes = {0xFF, 0xD8,                                                     // SOI
@@ -112,6 +124,8 @@ TEST_F(ImageTest, UndecodableInputIsRefused) {
     EXPECT_FALSE(image->initWithImageData(garbage, sizeof garbage));
     EXPECT_FALSE(image->initWithImageData(nullptr, 0));
     EXPECT_FALSE(image->initWithImageFile(testFile("missing.png")));
+    const std::vector<uint8_t> cut = pngEndingBeforeItsPictureData();  // SDL_image would wait for ever
+    EXPECT_FALSE(image->initWithImageData(cut.data(), cut.size()));
     EXPECT_FALSE(image->saveToFile(testFile("never_written")));
     EXPECT_EQ(engine::Sprite::create(testFile("missing.png")), nullptr);
     EXPECT_EQ(engine::Sprite::createWithTexture(nullptr), nullptr);
@@ -197,6 +211,8 @@ TEST_F(ImageTest, DownloadedPicturesTooLargeOrWithChunksPastTheirEndAreRefusedBe
         {"a PNG whose picture data says it runs 250 kB past the end", pngWithLongerChunk("IDAT", 250000), 0, 0},
         {"a PNG whose closing chunk says it runs past the end", pngWithLongerChunk("IEND", 1), 0, 0},
         {"a PNG that ends after its picture data", pngWithoutEnd(), 60, 60},
+        // libpng would wait for the picture data for ever.
+        {"a PNG that ends before its picture data", pngEndingBeforeItsPictureData(), 0, 0},
     };
     for (const Case& c : cases) {
         const engine::RefPtr<Image> image = Image::decodeDownloaded(c.bytes.data(), c.bytes.size());
