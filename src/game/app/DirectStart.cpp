@@ -15,8 +15,6 @@ namespace game {
 
 namespace {
 
-constexpr int kPictureRiddle = 0;
-
 struct Request {
     int stageId = 0;
     int sectionId = 0;
@@ -50,7 +48,7 @@ std::string refusal(const Request& request) {
     }
     if (request.sectionId == 0) return {};
     const StageManager::StageData* stage = stages.findStage(request.stageId);
-    if (stage == nullptr || stage->stageType != kPictureRiddle) {
+    if (stage == nullptr || stage->stageType != StageManager::PictureRiddle) {
         return fmt::format("stage {} is not a picture riddle, so it has no section to choose; open it as {}", request.stageId,
                            request.stageId);
     }

@@ -17,9 +17,6 @@ namespace {
 
 using StageData = StageManager::StageData;
 
-constexpr int kPictureRiddle = 0;
-constexpr int kWordPuzzle = 1;
-constexpr int kDate = 2;
 constexpr int kDateChoices = StageManager::kDateChoices;
 
 // The keys of each kind of object, in the order the server writes them (any order reads the
@@ -253,7 +250,9 @@ void ContentReader::beginElement(Frame list, bool object) {
     case Frame::Words:
     case Frame::Dates: {
         StageData& stage = stages_.emplace_back();
-        stage.stageType = list == Frame::Pictures ? kPictureRiddle : list == Frame::Words ? kWordPuzzle : kDate;
+        stage.stageType = list == Frame::Pictures ? StageManager::PictureRiddle
+                          : list == Frame::Words  ? StageManager::WordPuzzle
+                                                  : StageManager::Date;
         record = list == Frame::Pictures ? Frame::Picture : list == Frame::Words ? Frame::Word : Frame::Date;
         break;
     }
@@ -304,10 +303,10 @@ void ContentReader::finishStage() {
     StageData& stage = stages_.back();
     // Sections gather in one reused list and move into the stage in one go, into a list of
     // their exact size.
-    std::vector<StageManager::SectionData>& sections = stage.stageType == kDate ? stage.dateSections : stage.sections;
+    std::vector<StageManager::SectionData>& sections = stage.stageType == StageManager::Date ? stage.dateSections : stage.sections;
     sections.assign(std::make_move_iterator(sections_.begin()), std::make_move_iterator(sections_.end()));
     sections_.clear();
-    if (stage.stageType == kWordPuzzle) {
+    if (stage.stageType == StageManager::WordPuzzle) {
         stage.letters.reserve(static_cast<std::size_t>(
             std::count_if(letters_.begin(), letters_.end(), [](std::string_view letter) { return !letter.empty(); })));
         for (std::string_view& letter : letters_) {

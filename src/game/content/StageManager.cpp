@@ -14,8 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr int kPictureRiddle = 0;
-
 std::string cacheDirectory() {
     return StorageManager::getFilePath() + Localize::getString("app_key");
 }
@@ -191,7 +189,7 @@ void StageManager::openSection(int stageId, int sectionId) {
 
 StageManager::StageStatus StageManager::getStageStatus(int stageId) const {
     const StageData* stage = findStage(stageId);
-    if (stage == nullptr || stage->stageType != kPictureRiddle) {
+    if (stage == nullptr || stage->stageType != PictureRiddle) {
         switch (getSectionStatus(stageId, 1)) {
         case Playable:
             return Playable;

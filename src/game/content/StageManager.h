@@ -17,6 +17,8 @@ namespace game {
 class StageManager {
 public:
     enum StageStatus : int { Locked = 0, Playable = 1, Cleared = 2 };
+    /// What a stage record plays (its `stageType`).
+    enum StageType : int { PictureRiddle = 0, WordPuzzle = 1, Date = 2 };
     /// Grade of one answered date question (the chosen answer's score).
     enum kScore : int { Bad = 0, Normal = 1, Good = 2 };
     /// Gender code of a date character; 1 is the default.

@@ -9,17 +9,13 @@
 
 namespace game {
 
-namespace {
-constexpr int kWordPuzzle = 1;
-}  // namespace
-
 HintLayer* HintLayer::create(const StageManager::SectionData& section, int stageId) {
     return engine::createNode<HintLayer>(section, stageId);
 }
 
 std::string HintLayer::hintText(const StageManager::SectionData& section, const StageManager::StageData& stage) {
     // A word puzzle has one question, so its hint belongs to the stage.
-    return stage.stageType == kWordPuzzle ? stage.hint : section.hint;
+    return stage.stageType == StageManager::WordPuzzle ? stage.hint : section.hint;
 }
 
 bool HintLayer::init(const StageManager::SectionData& section, int stageId) {

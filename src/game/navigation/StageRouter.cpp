@@ -7,9 +7,6 @@
 namespace game {
 
 namespace {
-constexpr int kPictureRiddle = 0;
-constexpr int kWordPuzzle = 1;
-constexpr int kDate = 2;
 // A picture-riddle stage always opens at its first question, whatever its progress.
 constexpr int kFirstSection = 1;
 }  // namespace
@@ -18,11 +15,11 @@ engine::Scene* sceneForStage(int stageId) {
     const StageManager::StageData* stage = StageManager::getInstance()->findStage(stageId);
     if (stage == nullptr) return storyScene(stageId);
     switch (stage->stageType) {
-        case kPictureRiddle:
+        case StageManager::PictureRiddle:
             return pictureRiddleScene(stageId, kFirstSection);
-        case kWordPuzzle:
+        case StageManager::WordPuzzle:
             return wordPuzzleScene(stageId);
-        case kDate:
+        case StageManager::Date:
             return dateScene(stageId);
         default:
             engine::log("stage {} has the unknown type {}; it opens nothing", stageId, stage->stageType);

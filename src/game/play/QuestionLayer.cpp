@@ -12,9 +12,6 @@ namespace game {
 
 namespace {
 
-constexpr int kPictureRiddle = 0;
-constexpr int kWordPuzzle = 1;
-
 // The title format comes from the strings file; a broken one shows as it stands.
 std::string sectionTitle(int number) { return UtilString::format(Localize::getString("section_file"), number); }
 
@@ -37,8 +34,8 @@ bool QuestionLayer::init(const StageManager::StageData& stage, const StageManage
     const engine::Size bg = background_->getContentSize();
 
     // A picture riddle asks one question per section; a word puzzle one for the stage.
-    if (stage.stageType == kPictureRiddle || stage.stageType == kWordPuzzle) {
-        const bool word = stage.stageType == kWordPuzzle;
+    if (stage.stageType == StageManager::PictureRiddle || stage.stageType == StageManager::WordPuzzle) {
+        const bool word = stage.stageType == StageManager::WordPuzzle;
         titleLabel_ = Utility::createCustomLabel(sectionTitle(word ? 1 : section.sectionId), 70, bg.width - 20,
                                                  engine::Color4B{1, 0, 0, 255});
         titleLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
