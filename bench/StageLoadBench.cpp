@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -200,7 +201,17 @@ std::string named(const char* benchmark, int ids) { return std::string(benchmark
 
 }  // namespace
 
+// Both sides run on memory the heap already holds. Left to itself, glibc hands freed memory
+// back to the system or keeps it depending on the sizes it has seen freed before, so one side
+// or the other paid for fresh pages at some document sizes and not at others: the ratio then
+// measured the allocator's choice, not the reading.
+void keepFreedMemoryInTheHeap() {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 int main(int argc, char** argv) {
+    keepFreedMemoryInTheHeap();
     registerBenchmarks();
     const bench::Timings t = bench::runBenchmarks(argc, argv);
     LoadedGame::release();

@@ -96,6 +96,13 @@ bool sameKey(std::string_view key, const char* text, std::size_t length) {
     return true;
 }
 
+// Where the key stands among keys; keys.size() for one that is not there.
+[[gnu::noinline]] std::size_t placeOf(std::span<const std::string_view> keys, const char* text, std::size_t length) {
+    const auto found = std::find_if(keys.begin(), keys.end(),
+                                    [&](std::string_view key) { return sameKey(key, text, length); });
+    return static_cast<std::size_t>(found - keys.begin());
+}
+
 bool byKind(const StageData& a, const StageData& b) { return a.stageType < b.stageType; }
 
 template <class Record>
@@ -115,8 +122,10 @@ ContentReader::ContentReader(ContentText::Source& document) : document_(document
     open_.reserve(JsonDocument::kMaxDepth + 1);
 }
 
-// The parse is made here, beside the event handlers, so that they are built into it.
-bool ContentReader::read() { return JsonDocument::readInPlace(document_.text(), *this); }
+// The parse is made here, beside the event handlers, and the parser's steps and the handlers
+// are all built into this one function: a long list makes millions of events, and calls
+// between the two cost about a tenth of the reading.
+[[gnu::flatten]] bool ContentReader::read() { return JsonDocument::readInPlace(document_.text(), *this); }
 
 std::span<const std::string_view> ContentReader::keysOf(Frame object) {
     switch (object) {
@@ -138,19 +147,19 @@ bool ContentReader::Key(const char* text, rapidjson::SizeType length, bool) {
     if (skipping_ > 0) return true;
     Open& object = open_.back();
     object.field = -1;
-    // Matched against the keys starting after the last match, so keys in the server's order
-    // cost one comparison each. Only the first member of a name counts.
-    const std::span<const std::string_view> keys = object.keys;
-    const std::size_t count = keys.size();
-    for (std::size_t tried = 0, key = object.nextKey; tried < count; ++tried, key = key + 1 == count ? 0 : key + 1) {
-        if (!sameKey(keys[key], text, length)) continue;
-        object.nextKey = static_cast<std::uint8_t>(key + 1 == count ? 0 : key + 1);
-        const std::uint32_t bit = 1u << key;
-        if ((object.seen & bit) == 0) {
-            object.seen |= bit;
-            object.field = static_cast<int>(key);
-        }
-        break;
+    // Keys in the server's order are each the one expected after the last match, found with
+    // one comparison; any other order searches the object's keys. Only the first member of a
+    // name counts.
+    std::size_t key = object.nextKey;
+    if (key >= object.keys.size() || !sameKey(object.keys[key], text, length)) {
+        key = placeOf(object.keys, text, length);
+        if (key == object.keys.size()) return true;
+    }
+    object.nextKey = static_cast<std::uint8_t>(key + 1);
+    const std::uint32_t bit = 1u << key;
+    if ((object.seen & bit) == 0) {
+        object.seen |= bit;
+        object.field = static_cast<int>(key);
     }
     return true;
 }

@@ -46,6 +46,8 @@ bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool isSafeResourceName(std::string_view name) {
     if (!name.empty() && isSeparator(name.front())) return false;
+    // Nearly every name holds no ".." at all: nothing to look at part by part.
+    if (name.find("..") == std::string_view::npos) return true;
     while (true) {
         const auto end = std::find_if(name.begin(), name.end(), isSeparator);
         if (std::string_view(name.begin(), end) == "..") return false;
