@@ -30,25 +30,6 @@ bool isPng(const uint8_t* data, size_t size) {
            std::equal(data + 12, data + 16, "IHDR");
 }
 
-// Whether every chunk lies within the bytes, up to IEND or the end, and picture data comes
-// before the end. libpng reads on past the end of the bytes instead of stopping, for seconds
-// or for ever: on a chunk that says it is longer than what is left (a cut or forged file), and
-// on a file that ends before its picture data. Both are refused up front.
-bool pngIsWhole(const uint8_t* data, size_t size) {
-    constexpr size_t kChunkFrameBytes = 12;  // length, type and CRC around the chunk's data
-    size_t at = sizeof(kPngSignature);
-    bool pictureData = false;
-    while (at < size) {
-        if (size - at < kChunkFrameBytes) return false;
-        const size_t length = bigEndian32(data + at);
-        if (length > size - at - kChunkFrameBytes) return false;
-        if (std::equal(data + at + 4, data + at + 8, "IEND")) return true;
-        pictureData = pictureData || std::equal(data + at + 4, data + at + 8, "IDAT");
-        at += kChunkFrameBytes + length;
-    }
-    return pictureData;
-}
-
 bool isJpeg(const uint8_t* data, size_t size) { return size >= 4 && data[0] == 0xFF && data[1] == 0xD8; }
 
 // Start-of-frame markers carry the frame's size; C4 (Huffman tables), C8 (reserved) and CC
@@ -105,7 +86,7 @@ bool Image::initWithImageFile(const std::string& path) {
         return false;
     }
     if (!initWithImageData(data.data(), data.size())) {
-        log("image {} cannot be decoded", path);
+        log("image {} cannot be decoded: {}", path, IMG_GetError());
         return false;
     }
     return true;
@@ -144,10 +125,6 @@ RefPtr<Image> Image::decodeDownloaded(const uint8_t* data, size_t size) {
             kMaxDownloadedSide, kMaxDownloadedSide);
         return {};
     }
-    if (isPng(data, size) && !pngIsWhole(data, size)) {
-        log("downloaded picture refused: a PNG of {} bytes that is cut short", size);
-        return {};
-    }
     RefPtr<Image> image(new Image());
     image->release();  // the handle now holds the only reference
     if (!image->decode(data, size, isPng(data, size) ? "PNG" : "JPG")) {
@@ -172,9 +149,10 @@ bool Image::decode(const uint8_t* data, size_t size, const char* type) {
     if (SDL_Surface* common = decodeCommonPng(data, size)) {
         return adopt(common);
     }
-    // A bundled file can be cut short too, and SDL_image would then never return.
+    // A downloaded or bundled PNG that is cut short never reaches SDL_image, which would not
+    // return from it; the reason is left where SDL_image leaves its own.
     if (isPng(data, size) && !pngIsWhole(data, size)) {
-        log("PNG of {} bytes refused: it is cut short", size);
+        SDL_SetError("a PNG of %zu bytes that is cut short", size);
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));

@@ -48,6 +48,16 @@ struct Chunk {
     }
 };
 
+// The chunk at `at`, with `at` moved past it; false when the chunk does not fit in the bytes.
+bool takeChunk(const uint8_t* data, size_t size, size_t& at, Chunk& chunk) {
+    if (size - at < kChunkFrameBytes) return false;
+    const size_t length = bigEndian32(data + at);
+    if (length > size - at - kChunkFrameBytes) return false;
+    chunk = {data + at + 4, data + at + 8, length};
+    at += kChunkFrameBytes + length;
+    return true;
+}
+
 struct Header {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -79,11 +89,8 @@ std::vector<uint8_t> pixelStream(const uint8_t* data, size_t size, Header& heade
     bool dataEnded = false;
     bool first = true;
     while (at < size) {
-        if (size - at < kChunkFrameBytes) return {};
-        const size_t length = bigEndian32(data + at);
-        if (length > size - at - kChunkFrameBytes) return {};
-        const Chunk chunk{data + at + 4, data + at + 8, length};
-        at += kChunkFrameBytes + length;
+        Chunk chunk{};
+        if (!takeChunk(data, size, at, chunk)) return {};
         if (first) {
             if (!readHeader(chunk, header)) return {};
             first = false;
@@ -132,11 +139,11 @@ void addAbove(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t byte
     for (; i < bytes; ++i) out[i] = static_cast<uint8_t>(in[i] + above[i]);
 }
 
-// The Paeth filter of an RGBA row. The prediction of each byte needs the byte just unfiltered
-// to its left, so a row cannot be done in parallel; but the four channels of a pixel can, and
-// on SSE2 they are, one pixel at a time in 16-bit lanes.
-void unpaethRgba(const uint8_t* in, uint8_t* out, const uint8_t* previous, size_t bytes) {
 #if defined(__SSE2__)
+// The Paeth filter of an RGBA row. The prediction of each byte needs the byte just unfiltered
+// to its left, so a row cannot be done in parallel; but the four channels of a pixel can, one
+// pixel at a time in 16-bit lanes.
+void unpaethRgba(const uint8_t* in, uint8_t* out, const uint8_t* previous, size_t bytes) {
     const __m128i zero = _mm_setzero_si128();
     const auto lanes = [&](const uint8_t* pixel) {
         uint32_t bytes4 = 0;
@@ -163,13 +170,8 @@ void unpaethRgba(const uint8_t* in, uint8_t* out, const uint8_t* previous, size_
         const uint32_t pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
         std::memcpy(out + i, &pixel, 4);
     }
-#else
-    for (size_t i = 0; i < std::min<size_t>(4, bytes); ++i) out[i] = static_cast<uint8_t>(in[i] + previous[i]);
-    for (size_t i = 4; i < bytes; ++i) {
-        out[i] = static_cast<uint8_t>(in[i] + paeth(out[i - 4], previous[i], previous[i - 4]));
-    }
-#endif
 }
+#endif
 
 // Undoes one row's filter into out. `in` may be `out` or lie ahead of it (rows are unfiltered
 // in place, each moved back over the filter bytes before it), as every byte is read before it
@@ -203,10 +205,12 @@ bool unfilterRow(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t*
         }
         return true;
     case kPaeth:
+#if defined(__SSE2__)
         if constexpr (bpp == 4) {
             unpaethRgba(in, out, previous, bytes);
             return true;
         }
+#endif
         for (size_t i = 0; i < std::min(bpp, bytes); ++i) out[i] = static_cast<uint8_t>(in[i] + previous[i]);
         for (size_t i = bpp; i < bytes; ++i) {
             out[i] = static_cast<uint8_t>(in[i] + paeth(out[i - bpp], previous[i], previous[i - bpp]));
@@ -295,6 +299,18 @@ SDL_Surface* rgbSurface(Bytes rows, const Header& header) {
 }
 
 }  // namespace
+
+bool pngIsWhole(const uint8_t* data, size_t size) {
+    size_t at = kSignature.size();
+    bool pictureData = false;
+    while (at < size) {
+        Chunk chunk{};
+        if (!takeChunk(data, size, at, chunk)) return false;
+        if (chunk.is("IEND")) return true;
+        pictureData = pictureData || chunk.is("IDAT");
+    }
+    return pictureData;
+}
 
 SDL_Surface* decodeCommonPng(const uint8_t* data, size_t size) {
     if (data == nullptr || size < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), data)) {
