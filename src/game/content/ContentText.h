@@ -88,7 +88,7 @@ public:
     /// The text, to be parsed in place before parts are taken from it.
     std::string& text() { return shared_->text; }
     /// A text of the part, which must lie inside text(); it keeps the whole text alive.
-    ContentText part(std::string_view piece) const {
+    ContentText part(std::string_view piece) {
         // An empty part needs nothing kept alive.
         if (piece.empty()) return {};
         ++handedOut_;
@@ -103,7 +103,7 @@ private:
     static constexpr std::uint64_t kStock = std::uint64_t{1} << 62;
 
     Shared* shared_;
-    mutable std::uint64_t handedOut_ = 0;
+    std::uint64_t handedOut_ = 0;
 };
 
 }  // namespace game
