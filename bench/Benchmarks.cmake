@@ -13,6 +13,10 @@ vornik_warnings(vornik_bench_support)
 add_executable(stage_load_bench ${CMAKE_CURRENT_LIST_DIR}/StageLoadBench.cpp ${CMAKE_CURRENT_LIST_DIR}/support/HeapPeak.cpp)
 target_link_libraries(stage_load_bench PRIVATE vornik_bench_support)
 vornik_warnings(stage_load_bench)
+# The bare parse is built with its functions starting on 64-byte lines, so that its hot string
+# loop lies the same way in every build. Placed wherever the game's code before it happened to
+# end, it ran a tenth slower in some builds than in others, and the ratio moved with it.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/StageLoadBench.cpp PROPERTIES COMPILE_OPTIONS -falign-functions=64)
 add_executable(stage_list_bench ${CMAKE_CURRENT_LIST_DIR}/StageListBench.cpp)
 target_link_libraries(stage_list_bench PRIVATE vornik_bench_support SDL2::SDL2 ${CMAKE_DL_LIBS})
 vornik_warnings(stage_list_bench)

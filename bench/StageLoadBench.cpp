@@ -10,12 +10,14 @@
 
 #include "TimingReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -106,8 +108,16 @@ double secondsOf(Work work) {
 struct LoadFigures {
     double bareSeconds = 0.0;
     double loadSeconds = 0.0;
+    /// The load's time over the bare parse's in each turn, sorted: the ratio is their median,
+    /// which a turn that lost its core to another program does not move.
+    std::vector<double> turnRatios;
     double bareBytesPerId = 0.0;
     double loadBytesPerId = 0.0;
+
+    double ratioAt(double fraction) const {
+        if (turnRatios.empty()) return 0.0;
+        return turnRatios[static_cast<std::size_t>(fraction * static_cast<double>(turnRatios.size() - 1))];
+    }
 };
 std::map<int, LoadFigures> loadFigures;
 
@@ -124,24 +134,28 @@ void BM_LoadContentAgainstBareParse(benchmark::State& state) {
     for (auto _ : state) {
         // Freeing the previous run's records is not part of a start.
         stages->reset();
-        if (bareFirst) figures.bareSeconds += secondsOf([&] { bareParse(path); });
+        double bare = 0.0;
+        if (bareFirst) bare = secondsOf([&] { bareParse(path); });
         const double load = secondsOf([&] {
             stages->initialize();
             benchmark::DoNotOptimize(stages->stageList.data());
         });
-        if (!bareFirst) figures.bareSeconds += secondsOf([&] { bareParse(path); });
+        if (!bareFirst) bare = secondsOf([&] { bareParse(path); });
         bareFirst = !bareFirst;
+        figures.bareSeconds += bare;
         figures.loadSeconds += load;
+        figures.turnRatios.push_back(load / bare);
         state.SetIterationTime(load);
     }
     figures.bareSeconds /= static_cast<double>(state.iterations());
     figures.loadSeconds /= static_cast<double>(state.iterations());
+    std::sort(figures.turnRatios.begin(), figures.turnRatios.end());
     stages->reset();
     figures.bareBytesPerId = peakPerId(ids, [&] { bareParse(path); });
     figures.loadBytesPerId = peakPerId(ids, loadContent);
     loadFigures[ids] = figures;
     state.counters["bare_ms"] = figures.bareSeconds * 1e3;
-    state.counters["ratio"] = figures.loadSeconds / figures.bareSeconds;
+    state.counters["ratio"] = figures.ratioAt(0.5);
     state.counters["peak_bytes_per_id"] = figures.loadBytesPerId;
     state.counters["bare_peak_bytes_per_id"] = figures.bareBytesPerId;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(game.documentBytes()));
@@ -218,9 +232,11 @@ int main(int argc, char** argv) {
     for (int ids : kSizes) {
         if (!loadFigures.count(ids)) continue;
         const LoadFigures& f = loadFigures[ids];
-        const double time = f.loadSeconds / f.bareSeconds;
-        std::printf("content load, %d ids: %.2f ms vs bare in-situ parse %.2f ms = %.2fx (target at most 1.2x: %s)\n",
-                    ids, f.loadSeconds * 1e3, f.bareSeconds * 1e3, time, time <= 1.2 ? "met" : "MISSED");
+        const double time = f.ratioAt(0.5);
+        std::printf("content load, %d ids: %.2f ms vs bare in-situ parse %.2f ms = %.2fx, middle half of %zu turns "
+                    "%.2f-%.2fx (target at most 1.2x: %s)\n",
+                    ids, f.loadSeconds * 1e3, f.bareSeconds * 1e3, time, f.turnRatios.size(), f.ratioAt(0.25),
+                    f.ratioAt(0.75), time <= 1.2 ? "met" : "MISSED");
         const double heap = f.loadBytesPerId / f.bareBytesPerId;
         std::printf("  peak heap per id: %.0f B vs bare tree %.0f B = %.2fx (target at most 1.5x: %s)\n",
                     f.loadBytesPerId, f.bareBytesPerId, heap, heap <= 1.5 ? "met" : "MISSED");
