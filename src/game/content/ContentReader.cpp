@@ -103,6 +103,13 @@ bool sameKey(std::string_view key, const char* text, std::size_t length) {
     return static_cast<std::size_t>(found - keys.begin());
 }
 
+// A name that becomes a resource path (read under key) is checked when its record ends, not as
+// it comes: the parser has only just written its letters back into the text, and reading them
+// at once waits for those writes. An unsafe name is logged and reads as "".
+void keepResourceName(ContentText& name, const char* key) {
+    if (!json::acceptsResourceName(name.view(), key)) name = ContentText();
+}
+
 bool byKind(const StageData& a, const StageData& b) { return a.stageType < b.stageType; }
 
 template <class Record>
@@ -122,9 +129,12 @@ ContentReader::ContentReader(ContentText::Source& document) : document_(document
     open_.reserve(JsonDocument::kMaxDepth + 1);
 }
 
-// The parse is made here, beside the event handlers, and the parser's steps and the handlers
-// are all built into this one function: a long list makes millions of events, and calls
-// between the two cost about a tenth of the reading.
+// The parse is made here, beside the event handlers, and the parser's steps and the handling
+// of every key and value are built into this one function: a long list makes millions of
+// events, and calls between the two cost about a tenth of the reading. What is done once per
+// object or record (push, beginElement, finish) is kept out of it: built in as well, it leaves
+// the parser too few registers for its own state, which then goes through memory on every
+// step and slows the whole parse by more than those calls cost.
 [[gnu::flatten]] bool ContentReader::read() { return JsonDocument::readInPlace(document_.text(), *this); }
 
 std::span<const std::string_view> ContentReader::keysOf(Frame object) {
@@ -141,37 +151,50 @@ std::span<const std::string_view> ContentReader::keysOf(Frame object) {
     }
 }
 
-void ContentReader::push(Frame frame) { open_.push_back({frame, keysOf(frame)}); }
+// Filled where it is kept: an Open made aside and copied in is read back in wide pieces just
+// after being written in narrow ones, and that read waits for the writes.
+[[gnu::noinline]] void ContentReader::push(Frame frame) {
+    Open& object = open_.emplace_back();
+    object.frame = frame;
+    object.keys = keysOf(frame);
+}
 
 bool ContentReader::Key(const char* text, rapidjson::SizeType length, bool) {
+    // The key is matched when its value comes: the parser has only just written the key's
+    // letters back into the text, and reading them at once waits for those writes.
     if (skipping_ > 0) return true;
     Open& object = open_.back();
-    object.field = -1;
+    object.key = text;
+    object.keyLength = length;
+    return true;
+}
+
+int ContentReader::takeField(Open& object) {
+    const char* text = std::exchange(object.key, nullptr);
+    if (text == nullptr) return -1;
+    const std::size_t length = object.keyLength;
     // Keys in the server's order are each the one expected after the last match, found with
     // one comparison; any other order searches the object's keys. Only the first member of a
     // name counts.
     std::size_t key = object.nextKey;
     if (key >= object.keys.size() || !sameKey(object.keys[key], text, length)) {
         key = placeOf(object.keys, text, length);
-        if (key == object.keys.size()) return true;
+        if (key == object.keys.size()) return -1;
     }
     object.nextKey = static_cast<std::uint8_t>(key + 1);
     const std::uint32_t bit = 1u << key;
-    if ((object.seen & bit) == 0) {
-        object.seen |= bit;
-        object.field = static_cast<int>(key);
-    }
-    return true;
+    if ((object.seen & bit) != 0) return -1;
+    object.seen |= bit;
+    return static_cast<int>(key);
 }
 
 bool ContentReader::scalar(const Scalar& value) {
     if (skipping_ > 0 || open_.empty()) return true;
     Open& place = open_.back();
-    if (isList(place.frame)) {
+    if (const int field = takeField(place); field >= 0) {
+        readField(place.frame, field, value);
+    } else if (isList(place.frame)) {
         beginElement(place.frame, false);
-    } else if (place.field >= 0) {
-        readField(place.frame, place.field, value);
-        place.field = -1;
     }
     return true;
 }
@@ -196,7 +219,7 @@ bool ContentReader::open(bool object) {
         if (!object) skipping_ = 1;
         return true;
     }
-    const int field = std::exchange(place.field, -1);
+    const int field = takeField(place);
     const Frame list = object ? Frame::Document : listUnder(place.frame, field);
     if (list == Frame::Document) {
         skipping_ = 1;
@@ -248,7 +271,7 @@ ContentReader::Frame ContentReader::listUnder(Frame object, int field) {
     return Frame::Document;
 }
 
-void ContentReader::beginElement(Frame list, bool object) {
+[[gnu::noinline]] void ContentReader::beginElement(Frame list, bool object) {
     Frame record = Frame::Document;
     switch (list) {
     case Frame::Stories:
@@ -289,9 +312,10 @@ void ContentReader::beginElement(Frame list, bool object) {
     }
 }
 
-void ContentReader::finish(Frame record) {
+[[gnu::noinline]] void ContentReader::finish(Frame record) {
     switch (record) {
     case Frame::Story:
+        keepResourceName(stories_.back().illust, "illust");
         if (!leavesRoomForNextStage(stories_.back().stageId)) stories_.pop_back();
         break;
     case Frame::Picture:
@@ -299,10 +323,10 @@ void ContentReader::finish(Frame record) {
     case Frame::Date:
         finishStage();
         break;
-    case Frame::Section: {
+    case Frame::Section:
+        keepResourceName(sections_.back().answerImage, "answer_image");
         if (sections_.back().sectionName.empty()) sections_.pop_back();
         break;
-    }
     default:
         break;
     }
@@ -310,6 +334,8 @@ void ContentReader::finish(Frame record) {
 
 void ContentReader::finishStage() {
     StageData& stage = stages_.back();
+    keepResourceName(stage.illust, stage.stageType == StageManager::Date ? "bg" : "illust");
+    keepResourceName(stage.answerImg, "answerImg");
     // Sections gather in one reused list and move into the stage in one go, into a list of
     // their exact size.
     std::vector<StageManager::SectionData>& sections = stage.stageType == StageManager::Date ? stage.dateSections : stage.sections;
@@ -342,11 +368,6 @@ void ContentReader::readText(const Scalar& value, ContentText& field) const {
     if (value.kind == Scalar::Text) field = document_.part(value.text);
 }
 
-void ContentReader::readResourceName(const Scalar& value, const char* key, ContentText& field) const {
-    if (value.kind != Scalar::Text) return;
-    field = json::acceptsResourceName(value.text, key) ? document_.part(value.text) : ContentText();
-}
-
 void ContentReader::readField(Frame record, int field, const Scalar& value) {
     switch (record) {
     case Frame::Story: readStoryField(stories_.back(), field, value); break;
@@ -365,7 +386,7 @@ void ContentReader::readStoryField(StageManager::StoryData& story, int field, co
     case kStoryId: readInt(value, story.stageId); break;
     case kStoryName: readText(value, story.stageName); break;
     case kStoryText: readText(value, story.text); break;
-    case kStoryIllust: readResourceName(value, "illust", story.illust); break;
+    case kStoryIllust: readText(value, story.illust); break;
     default: break;
     }
 }
@@ -382,7 +403,7 @@ void ContentReader::readPictureField(StageData& stage, int field, const Scalar& 
     switch (field) {
     case kPictureId: readInt(value, stage.stageId); break;
     case kPictureName: readText(value, stage.stageName); break;
-    case kPictureIllust: readResourceName(value, "illust", stage.illust); break;
+    case kPictureIllust: readText(value, stage.illust); break;
     default: break;
     }
 }
@@ -391,10 +412,10 @@ void ContentReader::readWordField(StageData& stage, int field, const Scalar& val
     switch (field) {
     case kWordId: readInt(value, stage.stageId); break;
     case kWordName: readText(value, stage.stageName); break;
-    case kWordIllust: readResourceName(value, "illust", stage.illust); break;
+    case kWordIllust: readText(value, stage.illust); break;
     case kWordQuestion: readText(value, stage.question); break;
     case kWordAnswer: readText(value, stage.answer); break;
-    case kWordAnswerImg: readResourceName(value, "answerImg", stage.answerImg); break;
+    case kWordAnswerImg: readText(value, stage.answerImg); break;
     case kWordHint: readText(value, stage.hint); break;
     case kWordWord: readText(value, stage.word); break;
     default:
@@ -412,7 +433,7 @@ void ContentReader::readDateField(StageData& stage, int field, const Scalar& val
     case kDateProfile: readText(value, stage.profile); break;
     case kDateGender: readInt(value, stage.gender); break;
     case kDateAge: readInt(value, stage.age); break;
-    case kDateBg: readResourceName(value, "bg", stage.illust); break;
+    case kDateBg: readText(value, stage.illust); break;
     case kDateClearScore: readInt(value, stage.clearScore); break;
     default: break;
     }
@@ -424,7 +445,7 @@ void ContentReader::readSectionField(StageManager::SectionData& section, int fie
     case kSectionName: readText(value, section.sectionName); break;
     case kSectionQuestion: readText(value, section.question); break;
     case kSectionAnswer: readText(value, section.answer); break;
-    case kSectionAnswerImage: readResourceName(value, "answer_image", section.answerImage); break;
+    case kSectionAnswerImage: readText(value, section.answerImage); break;
     case kSectionHint: readText(value, section.hint); break;
     case kSectionAnswerX: section.answerX = readCoordinate(value); break;
     case kSectionAnswerY: section.answerY = readCoordinate(value); break;

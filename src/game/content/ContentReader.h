@@ -77,10 +77,11 @@ private:
         Frame frame;
         std::span<const std::string_view> keys;
         /// For an object: the keys already met (only the first member of a name counts), the
-        /// key that may come next, and the field the value being read belongs to (-1: none).
+        /// key that may come next, and the key of the value about to come (nullptr: none).
         std::uint32_t seen = 0;
         std::uint8_t nextKey = 0;
-        int field = -1;
+        std::uint32_t keyLength = 0;
+        const char* key = nullptr;
     };
 
     static std::span<const std::string_view> keysOf(Frame object);
@@ -89,6 +90,8 @@ private:
     static Frame listUnder(Frame object, int field);
 
     void push(Frame frame);
+    /// The field the key before this value names, -1 for none, an unknown key or a repeated one.
+    static int takeField(Open& object);
     bool scalar(const Scalar& value);
     bool open(bool object);
     bool close();
@@ -107,9 +110,6 @@ private:
     void readQuestionField(StageManager::SectionData& question, int field, const Scalar& value) const;
     /// Stores a string value in field; any other value keeps the field.
     void readText(const Scalar& value, ContentText& field) const;
-    /// Like readText for a name that becomes a resource path (read under key); an unsafe name
-    /// is logged and reads as "".
-    void readResourceName(const Scalar& value, const char* key, ContentText& field) const;
 
     ContentText::Source& document_;
     std::vector<Open> open_;
