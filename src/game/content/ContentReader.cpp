@@ -335,13 +335,13 @@ ContentReader::Frame ContentReader::listUnder(Frame object, int field) {
 void ContentReader::finishStage() {
     StageData& stage = stages_.back();
     keepResourceName(stage.illust, stage.stageType == StageManager::Date ? "bg" : "illust");
-    keepResourceName(stage.answerImg, "answerImg");
     // Sections gather in one reused list and move into the stage in one go, into a list of
     // their exact size.
     std::vector<StageManager::SectionData>& sections = stage.stageType == StageManager::Date ? stage.dateSections : stage.sections;
     sections.assign(std::make_move_iterator(sections_.begin()), std::make_move_iterator(sections_.end()));
     sections_.clear();
     if (stage.stageType == StageManager::WordPuzzle) {
+        keepResourceName(stage.answerImg, "answerImg");
         stage.letters.reserve(static_cast<std::size_t>(
             std::count_if(letters_.begin(), letters_.end(), [](std::string_view letter) { return !letter.empty(); })));
         for (std::string_view& letter : letters_) {
