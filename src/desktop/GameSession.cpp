@@ -111,12 +111,6 @@ GameSession::~GameSession() {
 }
 
 int GameSession::start() {
-    // The HTTP client first: for a document on a server, its library loads on a thread of its
-    // own while SDL, the settings, the frame and the first scene are set up, ahead of the
-    // document's request. A file:// document is read from the disk and needs no library.
-    if (engine::HttpClient::isAllowedUrl(options_.configUrl, false)) {
-        engine::HttpClient::getInstance()->loadLibraryAhead();
-    }
     const bool windowed = !options_.headless;
     if (!engine::initSdl(false)) return kExitStartFailed;
     if (windowed && !openDisplay()) return kExitBadCommandLine;

@@ -9,7 +9,6 @@ vornik_test(engine_platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/platform/ImageWorkerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/PngWriterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/TexturePreloadTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/platform/SharedLibraryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/AudioEngineTest.cpp
   LIBS vornik::engine ZLIB::ZLIB SDL2::SDL2 SDL2_image::SDL2_image SQLite::SQLite3
   LABELS threads)

@@ -1,13 +1,13 @@
 #include "engine/platform/AudioEngine.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/MixerLibrary.h"
 
 namespace engine {
 
@@ -60,7 +60,6 @@ constexpr int kEffectChannels = 16;
 }  // namespace
 
 struct SdlAudioBackend::Impl {
-    const MixerLibrary* mix = nullptr;
     bool initialisedAudio = false;
     std::unordered_map<std::string, Mix_Chunk*> effects;
     Mix_Music* music = nullptr;
@@ -68,14 +67,14 @@ struct SdlAudioBackend::Impl {
 
     ~Impl() {
         for (auto& entry : effects) {
-            mix->freeChunk(entry.second);
+            Mix_FreeChunk(entry.second);
         }
         releaseMusic();
     }
 
     void releaseMusic() {
         if (music != nullptr) {
-            mix->freeMusic(music);
+            Mix_FreeMusic(music);
             music = nullptr;
         }
         musicPath.clear();
@@ -87,7 +86,7 @@ struct SdlAudioBackend::Impl {
             return it->second;
         }
         const std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-        Mix_Chunk* chunk = full.empty() ? nullptr : mix->loadWavRw(SDL_RWFromFile(full.c_str(), "rb"), 1);
+        Mix_Chunk* chunk = full.empty() ? nullptr : Mix_LoadWAV_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
         if (chunk == nullptr) {
             log("Audio: cannot load effect {}: {}", file, full.empty() ? "not found" : SDL_GetError());
             return nullptr;
@@ -101,12 +100,12 @@ struct SdlAudioBackend::Impl {
             return music;
         }
         const std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-        Mix_Music* loaded = full.empty() ? nullptr : mix->loadMusic(full.c_str());
+        Mix_Music* loaded = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
         if (loaded == nullptr) {
             log("Audio: cannot load music {}: {}", file, full.empty() ? "not found" : SDL_GetError());
             return nullptr;
         }
-        mix->haltMusic();
+        Mix_HaltMusic();
         releaseMusic();
         music = loaded;
         musicPath = file;
@@ -122,31 +121,25 @@ SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
         }
         impl_->initialisedAudio = true;
     }
-    impl_->mix = MixerLibrary::get();
-    if (impl_->mix == nullptr) {
-        log("Audio: no mixer; sound is off");
-        return;
-    }
-    impl_->mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (impl_->mix->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("Audio: cannot open audio ({}); sound is off", SDL_GetError());
         return;
     }
-    impl_->mix->allocateChannels(kEffectChannels);
+    Mix_AllocateChannels(kEffectChannels);
     open_ = true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    const MixerLibrary* mix = impl_->mix;
     if (open_) {
-        mix->haltChannel(-1);
-        mix->haltMusic();
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
     }
     const bool initialisedAudio = impl_->initialisedAudio;
     impl_.reset();
     if (open_) {
-        mix->closeAudio();
-        mix->quit();
+        Mix_CloseAudio();
+        Mix_Quit();
     }
     if (initialisedAudio) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -164,7 +157,7 @@ void SdlAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
         return;
     }
     if (Mix_Music* music = impl_->loadMusic(path)) {
-        impl_->mix->playMusic(music, loop ? -1 : 1);
+        Mix_PlayMusic(music, loop ? -1 : 1);
     }
 }
 
@@ -172,14 +165,14 @@ void SdlAudioBackend::stopBackgroundMusic(bool releaseData) {
     if (!open_) {
         return;
     }
-    impl_->mix->haltMusic();
+    Mix_HaltMusic();
     if (releaseData) {
         impl_->releaseMusic();
     }
 }
 
 bool SdlAudioBackend::isBackgroundMusicPlaying() const {
-    return open_ && impl_->mix->playingMusic() != 0;
+    return open_ && Mix_PlayingMusic() != 0;
 }
 
 void SdlAudioBackend::preloadEffect(const std::string& path) {
@@ -197,19 +190,19 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop, float /
         return 0;
     }
     // Channel -1 takes any free channel, so effects started close together overlap.
-    const int channel = impl_->mix->playChannelTimed(-1, chunk, loop ? -1 : 0, -1);
+    const int channel = Mix_PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0) {
         return 0;
     }
-    impl_->mix->volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     const float right = std::clamp((pan + 1.0f) / 2.0f, 0.0f, 1.0f);
-    impl_->mix->setPanning(channel, static_cast<Uint8>((1.0f - right) * 254.0f), static_cast<Uint8>(right * 254.0f));
+    Mix_SetPanning(channel, static_cast<Uint8>((1.0f - right) * 254.0f), static_cast<Uint8>(right * 254.0f));
     return static_cast<unsigned>(channel) + 1;
 }
 
 void SdlAudioBackend::stopAllEffects() {
     if (open_) {
-        impl_->mix->haltChannel(-1);
+        Mix_HaltChannel(-1);
     }
 }
 

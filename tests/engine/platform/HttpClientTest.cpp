@@ -276,9 +276,9 @@ struct SlowServerCase {
 };
 
 // Four times the low-speed limit, for longer than its window.
-constexpr size_t kMovingChunk = static_cast<size_t>(HttpClient::kLowSpeedBytesPerSecond);
-constexpr size_t kMovingBytes = kMovingChunk * 4 * static_cast<size_t>(HttpClient::kLowSpeedSeconds + 2);
-constexpr double kStallBound = static_cast<double>(HttpClient::kLowSpeedSeconds) + 2.5;
+constexpr size_t kMovingChunk = static_cast<size_t>(engine::kStallBytesPerSecond);
+constexpr size_t kMovingBytes = kMovingChunk * 4 * static_cast<size_t>(engine::kStallSeconds + 2);
+constexpr double kStallBound = static_cast<double>(engine::kStallSeconds) + 2.5;
 
 class SlowServerTest : public HttpClientTest, public ::testing::WithParamInterface<SlowServerCase> {};
 
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlowServerCase{"drip", [](LoopbackServer& s) { s.serveDrip("/doc", 1, 1000ms, 60); }, false, 0.0, kStallBound},
         SlowServerCase{"moving",
                        [](LoopbackServer& s) { s.serveDrip("/doc", kMovingChunk, 250ms, kMovingBytes); }, true,
-                       static_cast<double>(HttpClient::kLowSpeedSeconds), 20.0}),
+                       static_cast<double>(engine::kStallSeconds), 20.0}),
     [](const ::testing::TestParamInfo<SlowServerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, EndlessBodyAndRedirectLoopFail) {
