@@ -1,9 +1,11 @@
 #pragma once
-// One worker thread taking jobs in order from a queue: the machinery behind the engine's
-// background services (downloads, picture decoding). The owner says what running a job and
+// Worker threads taking jobs in order from one queue: the machinery behind the engine's
+// background services (downloads, picture decoding). With one worker, jobs run one after
+// another in the order they were pushed; with several, that many run at once. The owner says what running a job and
 // cancelling one mean; both are expected to hand the job's completion on, so that every job
 // gets exactly one, whether it ran or was still queued at shutdown.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -19,10 +22,12 @@ class WorkQueue {
 public:
     using Handler = std::function<void(Job&)>;
 
-    /// Starts the worker. `run` is called on the worker for each job in turn; `cancel` is
-    /// called on the stopping thread for each job still queued when stop() joins the worker.
-    WorkQueue(Handler run, Handler cancel) : run_(std::move(run)), cancel_(std::move(cancel)) {
-        worker_ = std::thread([this] { workerLoop(); });
+    /// Starts the workers (at least one). `run` is called on a worker for each job; `cancel` is
+    /// called on the stopping thread for each job still queued when stop() joins the workers.
+    WorkQueue(Handler run, Handler cancel, size_t workers = 1) : run_(std::move(run)), cancel_(std::move(cancel)) {
+        for (size_t i = 0; i < std::max<size_t>(workers, 1); ++i) {
+            workers_.emplace_back([this] { workerLoop(); });
+        }
     }
 
     ~WorkQueue() { stop(); }
@@ -44,7 +49,7 @@ public:
         return queue_.size() + running_;
     }
 
-    /// Lets the running job finish, joins the worker, then cancels every job still queued.
+    /// Lets the running jobs finish, joins the workers, then cancels every job still queued.
     /// An owner whose `run` uses its own members calls this first thing in its destructor.
     void stop() {
         {
@@ -52,8 +57,10 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        if (worker_.joinable()) {
-            worker_.join();
+        for (std::thread& worker : workers_) {
+            if (worker.joinable()) {
+                worker.join();
+            }
         }
         std::deque<Job> left;
         {
@@ -77,11 +84,11 @@ private:
                 }
                 job = std::move(queue_.front());
                 queue_.pop_front();
-                running_ = 1;
+                ++running_;
             }
             run_(job);
             std::lock_guard lock(mutex_);
-            running_ = 0;
+            --running_;
         }
     }
 
@@ -92,7 +99,7 @@ private:
     std::deque<Job> queue_;
     size_t running_ = 0;
     bool stopping_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

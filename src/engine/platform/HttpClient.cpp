@@ -121,7 +121,7 @@ void HttpClient::destroyInstance() { instanceSlot().destroy(); }
 
 HttpClient::HttpClient()
     : queue_([this](HttpRequest& request) { complete(request, perform(request)); },
-             [](HttpRequest& request) { complete(request, failure(kHttpTransferCancelled)); }) {}
+             [](HttpRequest& request) { complete(request, failure(kHttpTransferCancelled)); }, kWorkers) {}
 
 HttpClient::~HttpClient() {
     stopping_ = true;

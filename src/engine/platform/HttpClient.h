@@ -9,14 +9,20 @@
 
 namespace engine {
 
-/// A process-wide client with one worker thread. The callback runs through the director's
-/// run-on-main-thread queue, once per request, whatever the outcome (a refused URL, a failed
-/// transfer, or the client being destroyed first). Each http or https request is one
-/// performHttpTransfer; file:// addresses are read from the disk here.
+/// A process-wide client with a few worker threads, so that one slow download never makes the
+/// others wait: up to kWorkers requests are transferred at once, the rest wait their turn in
+/// the order they were sent. The callback runs through the director's run-on-main-thread
+/// queue, once per request, whatever the outcome (a refused URL, a failed transfer, or the
+/// client being destroyed first). Each http or https request is one performHttpTransfer;
+/// file:// addresses are read from the disk here.
 class HttpClient {
 public:
+    /// Transfers in flight at most: the document and the pictures a stage shows, with room
+    /// to spare while one of them stalls.
+    static constexpr size_t kWorkers = 4;
+
     static HttpClient* getInstance();
-    /// Aborts the current transfer and joins the worker. The running and the queued requests
+    /// Aborts the running transfers and joins the workers. The running and the queued requests
     /// complete as failed through the main-thread queue.
     static void destroyInstance();
 
@@ -37,9 +43,9 @@ private:
     HttpResponse perform(const HttpRequest& request);
     static void complete(HttpRequest& request, HttpResponse response);
 
-    /// Set at shutdown before the worker is joined; the running transfer reads it to abort.
+    /// Set at shutdown before the workers are joined; the running transfers read it to abort.
     std::atomic<bool> stopping_ = false;
-    /// Declared last: the worker starts once the members it uses are set up.
+    /// Declared last: the workers start once the members they use are set up.
     WorkQueue<HttpRequest> queue_;
 };
 

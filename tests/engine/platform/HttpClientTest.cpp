@@ -433,13 +433,14 @@ TEST(HttpClientUrlTest, SchemeIsParsedFromTheStartAndComparedCaseInsensitively) 
 }
 
 TEST_F(HttpClientTest, ShuttingDownCompletesRunningAndQueuedRequestsOnceAsFailed) {
+    // Every worker busy with a slow transfer, and one request waiting for a worker.
     server.serveSlow("/slow", 10s);
     server.serve("/queued", "never fetched");
-    std::vector<int> calls(2, 0);
-    std::vector<bool> succeeded(2, true);
-    const char* paths[] = {"/slow", "/queued"};
-    for (int i = 0; i < 2; ++i) {
-        HttpRequest request = get(server.url(paths[i]));
+    constexpr size_t kRequests = HttpClient::kWorkers + 1;
+    std::vector<int> calls(kRequests, 0);
+    std::vector<bool> succeeded(kRequests, true);
+    for (size_t i = 0; i < kRequests; ++i) {
+        HttpRequest request = get(server.url(i < HttpClient::kWorkers ? "/slow" : "/queued"));
         request.callback = [&calls, &succeeded, i](const HttpResponse& response) {
             ++calls[i];
             succeeded[i] = response.succeeded;
@@ -447,16 +448,37 @@ TEST_F(HttpClientTest, ShuttingDownCompletesRunningAndQueuedRequestsOnceAsFailed
         HttpClient::getInstance()->send(std::move(request));
     }
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (server.requestCount("/slow") == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (server.requestCount("/slow") < static_cast<int>(HttpClient::kWorkers) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
     }
     const auto start = std::chrono::steady_clock::now();
     HttpClient::destroyInstance();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "the running transfer is aborted";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "the running transfers are aborted";
     runFrames(3);
-    EXPECT_EQ(calls, (std::vector<int>{1, 1}));
-    EXPECT_EQ(succeeded, (std::vector<bool>{false, false}));
+    EXPECT_EQ(calls, std::vector<int>(kRequests, 1));
+    EXPECT_EQ(succeeded, std::vector<bool>(kRequests, false));
     EXPECT_EQ(server.requestCount("/queued"), 0);
+}
+
+TEST_F(HttpClientTest, ADrippingDownloadDoesNotHoldUpTheNextOne) {
+    // 64 bytes every quarter second: 256 bytes a second, for far longer than the test runs.
+    server.serveDrip("/dripping.png", 64, 250ms, 64 * 4 * 60);
+    server.serve("/next.png", "next picture");
+    // Shared: the dripping one completes when the client is shut down, after the test.
+    auto finished = std::make_shared<std::vector<std::string>>();
+    for (const char* path : {"/dripping.png", "/next.png"}) {
+        HttpRequest request = get(server.url(path));
+        request.callback = [finished, path](const HttpResponse&) { finished->emplace_back(path); };
+        HttpClient::getInstance()->send(std::move(request));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (finished->empty() && std::chrono::steady_clock::now() < deadline) {
+        runFrames(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(*finished, std::vector<std::string>{"/next.png"}) << "the second picture waited for the first";
+    EXPECT_EQ(server.requestCount("/dripping.png"), 1);
 }
 
 }  // namespace
