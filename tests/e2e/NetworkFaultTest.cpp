@@ -66,13 +66,15 @@ TEST_P(NetworkFaultTest, TitleComesWithinItsBoundAndTheEarlierDocumentStays) {
     }
 }
 
-// The stalls end at the client's low-speed abort (4 s without 256 bytes a second); the
-// others fail as soon as the answer is in.
+// The stalls end at the client's low-speed abort (4 s without 256 bytes a second), a document
+// that keeps dripping above that at the document's 10 s limit; the others fail as soon as the
+// answer is in.
 INSTANTIATE_TEST_SUITE_P(
     Faults, NetworkFaultTest,
     ::testing::Values(
         Fault{"never answers", [](auto& s) { s.serveSlow(kDocumentPath, 120s); }, 8.0},
         Fault{"drips a byte a second", [](auto& s) { s.serveDrip(kDocumentPath, 1, 1000ms, 1000); }, 8.0},
+        Fault{"drips 512 bytes a second", [](auto& s) { s.serveDrip(kDocumentPath, 128, 250ms, 512 * 60); }, 13.0},
         Fault{"endless body", [](auto& s) { s.serveEndless(kDocumentPath); }, 8.0},
         Fault{"redirect loop", [](auto& s) { s.serveRedirect(kDocumentPath, kDocumentPath); }, 5.0},
         Fault{"server error", [](auto& s) { s.serve(kDocumentPath, "trouble", 500); }, 5.0},

@@ -88,11 +88,12 @@ void LoopbackServer::serveEncoded(const std::string& path, std::string encodedBo
 }
 
 void LoopbackServer::serveVersioned(const std::string& path, std::string body, std::string etag,
-                                    std::string lastModified) {
+                                    std::string lastModified, int conditionalRefusal) {
     setRoute(path, Route{.body = std::move(body),
                          .contentType = "application/json",
                          .etag = std::move(etag),
-                         .lastModified = std::move(lastModified)});
+                         .lastModified = std::move(lastModified),
+                         .conditionalRefusal = conditionalRefusal});
 }
 
 int LoopbackServer::requestCount() const {
@@ -150,7 +151,11 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
             stopped_.wait_for(lock, route.delay, [this] { return stopping_; });
         }
     }
-    const int status = !found ? 404 : isCurrent(route, request) ? 304 : route.status;
+    const bool conditional = request.has_header("If-None-Match") || request.has_header("If-Modified-Since");
+    const int status = !found                                        ? 404
+                       : conditional && route.conditionalRefusal != 0 ? route.conditionalRefusal
+                       : isCurrent(route, request)                    ? 304
+                                                                      : route.status;
     {
         std::lock_guard lock(mutex_);
         lastStatus_ = status;

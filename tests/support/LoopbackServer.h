@@ -52,8 +52,10 @@ public:
     /// Answers GET path with the body, an ETag and a Last-Modified header, as a static file
     /// server does; a request whose If-None-Match holds the ETag (or, without If-None-Match,
     /// whose If-Modified-Since is the Last-Modified) gets 304 without a body. Empty
-    /// validators are not sent.
-    void serveVersioned(const std::string& path, std::string body, std::string etag, std::string lastModified);
+    /// validators are not sent. With a refusal status, every conditional request gets that
+    /// status instead, as from a server or proxy that cannot take its validators.
+    void serveVersioned(const std::string& path, std::string body, std::string etag, std::string lastModified,
+                        int conditionalRefusal = 0);
 
     /// Requests received so far, in total or for one path.
     int requestCount() const;
@@ -79,6 +81,7 @@ private:
         std::string encoding{};
         std::string etag{};
         std::string lastModified{};
+        int conditionalRefusal = 0;
     };
 
     void handle(const httplib::Request& request, httplib::Response& response);

@@ -22,6 +22,9 @@ constexpr const char* kQuestionnaireFile = "data/qa.json";
 // Entries one ratio may put into a lottery table; far above any real ratio, low enough that a
 // malformed document cannot make the table exhaust memory.
 constexpr int kMaxRatio = 1000;
+// The splash waits for the document: a server that answers slowly or drips it is given up
+// on after this long, and the saved copy is played.
+constexpr long kDocumentTimeoutSeconds = 10;
 
 std::string& configBaseUrl() {
     static std::string base = VORNIK_CONFIG_BASE_URL;
@@ -83,8 +86,28 @@ void AppInfo::initialize(const std::string& key, std::function<void()> completio
     request.url = configUrl(key);
     request.allowFileScheme = true;
     request.maxBodyBytes = JsonDocument::kMaxBytes;
+    request.totalTimeoutSeconds = kDocumentTimeoutSeconds;
     request.validators = ContentValidators::load(path, files->getStringFromFile(path));
-    request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
+    send(std::move(request), std::move(completion));
+}
+
+// A server (or a proxy before it) that answers a conditional request with an error may be
+// refusing the validators themselves: they are forgotten, so that no later start sends them
+// again, and the document is asked for once more without them.
+void AppInfo::send(engine::HttpRequest request, std::function<void()> completion) {
+    engine::HttpRequest plain = request;
+    plain.validators = {};
+    const bool conditional = !request.validators.empty();
+    request.callback = [this, conditional, plain = std::move(plain),
+                        completion = std::move(completion)](const engine::HttpResponse& response) mutable {
+        if (conditional && response.statusCode >= 400 && response.statusCode < 600) {
+            engine::log("the conditional request for the document was answered {}; asking again without the "
+                        "saved copy's validators",
+                        response.statusCode);
+            ContentValidators::forget(contentFilePath());
+            send(std::move(plain), std::move(completion));
+            return;
+        }
         onResponse(response);
         if (completion) completion();
     };

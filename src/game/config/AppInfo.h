@@ -9,6 +9,7 @@
 #include <rapidjson/fwd.h>
 
 namespace engine {
+struct HttpRequest;
 struct HttpResponse;
 struct HttpValidators;
 }
@@ -28,7 +29,8 @@ public:
     /// Stores the key, sends the request and returns at once; the completion runs exactly
     /// once on the main thread when the response has been handled, whatever the outcome.
     /// The request is conditional when validators are stored for the saved content file; a
-    /// 304 answer is handled like a download of that file. A document that lists no stages
+    /// 304 answer is handled like a download of that file, a 4xx or 5xx one is retried once
+    /// without the validators and forgets them. A document that lists no stages
     /// is refused like an unparseable one.
     void initialize(const std::string& appKey, std::function<void()> completion);
     void initQaData();
@@ -94,6 +96,9 @@ public:
 
 private:
     AppInfo() = default;
+    /// Sends the document's request; a conditional one refused with an error is sent once more
+    /// without validators before the response is handled and the completion runs.
+    void send(engine::HttpRequest request, std::function<void()> completion);
     /// Replaces the content file with the body, then stores the response's validators for it.
     static void saveContentFile(const std::string& body, const engine::HttpValidators& validators,
                                 const std::string& path);

@@ -4,7 +4,9 @@
 #include <rapidjson/writer.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -35,7 +37,39 @@ bool describes(const rapidjson::Value& stored, std::string_view content) {
            crc->IsUint() && crc->GetUint() == checksumOf(content);
 }
 
+/// W/"..." or "...", the characters between the quotes visible ASCII other than the quote.
+bool isSaneEtag(std::string_view etag) {
+    if (etag.starts_with("W/")) etag.remove_prefix(2);
+    if (etag.size() < 2 || etag.front() != '"' || etag.back() != '"') return false;
+    const std::string_view tag = etag.substr(1, etag.size() - 2);
+    return std::all_of(tag.begin(), tag.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f && c != '"'; });
+}
+
+/// The moment an IMF-fixdate names ("Sun, 06 Nov 1994 08:49:37 GMT", the only form servers
+/// send today), or -1 when the text is not one.
+std::time_t httpDate(const std::string& text) {
+    std::tm parts{};
+    const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    if (end == nullptr || *end != '\0' || text.size() != 29) return -1;
+    return timegm(&parts);
+}
+
+bool isSaneLastModified(const std::string& lastModified) {
+    const std::time_t date = httpDate(lastModified);
+    return date >= 0 && date <= std::time(nullptr) + ContentValidators::kClockSkewSeconds;
+}
+
 }  // namespace
+
+engine::HttpValidators ContentValidators::sane(const engine::HttpValidators& validators) {
+    const bool etagKept = validators.etag.size() <= kMaxEtagBytes && isSaneEtag(validators.etag);
+    return {etagKept ? validators.etag : std::string(),
+            isSaneLastModified(validators.lastModified) ? validators.lastModified : std::string()};
+}
+
+void ContentValidators::forget(const std::string& contentPath) {
+    engine::FileUtils::getInstance()->removeFile(pathFor(contentPath));
+}
 
 std::string ContentValidators::pathFor(const std::string& contentPath) {
     std::filesystem::path path(contentPath);
@@ -54,13 +88,18 @@ engine::HttpValidators ContentValidators::load(const std::string& contentPath, s
         engine::log("{} describes another version of the content file; the request is unconditional", path);
         return {};
     }
-    return {stringMember(stored, "etag"), stringMember(stored, "last_modified")};
+    return sane({stringMember(stored, "etag"), stringMember(stored, "last_modified")});
 }
 
 void ContentValidators::save(const std::string& contentPath, std::string_view content,
-                             const engine::HttpValidators& validators) {
+                             const engine::HttpValidators& received) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = pathFor(contentPath);
+    const engine::HttpValidators validators = sane(received);
+    if (validators != received) {
+        engine::log("the content file's server sent validators that are not kept (too long, malformed or dated "
+                    "in the future)");
+    }
     if (validators.empty()) {
         files->removeFile(path);
         return;

@@ -304,15 +304,14 @@ TEST_F(ConditionalFetchTest, ServerWithoutValidatorsIsAskedInFullEveryTime) {
     EXPECT_EQ(readContentFile(), kGoodDocument);
 }
 
-TEST_F(ConditionalFetchTest, FailuresKeepTheFilesAndTheDefaults) {
+TEST_F(ConditionalFetchTest, FailuresKeepTheContentFileAndTheDefaults) {
     server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, kDate);
     launch();
-    const std::string storedValidators = readFile(validatorsFile());
     server.serve(kDocumentPath, "busy", 503);
     launch();
-    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), kEtag);
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "") << "the last try goes without validators";
     EXPECT_EQ(readContentFile(), kGoodDocument);
-    EXPECT_EQ(readFile(validatorsFile()), storedValidators);
+    EXPECT_FALSE(std::filesystem::exists(validatorsFile())) << "an error to a conditional request forgets them";
     expectStartValues();
 
     // A 304 for a saved file that lists no stages (kept by an older build) is refused like a
@@ -325,6 +324,60 @@ TEST_F(ConditionalFetchTest, FailuresKeepTheFilesAndTheDefaults) {
     EXPECT_EQ(server.lastStatus(), 304);
     EXPECT_EQ(readContentFile(), stageless);
     expectStartValues();
+}
+
+// A server or proxy that refuses the validators it once sent (a header too large for it, a
+// date it cannot read): the game asks again without them, gets the document and forgets them.
+TEST_F(ConditionalFetchTest, AConditionalRequestRefusedWithAnErrorIsRetriedOnceWithoutValidators) {
+    for (const int refusal : {400, 431, 500}) {
+        SCOPED_TRACE(refusal);
+        std::filesystem::remove(validatorsFile());
+        server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, kDate);
+        launch();
+        ASSERT_TRUE(std::filesystem::exists(validatorsFile()));
+
+        std::string changed = kGoodDocument;
+        changed.replace(changed.find("\"trap_count\": 3"), 15, "\"trap_count\": 8");
+        server.serveVersioned(kDocumentPath, changed, "", "", refusal);
+        const int before = server.requestCount(kDocumentPath);
+        EXPECT_EQ(launch().trapCount, 8);
+        EXPECT_EQ(server.requestCount(kDocumentPath), before + 2) << "one refused request, one plain one";
+        EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "");
+        EXPECT_EQ(server.lastStatus(), 200);
+        EXPECT_EQ(readContentFile(), changed);
+        EXPECT_FALSE(std::filesystem::exists(validatorsFile())) << "the refused validators are forgotten";
+    }
+}
+
+// Validators that no server should be sent back are not kept: the next start asks in full
+// rather than being refused at every start from then on.
+TEST_F(ConditionalFetchTest, OnlySaneValidatorsAreKept) {
+    const std::string hugeEtag = "\"" + std::string(8192, 'a') + "\"";
+    const struct {
+        const char* etag;
+        const char* lastModified;
+        const char* keptEtag;
+        const char* keptDate;
+    } cases[] = {
+        {kEtag, kDate, kEtag, kDate},
+        {"W/\"66a1\"", "", "W/\"66a1\"", ""},
+        {hugeEtag.c_str(), kDate, "", kDate},
+        {"66a1-unquoted", "Fri, 31 Dec 9999 23:59:59 GMT", "", ""},
+        {"\"with space\"", "yesterday", "", ""},
+        {"\"\"", "Tue, 22 Dec 2026 10:00:00 GMT trailing", "\"\"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.etag);
+        std::filesystem::remove(validatorsFile());
+        server.serveVersioned(kDocumentPath, kGoodDocument, c.etag, c.lastModified);
+        EXPECT_EQ(launch().stages, 1u);
+        const engine::HttpValidators kept = ContentValidators::load(writablePath() + "data.json", kGoodDocument);
+        EXPECT_EQ(kept.etag, c.keptEtag);
+        EXPECT_EQ(kept.lastModified, c.keptDate);
+        launch();
+        EXPECT_EQ(server.lastRequestHeader("If-None-Match"), c.keptEtag);
+        EXPECT_EQ(server.lastRequestHeader("If-Modified-Since"), c.keptDate);
+    }
 }
 
 TEST_F(AppInfoTest, LeftoverTemporariesOfTheContentFileAreRemovedAtStart) {
