@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,31 @@ constexpr size_t kPngHeaderBytes = 24;
 uint32_t bigEndian16(const uint8_t* bytes) { return static_cast<uint32_t>(bytes[0] << 8 | bytes[1]); }
 
 uint32_t bigEndian32(const uint8_t* bytes) { return bigEndian16(bytes) << 16 | bigEndian16(bytes + 2); }
+
+// An SDL stream that appends whatever is written to it to a string: SDL_image encodes into
+// memory, and the file is then written in one go.
+size_t appendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+int freeStream(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+SDL_RWops* streamInto(std::string& out) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) return nullptr;
+    stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    stream->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = appendToString;
+    stream->close = freeStream;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &out;
+    return stream;
+}
 
 bool isPng(const uint8_t* data, size_t size) {
     return size >= kPngHeaderBytes && std::equal(std::begin(kPngSignature), std::end(kPngSignature), data) &&
@@ -189,8 +215,14 @@ bool Image::saveToFile(const std::string& path) const {
     if (surface_ == nullptr) {
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("image cannot be saved to {}: {}", path, IMG_GetError());
+    std::string png;
+    SDL_RWops* stream = streamInto(png);
+    if (stream == nullptr || IMG_SavePNG_RW(surface_, stream, 1) != 0) {
+        log("image cannot be encoded for {}: {}", path, IMG_GetError());
+        return false;
+    }
+    if (!FileUtils::getInstance()->replaceFileAtomically(png, path)) {
+        log("image cannot be saved to {}; the file there, if any, is as it was", path);
         return false;
     }
     return true;

@@ -42,7 +42,9 @@ public:
     /// Decodes by content (the extension does not matter). False when it cannot be decoded.
     [[nodiscard]] bool initWithImageFile(const std::string& path);
     [[nodiscard]] bool initWithImageData(const uint8_t* data, size_t size);
-    /// Writes PNG with alpha to the path (no extension needed). False on failure.
+    /// Writes PNG with alpha to the path (no extension needed), replacing any file there
+    /// atomically: a write cut short (a full disk) leaves the earlier file or none, never a
+    /// torn one. False, logged, on failure.
     [[nodiscard]] bool saveToFile(const std::string& path) const;
 
     int getWidth() const;

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +64,51 @@ TEST_F(ImageWorkerTest, DecodesAndWritesTheCacheFileOffTheMainThreadThenHandsThe
     ASSERT_TRUE(cached->initWithImageFile(path("cached")));
     EXPECT_EQ(cached->getWidth(), 30);
     EXPECT_EQ(ImageWorker::getInstance()->pendingJobs(), 0u);
+}
+
+/// A tmpfs of 64 KiB at a fresh folder of the data directory, unmounted again at the end.
+class TinyDisk {
+public:
+    explicit TinyDisk(std::string dir) : dir_(std::move(dir)) {
+        std::filesystem::create_directories(dir_);
+        mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_) error_ = std::strerror(errno);
+    }
+    ~TinyDisk() {
+        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string dir_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+TEST_F(ImageWorkerTest, ACacheFileThatDoesNotFitOnTheDiskIsNotLeftHalfWritten) {
+    const std::string disk = path("tiny/");
+    TinyDisk tiny(disk);
+    if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here: " << tiny.error();
+    // Noise does not compress: its PNG is about four times the disk.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    std::mt19937 noise(7);
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    for (int i = 0; i < 256 * 256; ++i) pixels[i] = noise();
+    ASSERT_EQ(IMG_SavePNG(surface, path("noise.png").c_str()), 0);
+    SDL_FreeSurface(surface);
+    const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(path("noise.png"));
+
+    Outcome outcome;
+    ::testing::internal::CaptureStderr();
+    ImageWorker::getInstance()->decodeDownloaded({bytes.begin(), bytes.end()}, disk + "cached", record(outcome));
+    const bool done = runUntil([&] { return outcome.done; });
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(outcome.image) << "the picture is still shown";
+    EXPECT_TRUE(std::filesystem::is_empty(disk)) << "neither the cache file nor its temporary is left";
+    EXPECT_NE(log.find("No space left on device"), std::string::npos) << log;
+    EXPECT_NE(log.find(disk + "cached"), std::string::npos) << log;
 }
 
 TEST_F(ImageWorkerTest, RefusedBytesCompleteWithoutAnImageOrAFile) {
