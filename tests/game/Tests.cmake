@@ -1,6 +1,6 @@
 # Game tests: one executable; each subsystem folder appends its sources.
 set(GAME_TEST_SOURCES)
-foreach(subsystem app content config text play results hints menus story navigation platform sound ads)
+foreach(subsystem app content config text play results hints menus story navigation platform sound ads pictures)
   include(${CMAKE_CURRENT_LIST_DIR}/${subsystem}/Sources.cmake)
 endforeach()
 if(GAME_TEST_SOURCES)

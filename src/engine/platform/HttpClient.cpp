@@ -80,7 +80,7 @@ std::optional<std::string> localPathOf(const std::string& url) {
 }
 
 HttpResponse fileFailure(const std::string& url, std::string error) {
-    log("HttpClient: {} failed: {}", url, error);
+    log("HttpClient: {} failed: {}", escapedForLog(url), escapedForLog(error));
     return failure(std::move(error));
 }
 
@@ -135,7 +135,7 @@ bool HttpClient::isAllowedUrl(const std::string& url, bool allowFileScheme) {
 
 void HttpClient::send(HttpRequest request) {
     if (!isAllowedUrl(request.url, request.allowFileScheme)) {
-        log("HttpClient: refused {}", request.url);
+        log("HttpClient: refused {}", escapedForLog(request.url));
         complete(request, failure("URL scheme not allowed"));
         return;
     }
@@ -157,7 +157,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     if (schemeOf(request.url) == "file") return readFileUrl(request);
     HttpResponse response = performHttpTransfer(request, stopping_);
     if (!response.succeeded && !response.notModified) {
-        log("HttpClient: {} failed: {}", request.url, response.error);
+        log("HttpClient: {} failed: {}", escapedForLog(request.url), escapedForLog(response.error));
     }
     return response;
 }

@@ -37,7 +37,7 @@ engine::Sprite* RemotePicture::fromCacheFile(const std::string& cacheFile) {
 void RemotePicture::fetch(engine::Node* owner, const std::string& url, const std::string& cacheFile,
                           std::function<void(engine::Sprite*)> shown) {
     if (!engine::HttpClient::isAllowedUrl(url, false)) {
-        engine::log("picture {} is not an http or https address; not fetched", url);
+        engine::log("picture {} is not an http or https address; not fetched", engine::escapedForLog(url));
         return;
     }
     auto onDecoded = [owner = engine::WeakRef<engine::Node>(owner), url,
@@ -53,7 +53,7 @@ void RemotePicture::fetch(engine::Node* owner, const std::string& url, const std
     request.maxBodyBytes = kMaxBytes;
     request.callback = [url, cacheFile, onDecoded = std::move(onDecoded)](const engine::HttpResponse& response) mutable {
         if (!response.succeeded) {
-            engine::log("picture download failed: {} ({})", url, response.error);
+            engine::log("picture download failed: {} ({})", engine::escapedForLog(url), engine::escapedForLog(response.error));
             return;
         }
         std::vector<char> body = response.body;

@@ -66,7 +66,7 @@ bool IllustSprite::init(const StageManager::StageData& stage, const StageManager
 void IllustSprite::showIllust(engine::Sprite* sprite) {
     if (!sprite) {
         // The header still works; the player can leave or ask for a hint.
-        engine::log("illustration of stage {} cannot be shown: {}", stageData.stageId, stageData.illust);
+        engine::log("illustration of stage {} cannot be shown: {}", stageData.stageId, engine::escapedForLog(stageData.illust));
         return;
     }
     illustImage = sprite;
