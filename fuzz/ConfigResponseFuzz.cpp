@@ -16,8 +16,7 @@ using namespace game;
 namespace {
 
 constexpr const char* kEarlierDocument = R"({"data_quilo":[{"stageId":1,"stageName":"earlier"}]})";
-// Three networks, each limited to this many lottery entries.
-constexpr size_t kMaxTableEntries = 3 * 1000;
+bool isNetworkOrNone(int id) { return id == AppInfo::kNoNetwork || (id >= 0 && id <= 2); }
 
 bool replacesContent(std::string_view body) {
     std::string text(JsonDocument::untilFirstZero(body));
@@ -44,10 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(environment.readData(StageManager::kContentFileName) == kEarlierDocument,
                       "an unreadable or stageless body keeps the earlier content file");
     }
-    fuzz::require(info->adNetworkTable.size() <= kMaxTableEntries && info->trapNetworkTable.size() <= kMaxTableEntries,
-                  "the ad lottery tables stay bounded");
-    (void)info->getUseAdId();
-    (void)info->getUseTrapId();
+    fuzz::require(isNetworkOrNone(info->getUseAdId()) && isNetworkOrNone(info->getUseTrapId()),
+                  "every ratio draws one of the three networks, or none");
     (void)info->getTrapTiming(1.0f);
     environment.clearHostCalls();
     return 0;

@@ -308,7 +308,7 @@ TEST_F(DesktopHostTest, ScreenshotOfARectangleAndAConfirmationOverAScene) {
     DesktopHost& host = makeHost(true, logPath);
     AppInfo* info = AppInfo::getInstance();
     info->rectangleOn = true;
-    info->adNetworkTable = {0};
+    info->admobRatio = 1;
     RectangleAds::showRectangle(NativeManager::Results, 20.0f);
     NativeManager::confirmMessage("Watch a video to see the answer?", "Watch", "Not now");
     hosttest::runFrames();
@@ -342,7 +342,7 @@ TEST_F(DesktopHostTest, ScreenshotOfARectangleAndAConfirmationOverAScene) {
                      }));
     director->setRenderContext(nullptr);
     info->rectangleOn = false;
-    info->adNetworkTable.clear();
+    info->admobRatio = 0;
 }
 
 }  // namespace

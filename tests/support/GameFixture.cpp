@@ -108,8 +108,12 @@ void GameTest::keepAdsAndPromptsAway() {
 void GameTest::enableRectangles() {
     AppInfo* info = AppInfo::getInstance();
     info->rectangleOn = true;
-    info->adNetworkTable = {0};
-    info->trapNetworkTable = {0};
+    info->admobRatio = 1;
+    info->fiveRatio = 0;
+    info->adgRatio = 0;
+    info->trapAdmobRatio = 1;
+    info->trapFiveRatio = 0;
+    info->trapAdgRatio = 0;
 }
 
 }  // namespace vornik::test

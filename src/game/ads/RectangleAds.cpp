@@ -20,18 +20,11 @@ void RectangleAds::setupRectangle(int count) {
     ZkFiveManager::setupFIVEAd();
 }
 
-void RectangleAds::showRectangle(NativeManager::RectanglePlace place, float offset) {
-    NativeManager::hideBanner();
-    AppInfo* info = AppInfo::getInstance();
-    int id = 0;
-    if (place == NativeManager::TrapAd) {
-        id = info->getUseTrapId();
-    } else {
-        if (!info->rectangleOn) return;
-        id = info->getUseAdId();
-    }
+namespace {
 
-    switch (id) {
+// Shows the place on the network and hides it on the two others (nothing for no network).
+void showOn(NativeManager::RectanglePlace place, float offset, int network) {
+    switch (network) {
         case kAdMob:
             NativeManager::showAdMobRectangle(place, offset);
             ZkFiveManager::hideFIVERectangle();
@@ -52,17 +45,51 @@ void RectangleAds::showRectangle(NativeManager::RectanglePlace place, float offs
     }
 }
 
-void RectangleAds::hideRectangle(NativeManager::RectanglePlace place) {
-    AppInfo* info = AppInfo::getInstance();
-    const int id = place == NativeManager::TrapAd ? info->lastTrapId : info->lastAdId;
-    if (id == kFive) {
+void hideOn(NativeManager::RectanglePlace place, int network) {
+    if (network == kFive) {
         ZkFiveManager::hideFIVERectangle();
-    } else if (id == kAdMob) {
+    } else if (network == kAdMob) {
         NativeManager::hideAdMobRectangle(place);
     } else {
         NativeManager::hideAdgRectangle(place);
     }
+}
+
+// The draw a later hide of the place goes to.
+int& lastDraw(NativeManager::RectanglePlace place) {
+    AppInfo* info = AppInfo::getInstance();
+    return place == NativeManager::TrapAd ? info->lastTrapId : info->lastAdId;
+}
+
+}  // namespace
+
+int RectangleAds::showRectangle(NativeManager::RectanglePlace place, float offset) {
+    NativeManager::hideBanner();
+    AppInfo* info = AppInfo::getInstance();
+    int id = 0;
+    if (place == NativeManager::TrapAd) {
+        id = info->getUseTrapId();
+    } else {
+        if (!info->rectangleOn) return AppInfo::kNoNetwork;
+        id = info->getUseAdId();
+    }
+    showOn(place, offset, id);
+    return id;
+}
+
+void RectangleAds::hideRectangle(NativeManager::RectanglePlace place) {
+    hideOn(place, lastDraw(place));
     NativeManager::showBanner();
+}
+
+void RectangleAds::putAwayRectangle(NativeManager::RectanglePlace place, int network) {
+    if (network != AppInfo::kNoNetwork) hideOn(place, network);
+}
+
+void RectangleAds::bringBackRectangle(NativeManager::RectanglePlace place, float offset, int network) {
+    if (network == AppInfo::kNoNetwork) return;
+    lastDraw(place) = network;
+    showOn(place, offset, network);
 }
 
 }  // namespace game

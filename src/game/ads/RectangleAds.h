@@ -19,9 +19,16 @@ public:
     /// Hides the banner, then shows the place's rectangle from the network drawn for it (the
     /// trap ad's own draw for its place; nothing while the rectangles are switched off for the
     /// others), hiding the place on the two other networks. The offset reaches the host as it is.
-    static void showRectangle(NativeManager::RectanglePlace place, float offset);
+    /// Returns the network drawn (AppInfo::kNoNetwork when nothing was drawn).
+    static int showRectangle(NativeManager::RectanglePlace place, float offset);
     /// Hides the place's rectangle on the network that last showed one and brings the banner back.
     static void hideRectangle(NativeManager::RectanglePlace place);
+    /// Another place takes the screen for a while: this one's rectangle goes from the network
+    /// that showed it, and the banner stays hidden.
+    static void putAwayRectangle(NativeManager::RectanglePlace place, int network);
+    /// The place comes back from under another one on the network it showed before, with no new
+    /// draw and no banner in between; its next hide goes to that network.
+    static void bringBackRectangle(NativeManager::RectanglePlace place, float offset, int network);
 };
 
 }  // namespace game

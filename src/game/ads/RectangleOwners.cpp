@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 #include "game/ads/RectangleAds.h"
+#include "game/config/AppInfo.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ struct Holding {
     NativeManager::RectanglePlace place;
     float offset;
     OwnerWatch* watch;  // a child of the owner; it tells when the owner goes
+    int network;        // the network the place was drawn for; it comes back on the same one
 };
 
 std::vector<Holding>& holdings() {
@@ -43,17 +45,21 @@ auto findPlace(NativeManager::RectanglePlace place) {
 }
 
 // Takes the holding out of the list; the one on screen goes from the host, and the newest
-// remaining one (put away meanwhile) comes back.
+// remaining one (put away meanwhile) comes back as it was, with the banner hidden throughout.
 void release(std::vector<Holding>::iterator it, bool detachWatch) {
     std::vector<Holding>& list = holdings();
     const bool onScreen = it + 1 == list.end();
-    const NativeManager::RectanglePlace place = it->place;
-    OwnerWatch* watch = it->watch;
+    const Holding gone = *it;
     list.erase(it);
-    if (detachWatch && watch->getParent()) watch->removeFromParent();
+    if (detachWatch && gone.watch->getParent()) gone.watch->removeFromParent();
     if (!onScreen) return;
-    RectangleAds::hideRectangle(place);
-    if (!list.empty()) RectangleAds::showRectangle(list.back().place, list.back().offset);
+    if (list.empty()) {
+        RectangleAds::hideRectangle(gone.place);
+        return;
+    }
+    RectangleAds::putAwayRectangle(gone.place, gone.network);
+    const Holding& back = list.back();
+    RectangleAds::bringBackRectangle(back.place, back.offset, back.network);
 }
 
 void ownerGone(OwnerWatch* watch) {
@@ -80,12 +86,12 @@ void RectangleOwners::show(engine::Node* owner, NativeManager::RectanglePlace pl
         watch->removeFromParent();
     }
     // The rectangle on screen is put away; it returns when this owner goes.
-    if (!list.empty()) RectangleAds::hideRectangle(list.back().place);
+    if (!list.empty()) RectangleAds::putAwayRectangle(list.back().place, list.back().network);
     auto* watch = new OwnerWatch();
     watch->autorelease();
-    list.push_back(Holding{place, offset, watch});
+    list.push_back(Holding{place, offset, watch, AppInfo::kNoNetwork});
     owner->addChild(watch);
-    RectangleAds::showRectangle(place, offset);
+    list.back().network = RectangleAds::showRectangle(place, offset);
 }
 
 void RectangleOwners::hide(NativeManager::RectanglePlace place) {

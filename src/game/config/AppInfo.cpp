@@ -2,7 +2,10 @@
 
 #include "game/config/ContentValidators.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -19,9 +22,6 @@ namespace game {
 namespace {
 
 constexpr const char* kQuestionnaireFile = "data/qa.json";
-// Entries one ratio may put into a lottery table; far above any real ratio, low enough that a
-// malformed document cannot make the table exhaust memory.
-constexpr int kMaxRatio = 1000;
 // The splash waits for the document: a server that answers slowly or drips it is given up
 // on after this long, and the saved copy is played.
 constexpr long kDocumentTimeoutSeconds = 10;
@@ -38,17 +38,30 @@ std::function<void()>& appliedHook() {
 
 std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
 
-void appendRepeated(std::vector<int>& table, int ratio, int networkId) {
-    if (ratio > kMaxRatio) {
-        engine::log("ad ratio {} of network {} is limited to {}", ratio, networkId, kMaxRatio);
-        ratio = kMaxRatio;
-    }
-    for (int i = 0; i < ratio; ++i) table.push_back(networkId);
+// A draw from the C library generator over [0, total): one call while the generator's range
+// covers the total (as every real document's does), two when it does not.
+int64_t drawBelow(int64_t total) {
+    int64_t r = std::rand();
+    if (total > static_cast<int64_t>(RAND_MAX)) r = r * (static_cast<int64_t>(RAND_MAX) + 1) + std::rand();
+    return r % total;
 }
 
-int draw(const std::vector<int>& table) {
-    if (table.empty()) return AppInfo::kNoNetwork;
-    return table[static_cast<size_t>(std::rand()) % table.size()];
+// A network id (0 AdMob, 1 Five, 2 AdGeneration) drawn with the chance of its ratio over the
+// ratios' sum: the draw falls below one of the running totals of the ratios in network order.
+// Any ratio keeps its proportion, with no table and no cap; a ratio below 0 counts as 0.
+int draw(std::initializer_list<int> ratios) {
+    int64_t total = 0;
+    for (const int ratio : ratios) total += std::max(ratio, 0);
+    if (total == 0) return AppInfo::kNoNetwork;
+    const int64_t at = drawBelow(total);
+    int64_t runningTotal = 0;
+    int networkId = 0;
+    for (const int ratio : ratios) {
+        runningTotal += std::max(ratio, 0);
+        if (at < runningTotal) return networkId;
+        ++networkId;
+    }
+    return AppInfo::kNoNetwork;
 }
 
 }  // namespace
@@ -176,7 +189,6 @@ void AppInfo::applyStatus(const rapidjson::Value& status) {
     trapAdmobRatio = json::plainInt(status, "trap_admob_ratio");
     trapFiveRatio = json::plainInt(status, "trap_five_ratio");
     trapAdgRatio = json::plainInt(status, "trap_adg_ratio");
-    rebuildNetworkTables();
     answerKey = json::requiredString(status, "answer_key");
     useLineAt = json::isOne(status, "use_line_at");
     useRakuten = json::isOne(status, "use_rakuten");
@@ -218,24 +230,13 @@ void AppInfo::initQaData() {
     });
 }
 
-void AppInfo::rebuildNetworkTables() {
-    adNetworkTable.clear();
-    appendRepeated(adNetworkTable, admobRatio, 0);
-    appendRepeated(adNetworkTable, fiveRatio, 1);
-    appendRepeated(adNetworkTable, adgRatio, 2);
-    trapNetworkTable.clear();
-    appendRepeated(trapNetworkTable, trapAdmobRatio, 0);
-    appendRepeated(trapNetworkTable, trapFiveRatio, 1);
-    appendRepeated(trapNetworkTable, trapAdgRatio, 2);
-}
-
 int AppInfo::getUseAdId() {
-    lastAdId = draw(adNetworkTable);
+    lastAdId = draw({admobRatio, fiveRatio, adgRatio});
     return lastAdId;
 }
 
 int AppInfo::getUseTrapId() {
-    lastTrapId = draw(trapNetworkTable);
+    lastTrapId = draw({trapAdmobRatio, trapFiveRatio, trapAdgRatio});
     return lastTrapId;
 }
 

@@ -34,7 +34,10 @@ public:
     /// is refused like an unparseable one.
     void initialize(const std::string& appKey, std::function<void()> completion);
     void initQaData();
+    /// Draws the network of a rectangle by the ratios AdMob, Five and AdGeneration (ids 0, 1,
+    /// 2), each with its share of their sum; stores it in lastAdId. kNoNetwork when all are 0.
     int getUseAdId();
+    /// The same over the trap ad's ratios; stores it in lastTrapId.
     int getUseTrapId();
     float getTrapTiming(float time) const;
     bool needSetupAdg() const;
@@ -62,16 +65,14 @@ public:
     int admobRatio = 0;
     int adgRatio = 0;
     int fiveRatio = 0;
-    std::vector<int> adNetworkTable;
     int lastAdId = 0;
     int trapAdmobRatio = 0;
     int trapAdgRatio = 0;
     int trapFiveRatio = 0;
-    std::vector<int> trapNetworkTable;
     int lastTrapId = 0;
     std::vector<std::pair<float, float>> trapTimings;
 
-    /// Network id a draw gives when its table is empty; the ad callers show nothing for it.
+    /// Network id a draw gives when all its ratios are 0; the ad callers show nothing for it.
     static constexpr int kNoNetwork = -1;
     /// Delay of a trap ad when no measured time matches a pair of "trap_android".
     static constexpr float kDefaultTrapDelay = 0.3f;
@@ -104,7 +105,6 @@ private:
                                 const std::string& path);
     void applyStatus(const rapidjson::Value& status);
     void applyTrapTimings(const rapidjson::Value& document);
-    void rebuildNetworkTables();
 };
 
 }  // namespace game

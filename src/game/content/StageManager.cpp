@@ -1,5 +1,7 @@
 #include "game/content/StageManager.h"
 
+#include <utility>
+
 #include <charconv>
 #include <limits>
 
@@ -49,11 +51,16 @@ StageManager* StageManager::getInstance() {
 }
 
 void StageManager::reset() {
-    stageList.clear();
-    storyList.clear();
-    charaList.clear();
+    stages_.clear();
+    stories_.clear();
+    charas_.clear();
     stageIndex_.clear();
     storyIndex_.clear();
+}
+
+void StageManager::addStage(StageData stage) {
+    stages_.push_back(std::move(stage));
+    stageIndex_.clear();
 }
 
 // Content ---------------------------------------------------------------------------------
@@ -74,7 +81,10 @@ void StageManager::initStageData() {
     ContentText::Source text(engine::FileUtils::getInstance()->getStringFromFile(path));
     ContentReader reader(text);
     // A document that breaks off or is refused adds nothing, not the records before the fault.
-    if (reader.read()) reader.appendTo(storyList, stageList, charaList);
+    if (!reader.read()) return;
+    reader.appendTo(stories_, stages_, charas_);
+    stageIndex_.clear();
+    storyIndex_.clear();
 }
 
 StageManager::SectionData StageManager::StageData::getSectionData(int sectionId) const {
@@ -109,28 +119,18 @@ std::string StageManager::SectionData::charaImage(int charaId) const {
 
 void StageManager::IdIndex::clear() {
     positions_.clear();
-    indexedData_ = nullptr;
-    indexedSize_ = 0;
-}
-
-template <class Record>
-void StageManager::IdIndex::rebuild(const std::vector<Record>& list) {
-    positions_.clear();
-    positions_.reserve(list.size());
-    // Later records overwrite earlier ones: the last of each id is the one found.
-    for (size_t i = 0; i < list.size(); ++i) positions_[list[i].stageId] = i;
-    indexedData_ = list.data();
-    indexedSize_ = list.size();
+    built_ = false;
 }
 
 template <class Record>
 const Record* StageManager::IdIndex::find(const std::vector<Record>& list, int stageId) {
-    if (indexedData_ != list.data() || indexedSize_ != list.size()) rebuild(list);
-    auto found = positions_.find(stageId);
-    if (found != positions_.end() && list[found->second].stageId != stageId) {
-        rebuild(list);
-        found = positions_.find(stageId);
+    if (!built_) {
+        positions_.reserve(list.size());
+        // Later records overwrite earlier ones: the last of each id is the one found.
+        for (size_t i = 0; i < list.size(); ++i) positions_[list[i].stageId] = i;
+        built_ = true;
     }
+    auto found = positions_.find(stageId);
     return found != positions_.end() ? &list[found->second] : nullptr;
 }
 

@@ -96,9 +96,17 @@ public:
 
     static StageManager* getInstance();
 
-    std::vector<StageData> stageList;
-    std::vector<StoryData> storyList;
-    std::vector<CharaData> charaList;
+private:
+    std::vector<StageData> stages_;
+    std::vector<StoryData> stories_;
+    std::vector<CharaData> charas_;
+
+public:
+    // The records in document order. Only the content module changes them (reading the content
+    // file, reset, addStage), so the look-ups by id always find what the lists hold.
+    const std::vector<StageData>& stageList = stages_;
+    const std::vector<StoryData>& storyList = stories_;
+    const std::vector<CharaData>& charaList = charas_;
 
     // Content -----------------------------------------------------------------------------
     /// Reads the content file of the writable path into the lists (once per process).
@@ -138,13 +146,16 @@ public:
 
     /// Empties the lists (tests start every case from no content).
     void reset();
+    /// Appends a playable stage record after those of the document (content built by hand).
+    void addStage(StageData stage);
 
 private:
     StageManager() = default;
+    StageManager(const StageManager&) = delete;
+    StageManager& operator=(const StageManager&) = delete;
 
     /// Where the last record of each id sits in one of the lists. Built on the first look-up
-    /// after the list was replaced, grown or shrunk; a record whose id was edited in place
-    /// is noticed when a look-up lands on it, and the index is built again.
+    /// after the content module changed the list (which clears it).
     class IdIndex {
     public:
         template <class Record>
@@ -152,11 +163,8 @@ private:
         void clear();
 
     private:
-        template <class Record>
-        void rebuild(const std::vector<Record>& list);
         std::unordered_map<int, size_t> positions_;
-        const void* indexedData_ = nullptr;
-        size_t indexedSize_ = 0;
+        bool built_ = false;
     };
     mutable IdIndex stageIndex_;
     mutable IdIndex storyIndex_;

@@ -33,25 +33,12 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-
-constexpr float kStageChangePopSeconds = 0.45f;
-
-// Takes the place of the scene being left: the pop's fade starts first, the push follows it.
-void pushWithFade(Scene* scene) {
-    popSceneWithTransition(kStageChangePopSeconds);
-    pushSceneWithTransition(scene);
-}
-
-}  // namespace
-
 PlaySceneFrame::PlaySceneFrame(PlayTimeMeter::EntryFormat entryFormat)
     : results_(*this, entryFormat,
                ResultFlow::Scene{
                    [this] { share(ShareKind::Clear, {}); },
                    [this](std::function<void()> completion) { share(ShareKind::Miss, std::move(completion)); },
                    [this] { leaveToStageSelect(); },
-                   [this] { leaveToSceneBelow(); },
                },
                {*GameManager::getInstance(), *AppInfo::getInstance(), *StageManager::getInstance()}) {}
 
@@ -192,79 +179,110 @@ void PlaySceneFrame::startBonusHint() {
     offerPaidHint();
 }
 
+PlaySceneFrame::HintPurchase PlaySceneFrame::hintPurchase() const {
+    return {stageData.stageId, sectionId(), results_.moment()};
+}
+
+bool PlaySceneFrame::stillHolds(const HintPurchase& purchase) const {
+    return !isLeaving() && !verdictOnItsWay() && results_.moment() == purchase.moment &&
+           stageData.stageId == purchase.stageId && sectionId() == purchase.sectionId;
+}
+
+// Each step of a paid hint (the confirmation, the questionnaire, the video, the share) answers
+// the moment the player asked in: once a verdict has come or is on its way, another section
+// has started or the player is leaving, a step not yet paid for is dropped.
 void PlaySceneFrame::offerPaidHint() {
     WeakRef<PlaySceneFrame> self(this);
+    const HintPurchase purchase = hintPurchase();
     std::string key;
-    std::function<void()> accept;
+    std::function<void(PlaySceneFrame&)> accept;
     if (!AppInfo::getInstance()->useHintMovieReward) {
         key = "qa_hint";
-        accept = [self] {
-            if (auto* scene = self.get()) scene->runLater([scene] { scene->openQuestionnaire(); });
+        accept = [purchase](PlaySceneFrame& scene) {
+            scene.runLater([&scene, purchase] { scene.openQuestionnaire(purchase); });
         };
     } else if (NativeManager::isReadyVideo()) {
         key = "movie_hint";
-        accept = [self] {
-            if (auto* scene = self.get()) scene->showMovie();
-        };
+        accept = [purchase](PlaySceneFrame& scene) { scene.showMovie(purchase); };
     } else {
         key = "share_hint";
-        accept = [self] {
-            if (auto* scene = self.get()) scene->share(ShareKind::Hint, [scene] { scene->openHint(); });
+        accept = [purchase](PlaySceneFrame& scene) {
+            scene.share(ShareKind::Hint, [&scene, purchase] { scene.grantHint(purchase); });
         };
     }
-    HostReply::await(events::kConfirmPositive, events::kConfirmNegative, std::move(accept), {});
+    HostReply::await(
+        events::kConfirmPositive, events::kConfirmNegative,
+        [self, purchase, accept = std::move(accept)] {
+            auto* scene = self.get();
+            if (scene && scene->stillHolds(purchase)) accept(*scene);
+        },
+        {});
     NativeManager::confirmMessage(Localize::getString(key), Localize::getString("yes"), Localize::getString("no"));
 }
 
-void PlaySceneFrame::openQuestionnaire() {
+void PlaySceneFrame::openQuestionnaire(const HintPurchase& purchase) {
+    if (!stillHolds(purchase)) return;
     WeakRef<PlaySceneFrame> self(this);
-    QandALayer* questionnaire = QandALayer::create([self] {
-        if (auto* scene = self.get()) scene->openHint();
+    QandALayer* questionnaire = QandALayer::create([self, purchase] {
+        if (auto* scene = self.get()) scene->grantHint(purchase);
     });
     if (questionnaire) addChild(questionnaire);
 }
 
-void PlaySceneFrame::showMovie() {
+void PlaySceneFrame::showMovie() { showMovie(hintPurchase()); }
+
+void PlaySceneFrame::showMovie(const HintPurchase& purchase) {
     WeakRef<PlaySceneFrame> self(this);
     HostReply::await(
         events::kVideoSuccess, events::kVideoFailed,
-        [self] {
+        [self, purchase] {
             auto* scene = self.get();
             if (!scene) return;
-            NativeManager::sendScreen(
-                UtilString::format("動画ヒント%d-%d", scene->stageData.stageId, scene->sectionId()));
-            scene->runLater([scene] { scene->openHint(); });
+            NativeManager::sendScreen(UtilString::format("動画ヒント%d-%d", purchase.stageId, purchase.sectionId));
+            scene->runLater([scene, purchase] { scene->grantHint(purchase); });
         },
         {});
     NativeManager::showVideoReward();
 }
 
+void PlaySceneFrame::grantHint(const HintPurchase& purchase) {
+    // Paid for: the hint is the player's, for the section it was bought in, whatever happened
+    // since. It shows only in that same moment, never over or under a verdict.
+    GameManager::checkHint(purchase.stageId, purchase.sectionId);
+    if (!stillHolds(purchase)) {
+        log("the hint of {}-{} is unlocked; the play has moved on, so it is not shown now", purchase.stageId,
+            purchase.sectionId);
+        return;
+    }
+    addPopup(HintLayer::create(sectionRecord(), stageData.stageId));
+}
+
 // Leaving -------------------------------------------------------------------------------
 
+// The next stage's scene takes this one's place in one fade: the scene below is not shown on
+// the way, so it gets no fade of its own.
 void PlaySceneFrame::openStage(int stageId) {
+    if (isLeaving() || !isOnTop(this)) return;
     Scene* scene = sceneForStage(stageId);
     if (!scene) {
         log("stage {} opens no scene; the play scene stays", stageId);
         return;
     }
     leave();
-    pushWithFade(scene);
+    replaceSceneWithTransition(scene);
 }
 
 void PlaySceneFrame::openStory(int stageId) {
+    if (isLeaving() || !isOnTop(this)) return;
     leave();
-    pushWithFade(storyScene(stageId));
+    replaceSceneWithTransition(storyScene(stageId));
 }
 
 void PlaySceneFrame::leaveToStageSelect() {
+    if (isLeaving() || !isOnTop(this)) return;
     leave();
     // The list is reached once: it takes the place of every scene below this one.
     showAsOnlyScene(stageListScene());
-}
-
-void PlaySceneFrame::leaveToSceneBelow() {
-    leave();
-    popSceneWithTransition(kSceneFadeSeconds);
 }
 
 void PlaySceneFrame::leave() {

@@ -56,7 +56,8 @@ public:
     void openHintDialog();
     /// Unlocks the current section's hint for good and shows it.
     void openHint();
-    /// Plays a reward video; a completed one unlocks and shows the hint.
+    /// Plays a reward video; a completed one unlocks the current section's hint and shows it
+    /// while the play is still where it was.
     void showMovie();
 
     // Results ---------------------------------------------------------------------------
@@ -117,15 +118,15 @@ protected:
     // Pieces the modes compose -----------------------------------------------------------
     /// Adds a popup centred on the scene layer, above everything added before it.
     void addPopup(engine::Node* popup);
-    /// Leaves for the scene the stage-opening rule gives for `stageId` (pop in 0.45 s, push
-    /// with a 0.5 s fade); the scene stays when the rule gives none.
+    // Each way out acts once: a scene already leaving, or no longer on top of the stack (a
+    // second touch of the same frame), stays where it is going.
+    /// Leaves for the scene the stage-opening rule gives for `stageId`, which takes this one's
+    /// place through a 0.5 s fade; the scene stays when the rule gives none.
     void openStage(int stageId);
     /// Leaves for the story text of `stageId` the same way.
     void openStory(int stageId);
     /// Back to the stage list through a 0.5 s fade; the list becomes the only scene.
     void leaveToStageSelect();
-    /// Back to the scene below: pop in 0.5 s.
-    void leaveToSceneBelow();
     /// Whether an accepted answer is still playing its tap animation (the header then opens
     /// nothing); the picture riddle's is, the other modes answer at once.
     virtual bool verdictOnItsWay() const { return false; }
@@ -146,9 +147,21 @@ protected:
     engine::Button* hintButton = nullptr;
 
 private:
+    /// A hint being paid for: the section it is for, and the result flow's moment then.
+    struct HintPurchase {
+        int stageId = 0;
+        int sectionId = 1;
+        unsigned moment = 0;
+    };
+    HintPurchase hintPurchase() const;
+    /// Whether the play is still in the moment the purchase was asked in.
+    bool stillHolds(const HintPurchase& purchase) const;
     void startBonusHint();
     void offerPaidHint();
-    void openQuestionnaire();
+    void openQuestionnaire(const HintPurchase& purchase);
+    void showMovie(const HintPurchase& purchase);
+    /// The purchase is paid: its section's hint is unlocked, and shown if the moment holds.
+    void grantHint(const HintPurchase& purchase);
     /// The player leaves: the pending trap ad and every rectangle this scene holds go now,
     /// and nothing opens during the fade-out.
     void leave();

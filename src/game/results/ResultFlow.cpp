@@ -32,6 +32,7 @@ ResultFlow::~ResultFlow() = default;
 // Clear ---------------------------------------------------------------------------------
 
 void ResultFlow::clear() {
+    ++moment_;
     storeClear();
     NativeManager::sendScreen(UtilString::format("正解%d_%d", round_.stageId, round_.sectionId));
     if (!policy_.verdictPopups) {
@@ -60,7 +61,7 @@ void ResultFlow::openNext() {
     if (!next) return;
     next->onShare = scene_.shareClear;
     next->onNext = [this] { goOn(); };
-    next->onList = scene_.leaveToSceneBelow;
+    next->onList = scene_.leaveToStageSelect;
     addPopup(next);
 }
 
@@ -87,6 +88,7 @@ void ResultFlow::reportRetention() {
 // Miss ----------------------------------------------------------------------------------
 
 void ResultFlow::miss() {
+    ++moment_;
     if (!policy_.verdictPopups) {
         StageManager::openSection(round_.opens.stageId, round_.opens.sectionId);
         goOn();
@@ -167,14 +169,15 @@ void ResultFlow::offerAnswerShare(Node* retryPopup) {
     HostReply::await(
         events::kConfirmPositive, events::kConfirmNegative,
         [this, alive, popup] {
-            if (!alive) return;
+            // The confirmation and the share both answer the retry popup that asked: once the
+            // player has tried again or left, neither the share sheet nor the next popup opens.
+            if (!alive || !retryStillOpen(popup)) return;
             // The share's completion, queued for a later frame, takes the retry popup away; a
             // host that cannot share calls none, so the popup stays and the player can go on.
-            // A player who has left by then gets no next popup (and no advertisement).
             scene_.shareForAnswer([this, popup] {
-                if (stopped_) return;
+                if (!retryStillOpen(popup)) return;
                 RectangleOwners::hide(NativeManager::Retry);
-                if (auto* retry = popup.get()) retry->removeFromParent();
+                popup.get()->removeFromParent();
                 RectangleOwners::hide(NativeManager::Results);
                 openNext();
             });
@@ -182,6 +185,11 @@ void ResultFlow::offerAnswerShare(Node* retryPopup) {
         {});
     NativeManager::confirmMessage(Localize::getString("movie_answer"), Localize::getString("yes"),
                                   Localize::getString("no"));
+}
+
+bool ResultFlow::retryStillOpen(const WeakRef<Node>& retryPopup) const {
+    const Node* retry = retryPopup.get();
+    return !stopped_ && retry != nullptr && retry->getParent() == &layer_;
 }
 
 // Result ads ----------------------------------------------------------------------------

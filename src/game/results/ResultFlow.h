@@ -85,10 +85,8 @@ public:
         /// The share that reveals the answer after a miss; `completion` runs on a later
         /// main-thread turn while the scene exists.
         std::function<void(std::function<void()> completion)> shareForAnswer;
-        /// The retry popup's list.
+        /// The retry and next popups' list: stage selection, from every play scene.
         std::function<void()> leaveToStageSelect;
-        /// The next popup's list.
-        std::function<void()> leaveToSceneBelow;
     };
 
     /// The shared state the flow reads and counts on.
@@ -107,10 +105,16 @@ public:
 
     void setPolicy(Policy policy) { policy_ = std::move(policy); }
     /// A section starts: the following answers are for it.
-    void setRound(Round round) { round_ = std::move(round); }
+    void setRound(Round round) {
+        round_ = std::move(round);
+        ++moment_;
+    }
     /// The section the round's clear opens and the player goes on to.
     void setOpens(Section opens) { round_.opens = opens; }
     const Round& round() const { return round_; }
+    /// Changes with every section start and every verdict: something asked for at one moment
+    /// (a hint being bought) acts only while the moment is the same.
+    unsigned moment() const { return moment_; }
 
     /// The answer was right.
     void clear();
@@ -149,6 +153,9 @@ private:
     void leaveRetryForTheList();
     void revealAnswer(engine::Node* retryPopup);
     void offerAnswerShare(engine::Node* retryPopup);
+    /// Whether a reply for the retry popup still finds it where it asked: on screen, in a
+    /// scene the player has not left.
+    bool retryStillOpen(const engine::WeakRef<engine::Node>& retryPopup) const;
     void goOn();
     /// A clear or miss popup closed: store the measurement and cancel a pending trap ad.
     void dismissResult();
@@ -164,6 +171,7 @@ private:
     PlayTimeMeter meter_;
     engine::RefPtr<engine::Action> pendingAdAction_;
     bool stopped_ = false;
+    unsigned moment_ = 0;
 };
 
 }  // namespace game

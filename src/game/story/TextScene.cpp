@@ -79,6 +79,9 @@ void TextScene::addEndingAnimation() {
 }
 
 void TextScene::onPageTapped() {
+    // Past the last page the story leaves; a further touch of the same frame finds it no
+    // longer on top and turns nothing, so the next stage opens once.
+    if (!isOnTop(this)) return;
     if (record_.stageId == -1) {
         // No story under this id (past the last stage, or content that skips it): nothing to
         // store and nothing to chain into, so the player goes back to the list.

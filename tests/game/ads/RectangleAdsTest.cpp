@@ -64,9 +64,19 @@ protected:
         return calls;
     }
 
-    // Every draw of the normal (or trap) lottery gives this network.
-    static void drawAlways(int network) { AppInfo::getInstance()->adNetworkTable = {network}; }
-    static void trapDrawAlways(int network) { AppInfo::getInstance()->trapNetworkTable = {network}; }
+    // Every draw of the normal (or trap) ratios gives this network (none: every ratio 0).
+    static void drawAlways(int network) {
+        AppInfo* info = AppInfo::getInstance();
+        info->admobRatio = network == 0 ? 1 : 0;
+        info->fiveRatio = network == 1 ? 1 : 0;
+        info->adgRatio = network == 2 ? 1 : 0;
+    }
+    static void trapDrawAlways(int network) {
+        AppInfo* info = AppInfo::getInstance();
+        info->trapAdmobRatio = network == 0 ? 1 : 0;
+        info->trapFiveRatio = network == 1 ? 1 : 0;
+        info->trapAdgRatio = network == 2 ? 1 : 0;
+    }
 
     std::string logPath_ = writablePath() + "host-log.jsonl";
 };
@@ -90,7 +100,7 @@ TEST_F(RectangleAdsTest, EachNetworkShowsItsRectangleAndHidesTheOtherTwo) {
          {"hideFooterBanner []", "showAdgRectangle [3,20.0]", "five.removeFromScreen [\"five-slot\"]",
           "hideRectangle [3]"},
          false},
-        {7, {"hideFooterBanner []"}, true},
+        {AppInfo::kNoNetwork, {"hideFooterBanner []"}, true},  // every ratio 0
     };
     AppInfo::getInstance()->rectangleOn = true;
     for (const Case& c : cases) {

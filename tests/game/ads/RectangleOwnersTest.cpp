@@ -67,6 +67,39 @@ TEST_F(RectangleOwnersTest, TheNewestOwnersPlaceIsShownAndTheEarlierOneComesBack
     EXPECT_EQ(screen().bannerShown(), true);
 }
 
+// A place that comes back from under the trap ad shows the network it showed, with no new
+// draw, and the banner stays hidden from the first rectangle to the last hide.
+TEST_F(RectangleOwnersTest, APlaceThatComesBackShowsTheSameNetworkWithoutTheBanner) {
+    AppInfo* info = AppInfo::getInstance();
+    info->admobRatio = 1;
+    info->adgRatio = 1;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        host.clear();
+        engine::Layer* result = addOwner();
+        RectangleOwners::show(result, NativeManager::Results, 20);
+        engine::Layer* trap = addOwner();
+        RectangleOwners::show(trap, NativeManager::TrapAd, 400);
+        RectangleOwners::hide(NativeManager::TrapAd);
+        ASSERT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});
+
+        std::vector<std::string> showsOfThePlace;
+        for (const host::RecordedCall& call : host.calls()) {
+            const bool show = call.name == "showRectangle" || call.name == "showAdgRectangle";
+            if (show && std::get<int>(call.args.front()) == NativeManager::Results) showsOfThePlace.push_back(call.name);
+        }
+        ASSERT_EQ(showsOfThePlace.size(), 2u);
+        EXPECT_EQ(showsOfThePlace[1], showsOfThePlace[0]);
+        EXPECT_EQ(host.countOf("showFooterBanner"), 0u);
+        RectangleOwners::hide(NativeManager::Results);
+        EXPECT_EQ(host.calls().back().name, "showFooterBanner");
+        EXPECT_TRUE(screen().hostPlaces().empty());
+        result->removeFromParent();
+        trap->removeFromParent();
+    }
+}
+
 TEST_F(RectangleOwnersTest, AnOwnerThatGoesTakesItsPlaceWithIt) {
     const struct {
         const char* path;

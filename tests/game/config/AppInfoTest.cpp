@@ -63,7 +63,7 @@ protected:
         EXPECT_EQ(info().reviewCount, 0);
         EXPECT_FALSE(info().trapOn);
         EXPECT_TRUE(info().cpeStageIds.empty());
-        EXPECT_TRUE(info().adNetworkTable.empty());
+        EXPECT_EQ(info().getUseAdId(), AppInfo::kNoNetwork);
         EXPECT_TRUE(info().trapTimings.empty());
         EXPECT_TRUE(info().qaList.empty());
         EXPECT_EQ(host.countOf("setupRectangle"), 0u);
@@ -105,8 +105,9 @@ TEST_F(AppInfoTest, GoodDocumentIsSavedAndFillsTheSwitches) {
     EXPECT_FALSE(info().useRakuten);
     EXPECT_TRUE(info().useHintMovieReward);
     EXPECT_FALSE(info().useAnswerMovieReward) << "true is not the integer 1";
-    EXPECT_EQ(info().adNetworkTable, (std::vector<int>{0, 0, 1, 2}));
-    EXPECT_EQ(info().trapNetworkTable, (std::vector<int>{0, 1}));
+    EXPECT_EQ((std::vector<int>{info().admobRatio, info().fiveRatio, info().adgRatio}), (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ((std::vector<int>{info().trapAdmobRatio, info().trapFiveRatio, info().trapAdgRatio}),
+              (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(info().trapTimings, (std::vector<std::pair<float, float>>{{60.0f, 1.0f}, {30.5f, 2.0f}}));
     EXPECT_FALSE(info().qaList.empty()) << "the questionnaire of the staged assets is loaded";
     ASSERT_EQ(host.countOf("setupRectangle"), 1u);
@@ -140,7 +141,7 @@ TEST_F(AppInfoTest, SparseStatusGivesZerosAndTwoCpeEntries) {
         EXPECT_FALSE(info().trapOn);
         EXPECT_EQ(info().cpeStageIds, (std::vector<int>{0, 0}));
         EXPECT_EQ(info().cpeSectionIds, (std::vector<int>{0, 0}));
-        EXPECT_TRUE(info().adNetworkTable.empty());
+        EXPECT_EQ(info().getUseAdId(), AppInfo::kNoNetwork);
         EXPECT_TRUE(info().trapTimings.empty());
     }
 }
@@ -215,7 +216,7 @@ protected:
     /// What a launch leaves behind: the switches, the prepared rectangles and the stages.
     struct Outcome {
         int trapCount;
-        std::vector<int> adNetworkTable;
+        std::vector<int> adRatios;
         size_t rectangleSetups;
         size_t stages;
         bool operator==(const Outcome&) const = default;
@@ -226,7 +227,7 @@ protected:
         host.clear();
         fetch();
         StageManager::getInstance()->initialize();
-        return {info().trapCount, info().adNetworkTable, host.countOf("setupRectangle"),
+        return {info().trapCount, {info().admobRatio, info().fiveRatio, info().adgRatio}, host.countOf("setupRectangle"),
                 StageManager::getInstance()->stageList.size()};
     }
 };
@@ -236,7 +237,7 @@ TEST_F(ConditionalFetchTest, RelaunchAsksWhetherTheSavedFileIsCurrentAndUsesItOn
     const Outcome first = launch();
     EXPECT_EQ(server.lastRequestHeader("If-None-Match"), "") << "a fresh install asks unconditionally";
     EXPECT_EQ(readContentFile(), kGoodDocument);
-    EXPECT_EQ(first, (Outcome{3, {0, 0, 1, 2}, 1u, 1u}));
+    EXPECT_EQ(first, (Outcome{3, {2, 1, 1}, 1u, 1u}));
     const auto savedAt = std::filesystem::last_write_time(writablePath() + "data.json");
 
     const Outcome second = launch();
@@ -391,20 +392,60 @@ TEST_F(AppInfoTest, LeftoverTemporariesOfTheContentFileAreRemovedAtStart) {
     EXPECT_EQ(readContentFile(), kGoodDocument);
 }
 
+// With ratios 2, 1, 1 a draw is the C library generator's number modulo 4 over the running
+// totals 2, 3, 4: AdMob for 0 and 1, Five for 2, AdGeneration for 3.
 TEST_F(AppInfoTest, NetworkDrawsFollowTheRatiosWithTheCLibraryGenerator) {
-    info().adNetworkTable = {0, 0, 1, 2};
+    info().admobRatio = 2;
+    info().fiveRatio = 1;
+    info().adgRatio = 1;
+    const int byRemainder[] = {0, 0, 1, 2};
     std::srand(7);
     std::vector<int> expected;
-    for (int i = 0; i < 20; ++i) expected.push_back(info().adNetworkTable[static_cast<size_t>(std::rand()) % 4]);
+    for (int i = 0; i < 20; ++i) expected.push_back(byRemainder[std::rand() % 4]);
     std::srand(7);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(info().getUseAdId(), expected[i]);
         EXPECT_EQ(info().lastAdId, expected[i]);
     }
 
-    info().trapNetworkTable = {1, 1, 1};
+    info().trapFiveRatio = 3;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(info().getUseTrapId(), 1);
     EXPECT_EQ(info().lastTrapId, 1);
+}
+
+// Any ratio keeps its proportion: thousands as well as units, and ratios whose sum is beyond
+// the generator's range; a ratio below 0 is never drawn.
+TEST_F(AppInfoTest, DrawsKeepTheRatiosProportionsAtAnySize) {
+    struct Case {
+        int admob, five, adg;
+        double shares[3];
+    };
+    const Case cases[] = {
+        {6, 3, 1, {0.6, 0.3, 0.1}},
+        {6000, 3000, 1000, {0.6, 0.3, 0.1}},
+        {1, 1000000, 0, {0.000001, 0.999999, 0.0}},
+        {2147483647, -5, 2147483647, {0.5, 0.0, 0.5}},
+    };
+    constexpr int kDraws = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.admob << "/" << c.five << "/" << c.adg);
+        info().admobRatio = c.admob;
+        info().fiveRatio = c.five;
+        info().adgRatio = c.adg;
+        std::srand(11);
+        int counts[3] = {0, 0, 0};
+        for (int i = 0; i < kDraws; ++i) {
+            const int id = info().getUseAdId();
+            ASSERT_TRUE(id >= 0 && id <= 2) << id;
+            ++counts[id];
+        }
+        for (int id = 0; id < 3; ++id) {
+            EXPECT_NEAR(static_cast<double>(counts[id]) / kDraws, c.shares[id], 0.015) << "network " << id;
+            if (c.shares[id] == 0.0) {
+                EXPECT_EQ(counts[id], 0) << "network " << id;
+            }
+        }
+    }
 }
 
 TEST_F(AppInfoTest, EmptyTablesDrawNoNetwork) {
@@ -414,13 +455,13 @@ TEST_F(AppInfoTest, EmptyTablesDrawNoNetwork) {
     EXPECT_FALSE(AppInfo::kNoNetwork >= 0 && AppInfo::kNoNetwork <= 2);
 }
 
-TEST_F(AppInfoTest, HugeRatiosAreLimited) {
+TEST_F(AppInfoTest, HugeAndNegativeRatiosAreKeptAsTheDocumentGivesThem) {
     server.serve(kDocumentPath, R"({"status_android": {"admob_ratio": 2147483647, "five_ratio": -5, "adg_ratio": 1},
       "data_quilo": [{"stageId": 1}]})");
     fetch();
-    ASSERT_EQ(info().adNetworkTable.size(), 1001u);
-    EXPECT_EQ(info().adNetworkTable.back(), 2);
     EXPECT_EQ(info().admobRatio, 2147483647);
+    EXPECT_EQ(info().fiveRatio, -5);
+    for (int i = 0; i < 100; ++i) EXPECT_NE(info().getUseAdId(), 1);
 }
 
 TEST_F(AppInfoTest, AdGenerationIsPreparedWhenEitherRatioUsesIt) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -181,14 +183,37 @@ TEST_F(StageManagerTest, CopiesOutliveFurtherLookUpsAndListChanges) {
     installDocument(kDocument);
     StageManager::StageData copy = stages().getStageData(1);
     copy.sections.clear();
-    stages().stageList.push_back(StageManager::StageData{});
-    stages().stageList.back().stageId = 1;
+    StageManager::StageData appended;
+    appended.stageId = 1;
+    stages().addStage(appended);
     EXPECT_EQ(stages().getStageData(1).sections.size(), 0u) << "the appended record is the last with id 1";
-    stages().stageList.pop_back();
-    EXPECT_EQ(stages().getStageData(1).sections.size(), 2u);
-    stages().stageList[0].stageId = 42;
-    EXPECT_EQ(stages().getStageData(1).stageId, -1) << "a look-up that lands on an edited record looks again";
-    EXPECT_EQ(stages().getStageData(42).stageName, "Kitchen") << "and then finds the record by its new id";
+    EXPECT_EQ(copy.stageName, "Kitchen");
+    stages().reset();
+    EXPECT_EQ(stages().getStageData(1).stageId, -1);
+    EXPECT_EQ(copy.stageName, "Kitchen");
+}
+
+// The look-up index can never go stale: the lists cannot be edited from outside the content
+// module, and every change made inside it (a new document, a stage added) is followed.
+TEST_F(StageManagerTest, LookUpsFollowEveryChangeOfTheLists) {
+    using Stages = std::remove_reference_t<decltype(StageManager::getInstance()->stageList)>;
+    using Stories = std::remove_reference_t<decltype(StageManager::getInstance()->storyList)>;
+    using Charas = std::remove_reference_t<decltype(StageManager::getInstance()->charaList)>;
+    static_assert(std::is_const_v<Stages> && std::is_const_v<Stories> && std::is_const_v<Charas>,
+                  "the lists are read-only outside the content module");
+
+    installDocument(R"({"data_quilo": [{"stageId": 1, "stageName": "first"}, {"stageId": 2, "stageName": "second"}]})");
+    EXPECT_EQ(stages().getStageData(1).stageName, "first");
+    stages().reset();
+    installDocument(R"({"data_quilo": [{"stageId": 42, "stageName": "first"}, {"stageId": 1, "stageName": "second"},
+        {"stageId": 1, "stageName": "third"}]})");
+    EXPECT_EQ(stages().getStageData(42).stageName, "first");
+    EXPECT_EQ(stages().getStageData(1).stageName, "third") << "the last record of an id is the one found";
+    StageManager::StageData added;
+    added.stageId = 1;
+    added.stageName = "added";
+    stages().addStage(added);
+    EXPECT_EQ(stages().getStageData(1).stageName, "added");
 }
 
 TEST_F(StageManagerTest, SectionCountLeavesOutWordAndDateStages) {

@@ -27,7 +27,7 @@ protected:
         stage.stageId = id;
         stage.stageType = type;
         stage.hint = hint;
-        StageManager::getInstance()->stageList.push_back(stage);
+        StageManager::getInstance()->addStage(stage);
     }
 
     HintLayer* open(const std::string& sectionHint, int stageId) {

@@ -253,7 +253,7 @@ TEST_F(StageSelectTest, StageOfAnUnknownTypeTapsAndStays) {
     StageManager::StageData odd;
     odd.stageId = 1;
     odd.stageType = 7;
-    StageManager::getInstance()->stageList.push_back(odd);
+    StageManager::getInstance()->addStage(odd);
     openList();
     tap(centreOf(1));
     settle();

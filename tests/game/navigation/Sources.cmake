@@ -1,1 +1,2 @@
-list(APPEND GAME_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/StageRouterTest.cpp)
+list(APPEND GAME_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/StageRouterTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneNavigationTest.cpp)

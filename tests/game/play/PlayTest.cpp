@@ -27,6 +27,8 @@
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
+#include "game/navigation/SceneNavigation.h"
+#include "game/story/TextScene.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -180,6 +182,18 @@ protected:
     }
 
     std::vector<std::string> screens() const { return host.screens(); }
+
+    // Game time a scene change just asked for spends in fades: from the next frame, when it
+    // takes effect, until no fade runs any more.
+    float secondsInFade() {
+        advanceFrames(1);
+        int frames = 0;
+        while (Director::getInstance()->isInTransition() && frames < 600) {
+            advanceFrames(1);
+            ++frames;
+        }
+        return static_cast<float>(frames) * kFrameSeconds;
+    }
     bool sawScreen(const std::string& name) const {
         const auto all = screens();
         return std::find(all.begin(), all.end(), name) != all.end();
@@ -549,6 +563,137 @@ TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
     EXPECT_TRUE(host.callsOf("showRectangle").empty());
 }
 
+// A scene change is one fade, however it was reached: after stage changes (each replacing
+// the play scene) the next popup's list leads to the list through a single fade.
+TEST_F(PlayTest, ListAfterStageChangesIsOneFadeToTheList) {
+    Play* play = start(2, 2);
+    play->openClear();
+    closeVerdict("ClearLayer");
+    tapNext();  // to the word puzzle 3
+    advance(1.2f);
+    auto* word = dynamic_cast<PlaySceneFrame*>(findByClass("MojiPlay"));
+    ASSERT_NE(word, nullptr);
+    word->openClear();
+    closeVerdict("ClearLayer");
+    tapNext();  // to the riddle 4
+    advance(1.2f);
+    play = dynamic_cast<Play*>(findByClass("Play"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getStageData().stageId, 4);
+    play->openClear();
+    closeVerdict("ClearLayer");
+    tapButton(newest<Node>("NextLayer"), "result/next/btn_list.png");
+    EXPECT_LE(secondsInFade(), kSceneFadeSeconds + 2 * kFrameSeconds);
+    EXPECT_NE(findByClass("StageSelect"), nullptr);
+}
+
+// List leads to stage selection from every play scene, also from a stage reached through a
+// story and a stage change (the story below is not where the player asked to go).
+TEST_F(PlayTest, NextPopupsListLeadsToTheListFromAStageReachedThroughAStory) {
+    Director::getInstance()->pushScene(TextScene::createScene(1));
+    advanceFrames(2);
+    tap({320, 568});  // the one-letter page is typed at once: past the last page
+    advance(1.2f);
+    Play* play = dynamic_cast<Play*>(findByClass("Play"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getStageData().stageId, 2);
+    for (int section : {1, 2}) {
+        SCOPED_TRACE(section);
+        play->openClear();
+        closeVerdict("ClearLayer");
+        tapNext();
+        advance(1.2f);
+    }
+    auto* word = dynamic_cast<PlaySceneFrame*>(findByClass("MojiPlay"));
+    ASSERT_NE(word, nullptr);
+    word->openClear();
+    closeVerdict("ClearLayer");
+    tapButton(newest<Node>("NextLayer"), "result/next/btn_list.png");
+    advance(1.2f);
+    EXPECT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_EQ(findByClass("TextScene"), nullptr);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+}
+
+// Every way out acts once, however many touches land in one frame: a second release of a list
+// or back button finds the scene on its way out and leaves nothing more (the stack never
+// empties, so the game never ends by itself).
+TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
+    struct Case {
+        const char* name;
+        std::function<engine::Button*(Play*)> button;
+    };
+    const Case cases[] = {
+        {"next popup's list",
+         [this](Play* play) {
+             play->openClear();
+             closeVerdict("ClearLayer");
+             return buttonWithImage(newest<Node>("NextLayer"), "result/next/btn_list.png");
+         }},
+        {"retry popup's list",
+         [this](Play* play) {
+             play->openMiss();
+             closeVerdict("MissLayer");
+             return buttonWithImage(newest<Node>("RetryLayer"), "result/retry/btn_list.png");
+         }},
+        {"header's back", [](Play* play) { return play->getBackButton(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::getInstance()->runWithScene(engine::Scene::create());
+        advanceFrames(1);
+        Play* play = start(2, 2);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        engine::Button* button = c.button(play);
+        ASSERT_NE(button, nullptr);
+        host.clear();
+        tapNode(button);
+        tapNode(button);
+        advance(1.2f);
+        EXPECT_FALSE(Director::getInstance()->isEnded());
+        EXPECT_NE(findByClass("StageSelect"), nullptr);
+        EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+        EXPECT_EQ(host.screens(), std::vector<std::string>{"ステージ選択"});
+    }
+}
+
+// The share that reveals the answer answers the retry popup that asked for it: once the
+// player has tried again or left, its confirmation opens no share sheet and its completion no
+// next popup, whether the player moved before the reply was handled or after the share.
+TEST_F(PlayTest, AShareForTheAnswerActsOnlyWhileItsRetryPopupIsThere) {
+    struct Case {
+        const char* button;
+        bool afterTheShare;
+    };
+    const Case cases[] = {{"result/retry/btn_again.png", false},
+                          {"result/retry/btn_again.png", true},
+                          {"result/retry/btn_list.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << (c.afterTheShare ? " after the share" : " before"));
+        Director::getInstance()->runWithScene(engine::Scene::create());
+        advanceFrames(1);
+        Play* play = start(2, 2);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        play->openMiss();
+        closeVerdict("MissLayer");
+        tapAnswer();
+        host.clear();
+        host.replyConfirm(true);
+        if (c.afterTheShare) {
+            advanceFrames(1);
+            ASSERT_EQ(host.countOf("shareTwitter"), 1u);
+        }
+        tapButton(newest<Node>("RetryLayer"), c.button);
+        advance(1.2f);
+        EXPECT_EQ(host.countOf("shareTwitter"), c.afterTheShare ? 1u : 0u);
+        EXPECT_EQ(findByClass("NextLayer"), nullptr);
+        const bool again = std::string(c.button).find("again") != std::string::npos;
+        EXPECT_EQ(findAllByClass("QuestionLayer").size(), again ? 1u : 0u);
+    }
+}
+
 // Shares and the review prompt ----------------------------------------------------------
 
 // Each share carries its own text with the stage's and section's names, then the share link,
@@ -779,6 +924,50 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
     advanceFrames(1);
     EXPECT_EQ(findByClass("HintLayer"), nullptr);
     EXPECT_EQ(host.callsOf("showFooterBanner").size(), host.callsOf("hideFooterBanner").size());
+}
+
+// A paid hint belongs to the moment it was bought in. An answer accepted in the frames between
+// the video's success (or the yes to the questionnaire) and the hint opening brings its
+// verdict; the hint does not open over or under it, and what was paid for is that section's.
+TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection) {
+    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+    AppInfo* info = AppInfo::getInstance();
+    info->questionNum = 1;
+    info->qaTrapCount = 1000;
+    host.setVideoReady(true);
+    for (bool video : {true, false}) {
+        SCOPED_TRACE(video ? "video" : "questionnaire");
+        info->useHintMovieReward = video;
+        Director::getInstance()->runWithScene(engine::Scene::create());
+        advanceFrames(1);
+        Play* play = start(4, 2);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        tapNode(play->getHintButton());
+        advanceFrames(1);
+        takeHintFromTheOpenOffer();
+        host.replyConfirm(true);
+        if (video) {
+            advanceFrames(2);
+            ASSERT_EQ(host.countOf("showVideoReward"), 1u);
+            host.replyVideo(true);
+        }
+        tap(onIllustration(play, 100, 100));  // the answer, in the same frame as the reply
+        advance(1.5f);
+        ASSERT_NE(findByClass("ClearLayer"), nullptr);
+        EXPECT_EQ(findByClass("HintLayer"), nullptr);
+        EXPECT_EQ(findByClass("QandALayer"), nullptr);
+        EXPECT_EQ(GameManager::isCheckHint(4, 2), video);  // the video was watched: paid for
+        closeVerdict("ClearLayer");
+        tapNext();
+        advanceFrames(2);
+        EXPECT_EQ(play->sectionId(), 3);
+        EXPECT_EQ(findByClass("HintLayer"), nullptr);
+        EXPECT_EQ(findByClass("QandALayer"), nullptr);
+        EXPECT_FALSE(GameManager::isCheckHint(4, 3));
+        engine::SettingsStore::getInstance()->setBoolForKey("CheckHint4-2", false);
+        host.clear();
+    }
 }
 
 // Content errors ------------------------------------------------------------------------

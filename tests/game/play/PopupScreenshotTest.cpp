@@ -107,7 +107,7 @@ TEST_F(PopupScreenshotTest, QuestionPopup) {
 }
 
 TEST_F(PopupScreenshotTest, HintPopup) {
-    StageManager::getInstance()->stageList.push_back(stage);
+    StageManager::getInstance()->addStage(stage);
     shoot("hint", centred(HintLayer::create(section, 2)));
 }
 

@@ -166,5 +166,20 @@ TEST_F(TextSceneTest, StageWithoutAStoryShowsAnEmptyPageAndGoesBackToStageSelect
     EXPECT_EQ(status(3), StageManager::Locked);
 }
 
+// Two touches of one frame on the last page: the first leaves for the next stage, the second
+// finds the story on its way out and opens nothing more.
+TEST_F(TextSceneTest, TwoTapsInOneFrameOnTheLastPageOpenTheNextStageOnce) {
+    install({story(5, "five", "あいうえ")}, {riddle(6)});
+    openStory(5);
+    tapPage();  // the page is shown whole
+    host.clear();
+    tapPage();
+    tapPage();
+    settle();
+    ASSERT_EQ(mainClass(), "Play");
+    EXPECT_EQ(sceneCount(), 2u);
+    EXPECT_EQ(host.screens(), std::vector<std::string>{"ステージ6_1"});
+}
+
 }  // namespace
 }  // namespace vornik::test
