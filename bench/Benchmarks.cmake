@@ -40,3 +40,6 @@ target_compile_definitions(playthrough_memory_bench PRIVATE VORNIK_ASSETS_DIR="$
   VORNIK_PLAYTHROUGH_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/playthrough.vks")
 add_dependencies(playthrough_memory_bench demo_assets)
 vornik_warnings(playthrough_memory_bench)
+add_executable(content_size_bench ${CMAKE_CURRENT_LIST_DIR}/ContentSizeBench.cpp)
+target_link_libraries(content_size_bench PRIVATE vornik_bench_support)
+vornik_warnings(content_size_bench)

@@ -15,30 +15,93 @@ namespace engine {
 // Every dispatch walks a retained snapshot of the listeners it will call, so a callback may
 // add listeners (they wait for the next dispatch), remove any listener (it is skipped at
 // once) or remove its own node (the node is retained while its callback runs).
+//
+// Removing a listener costs the same however many there are: it knows its slot in its list,
+// which is emptied at once and compacted away once empty slots are as many as used ones, and
+// the listeners of each node are indexed, so a node that leaves (every node does, listeners
+// or not) finds its own without a scan.
 struct EventDispatcher::Impl {
+    /// Registration order, with empty slots where listeners were removed.
     std::vector<RefPtr<EventListenerTouchOneByOne>> touchListeners;
     std::vector<RefPtr<EventListenerCustom>> customListeners;
+    size_t emptyTouchSlots = 0;
+    size_t emptyCustomSlots = 0;
+    /// The registered scene-graph listeners of each node.
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
     /// The listeners that claimed each touch id on began, in dispatch order.
     std::map<int, std::vector<RefPtr<EventListenerTouchOneByOne>>> claims;
 
+    template <class Listener>
+    static void add(std::vector<RefPtr<Listener>>& list, Listener* listener) {
+        listener->slot_ = list.size();
+        list.emplace_back(listener);
+    }
+
+    void add(EventListener* listener) {
+        if (auto* custom = dynamic_cast<EventListenerCustom*>(listener)) {
+            add(customListeners, custom);
+        } else {
+            add(touchListeners, static_cast<EventListenerTouchOneByOne*>(listener));
+        }
+        if (listener->node_ != nullptr) byNode[listener->node_].push_back(listener);
+        listener->registered_ = true;
+    }
+
+    // The listener leaves its list and every index; its reference goes to `dropped`, to be
+    // released once the lists are consistent again (releasing one may destroy a node whose
+    // destructor comes back here).
+    void remove(EventListener* listener, std::vector<RefPtr<EventListener>>& dropped) {
+        listener->registered_ = false;
+        if (listener->node_ != nullptr) forgetOfNode(listener);
+        for (auto& [id, claimers] : claims) {
+            std::erase_if(claimers, [listener](const auto& l) { return l.get() == listener; });
+        }
+        if (auto* custom = dynamic_cast<EventListenerCustom*>(listener)) {
+            dropped.emplace_back(custom);
+            customListeners[custom->slot_].reset();
+            compactIfSparse(customListeners, ++emptyCustomSlots);
+        } else {
+            dropped.emplace_back(listener);
+            touchListeners[listener->slot_].reset();
+            compactIfSparse(touchListeners, ++emptyTouchSlots);
+        }
+    }
+
+    void forgetOfNode(EventListener* listener) {
+        auto found = byNode.find(listener->node_);
+        if (found == byNode.end()) return;
+        std::erase(found->second, listener);
+        if (found->second.empty()) byNode.erase(found);
+    }
+
+    template <class Listener>
+    static void compactIfSparse(std::vector<RefPtr<Listener>>& list, size_t& emptySlots) {
+        if (emptySlots * 2 < list.size()) return;
+        std::erase_if(list, [](const auto& l) { return !l; });
+        for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = i;
+        emptySlots = 0;
+    }
+
     template <class Pred>
     void removeIf(Pred pred) {
-        // Listeners leave the lists first and are released last: releasing one may destroy
-        // a node whose destructor comes back here.
         std::vector<RefPtr<EventListener>> dropped;
-        auto take = [&](auto& list) {
-            auto keepEnd = std::stable_partition(list.begin(), list.end(), [&](const auto& l) { return !pred(l.get()); });
-            for (auto it = keepEnd; it != list.end(); ++it) {
-                (*it)->registered_ = false;
-                dropped.emplace_back(it->get());
+        std::vector<EventListener*> matching;
+        auto collect = [&](const auto& list) {
+            for (const auto& l : list) {
+                if (l && pred(l.get())) matching.push_back(l.get());
             }
-            list.erase(keepEnd, list.end());
         };
-        take(touchListeners);
-        take(customListeners);
-        for (auto& [id, claimers] : claims) {
-            std::erase_if(claimers, [&](const auto& l) { return pred(l.get()); });
-        }
+        collect(touchListeners);
+        collect(customListeners);
+        for (EventListener* listener : matching) remove(listener, dropped);
+    }
+
+    void removeOfNode(const Node* node) {
+        auto found = byNode.find(node);
+        if (found == byNode.end()) return;
+        const std::vector<EventListener*> listeners = found->second;
+        std::vector<RefPtr<EventListener>> dropped;
+        for (EventListener* listener : listeners) remove(listener, dropped);
     }
 };
 
@@ -102,9 +165,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         log("EventDispatcher: listener or node missing; not added");
         return;
     }
-    listener->node_ = node;
-    listener->fixedPriority_ = 0;
-    addListener(listener);
+    addListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -112,25 +173,22 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         log("EventDispatcher: a fixed priority listener needs a listener and a priority other than 0");
         return;
     }
-    listener->node_ = nullptr;
-    listener->fixedPriority_ = priority;
-    addListener(listener);
+    addListener(listener, nullptr, priority);
 }
 
-void EventDispatcher::addListener(EventListener* listener) {
+void EventDispatcher::addListener(EventListener* listener, Node* node, int priority) {
     if (listener->registered_) {
         log("EventDispatcher: listener is already registered; not added again");
         return;
     }
-    if (auto* custom = dynamic_cast<EventListenerCustom*>(listener)) {
-        impl_->customListeners.emplace_back(custom);
-    } else if (auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
-        impl_->touchListeners.emplace_back(touch);
-    } else {
+    if (dynamic_cast<EventListenerCustom*>(listener) == nullptr &&
+        dynamic_cast<EventListenerTouchOneByOne*>(listener) == nullptr) {
         log("EventDispatcher: unknown listener kind; not added");
         return;
     }
-    listener->registered_ = true;
+    listener->node_ = node;
+    listener->fixedPriority_ = priority;
+    impl_->add(listener);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& name,
@@ -141,8 +199,9 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (listener) {
-        impl_->removeIf([listener](const EventListener* l) { return l == listener; });
+    if (listener && listener->registered_) {
+        std::vector<RefPtr<EventListener>> dropped;
+        impl_->remove(listener, dropped);
     }
 }
 
@@ -150,7 +209,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     if (!node) {
         return;
     }
-    impl_->removeIf([node](const EventListener* l) { return l->getAssociatedNode() == node; });
+    impl_->removeOfNode(node);
     if (recursive) {
         for (Node* child : node->getChildren()) {
             removeEventListenersForTarget(child, true);
@@ -172,13 +231,13 @@ void EventDispatcher::removeAllEventListeners() {
 
 size_t EventDispatcher::countCustomEventListeners(const std::string& name) const {
     return static_cast<size_t>(std::count_if(impl_->customListeners.begin(), impl_->customListeners.end(),
-                                             [&name](const auto& l) { return l->getEventName() == name; }));
+                                             [&name](const auto& l) { return l && l->getEventName() == name; }));
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {
     std::vector<RefPtr<EventListenerCustom>> snapshot;
     for (const auto& listener : impl_->customListeners) {
-        if (listener->getEventName() == name) {
+        if (listener && listener->getEventName() == name) {
             snapshot.push_back(listener);
         }
     }
@@ -206,6 +265,7 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::touchListenersI
     std::vector<RefPtr<EventListenerTouchOneByOne>> before, after;
     std::vector<std::pair<DrawPlace, RefPtr<EventListenerTouchOneByOne>>> graph;
     for (const auto& listener : impl_->touchListeners) {
+        if (!listener) continue;
         int priority = listener->getFixedPriority();
         if (priority < 0) {
             before.push_back(listener);

@@ -53,7 +53,7 @@ public:
 
 private:
     struct Impl;
-    void addListener(EventListener* listener);
+    void addListener(EventListener* listener, Node* node, int priority);
     std::vector<RefPtr<EventListenerTouchOneByOne>> touchListenersInOrder() const;
     void dispatchTouchBegan(Touch* touch);
 

@@ -46,6 +46,8 @@ private:
     bool registered_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
+    /// Where the dispatcher keeps it in its list while registered.
+    size_t slot_ = 0;
 };
 
 /// Touches one at a time: began returns whether the listener claims the touch; moved,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -45,12 +46,40 @@ bool isSaneEtag(std::string_view etag) {
     return std::all_of(tag.begin(), tag.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f && c != '"'; });
 }
 
+/// The number in text[at, at + digits), or -1 when those are not all digits.
+int digitsAt(std::string_view text, size_t at, size_t digits) {
+    int value = 0;
+    for (size_t i = at; i < at + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
 /// The moment an IMF-fixdate names ("Sun, 06 Nov 1994 08:49:37 GMT", the only form servers
-/// send today), or -1 when the text is not one.
-std::time_t httpDate(const std::string& text) {
+/// send today), or -1 when the text is not one. Read by position, whatever the locale.
+std::time_t httpDate(std::string_view text) {
+    static constexpr std::string_view kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
+        text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT" ||
+        std::find(std::begin(kDays), std::end(kDays), text.substr(0, 3)) == std::end(kDays)) {
+        return -1;
+    }
+    const auto month = std::find(std::begin(kMonths), std::end(kMonths), text.substr(8, 3));
     std::tm parts{};
-    const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &parts);
-    if (end == nullptr || *end != '\0' || text.size() != 29) return -1;
+    parts.tm_mday = digitsAt(text, 5, 2);
+    parts.tm_mon = static_cast<int>(month - std::begin(kMonths));
+    parts.tm_year = digitsAt(text, 12, 4) - 1900;
+    parts.tm_hour = digitsAt(text, 17, 2);
+    parts.tm_min = digitsAt(text, 20, 2);
+    parts.tm_sec = digitsAt(text, 23, 2);
+    if (month == std::end(kMonths) || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_year < 0 ||
+        parts.tm_hour < 0 || parts.tm_hour > 23 || parts.tm_min < 0 || parts.tm_min > 59 || parts.tm_sec < 0 ||
+        parts.tm_sec > 60) {
+        return -1;
+    }
     return timegm(&parts);
 }
 

@@ -148,6 +148,45 @@ TEST_F(ActionTest, StoppingByTagAndAllLeavesTheRestAlone) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// A page typed letter by letter: many actions on one node, ending on the same frame. Those
+// left after stops by tag and by action still run in the order they were started, and of two
+// with one tag, the one started first is stopped.
+TEST_F(ActionTest, ManyActionsOnOneNodeRunInStartOrderAfterStopsAmongThem) {
+    constexpr int kLetters = 30;
+    std::vector<int> shown;
+    std::vector<engine::Action*> letters;
+    for (int i = 0; i < kLetters; ++i) {
+        engine::Action* letter =
+            Sequence::create(DelayTime::create(0.5f), CallFunc::create([&shown, i] { shown.push_back(i); }));
+        letter->setTag(i % 10 == 3 ? 3 : 100 + i);  // 3, 13 and 23 share a tag
+        letters.push_back(node->runAction(letter));
+    }
+    Node* other = Node::create();
+    scene->addChild(other);
+    other->runAction(DelayTime::create(5.0f));
+
+    std::vector<int> expected;
+    for (int i = 0; i < kLetters; ++i) {
+        if (i % 3 == 0) node->stopAction(letters[i]);
+        if (i % 3 != 0 && i != 13) expected.push_back(i);
+    }
+    node->stopActionByTag(3);  // 3 went already; 13 is the first of the tag still running
+    EXPECT_EQ(node->getNumberOfRunningActions(), expected.size());
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+
+    // Started again on another node, an action leaves the first one.
+    other->runAction(letters[1]);
+    expected.erase(expected.begin());
+    EXPECT_EQ(node->getNumberOfRunningActions(), expected.size());
+    EXPECT_EQ(other->getNumberOfRunningActions(), 2u);
+
+    advance(0.6f);
+    expected.insert(expected.end(), 1);  // restarted last, it comes last
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ActionTest, NodeMayRemoveItselfFromItsOwnActionCallback) {
     WeakRef<Node> watch(node);
     int after = 0;

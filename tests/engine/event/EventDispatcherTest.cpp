@@ -212,6 +212,59 @@ TEST_F(EventDispatcherTest, ListenerRemovingAllListenersOfItsNameWhileDispatchin
     EXPECT_EQ(calls, 1);
 }
 
+// A word puzzle's slots: many nodes with a listener each, most of them leaving one by one (the
+// dispatcher's lists are compacted on the way), the rest still asked in their order.
+TEST_F(EventDispatcherTest, ListenersLeftAfterManyRemovalsKeepTheirOrderAndTheirNodes) {
+    constexpr int kNodes = 40;
+    std::vector<Node*> nodes;
+    // Held here: a listener that leaves the dispatcher is otherwise released with it.
+    std::vector<engine::RefPtr<EventListenerTouchOneByOne>> listeners;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.push_back(addNode(scene, i));
+        listeners.push_back(listen(nodes.back(), std::to_string(i), false, false));
+    }
+    std::vector<std::string> customCalls;
+    std::vector<engine::EventListenerCustom*> custom;
+    for (int i = 0; i < kNodes; ++i) {
+        custom.push_back(dispatcher()->addCustomEventListener(
+            "slot", [&customCalls, i](engine::EventCustom*) { customCalls.push_back(std::to_string(i)); }));
+    }
+    // Every node but 5, 17 and 30 goes, in turns by removal from the tree and by listener.
+    std::vector<std::string> expectedTouch, expectedCustom;
+    for (int i = 0; i < kNodes; ++i) {
+        if (i == 5 || i == 17 || i == 30) {
+            expectedCustom.push_back(std::to_string(i));
+            continue;
+        }
+        if (i % 2 == 0) {
+            nodes[i]->removeFromParent();
+        } else {
+            dispatcher()->removeEventListener(listeners[i].get());
+        }
+        dispatcher()->removeEventListener(custom[i]);
+        EXPECT_FALSE(listeners[i]->isRegistered()) << i;
+    }
+    for (const char* kept : {"30", "17", "5"}) expectedTouch.push_back(std::string(kept) + ":began");
+
+    tap(Vec2(10, 10));
+    EXPECT_EQ(takeLog(), expectedTouch);
+    dispatcher()->dispatchCustomEvent("slot");
+    EXPECT_EQ(customCalls, expectedCustom);
+    EXPECT_EQ(dispatcher()->countCustomEventListeners("slot"), 3u);
+
+    // A listener that left may come back, on another node; one still registered stays where it is.
+    dispatcher()->addEventListenerWithSceneGraphPriority(listeners[1].get(), nodes[17]);
+    dispatcher()->addEventListenerWithSceneGraphPriority(listeners[5].get(), nodes[30]);
+    EXPECT_EQ(listeners[5]->getAssociatedNode(), nodes[5]) << "a registered listener is not added again";
+    nodes[17]->removeFromParent();
+    EXPECT_FALSE(listeners[1]->isRegistered()) << "it left with the node it came back on";
+    tap(Vec2(10, 10));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"30:began", "5:began"}));
+    nodes[5]->removeFromParent();
+    EXPECT_TRUE(listeners[30]->isRegistered()) << "another node's listener stays";
+    EXPECT_FALSE(listeners[5]->isRegistered());
+}
+
 TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNoTouches) {
     listen(addNode(scene), "node", true, false);
     dispatcher()->setEnabled(false);

@@ -366,6 +366,7 @@ TEST_F(ConditionalFetchTest, OnlySaneValidatorsAreKept) {
         {"66a1-unquoted", "Fri, 31 Dec 9999 23:59:59 GMT", "", ""},
         {"\"with space\"", "yesterday", "", ""},
         {"\"\"", "Tue, 22 Dec 2026 10:00:00 GMT trailing", "\"\"", ""},
+        {"\"66a1\"\r\nX: 1", "Tue, 22 Dec 2026 25:00:00 GMT", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.etag);

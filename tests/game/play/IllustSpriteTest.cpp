@@ -363,6 +363,8 @@ TEST_F(IllustDownloadTest, ResponseAfterRemovalOnlyCaches) {
     engine::RefPtr<IllustSprite> view(place());
     view->removeFromParent();
     ASSERT_TRUE(runUntil([&] { return cacheFileDecodes(); }));
+    // The file is in place before the decoder's job has handed the picture on.
+    EXPECT_TRUE(runUntil([] { return engine::ImageWorker::getInstance()->pendingJobs() == 0; }));
     advance(0.1f);
     EXPECT_EQ(view->getIllustImage(), nullptr);
     EXPECT_EQ(view->getScrollView(), nullptr);
