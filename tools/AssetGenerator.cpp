@@ -64,6 +64,8 @@ bool copyContent(const fs::path& demo, const fs::path& root, const fs::path& fon
     ok &= stage(demo / "Localizable.strings", root / "localizable" / "Localizable.strings");
     ok &= stage(demo / "Localizable_en.strings", root / "localizable" / "Localizable_en.strings");
     ok &= stage(font, root / "fonts" / "ipag.ttf");
+    // Its proportional sister, which Debian's package installs beside it, sets the English texts.
+    ok &= stage(font.parent_path() / "ipagp.ttf", root / "fonts" / "ipagp.ttf");
     return ok;
 }
 

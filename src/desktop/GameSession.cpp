@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
+#include <cctype>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
@@ -48,6 +51,8 @@ constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
 constexpr float kWheelZoomStep = 1.1f;
+// How far one notch of the wheel scrolls a list, in design points.
+constexpr float kWheelScrollStep = 90.0f;
 constexpr float kStandardDpi = 96.0f;
 // The window's icon, among the staged assets.
 constexpr const char* kIconFile = "image/icon.png";
@@ -94,6 +99,46 @@ std::pair<int, int> initialWindowSize() {
     const float displayScale = std::max(1.0f, dpi / kStandardDpi);
     const float scale = std::min(displayScale, 0.9f * static_cast<float>(usable.h) / kDesignHeight);
     return {static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale)};
+}
+
+/// What a key means to the host's modals.
+host::DesktopHost::Key hostKey(int sym) {
+    switch (sym) {
+        case SDLK_ESCAPE: return host::DesktopHost::Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: return host::DesktopHost::Key::Enter;
+        case SDLK_y: return host::DesktopHost::Key::Yes;
+        case SDLK_n: return host::DesktopHost::Key::No;
+        default: return host::DesktopHost::Key::Other;
+    }
+}
+
+/// What a key means to the game's screens and popups, if anything.
+std::optional<engine::KeyCode> gameKey(int sym) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return engine::KeyCode::ESCAPE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::KeyCode::ENTER;
+        case SDLK_SPACE: return engine::KeyCode::SPACE;
+        case SDLK_TAB: return engine::KeyCode::TAB;
+        case SDLK_LEFT: return engine::KeyCode::LEFT;
+        case SDLK_RIGHT: return engine::KeyCode::RIGHT;
+        case SDLK_UP: return engine::KeyCode::UP;
+        case SDLK_DOWN: return engine::KeyCode::DOWN;
+        default: return std::nullopt;
+    }
+}
+
+/// A key by the name a script gives it: SDL's names ("Escape", "Return", "Tab", "Left",
+/// "Backspace", "F11"), any case, and single letters.
+SDL_Keycode keyFromName(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        return static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(name[0])));
+    }
+    if (name == "Enter" || name == "enter") return SDLK_RETURN;
+    return SDL_GetKeyFromName(name.c_str());
 }
 
 }  // namespace
@@ -268,9 +313,6 @@ bool GameSession::hostVideo(bool success) {
 }
 
 bool GameSession::shot(const std::string& file) {
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    std::error_code ignored;
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
     if (!options_.headless) return context_->saveScreenshot(file);
     director()->setRenderContext(context_.get());
     director()->drawScene();
@@ -345,7 +387,7 @@ bool GameSession::pumpWindowEvents() {
                 if (engine::EditBox* box = engine::EditBox::getEditing()) box->insertText(event.text.text);
                 break;
             case SDL_KEYDOWN:
-                handleKey(event.key.keysym);
+                handleKey(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
                 break;
             default:
                 break;
@@ -366,20 +408,74 @@ void GameSession::setUpWindow() {
     }
 }
 
-void GameSession::handleKey(const SDL_Keysym& key) {
-    if (key.sym == SDLK_F11) {
-        toggleFullscreen();
+void GameSession::handleKey(int sym, unsigned modifiers, bool repeat) {
+    eventsSinceDraw_ = true;
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    if (ctrl && sym == SDLK_q) {
+        director()->end();
         return;
     }
-    engine::EditBox* box = engine::EditBox::getEditing();
-    if (box == nullptr) return;
-    if (key.sym == SDLK_BACKSPACE) box->deleteBackward();
-    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) box->pressReturn();
-    if (key.sym == SDLK_v && (key.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
-        char* pasted = SDL_GetClipboardText();
-        if (pasted != nullptr) box->insertText(pasted);
-        SDL_free(pasted);
+    if (sym == SDLK_F11) {
+        if (!options_.headless) toggleFullscreen();
+        return;
     }
+    if (host_->pressKey(hostKey(sym))) return;
+    if (editKey(sym, modifiers)) return;
+    // While a box is edited, letters and the space bar are text, not presses.
+    if (engine::EditBox::getEditing() != nullptr && sym == SDLK_SPACE) return;
+    if (const auto code = gameKey(sym)) {
+        const engine::KeyPress press{*code, (modifiers & KMOD_SHIFT) != 0, repeat};
+        director()->getEventDispatcher()->dispatchKey(press);
+    }
+}
+
+bool GameSession::editKey(int sym, unsigned modifiers) {
+    engine::EditBox* box = engine::EditBox::getEditing();
+    if (box == nullptr) return false;
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    switch (sym) {
+        case SDLK_BACKSPACE:
+            box->deleteBackward();
+            return true;
+        case SDLK_v:
+            if (!ctrl) return false;
+            if (SDL_HasClipboardText()) {
+                char* pasted = SDL_GetClipboardText();
+                if (pasted != nullptr) box->insertText(pasted);
+                SDL_free(pasted);
+            }
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            // Return ends the typing; the popup's default button (its done) then takes it too.
+            box->pressReturn();
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool GameSession::key(const std::string& name) {
+    unsigned modifiers = 0;
+    std::string rest = name;
+    for (auto plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size(); plus = rest.find('+')) {
+        std::string modifier = rest.substr(0, plus);
+        std::transform(modifier.begin(), modifier.end(), modifier.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (modifier == "ctrl") modifiers |= KMOD_LCTRL;
+        else if (modifier == "shift") modifiers |= KMOD_LSHIFT;
+        else if (modifier == "alt") modifiers |= KMOD_LALT;
+        else return false;
+        rest = rest.substr(plus + 1);
+    }
+    const SDL_Keycode sym = keyFromName(rest);
+    if (sym == SDLK_UNKNOWN) return false;
+    handleKey(sym, modifiers, false);
+    return true;
+}
+
+void GameSession::wheel(float x, float y, float dy) {
+    eventsSinceDraw_ = true;
+    turnWheel({x, y}, dy);
 }
 
 void GameSession::toggleFullscreen() {
@@ -391,10 +487,23 @@ void GameSession::toggleFullscreen() {
 }
 
 void GameSession::handleMouseWheel(float frameX, float frameY, float wheelY) {
+    turnWheel(director()->convertFrameToDesign({frameX, frameY}), wheelY);
+}
+
+void GameSession::turnWheel(const engine::Vec2& point, float wheelY) {
     if (wheelY == 0.0f) return;
-    const engine::Vec2 point = director()->convertFrameToDesign({frameX, frameY});
     engine::ScrollView* view = scrollViewAt(director()->getRunningScene(), point);
-    if (view != nullptr) view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
+    if (view == nullptr) return;
+    if (view->getDirection() != engine::ScrollView::Direction::VERTICAL) {
+        view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
+        return;
+    }
+    // Turning the wheel away from the player brings the top of the list into view.
+    const engine::Vec2 offset = view->getContentOffset();
+    const float lowest = view->minContainerOffset().y;
+    const float highest = view->maxContainerOffset().y;
+    const float y = std::clamp(offset.y - wheelY * kWheelScrollStep, std::min(lowest, highest), highest);
+    view->setContentOffset({offset.x, y});
 }
 
 void GameSession::runWindowedFrame() {

@@ -12,7 +12,6 @@
 #include "engine/event/TouchInjector.h"
 #include "game/app/AppDelegate.h"
 
-struct SDL_Keysym;
 
 namespace engine {
 class RenderContext;
@@ -49,6 +48,8 @@ public:
     void drag(float x1, float y1, float x2, float y2, float seconds) override;
     void pinch(float x, float y, float scale) override;
     bool type(const std::string& text) override;
+    bool key(const std::string& name) override;
+    void wheel(float x, float y, float dy) override;
     std::string mainNodeClass() const override;
     bool hasVisibleNode(const std::string& className) const override;
     bool hostConfirm(bool positive) override;
@@ -63,12 +64,18 @@ private:
     bool openDisplay();
     /// The window's icon and minimum size.
     void setUpWindow();
-    /// F11 switches full screen; an edit box being edited takes backspace, return and Ctrl+V.
-    void handleKey(const SDL_Keysym& key);
+    /// One key press, from the window or a script, front-most taker first: Ctrl+Q ends the
+    /// game, F11 switches full screen, the host's modals answer theirs, an edit box being
+    /// edited takes its editing keys, and the game's screens and popups the rest.
+    void handleKey(int sym, unsigned modifiers, bool repeat);
+    /// The edit box being edited takes the key; false when it is not one of its keys.
+    bool editKey(int sym, unsigned modifiers);
     void toggleFullscreen();
     /// Handles the window's events; false once the window was closed.
     bool pumpWindowEvents();
     void handleMouseWheel(float frameX, float frameY, float wheelY);
+    /// The wheel at a design point: it scrolls a list and zooms an illustration.
+    void turnWheel(const engine::Vec2& point, float wheelY);
     /// One frame in the window: its events, the game's frame, drawn only when something may
     /// have changed, then the wait for the next frame.
     void runWindowedFrame();

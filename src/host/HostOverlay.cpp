@@ -126,7 +126,7 @@ void HostOverlay::showInterstitial() {
     }
     if (HostButton* close = HostButton::create("Close", kModalButtonSize, kNegativeColor)) {
         close->setPosition(size.width - kModalButtonSize.width - 20.0f, size.height - kModalButtonSize.height - 20.0f);
-        close->setOnPressed([this] { removeChildByName(kInterstitialName); });
+        close->setOnPressed([this] { closeInterstitial(); });
         card->addChild(close);
     }
     addChild(card, kInterstitialZ, kInterstitialName);
@@ -156,11 +156,7 @@ void HostOverlay::showVideo(float seconds, std::function<void(bool success)> onE
     engine::Node* card = makeModal(kVideoName, cardSize);
     if (card == nullptr) return;
     onVideoEnded_ = std::move(onEnded);
-    auto end = [this](bool success) {
-        auto handler = std::move(onVideoEnded_);
-        closeVideo();
-        if (handler) handler(success);
-    };
+    auto end = [this](bool success) { endVideo(success); };
 
     if (engine::Label* title = makeOverlayLabel("Reward video", kTitleFontSize, engine::Color4B::BLACK)) {
         title->setPosition(cardSize.width / 2, cardSize.height - 60.0f);
@@ -201,11 +197,7 @@ void HostOverlay::showConfirm(const std::string& message, const std::string& pos
     engine::Node* card = makeModal(kConfirmName, cardSize);
     if (card == nullptr) return;
     onConfirmAnswered_ = std::move(onAnswered);
-    auto answer = [this](bool isPositive) {
-        auto handler = std::move(onConfirmAnswered_);
-        closeConfirm();
-        if (handler) handler(isPositive);
-    };
+    auto answer = [this](bool isPositive) { pressConfirm(isPositive); };
 
     if (engine::Label* text = makeOverlayLabel(message, kTextFontSize, engine::Color4B::BLACK, cardSize.width - 60.0f)) {
         text->setPosition(cardSize.width / 2, cardSize.height / 2 + 60.0f);
@@ -225,6 +217,25 @@ void HostOverlay::showConfirm(const std::string& message, const std::string& pos
 }
 
 bool HostOverlay::isConfirmShown() const { return getChildByName(kConfirmName) != nullptr; }
+
+void HostOverlay::endVideo(bool success) {
+    auto handler = std::move(onVideoEnded_);
+    closeVideo();
+    if (handler) handler(success);
+}
+
+void HostOverlay::pressVideoSkip() {
+    if (isVideoShown()) endVideo(false);
+}
+
+void HostOverlay::pressConfirm(bool positive) {
+    if (!isConfirmShown()) return;
+    auto handler = std::move(onConfirmAnswered_);
+    closeConfirm();
+    if (handler) handler(positive);
+}
+
+void HostOverlay::closeInterstitial() { removeChildByName(kInterstitialName); }
 
 void HostOverlay::closeVideo() {
     onVideoEnded_ = nullptr;

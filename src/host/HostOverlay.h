@@ -56,6 +56,12 @@ public:
     void showNotice(const std::string& text);
     bool isNoticeShown() const;
 
+    /// Presses the confirmation's positive or negative button, as a click on it does.
+    void pressConfirm(bool positive);
+    /// Presses the reward video's Skip button.
+    void pressVideoSkip();
+    void closeInterstitial();
+
     /// Closes a modal without calling its handler (the host answered through other means).
     void closeVideo();
     void closeConfirm();
@@ -64,6 +70,7 @@ private:
     engine::Node* rectangleBox(Network network, int place) const;
     engine::Node* makeModal(const std::string& name, const engine::Size& cardSize);
     void tickVideo(engine::Label* countdown);
+    void endVideo(bool success);
 
     int videoSecondsLeft_ = 0;
     std::function<void(bool)> onVideoEnded_;

@@ -164,6 +164,7 @@ TEST_F(ContractTest, ReachesTheTitleAndAnswersDumpShotAndSettings) {
     EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
 
     const auto shotPath = dir_ / "shots" / "title.png";
+    std::filesystem::create_directories(shotPath.parent_path());
     run("shot " + shotPath.string());
     const Picture shot = readPicture(shotPath.string());
     ASSERT_TRUE(shot) << shotPath;

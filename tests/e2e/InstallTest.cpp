@@ -97,6 +97,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhe
     const fs::path elsewhere = dir_ / "elsewhere";
     std::ofstream(elsewhere / "tour.vks")
         << withDumpAfterEachShot(readFile(fs::path(VORNIK_SOURCE_DIR) / "scripts" / "demo.vks"));
+    fs::create_directories(elsewhere / "out" / "demo");  // shots never make their folder
     const int status = runIn(
         elsewhere, quoted(vornik) + " --headless --data-dir save --script tour.vks > answers.txt 2> log.txt");
     EXPECT_EQ(status, 0) << readFile(elsewhere / "log.txt");

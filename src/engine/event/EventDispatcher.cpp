@@ -18,6 +18,7 @@ namespace engine {
 struct EventDispatcher::Impl {
     std::vector<RefPtr<EventListenerTouchOneByOne>> touchListeners;
     std::vector<RefPtr<EventListenerCustom>> customListeners;
+    std::vector<RefPtr<EventListenerKeyboard>> keyListeners;
     /// The listeners that claimed each touch id on began, in dispatch order.
     std::map<int, std::vector<RefPtr<EventListenerTouchOneByOne>>> claims;
 
@@ -36,6 +37,7 @@ struct EventDispatcher::Impl {
         };
         take(touchListeners);
         take(customListeners);
+        take(keyListeners);
         for (auto& [id, claimers] : claims) {
             std::erase_if(claimers, [&](const auto& l) { return pred(l.get()); });
         }
@@ -88,6 +90,37 @@ bool isLiveTarget(const EventListener& listener) {
     return listener.isRegistered() && listener.isEnabled() && (!node || node->isRunning());
 }
 
+/// The listeners in the order input reaches them. Scene-graph listeners go front-most first:
+/// the reverse of the draw order, with the notification node drawn (and so hit) above the
+/// running scene.
+template <class Listener>
+std::vector<RefPtr<Listener>> inputOrder(const std::vector<RefPtr<Listener>>& listeners) {
+    Director* director = Director::getInstanceIfExists();
+    const Node* scene = director ? director->getRunningScene() : nullptr;
+    const Node* notification = director ? director->getNotificationNode() : nullptr;
+    SiblingPlaces siblings;
+
+    std::vector<RefPtr<Listener>> before, after;
+    std::vector<std::pair<DrawPlace, RefPtr<Listener>>> graph;
+    for (const auto& listener : listeners) {
+        int priority = listener->getFixedPriority();
+        if (priority < 0) {
+            before.push_back(listener);
+        } else if (priority > 0) {
+            after.push_back(listener);
+        } else if (auto place = drawPlace(listener->getAssociatedNode(), scene, notification, siblings)) {
+            graph.emplace_back(std::move(*place), listener);
+        }
+    }
+    auto byPriority = [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [place, listener] : graph) before.push_back(std::move(listener));
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
 }  // namespace
 
 EventDispatcher::EventDispatcher() : impl_(new Impl) {}
@@ -126,6 +159,8 @@ void EventDispatcher::addListener(EventListener* listener) {
         impl_->customListeners.emplace_back(custom);
     } else if (auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
         impl_->touchListeners.emplace_back(touch);
+    } else if (auto* key = dynamic_cast<EventListenerKeyboard*>(listener)) {
+        impl_->keyListeners.emplace_back(key);
     } else {
         log("EventDispatcher: unknown listener kind; not added");
         return;
@@ -195,35 +230,6 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
     }
 }
 
-std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::touchListenersInOrder() const {
-    // Scene-graph listeners go front-most first: the reverse of the draw order, with the
-    // notification node drawn (and so hit) above the running scene.
-    Director* director = Director::getInstanceIfExists();
-    const Node* scene = director ? director->getRunningScene() : nullptr;
-    const Node* notification = director ? director->getNotificationNode() : nullptr;
-    SiblingPlaces siblings;
-
-    std::vector<RefPtr<EventListenerTouchOneByOne>> before, after;
-    std::vector<std::pair<DrawPlace, RefPtr<EventListenerTouchOneByOne>>> graph;
-    for (const auto& listener : impl_->touchListeners) {
-        int priority = listener->getFixedPriority();
-        if (priority < 0) {
-            before.push_back(listener);
-        } else if (priority > 0) {
-            after.push_back(listener);
-        } else if (auto place = drawPlace(listener->getAssociatedNode(), scene, notification, siblings)) {
-            graph.emplace_back(std::move(*place), listener);
-        }
-    }
-    auto byPriority = [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); };
-    std::stable_sort(before.begin(), before.end(), byPriority);
-    std::stable_sort(after.begin(), after.end(), byPriority);
-    std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& [place, listener] : graph) before.push_back(std::move(listener));
-    before.insert(before.end(), after.begin(), after.end());
-    return before;
-}
-
 void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
     if (!enabled_ || !touch) {
         return;
@@ -262,7 +268,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
 void EventDispatcher::dispatchTouchBegan(Touch* touch) {
     impl_->claims[touch->getId()].clear();
     Event event;
-    for (const auto& listener : touchListenersInOrder()) {
+    for (const auto& listener : inputOrder(impl_->touchListeners)) {
         if (!isLiveTarget(*listener) || !listener->onTouchBegan) {
             continue;
         }
@@ -280,6 +286,22 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
             break;
         }
     }
+}
+
+bool EventDispatcher::dispatchKey(const KeyPress& press) {
+    if (!enabled_) {
+        return false;
+    }
+    for (const auto& listener : inputOrder(impl_->keyListeners)) {
+        if (!isLiveTarget(*listener) || !listener->onKeyPressed) {
+            continue;
+        }
+        RefPtr<Node> keepAlive(listener->getAssociatedNode());
+        if (listener->onKeyPressed(press)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -116,6 +117,8 @@ void DatePlay::setIllust(int stage, bool retry) {
     addChoices(area);
     showQuestion();
     addIntroCard(area);
+    // Enter takes the intro card away first, then confirms a chosen answer.
+    if (engine::KeyFocus* keys = screenKeys()) keys->setDefaultButtons({introCard, decisionButton});
 
     checkReviewPrompt();
     openText(!retry);
@@ -291,6 +294,7 @@ void DatePlay::openProfile() {
     });
     close->setPosition(box.width * 0.5f, box.height * 0.5f - 180.0f);
     frame->addChild(close);
+    PopupSupport::declareKeys(shade, close, close);
 
     background->addChild(shade);
     profileShade = shade;

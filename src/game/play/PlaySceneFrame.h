@@ -17,6 +17,7 @@
 
 namespace engine {
 class Button;
+class KeyFocus;
 class Scene;
 class Sprite;
 }  // namespace engine
@@ -98,6 +99,9 @@ protected:
     static void markFirstPlay();
     /// The scene's result flow, for the mode to configure and to tell which section is answered.
     ResultFlow& results() { return results_; }
+    /// The keyboard's way into the scene (Escape presses the header's back), for the mode to
+    /// name the button Enter presses; nullptr before initFrame.
+    engine::KeyFocus* screenKeys() const { return keys_; }
 
     // What a mode changes ----------------------------------------------------------------
     /// Adds what lies on the background below the header (nothing by default).
@@ -146,6 +150,7 @@ protected:
     engine::Button* hintButton = nullptr;
 
 private:
+    engine::KeyFocus* keys_ = nullptr;  // a child of the scene
     void startBonusHint();
     void offerPaidHint();
     void openQuestionnaire();
