@@ -249,6 +249,7 @@ void GameSession::runInteractive() {
 }
 
 void GameSession::runFrame() {
+    host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
     if (!options_.headless) {
         runWindowedFrame();
         return;
@@ -313,6 +314,7 @@ bool GameSession::hostVideo(bool success) {
 }
 
 bool GameSession::shot(const std::string& file) {
+    host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
     if (!options_.headless) return context_->saveScreenshot(file);
     director()->setRenderContext(context_.get());
     director()->drawScene();
@@ -326,6 +328,7 @@ bool GameSession::shot(const std::string& file) {
 
 std::string GameSession::dump() const {
     // What the host draws over the game is its own tree, after the scene's.
+    host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
     return engine::dumpTrees(std::vector<engine::Node*>{director()->getRunningScene(), host_->getOverlay()});
 }
 
@@ -469,8 +472,20 @@ bool GameSession::key(const std::string& name) {
     }
     const SDL_Keycode sym = keyFromName(rest);
     if (sym == SDLK_UNKNOWN) return false;
-    handleKey(sym, modifiers, false);
-    return true;
+    if (options_.headless) {
+        handleKey(sym, modifiers, false);
+        return true;
+    }
+    // In a window the key takes the way the keyboard's keys take: the window's event queue,
+    // read at the next frame.
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(context_->getWindow());
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    event.key.keysym.mod = static_cast<Uint16>(modifiers);
+    return SDL_PushEvent(&event) == 1;
 }
 
 void GameSession::wheel(float x, float y, float dy) {

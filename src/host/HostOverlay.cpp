@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -95,6 +96,28 @@ void HostOverlay::setFiveAds(const std::vector<engine::Rect>& rects) {
     while (getChildByName(kFiveName) != nullptr) removeChildByName(kFiveName);
     for (const engine::Rect& rect : rects) {
         if (HostAdBox* box = HostAdBox::create("Five rectangle", rect, kFiveColor)) addChild(box, kAdZ, kFiveName);
+    }
+}
+
+namespace {
+
+/// The world boxes of the visible buttons and texts under the node.
+void collectReadables(const engine::Node* node, std::vector<engine::Rect>& out) {
+    if (!node->isVisible()) return;
+    if (dynamic_cast<const engine::Button*>(node) != nullptr || dynamic_cast<const engine::Label*>(node) != nullptr) {
+        const engine::Rect box = node->getWorldBoundingBox();
+        if (box.size.width > 0.0f && box.size.height > 0.0f) out.push_back(box);
+    }
+    for (const engine::Node* child : node->getChildren()) collectReadables(child, out);
+}
+
+}  // namespace
+
+void HostOverlay::keepAdTagsClearOf(const engine::Node* game) {
+    std::vector<engine::Rect> readables;
+    if (game != nullptr) collectReadables(game, readables);
+    for (engine::Node* child : getChildren()) {
+        if (auto* box = dynamic_cast<HostAdBox*>(child)) box->placeTag(readables, getContentSize());
     }
 }
 

@@ -37,6 +37,11 @@ public:
     /// Replaces the Five boxes by boxes at these rectangles (design points).
     void setFiveAds(const std::vector<engine::Rect>& rects);
 
+    /// Places the tags of the ad boxes where they cross none of the buttons and texts shown
+    /// in the game's tree, so that the player can read what they tap under an ad. Run before
+    /// each frame is drawn or dumped: popups come and move under the boxes.
+    void keepAdTagsClearOf(const engine::Node* game);
+
     /// A full-screen card with a close button.
     void showInterstitial();
     bool isInterstitialShown() const;

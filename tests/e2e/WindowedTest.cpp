@@ -66,5 +66,26 @@ TEST_F(WindowedTest, TheRetryPopupsButtonsStayVisibleUnderItsAd) {
     EXPECT_EQ(vornik_->finish(), 0);
 }
 
+// Keys pressed in the window go through its event queue: Escape on the title asks before
+// quitting, N keeps the game, Y ends it.
+TEST_F(WindowedTest, EscapeOnTheTitleAsksAndTheConfirmationTakesNAndY) {
+    serveDemo();
+    launch();
+    run("until scene Top 20");
+    run("wait 0.6");
+    run("key Escape");
+    run("wait 0.3");
+    ASSERT_EQ(countVisible("name=\"confirm\""), 1) << run("dump");
+    run("key n");
+    run("wait 0.3");
+    EXPECT_EQ(countVisible("name=\"confirm\""), 0);
+    EXPECT_EQ(mainClass(), "Top");
+    run("key Escape");
+    run("wait 0.3");
+    run("key y");
+    run("wait 0.3");
+    EXPECT_EQ(vornik_->finish(), 0);
+}
+
 }  // namespace
 }  // namespace e2e
