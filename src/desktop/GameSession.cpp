@@ -9,6 +9,7 @@
 #include <functional>
 #include <cctype>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -35,6 +36,7 @@
 #include "game/app/DirectStart.h"
 #include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
+#include "game/text/Localize.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
 
@@ -56,6 +58,14 @@ constexpr float kWheelScrollStep = 90.0f;
 constexpr float kStandardDpi = 96.0f;
 // The window's icon, among the staged assets.
 constexpr const char* kIconFile = "image/icon.png";
+// The window as the player left it, kept in the save.
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kWindowXKey = "WindowX";
+constexpr const char* kWindowYKey = "WindowY";
+constexpr const char* kWindowFullscreenKey = "WindowFullscreen";
+// The position is kept only when it was read from a window; an unknown one stays unset.
+constexpr int kNoPosition = std::numeric_limits<int>::min();
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
@@ -146,6 +156,7 @@ SDL_Keycode keyFromName(const std::string& name) {
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
+    rememberWindow();
     engine::HttpClient::destroyInstance();
     engine::ImageWorker::destroyInstance();
     engine::TextureCache::getInstance()->dropPreloads();
@@ -162,6 +173,7 @@ int GameSession::start() {
     if (engine::HttpClient::isAllowedUrl(options_.configUrl, false)) {
         engine::HttpClient::getInstance()->loadLibraryAhead();
     }
+    engine::setLogLevel(options_.logLevel);
     const bool windowed = !options_.headless;
     if (!engine::initSdl(false)) return kExitStartFailed;
     if (windowed && !openDisplay()) return kExitBadCommandLine;
@@ -180,7 +192,7 @@ int GameSession::start() {
     if (windowed) {
         auto backend = std::make_unique<engine::SdlAudioBackend>();
         if (backend->isOpen()) engine::AudioEngine::getInstance()->setBackend(std::move(backend));
-        const auto [windowWidth, windowHeight] = initialWindowSize();
+        const auto [windowWidth, windowHeight] = windowSizeToOpen();
         context_.reset(
             engine::RenderContext::createWindow("Vornik", kDesignWidth, kDesignHeight, windowWidth, windowHeight));
     } else {
@@ -208,6 +220,11 @@ int GameSession::start() {
     hostOptions.hostLogPath = options_.hostLog;
     hostOptions.adsShown = options_.adsShown;
     host_ = std::make_unique<host::DesktopHost>(game::gameHostCallbacks(), hostOptions);
+    if (windowed) {
+        // The game's own name, in the language it speaks.
+        const std::string title = game::Localize::getString("app_name");
+        if (!title.empty()) SDL_SetWindowTitle(context_->getWindow(), title.c_str());
+    }
 
     game::AppInfo::setConfigBaseUrl(options_.configUrl);
     if (options_.startStage > 0) {
@@ -403,6 +420,7 @@ void GameSession::setUpWindow() {
     SDL_Window* window = context_->getWindow();
     // Below half the design size the letters of the smallest labels no longer read.
     SDL_SetWindowMinimumSize(window, kDesignWidth / 2, kDesignHeight / 2);
+    restoreWindowPlace();
     engine::RefPtr<engine::Image> icon(engine::Image::create());
     if (icon->initWithImageFile(options_.assetsDir + kIconFile)) {
         SDL_SetWindowIcon(window, icon->getSurface());
@@ -493,12 +511,103 @@ void GameSession::wheel(float x, float y, float dy) {
     turnWheel({x, y}, dy);
 }
 
-void GameSession::toggleFullscreen() {
+void GameSession::toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
+bool GameSession::isFullscreen() const {
+    return coversDisplay_ || (SDL_GetWindowFlags(context_->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+namespace {
+
+/// Whether a window manager frames the window. Without one, asking X for full screen does
+/// nothing (no one handles the request), and a framed window has no frame extents.
+bool windowManagerFrames(SDL_Window* window) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) != 0) return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return true;  // cannot tell
+    return top + left + bottom + right > 0;
+}
+
+}  // namespace
+
+void GameSession::setFullscreen(bool fullscreen) {
     SDL_Window* window = context_->getWindow();
-    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        engine::log("full screen: {}", SDL_GetError());
+    if (fullscreen == isFullscreen()) return;
+    if (fullscreen) {
+        // Where the window goes back to when full screen ends; read before it covers the display.
+        SDL_GetWindowPosition(window, &windowedPlace_.x, &windowedPlace_.y);
+        SDL_GetWindowSize(window, &windowedPlace_.w, &windowedPlace_.h);
     }
+    if (coversDisplay_ || (fullscreen && !windowManagerFrames(window))) {
+        coverDisplay(fullscreen);
+        return;
+    }
+    // The desktop's own mode: no mode switch, the display's size.
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::log("full screen: {}", SDL_GetError());
+        return;
+    }
+    engine::logVerbose("window: full screen {}", fullscreen ? "on" : "off");
+}
+
+void GameSession::coverDisplay(bool cover) {
+    // With no window manager the window itself is made as large as its display, without a
+    // frame, and put back where it was afterwards.
+    SDL_Window* window = context_->getWindow();
+    SDL_Rect display{0, 0, 0, 0};
+    if (cover && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+        engine::log("full screen: {}", SDL_GetError());
+        return;
+    }
+    const SDL_Rect place = cover ? display : windowedPlace_;
+    SDL_SetWindowBordered(window, cover ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowPosition(window, place.x, place.y);
+    SDL_SetWindowSize(window, place.w, place.h);
+    coversDisplay_ = cover;
+    engine::logVerbose("window: full screen {} without a window manager ({}x{})", cover ? "on" : "off", place.w,
+                       place.h);
+}
+
+std::pair<int, int> GameSession::windowSizeToOpen() const {
+    if (options_.windowWidth > 0) return {options_.windowWidth, options_.windowHeight};
+    const auto* save = engine::SettingsStore::getInstance();
+    const int width = save->getIntegerForKey(kWindowWidthKey, 0);
+    const int height = save->getIntegerForKey(kWindowHeightKey, 0);
+    if (width >= kDesignWidth / 2 && height >= kDesignHeight / 2) return {width, height};
+    return initialWindowSize();
+}
+
+void GameSession::restoreWindowPlace() {
+    SDL_Window* window = context_->getWindow();
+    const auto* save = engine::SettingsStore::getInstance();
+    const SDL_Point place{save->getIntegerForKey(kWindowXKey, kNoPosition), save->getIntegerForKey(kWindowYKey, kNoPosition)};
+    // A place on a display that is no longer there would open the window out of sight.
+    bool onADisplay = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&place, &bounds)) onADisplay = true;
+    }
+    if (onADisplay) SDL_SetWindowPosition(window, place.x, place.y);
+    SDL_GetWindowPosition(window, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window, &windowedPlace_.w, &windowedPlace_.h);
+    setFullscreen(options_.fullscreen.value_or(save->getBoolForKey(kWindowFullscreenKey, false)));
+}
+
+void GameSession::rememberWindow() {
+    if (options_.headless || !context_ || context_->getWindow() == nullptr) return;
+    const bool fullscreen = isFullscreen();
+    // A full-screen window is remembered by the place it had before, where it returns to.
+    SDL_Rect place = windowedPlace_;
+    if (!fullscreen) {
+        SDL_GetWindowPosition(context_->getWindow(), &place.x, &place.y);
+        SDL_GetWindowSize(context_->getWindow(), &place.w, &place.h);
+    }
+    auto* save = engine::SettingsStore::getInstance();
+    save->setIntegerForKey(kWindowWidthKey, place.w);
+    save->setIntegerForKey(kWindowHeightKey, place.h);
+    save->setIntegerForKey(kWindowXKey, place.x);
+    save->setIntegerForKey(kWindowYKey, place.y);
+    save->setBoolForKey(kWindowFullscreenKey, fullscreen);
 }
 
 void GameSession::handleMouseWheel(float frameX, float frameY, float wheelY) {

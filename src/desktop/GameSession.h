@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL_rect.h>
+
 #include "desktop/CommandLine.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/event/Touch.h"
@@ -71,6 +73,17 @@ private:
     /// The edit box being edited takes the key; false when it is not one of its keys.
     bool editKey(int sym, unsigned modifiers);
     void toggleFullscreen();
+    bool isFullscreen() const;
+    void setFullscreen(bool fullscreen);
+    void coverDisplay(bool cover);
+    /// The size the window opens at: --window, else the one the save remembers, else the
+    /// design size at the display's scale.
+    std::pair<int, int> windowSizeToOpen() const;
+    /// Puts the window where the save says it was left (when that is on a display), full
+    /// screen as it was unless --fullscreen or --window says otherwise.
+    void restoreWindowPlace();
+    /// Keeps the window's size, place and full screen in the save for the next run.
+    void rememberWindow();
     /// Handles the window's events; false once the window was closed.
     bool pumpWindowEvents();
     void handleMouseWheel(float frameX, float frameY, float wheelY);
@@ -102,6 +115,10 @@ private:
     const engine::Node* drawnScene_ = nullptr;
     const engine::Node* drawnOverlay_ = nullptr;
     std::string startRefusal_;
+    /// The window's place and size out of full screen.
+    SDL_Rect windowedPlace_{0, 0, 0, 0};
+    /// Full screen made by the window covering its display (no window manager to ask).
+    bool coversDisplay_ = false;
 };
 
 }  // namespace desktop

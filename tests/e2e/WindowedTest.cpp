@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <regex>
 
 #include "e2e/PlayDriver.h"
 #include "e2e/Screenshot.h"
@@ -85,6 +88,53 @@ TEST_F(WindowedTest, EscapeOnTheTitleAsksAndTheConfirmationTakesNAndY) {
     run("key y");
     run("wait 0.3");
     EXPECT_EQ(vornik_->finish(), 0);
+}
+
+/// The game window's size and place on the X display as the X server has it, "WxH+X+Y"
+/// (xwininfo, found by its class), or "" when there is no such window.
+std::string windowGeometry(const std::string& display) {
+    const std::string command = "xwininfo -display " + display + " -root -tree 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return {};
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
+    std::smatch match;
+    const std::regex line("\\(\"vornik\" \"vornik\"\\)\\s+([0-9]+x[0-9]+\\+-?[0-9]+\\+-?[0-9]+)");
+    return std::regex_search(text, match, line) ? match[1].str() : std::string();
+}
+
+// Xvfb runs no window manager: full screen is the window covering the display, and the next
+// run opens the window as this one left it.
+TEST_F(WindowedTest, TheWindowRemembersItsSizeAndFullScreenWhichWorksWithoutAWindowManager) {
+    serveDemo();
+    launch({"--window", "500x900"});
+    run("until scene Top 20");
+    run("wait 0.5");
+    EXPECT_EQ(windowGeometry(display_.display()).substr(0, 7), "500x900");
+    run("key F11");
+    run("wait 0.5");
+    EXPECT_EQ(windowGeometry(display_.display()), "800x1300+0+0");
+    run("quit");
+    ASSERT_EQ(vornik_->finish(), 0);
+
+    launch();
+    run("until scene Top 20");
+    run("wait 0.5");
+    EXPECT_EQ(windowGeometry(display_.display()), "800x1300+0+0") << "full screen again";
+    run("key F11");
+    run("wait 0.5");
+    EXPECT_EQ(windowGeometry(display_.display()).substr(0, 7), "500x900") << "the size it had";
+    run("quit");
+    ASSERT_EQ(vornik_->finish(), 0);
+
+    // --window overrides what the save says.
+    launch({"--window", "400x700"});
+    run("until scene Top 20");
+    run("wait 0.5");
+    EXPECT_EQ(windowGeometry(display_.display()).substr(0, 7), "400x700");
+    run("quit");
+    ASSERT_EQ(vornik_->finish(), 0);
 }
 
 }  // namespace
