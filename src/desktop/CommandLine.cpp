@@ -243,6 +243,7 @@ namespace {
 struct Given {
     bool assets = false;
     bool lang = false;
+    bool dataDir = false;
 };
 
 /// Window or headless: a window needs a display, headless play needs a script.
@@ -300,7 +301,7 @@ std::optional<std::string> completeOptions(Options& options, const Given& given,
     if (!options.hostLog.empty()) {
         if (const auto problem = hostLogProblem(options.hostLog)) return "--host-log " + options.hostLog + ": " + *problem;
     }
-    if (options.dataDir.empty()) {
+    if (!given.dataDir && options.dataDir.empty()) {
         return "no save folder: HOME is unset and XDG_DATA_HOME is not an absolute path; give one with --data-dir DIR";
     }
     if (const auto problem = dataDirProblem(options.dataDir)) return "--data-dir '" + options.dataDir + "': " + *problem;
@@ -325,7 +326,7 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
     CLI::Option* assets = app.add_option("--assets", options.assetsDir, "Resource root (search paths are appended below it)")
                               ->type_name("DIR")
                               ->default_str(foundAssets.empty() ? "the staged assets next to the executable" : foundAssets);
-    app.add_option("--data-dir", options.dataDir, "Writable path: content document, cache, settings")
+    CLI::Option* dataDir = app.add_option("--data-dir", options.dataDir, "Writable path: content document, cache, settings")
         ->type_name("DIR")
         ->default_str(options.dataDir.empty() ? "$XDG_DATA_HOME/vornik/ or ~/.local/share/vornik/" : options.dataDir);
     app.add_option("--config-url", options.configUrl, "Base address of the remote document (http, https or file)")
@@ -386,7 +387,7 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
     options.videoReady = videoReady == "yes";
     options.adsShown = ads == "shown";
 
-    const std::optional<std::string> problem = completeOptions(options, {assets->count() > 0, lang->count() > 0}, foundAssets);
+    const std::optional<std::string> problem = completeOptions(options, {assets->count() > 0, lang->count() > 0, dataDir->count() > 0}, foundAssets);
     if (problem) {
         exitCode = refuse(*problem);
         return std::nullopt;
