@@ -406,6 +406,10 @@ bool GameSession::pumpWindowEvents() {
             case SDL_TEXTINPUT:
                 if (engine::EditBox* box = engine::EditBox::getEditing()) box->insertText(event.text.text);
                 break;
+            case SDL_TEXTEDITING:
+                // What the input method is composing, shown in the box until it is typed.
+                if (engine::EditBox* box = engine::EditBox::getEditing()) box->setComposition(event.edit.text);
+                break;
             case SDL_KEYDOWN:
                 handleKey(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
                 break;
@@ -457,6 +461,25 @@ bool GameSession::editKey(int sym, unsigned modifiers) {
     switch (sym) {
         case SDLK_BACKSPACE:
             box->deleteBackward();
+            return true;
+        case SDLK_DELETE:
+            box->deleteForward();
+            return true;
+        case SDLK_LEFT:
+            box->moveCaretLeft();
+            return true;
+        case SDLK_RIGHT:
+            box->moveCaretRight();
+            return true;
+        case SDLK_HOME:
+            box->moveCaretToStart();
+            return true;
+        case SDLK_END:
+            box->moveCaretToEnd();
+            return true;
+        case SDLK_a:
+            if (!ctrl) return false;
+            box->selectAll();
             return true;
         case SDLK_v:
             if (!ctrl) return false;
