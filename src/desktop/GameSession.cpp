@@ -99,6 +99,24 @@ engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) 
     return found;
 }
 
+/// Whether SDL can find something to play sound on. Asked first, because trying the sound
+/// library on a machine with none fills the log with the library's own complaints. A driver
+/// the player names is always tried.
+bool soundDeviceReachable() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver != nullptr && *driver != '\0') return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server != nullptr && *server != '\0') return true;
+    std::error_code error;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        for (const char* socket : {"pulse/native", "pipewire-0"}) {
+            if (std::filesystem::exists(std::filesystem::path(runtime) / socket, error)) return true;
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+        if (entry.path().filename().string().starts_with("pcmC")) return true;
+    }
+    return false;
+}
+
 /// The design size at the display's scale (1 at 96 dots per inch, more on a dense screen),
 /// made smaller where needed to fit nine tenths of the desktop's usable height.
 std::pair<int, int> initialWindowSize() {
@@ -190,8 +208,12 @@ int GameSession::start() {
     }
 
     if (windowed) {
-        auto backend = std::make_unique<engine::SdlAudioBackend>();
-        if (backend->isOpen()) engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+        if (soundDeviceReachable()) {
+            auto backend = std::make_unique<engine::SdlAudioBackend>();
+            if (backend->isOpen()) engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+        } else {
+            engine::log("sound: no sound device (no sound server and no /dev/snd); playing without sound");
+        }
         const auto [windowWidth, windowHeight] = windowSizeToOpen();
         context_.reset(
             engine::RenderContext::createWindow("Vornik", kDesignWidth, kDesignHeight, windowWidth, windowHeight));

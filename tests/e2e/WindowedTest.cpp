@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <sstream>
 
 #include "e2e/PlayDriver.h"
 #include "e2e/Screenshot.h"
@@ -88,6 +89,29 @@ TEST_F(WindowedTest, EscapeOnTheTitleAsksAndTheConfirmationTakesNAndY) {
     run("key y");
     run("wait 0.3");
     EXPECT_EQ(vornik_->finish(), 0);
+}
+
+// A machine with no sound says so in one line, not with the sound library's own complaints.
+TEST_F(WindowedTest, NoSoundDeviceIsOneLineInTheLog) {
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error)) GTEST_SKIP() << "this machine has a sound device";
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("PULSE_SERVER");
+    unsetenv("XDG_RUNTIME_DIR");
+    serveDemo();
+    launch();
+    run("until scene Top 20");
+    run("quit");
+    EXPECT_EQ(vornik_->finish(), 0);
+    const std::string& log = vornik_->errors();
+    EXPECT_EQ(log.find("ALSA"), std::string::npos) << log;
+    int soundLines = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        soundLines += line.find("sound") != std::string::npos || line.find("Audio") != std::string::npos;
+    }
+    EXPECT_EQ(soundLines, 1) << log;
+    EXPECT_NE(log.find("sound: no sound device"), std::string::npos) << log;
 }
 
 /// The game window's size and place on the X display as the X server has it, "WxH+X+Y"
