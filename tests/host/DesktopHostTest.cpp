@@ -180,7 +180,7 @@ TEST_F(DesktopHostTest, WithAdsHiddenTheCallsAreLoggedButNoBoxIsDrawn) {
     EXPECT_EQ(engine::dumpTree(overlay()),
               "HostOverlay box=0,0,640,1136 visible=1\n"
               "  HostButton box=0,0,640,1136 visible=1 name=\"interstitial\"\n"
-              "    Label box=148,546,345,45 visible=1 text=\"Interstitial ad\"\n"
+              "    Label box=181,546,278,45 visible=1 text=\"Interstitial ad\"\n"
               "    HostButton box=400,1036,220,80 visible=1 text=\"Close\"\n"
               "end\n")
         << "the interstitial is no ad box: it still shows";
