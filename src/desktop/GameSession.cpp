@@ -193,6 +193,8 @@ int GameSession::start() {
     }
     engine::setLogLevel(options_.logLevel);
     const bool windowed = !options_.headless;
+    engine::logVerbose("vornik: {}, assets {}, save {}, language {}, content from {}", windowed ? "windowed" : "headless",
+                       options_.assetsDir, options_.dataDir, options_.lang, options_.configUrl);
     if (!engine::initSdl(false)) return kExitStartFailed;
     if (windowed && !openDisplay()) return kExitBadCommandLine;
     // Headless, every time stamp follows the frames the script runs; in a window, the wall clock.
@@ -472,7 +474,8 @@ void GameSession::handleKey(int sym, unsigned modifiers, bool repeat) {
     if (engine::EditBox::getEditing() != nullptr && sym == SDLK_SPACE) return;
     if (const auto code = gameKey(sym)) {
         const engine::KeyPress press{*code, (modifiers & KMOD_SHIFT) != 0, repeat};
-        director()->getEventDispatcher()->dispatchKey(press);
+        const bool taken = director()->getEventDispatcher()->dispatchKey(press);
+        engine::logVerbose("key {}: {}", SDL_GetKeyName(sym), taken ? "taken" : "nothing takes it here");
     }
 }
 

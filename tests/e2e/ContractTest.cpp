@@ -184,6 +184,29 @@ TEST_F(ContractTest, TheSaveFollowsTheXdgRules) {
         << vornik.errors();
 }
 
+TEST_F(ContractTest, QuietLogsNothingAndVerboseLogsTheDetails) {
+    // A server that cannot be reached makes the usual log say so.
+    const auto logOf = [this](const char* level) {
+        std::vector<std::string> args{"--headless", "--assets", assetsDir(), "--data-dir", (dir_ / "data").string(),
+                                      "--config-url", "http://127.0.0.1:1/"};
+        if (*level != '\0') args.push_back(level);
+        VornikProcess vornik(args);
+        vornik.send("until scene Top 20");
+        vornik.send("quit");
+        EXPECT_EQ(vornik.finish(), 0) << level;
+        return vornik.errors();
+    };
+    const std::string usual = logOf("");
+    EXPECT_NE(usual.find("remote configuration not loaded"), std::string::npos) << usual;
+    EXPECT_EQ(usual.find("vornik: headless, assets "), std::string::npos) << usual;
+    EXPECT_EQ(logOf("--quiet"), "");
+    const std::string verbose = logOf("--verbose");
+    EXPECT_NE(verbose.find("remote configuration not loaded"), std::string::npos) << verbose;
+    EXPECT_NE(verbose.find("vornik: headless, assets "), std::string::npos) << verbose;
+    VornikProcess both({"--quiet", "--verbose"}, false);
+    EXPECT_EQ(both.finish(), 2);
+}
+
 TEST_F(ContractTest, HelpShowsTheDefaultsAndEveryExitStatus) {
     VornikProcess help({"--help"}, false);
     const std::string text = help.readRest();
