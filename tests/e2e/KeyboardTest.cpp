@@ -113,5 +113,38 @@ TEST_F(KeyboardTest, TabMovesAVisibleFocusThatEnterPresses) {
     EXPECT_EQ(vornik_->finish(), 0);
 }
 
+// In the keyword dialog, Return ends the typing and presses done; Escape closes the dialog on
+// top, then the keyword dialog itself.
+TEST_F(KeyboardTest, ReturnSubmitsTheKeywordAndEscapeClosesTheDialogsOneByOne) {
+    serveDemo({{"\"use_answer_movie_reward\": 1", "\"use_answer_movie_reward\": 0"}});
+    startAtFirstRiddle();
+    key("Return");  // the question
+    tapIllustration("stage_02.png", 600, 200);
+    run("wait 1.6");
+    key("Escape");  // the miss popup
+    run("until node RetryLayer");
+    run("wait 0.6");
+    ASSERT_TRUE(tapImage("result/retry/btn_answer.png"));
+    ASSERT_TRUE(tapMarker("EditBox "));
+    run("type nokeyword");
+    key("Return");
+    EXPECT_EQ(countVisible("text=\"キーワードが違います。\""), 1) << dump();
+    key("Escape");
+    EXPECT_EQ(countVisible("text=\"キーワードが違います。\""), 0);
+    EXPECT_EQ(countVisible("EditBox "), 1) << "the keyword dialog is still open";
+    key("Escape");
+    EXPECT_EQ(countVisible("EditBox "), 0);
+    EXPECT_EQ(countVisible("RetryLayer "), 1);
+
+    // The right keyword, submitted with Return, shows the answer.
+    ASSERT_TRUE(tapImage("result/retry/btn_answer.png"));
+    ASSERT_TRUE(tapMarker("EditBox "));
+    run("type vornik");
+    key("Return");
+    EXPECT_NE(setting("AnswerKeyInputed"), "") << settings();
+    run("quit");
+    EXPECT_EQ(vornik_->finish(), 0);
+}
+
 }  // namespace
 }  // namespace e2e
