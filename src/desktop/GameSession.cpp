@@ -382,10 +382,22 @@ std::string GameSession::settings() const {
 }
 
 bool GameSession::pumpWindowEvents() {
-    const bool editing = engine::EditBox::getEditing() != nullptr;
+    engine::EditBox* box = engine::EditBox::getEditing();
+    const bool editing = box != nullptr;
     if (editing != textInput_) {
         textInput_ = editing;
-        editing ? SDL_StartTextInput() : SDL_StopTextInput();
+        if (editing) {
+            // The input method's candidate window opens under the box being typed in.
+            const engine::Rect area = box->getWorldBoundingBox();
+            const engine::Vec2 topLeft = director()->convertDesignToFrame({area.getMinX(), area.getMaxY()});
+            const engine::Vec2 bottomRight = director()->convertDesignToFrame({area.getMaxX(), area.getMinY()});
+            SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                          static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+            SDL_SetTextInputRect(&rect);
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
