@@ -23,20 +23,33 @@ bool hasOwnKeyFocus(const Node* node) {
                        [](const Node* child) { return dynamic_cast<const KeyFocus*>(child) != nullptr; });
 }
 
+Vec2 centreOf(const Rect& box) { return box.origin + Vec2(box.size.width / 2, box.size.height / 2); }
+
+/// Whether the button's middle is shown: a list scrolled past it hides it from the keys as
+/// from a finger.
+bool shownThroughClipping(const Button* button) {
+    const Vec2 middle = centreOf(button->getWorldBoundingBox());
+    for (const Node* node = button->getParent(); node != nullptr; node = node->getParent()) {
+        if (node->clipsChildren() && !node->getWorldBoundingBox().containsPoint(middle)) return false;
+    }
+    return true;
+}
+
 void collectButtons(Node* node, std::vector<Button*>& out) {
     for (Node* child : node->getChildren()) {
         if (!child->isVisible() || hasOwnKeyFocus(child)) continue;
         auto* button = dynamic_cast<Button*>(child);
-        if (button != nullptr && button->hasTouchEventListener() && button->canBePressed()) out.push_back(button);
+        if (button != nullptr && button->hasTouchEventListener() && button->canBePressed() &&
+            shownThroughClipping(button)) {
+            out.push_back(button);
+        }
         collectButtons(child, out);
     }
 }
 
 bool readsBefore(const Button* a, const Button* b) {
-    const Vec2 ca = a->getWorldBoundingBox().origin + Vec2(a->getWorldBoundingBox().size.width / 2,
-                                                            a->getWorldBoundingBox().size.height / 2);
-    const Vec2 cb = b->getWorldBoundingBox().origin + Vec2(b->getWorldBoundingBox().size.width / 2,
-                                                            b->getWorldBoundingBox().size.height / 2);
+    const Vec2 ca = centreOf(a->getWorldBoundingBox());
+    const Vec2 cb = centreOf(b->getWorldBoundingBox());
     if (std::abs(ca.y - cb.y) > kRowTolerance) return ca.y > cb.y;
     return ca.x < cb.x;
 }
@@ -162,7 +175,7 @@ std::vector<Button*> KeyFocus::pressableButtons() const {
 }
 
 Button* KeyFocus::getFocusedButton() const {
-    return focused_ && focused_->canBePressed() ? focused_.get() : nullptr;
+    return focused_ && focused_->canBePressed() && shownThroughClipping(focused_.get()) ? focused_.get() : nullptr;
 }
 
 std::string KeyFocus::getDescriptionImage() const {

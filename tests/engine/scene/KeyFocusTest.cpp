@@ -8,6 +8,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
 #include "scene/WidgetFixture.h"
 
@@ -154,6 +155,25 @@ TEST_F(KeyFocusTest, AButtonThatLeavesAsItIsPressedReportsOnceAndKeysDuringATran
     EXPECT_FALSE(press(KeyCode::ESCAPE));
     EXPECT_TRUE(takePresses().empty());
     engine::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+}
+
+TEST_F(KeyFocusTest, AButtonScrolledOutOfItsListIsOutOfTheKeysReach) {
+    Node* screen = Node::create();
+    scene->addChild(screen);
+    auto* list = engine::ScrollView::create();
+    list->setViewSize(engine::Size(640, 300));
+    list->setClippingToBounds(true);
+    list->setPosition(0, 400);
+    screen->addChild(list);
+    Button* shown = addButton(list->getContainer(), "shown", 320, 150);
+    Button* below = addButton(list->getContainer(), "below", 320, -200);
+    KeyFocus* keys = KeyFocus::attach(screen, false);
+    EXPECT_EQ(keys->pressableButtons(), (std::vector<Button*>{shown}));
+    press(KeyCode::TAB);
+    EXPECT_EQ(keys->getFocusedButton(), shown);
+    list->setContentOffset(engine::Vec2(0, 350));
+    EXPECT_EQ(keys->getFocusedButton(), nullptr) << "scrolled away with its list";
+    EXPECT_EQ(keys->pressableButtons(), (std::vector<Button*>{below}));
 }
 
 }  // namespace
