@@ -103,13 +103,12 @@ TEST_P(PopupKeysTest, EscapeAndEnterPressTheButtonsATapWould) {
 
     scene->removeAllChildren();
     outcomes.clear();
-    engine::Node* popup = open();
+    open();
     EXPECT_TRUE(pressKey(engine::KeyCode::ENTER));
     EXPECT_EQ(outcomes, std::vector<std::string>{GetParam().enterOutcome});
     EXPECT_EQ(effects(), escapeSounds);
 
-    // Keys reach nothing under a popup, and nothing once the screen is changing.
-    popup->removeFromParent();
+    // While the screen is changing, keys reach nothing (the popup may have removed itself).
     scene->removeAllChildren();
     outcomes.clear();
     open();
