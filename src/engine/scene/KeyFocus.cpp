@@ -23,6 +23,17 @@ bool hasOwnKeyFocus(const Node* node) {
                        [](const Node* child) { return dynamic_cast<const KeyFocus*>(child) != nullptr; });
 }
 
+/// Whether a shown part of the node has a key focus of its own (a dialog over a popup).
+bool holdsShownKeyFocus(const Node* node, const KeyFocus* except) {
+    for (const Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        const auto* focus = dynamic_cast<const KeyFocus*>(child);
+        if (focus != nullptr && focus != except) return true;
+        if (holdsShownKeyFocus(child, except)) return true;
+    }
+    return false;
+}
+
 Vec2 centreOf(const Rect& box) { return box.origin + Vec2(box.size.width / 2, box.size.height / 2); }
 
 /// Whether the button's middle is shown: a list scrolled past it hides it from the keys as
@@ -183,9 +194,14 @@ std::string KeyFocus::getDescriptionImage() const {
     return focused != nullptr ? focused->getNormalImage() : std::string();
 }
 
+bool KeyFocus::isShown() const {
+    // A dialog over the owner takes the keys, and the frame goes with them.
+    return getFocusedButton() != nullptr && getParent() != nullptr && !holdsShownKeyFocus(getParent(), this);
+}
+
 void KeyFocus::draw(RenderContext& context, const Transform&, uint8_t opacity) {
+    if (!isShown()) return;
     const Button* focused = getFocusedButton();
-    if (focused == nullptr) return;
     const Rect box = focused->getWorldBoundingBox();
     const Rect frame(box.getMinX() - kFrameMargin, box.getMinY() - kFrameMargin, box.size.width + 2 * kFrameMargin,
                      box.size.height + 2 * kFrameMargin);

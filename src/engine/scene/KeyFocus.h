@@ -44,8 +44,11 @@ public:
     void onEnter() override;
     void onExit() override;
     void draw(RenderContext& context, const Transform& worldTransform, uint8_t opacity) override;
+    /// Whether the focus frame is drawn: a button has the focus, and no dialog over the owner
+    /// has taken the keys.
+    bool isShown() const;
     /// Dumped only while the focus is shown: its box is the focused button's.
-    bool isDumped() const override { return getFocusedButton() != nullptr; }
+    bool isDumped() const override { return isShown(); }
     std::string getDescriptionImage() const override;
 
 private:

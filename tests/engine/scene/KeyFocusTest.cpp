@@ -129,13 +129,18 @@ TEST_F(KeyFocusTest, AHeldKeyPressesOnceAndADialogOverThePopupTakesItsOwnButtons
     press(KeyCode::ENTER, false, true);
     EXPECT_TRUE(takePresses().empty());
 
+    press(KeyCode::TAB);
+    EXPECT_TRUE(popupKeys->isShown());
     auto* dialog = engine::LayerColor::create(engine::Color4B{0, 0, 0, 200}, 640, 1136);
     popup->addChild(dialog);
     Button* close = addButton(dialog, "dialog-close", 320, 700);
     KeyFocus::attach(dialog, true)->setBackButton(close);
     EXPECT_EQ(popupKeys->pressableButtons(), (std::vector<Button*>{left, middle, right}));
+    EXPECT_FALSE(popupKeys->isShown()) << "the popup's focus frame goes under the dialog";
     press(KeyCode::ESCAPE);
     EXPECT_EQ(takePresses(), (std::vector<std::string>{"dialog-close"}));
+    dialog->removeFromParent();
+    EXPECT_TRUE(popupKeys->isShown()) << "and comes back with the popup's keys";
 }
 
 TEST_F(KeyFocusTest, AButtonThatLeavesAsItIsPressedReportsOnceAndKeysDuringATransitionGoNowhere) {
