@@ -244,11 +244,6 @@ int GameSession::start() {
     hostOptions.hostLogPath = options_.hostLog;
     hostOptions.adsShown = options_.adsShown;
     host_ = std::make_unique<host::DesktopHost>(game::gameHostCallbacks(), hostOptions);
-    if (windowed) {
-        // The game's own name, in the language it speaks.
-        const std::string title = game::Localize::getString("app_name");
-        if (!title.empty()) SDL_SetWindowTitle(context_->getWindow(), title.c_str());
-    }
 
     game::AppInfo::setConfigBaseUrl(options_.configUrl);
     if (options_.startStage > 0) {
@@ -258,6 +253,11 @@ int GameSession::start() {
         });
     }
     app_.applicationDidFinishLaunching();
+    if (windowed) {
+        // The game's own name, in the language it speaks (its strings are found once launched).
+        const std::string title = game::Localize::getString("app_name");
+        if (!title.empty()) SDL_SetWindowTitle(context_->getWindow(), title.c_str());
+    }
     lastFrameEnd_ = std::chrono::steady_clock::now();
     return 0;
 }

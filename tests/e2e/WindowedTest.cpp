@@ -114,18 +114,35 @@ TEST_F(WindowedTest, NoSoundDeviceIsOneLineInTheLog) {
     EXPECT_NE(log.find("sound: no sound device"), std::string::npos) << log;
 }
 
-/// The game window's size and place on the X display as the X server has it, "WxH+X+Y"
-/// (xwininfo, found by its class), or "" when there is no such window.
-std::string windowGeometry(const std::string& display) {
-    const std::string command = "xwininfo -display " + display + " -root -tree 2>/dev/null";
+/// What the shell command prints.
+std::string outputOf(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return {};
     std::string text;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
+    return text;
+}
+
+/// The game window's line in the X server's window tree (xwininfo, found by its class), split
+/// into its id and its "WxH+X+Y"; empty when there is no such window.
+std::pair<std::string, std::string> gameWindow(const std::string& display) {
+    const std::string tree = outputOf("xwininfo -display " + display + " -root -tree 2>/dev/null");
     std::smatch match;
-    const std::regex line("\\(\"vornik\" \"vornik\"\\)\\s+([0-9]+x[0-9]+\\+-?[0-9]+\\+-?[0-9]+)");
-    return std::regex_search(text, match, line) ? match[1].str() : std::string();
+    const std::regex line("(0x[0-9a-f]+) .*\\(\"vornik\" \"vornik\"\\)\\s+([0-9]+x[0-9]+\\+-?[0-9]+\\+-?[0-9]+)");
+    if (!std::regex_search(tree, match, line)) return {};
+    return {match[1].str(), match[2].str()};
+}
+
+std::string windowGeometry(const std::string& display) { return gameWindow(display).second; }
+
+/// The window's title as the window manager reads it (_NET_WM_NAME, UTF-8).
+std::string windowTitle(const std::string& display) {
+    const std::string id = gameWindow(display).first;
+    if (id.empty()) return {};
+    const std::string property = outputOf("xprop -display " + display + " -id " + id + " _NET_WM_NAME 2>/dev/null");
+    const size_t open = property.find('"');
+    return open == std::string::npos ? std::string() : property.substr(open + 1, property.rfind('"') - open - 1);
 }
 
 // Xvfb runs no window manager: full screen is the window covering the display, and the next
@@ -136,6 +153,7 @@ TEST_F(WindowedTest, TheWindowRemembersItsSizeAndFullScreenWhichWorksWithoutAWin
     run("until scene Top 20");
     run("wait 0.5");
     EXPECT_EQ(windowGeometry(display_.display()).substr(0, 7), "500x900");
+    EXPECT_EQ(windowTitle(display_.display()), "ヴォルニク") << "the game's name in its language";
     run("key F11");
     run("wait 0.5");
     EXPECT_EQ(windowGeometry(display_.display()), "800x1300+0+0");
