@@ -114,11 +114,14 @@ void collectReadables(const engine::Node* node, std::vector<engine::Rect>& out) 
 }  // namespace
 
 void HostOverlay::keepAdTagsClearOf(const engine::Node* game) {
+    std::vector<HostAdBox*> boxes;
+    for (engine::Node* child : getChildren()) {
+        if (auto* box = dynamic_cast<HostAdBox*>(child)) boxes.push_back(box);
+    }
+    if (boxes.empty()) return;  // most frames: no ad, no walk of the game's tree
     std::vector<engine::Rect> readables;
     if (game != nullptr) collectReadables(game, readables);
-    for (engine::Node* child : getChildren()) {
-        if (auto* box = dynamic_cast<HostAdBox*>(child)) box->placeTag(readables, getContentSize());
-    }
+    for (HostAdBox* box : boxes) box->placeTag(readables, getContentSize());
 }
 
 void HostOverlay::showNotice(const std::string& text) {

@@ -170,11 +170,17 @@ TEST_F(WindowedTest, TheWindowRemembersItsSizeAndFullScreenWhichWorksWithoutAWin
     run("quit");
     ASSERT_EQ(vornik_->finish(), 0);
 
-    // --window overrides what the save says.
+    // --window and --fullscreen override what the save says.
     launch({"--window", "400x700"});
     run("until scene Top 20");
     run("wait 0.5");
     EXPECT_EQ(windowGeometry(display_.display()).substr(0, 7), "400x700");
+    run("quit");
+    ASSERT_EQ(vornik_->finish(), 0);
+    launch({"--fullscreen"});
+    run("until scene Top 20");
+    run("wait 0.5");
+    EXPECT_EQ(windowGeometry(display_.display()), "800x1300+0+0");
     run("quit");
     ASSERT_EQ(vornik_->finish(), 0);
 }
