@@ -12,9 +12,12 @@ namespace engine {
 
 namespace {
 
-constexpr Color4B kFrameColor{255, 196, 0, 255};
-constexpr float kFrameThickness = 5.0f;
-constexpr float kFrameMargin = 6.0f;
+// A dark ring with a white one inside reads on any picture, and like no ad box's outline.
+constexpr Color4B kFrameOuterColor{30, 30, 30, 255};
+constexpr Color4B kFrameInnerColor{255, 255, 255, 255};
+constexpr float kFrameOuterThickness = 4.0f;
+constexpr float kFrameInnerThickness = 3.0f;
+constexpr float kFrameMargin = 7.0f;
 // Buttons whose centres are this close in height read as one row.
 constexpr float kRowTolerance = 12.0f;
 
@@ -203,9 +206,13 @@ void KeyFocus::draw(RenderContext& context, const Transform&, uint8_t opacity) {
     if (!isShown()) return;
     const Button* focused = getFocusedButton();
     const Rect box = focused->getWorldBoundingBox();
-    const Rect frame(box.getMinX() - kFrameMargin, box.getMinY() - kFrameMargin, box.size.width + 2 * kFrameMargin,
-                     box.size.height + 2 * kFrameMargin);
-    context.drawRectOutline(frame, Color4B{kFrameColor.r, kFrameColor.g, kFrameColor.b, opacity}, kFrameThickness);
+    auto ring = [&](float margin, const Color4B& color, float thickness) {
+        const Rect frame(box.getMinX() - margin, box.getMinY() - margin, box.size.width + 2 * margin,
+                         box.size.height + 2 * margin);
+        context.drawRectOutline(frame, Color4B{color.r, color.g, color.b, opacity}, thickness);
+    };
+    ring(kFrameMargin, kFrameOuterColor, kFrameOuterThickness);
+    ring(kFrameMargin - kFrameOuterThickness, kFrameInnerColor, kFrameInnerThickness);
 }
 
 }  // namespace engine

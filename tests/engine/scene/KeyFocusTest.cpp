@@ -111,10 +111,10 @@ TEST_F(KeyFocusTest, TabAndArrowsMoveTheFocusInReadingOrderFromTheDefaultButton)
     EXPECT_NE(dump.find("KeyFocus box=100,470,100,60 visible=1 image=\"" + left->getNormalImage() + "\""),
               std::string::npos)
         << dump;
-    const engine::Rect belowLeft(100, 464, 100, 4);  // the frame's lower edge, under the button
+    const engine::Rect belowLeft(100, 464, 100, 3);  // the frame's dark lower edge, under the button
     auto frame = render();
     ASSERT_TRUE(frame);
-    EXPECT_EQ(countPixelsUnlike(*frame, belowLeft, engine::Color4B{255, 196, 0, 255}), 0);
+    EXPECT_EQ(countPixelsUnlike(*frame, belowLeft, engine::Color4B{30, 30, 30, 255}), 0);
 
     // A hidden or disabled button drops out of the focus and of Enter.
     left->setVisible(false);
