@@ -20,6 +20,8 @@ public:
     void drag(float, float, float, float, float) override {}
     void pinch(float, float, float) override {}
     bool type(const std::string& text) override { return !text.empty(); }
+    bool key(const std::string& name) override { return name == "Escape"; }
+    void wheel(float, float, float) override {}
     std::string mainNodeClass() const override { return "Top"; }
     bool hasVisibleNode(const std::string& className) const override { return className == "Button"; }
     bool hostConfirm(bool) override { return true; }

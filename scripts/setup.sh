@@ -12,6 +12,8 @@ packages=(
   fonts-ipafont-gothic lame xdg-utils
   nginx  # a real content server for the end-to-end tests of compressed and conditional fetches
   xvfb xauth  # a display for the windowed tests
+  x11-utils  # xwininfo, xprop: where the windowed tests' window really is and what it is called
+  appstream desktop-file-utils man-db  # the package's metainfo, .desktop file and man page are validated
 )
 
 missing=()

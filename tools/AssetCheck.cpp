@@ -34,7 +34,7 @@ const std::vector<std::pair<std::string, std::string>>& gameKeys() {
         {"hint", ""}, {"hint_confirm", ""}, {"line_url", ""}, {"movie_answer", ""}, {"movie_hint", ""}, {"qa_hint", ""},
         {"share_hint", ""}, {"yes", ""}, {"no", ""}, {"review_fivestar_normal", ""}, {"section_file", "%d"},
         {"stage_file", "%d"}, {"setting", ""}, {"share_text_clear", "%s%s"}, {"share_text_config", "%s"},
-        {"share_text_miss", "%s%s"},
+        {"share_text_miss", "%s%s"}, {"keyword_placeholder", ""}, {"keyword_wrong", ""}, {"quit_confirm", ""},
     };
     return keys;
 }

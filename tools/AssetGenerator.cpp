@@ -64,6 +64,8 @@ bool copyContent(const fs::path& demo, const fs::path& root, const fs::path& fon
     ok &= stage(demo / "Localizable.strings", root / "localizable" / "Localizable.strings");
     ok &= stage(demo / "Localizable_en.strings", root / "localizable" / "Localizable_en.strings");
     ok &= stage(font, root / "fonts" / "ipag.ttf");
+    // Its proportional sister, which Debian's package installs beside it, sets the English texts.
+    ok &= stage(font.parent_path() / "ipagp.ttf", root / "fonts" / "ipagp.ttf");
     return ok;
 }
 
@@ -89,8 +91,10 @@ bool generate(const fs::path& demo, const fs::path& root, const fs::path& fontPa
     clearStaged(root);
     bool ok = copyContent(demo, root, fontPath);
     FontCache fonts(fontPath.string());
+    // The English pictures' words are set in the proportional face, as the English labels are.
+    FontCache proportional((fontPath.parent_path() / "ipagp.ttf").string());
     ok &= UiArt(fonts, root / "image", true).paintAll();
-    ok &= UiArt(fonts, root / "image_en", false).paintAll();
+    ok &= UiArt(proportional, root / "image_en", false).paintAll();
     ok &= ContentArt(fonts, document, art, {root / "image", root / "image_en"}, root).paintAll();
     ok &= ToneSynth::writeAll(root / "sound");
     return ok;

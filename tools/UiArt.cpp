@@ -2,6 +2,8 @@
 
 #include "ShapePainter.h"
 
+#include <algorithm>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -94,13 +96,15 @@ bool UiArt::paintTitle() {
         c.text(pick("絵と言葉のなぞとき", "Picture and word riddles"), {80, 380, 480, 60}, 32, kInk);
         ok &= save(c, "top/bg.png");
     }
-    {
-        // The application's icon (window, desktop menu): the title's star on its sky, no text.
-        Canvas c(256, 256, fonts_);
-        c.panel(c.bounds(), 48, Color::fromHex("#81d4fa"), kRim, 6);
-        c.fillEllipse(128, 128, 96, 96, Color{255, 255, 255, 110});
-        (void)ShapePainter::draw(c, "star", {38, 38, 180, 180}, Color::fromHex("#ffb74d"));
-        ok &= save(c, "icon.png");
+    // The application's icon (window, desktop menu): the title's star on its sky, no text;
+    // painted at each of the desktop's standard icon sizes, 256 being the window's.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const float s = static_cast<float>(size) / 256.0f;
+        Canvas c(size, size, fonts_);
+        c.panel(c.bounds(), 48 * s, Color::fromHex("#81d4fa"), kRim, std::max(1.0f, 6 * s));
+        c.fillEllipse(128 * s, 128 * s, 96 * s, 96 * s, Color{255, 255, 255, 110});
+        (void)ShapePainter::draw(c, "star", {38 * s, 38 * s, 180 * s, 180 * s}, Color::fromHex("#ffb74d"));
+        ok &= save(c, size == 256 ? std::string("icon.png") : "icons/icon-" + std::to_string(size) + ".png");
     }
     ok &= button("top/btn_start.png", 300, 100, kOrange, "スタート", "Start", 48);
     ok &= iconButton("top/btn_music_on.png", 80, kGreen, "♪ON", "♪ON");

@@ -23,7 +23,22 @@ constexpr const char* kJapanese = game::language_files::kBaseLanguage;
 constexpr const char* kFallbackLanguage = "en";
 constexpr const char* kProbeFile = ".vornik-write-test";
 
-constexpr const char* kExitStatusHelp =
+constexpr const char* kFooterHelp =
+    "Keys:\n"
+    "  Escape         what the screen's back or the popup's close does (on the title: quit, after asking)\n"
+    "  Enter, Space   press the focused or default button\n"
+    "  Tab, arrows    move the focus over the buttons of the popup or screen in front (Shift+Tab back)\n"
+    "  Y, N           answer a confirmation\n"
+    "  F11            full screen on and off\n"
+    "  Ctrl+Q         quit\n"
+    "  in the keyword box: Left, Right, Home, End, Backspace, Delete, Ctrl+A, Ctrl+V\n"
+    "  the wheel scrolls the stage list and zooms the illustration\n"
+    "\n"
+    "Script commands: tap X Y, drag X1 Y1 X2 Y2 [SECONDS], pinch X Y SCALE, type TEXT,\n"
+    "  key NAME (Escape, Return, space, Tab, shift+Tab, Left, y, ctrl+q, ...), wheel X Y DY,\n"
+    "  wait SECONDS, until scene|node NAME [SECONDS] (times up to 3600 s), host confirm yes|no,\n"
+    "  host video ok|fail, shot FILE (into a folder that exists), dump, settings, quit\n"
+    "\n"
     "Exit status:\n"
     "  0  the script ran to its end, or the game ended\n"
     "  1  the game could not be started (SDL, the window's renderer)\n"
@@ -54,6 +69,9 @@ std::string joined(const std::vector<std::string>& items) {
     for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
     return text;
 }
+
+/// The C library's own locale, which shows untranslated texts: LANGUAGE does not apply to it.
+bool isPlainCLocale(const std::string& locale) { return locale == "c" || locale.starts_with("c.") || locale == "posix"; }
 
 /// The first locale variable that is set, in the order the C library gives them precedence.
 std::string localeFromEnvironment() {
@@ -89,6 +107,18 @@ bool parseStart(const std::string& text, int& stage, int& section) {
     return positive(text.substr(0, colon), stage) && positive(text.substr(colon + 1), section);
 }
 
+// "WIDTHxHEIGHT" in pixels, no smaller than half the design size.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](const std::string& digits, int& value) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        value = std::stoi(digits);
+        return true;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height) && width >= 320 && height >= 568;
+}
+
 }  // namespace
 
 std::vector<std::string> availableLanguages(const std::string& assetsDir) {
@@ -106,20 +136,44 @@ std::vector<std::string> availableLanguages(const std::string& assetsDir) {
 
 std::string hostLanguageCode(const std::string& code) { return code == "ja" ? kJapanese : code; }
 
+namespace {
+
+/// The host's code for a locale or language name ("ja_JP.UTF-8", "en_GB", "fr") when the
+/// assets offer it.
+std::optional<std::string> offeredLanguage(const std::string& name, const std::vector<std::string>& available) {
+    if (name.starts_with("ja")) return std::string(kJapanese);
+    const std::string language = name.substr(0, name.find_first_of("_.@"));
+    if (language.empty() || std::find(available.begin(), available.end(), language) == available.end()) {
+        return std::nullopt;
+    }
+    return language;
+}
+
+}  // namespace
+
 std::string languageFromEnvironment(const std::vector<std::string>& available) {
     const std::string locale = lowercase(localeFromEnvironment());
-    if (locale.starts_with("ja")) return kJapanese;
-    const std::string language = locale.substr(0, locale.find_first_of("_.@"));
-    const bool offered = std::find(available.begin(), available.end(), language) != available.end();
-    return offered && !language.empty() ? language : kFallbackLanguage;
+    // As gettext does: the LANGUAGE list comes first, in its order, unless the locale is C.
+    const char* priority = std::getenv("LANGUAGE");
+    if (priority != nullptr && *priority != '\0' && !locale.empty() && !isPlainCLocale(locale)) {
+        std::string list = lowercase(priority);
+        for (size_t start = 0; start <= list.size();) {
+            const size_t colon = std::min(list.find(':', start), list.size());
+            if (auto code = offeredLanguage(list.substr(start, colon - start), available)) return *code;
+            start = colon + 1;
+        }
+    }
+    return offeredLanguage(locale, available).value_or(kFallbackLanguage);
 }
 
 std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
         return withTrailingSlash(xdg) + "vornik/";
     }
     const char* home = std::getenv("HOME");
-    return withTrailingSlash(home != nullptr ? home : ".") + ".local/share/vornik/";
+    if (home == nullptr || !fs::path(home).is_absolute()) return {};
+    return withTrailingSlash(home) + ".local/share/vornik/";
 }
 
 std::string defaultAssetsDir() {
@@ -189,6 +243,7 @@ namespace {
 struct Given {
     bool assets = false;
     bool lang = false;
+    bool dataDir = false;
 };
 
 /// Window or headless: a window needs a display, headless play needs a script.
@@ -246,6 +301,9 @@ std::optional<std::string> completeOptions(Options& options, const Given& given,
     if (!options.hostLog.empty()) {
         if (const auto problem = hostLogProblem(options.hostLog)) return "--host-log " + options.hostLog + ": " + *problem;
     }
+    if (!given.dataDir && options.dataDir.empty()) {
+        return "no save folder: HOME is unset and XDG_DATA_HOME is not an absolute path; give one with --data-dir DIR";
+    }
     if (const auto problem = dataDirProblem(options.dataDir)) return "--data-dir '" + options.dataDir + "': " + *problem;
     options.dataDir = withTrailingSlash(options.dataDir);
     return std::nullopt;
@@ -263,14 +321,14 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
 
     CLI::App app{"Vornik: picture riddles, word puzzles, dates and stories"};
     app.set_version_flag("--version", std::string("vornik ") + VORNIK_VERSION);
-    app.footer(kExitStatusHelp);
+    app.footer(kFooterHelp);
     app.add_flag("--headless", options.headless, "No window: render offscreen, advance time by the script");
     CLI::Option* assets = app.add_option("--assets", options.assetsDir, "Resource root (search paths are appended below it)")
                               ->type_name("DIR")
                               ->default_str(foundAssets.empty() ? "the staged assets next to the executable" : foundAssets);
-    app.add_option("--data-dir", options.dataDir, "Writable path: content document, cache, settings")
+    CLI::Option* dataDir = app.add_option("--data-dir", options.dataDir, "Writable path: content document, cache, settings")
         ->type_name("DIR")
-        ->default_str(options.dataDir);
+        ->default_str(options.dataDir.empty() ? "$XDG_DATA_HOME/vornik/ or ~/.local/share/vornik/" : options.dataDir);
     app.add_option("--config-url", options.configUrl, "Base address of the remote document (http, https or file)")
         ->type_name("BASE")
         ->default_str("file:// address of the bundled demo document");
@@ -294,6 +352,22 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
                        : std::string("expects STAGE or STAGE:SECTION, positive numbers");
         });
 
+    std::string window;
+    app.add_option("--window", window, "Open the window at this size, not the one the save remembers")
+        ->type_name("WxH")
+        ->check([&options](const std::string& text) {
+            return parseWindowSize(text, options.windowWidth, options.windowHeight)
+                       ? std::string()
+                       : std::string("expects WIDTHxHEIGHT in pixels, at least 320x568");
+        });
+    bool fullscreen = false;
+    CLI::Option* fullscreenFlag =
+        app.add_flag("--fullscreen", fullscreen, "Open full screen, whatever the save remembers");
+    bool verbose = false;
+    bool quiet = false;
+    CLI::Option* verboseFlag = app.add_flag("--verbose", verbose, "Log the details of what the game does too");
+    app.add_flag("--quiet", quiet, "Log nothing (refusals and script failures still say why)")->excludes(verboseFlag);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -306,10 +380,14 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
         exitCode = refuse(std::string(error.what()) + " (vornik --help lists the options)");
         return std::nullopt;
     }
+    if (fullscreenFlag->count() > 0) options.fullscreen = true;
+    // A size asked for is a window: it leaves a remembered full screen.
+    if (options.windowWidth > 0 && !options.fullscreen) options.fullscreen = false;
+    options.logLevel = quiet ? engine::LogLevel::Quiet : verbose ? engine::LogLevel::Verbose : engine::LogLevel::Normal;
     options.videoReady = videoReady == "yes";
     options.adsShown = ads == "shown";
 
-    const std::optional<std::string> problem = completeOptions(options, {assets->count() > 0, lang->count() > 0}, foundAssets);
+    const std::optional<std::string> problem = completeOptions(options, {assets->count() > 0, lang->count() > 0, dataDir->count() > 0}, foundAssets);
     if (problem) {
         exitCode = refuse(*problem);
         return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace desktop {
 
 struct Options {
@@ -23,6 +25,13 @@ struct Options {
     /// --start STAGE[:SECTION]: the stage to open over the title (0: none) and its section (0: the first).
     int startStage = 0;
     int startSection = 0;
+    /// --fullscreen / --window WxH: how the window opens this time, over what the save
+    /// remembers (unset: as it was left).
+    std::optional<bool> fullscreen;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    /// --quiet and --verbose.
+    engine::LogLevel logLevel = engine::LogLevel::Normal;
 };
 
 /// Exit status when the game could not be started (SDL, the window's renderer).

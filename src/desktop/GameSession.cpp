@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
+#include <cctype>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
@@ -32,6 +36,7 @@
 #include "game/app/DirectStart.h"
 #include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
+#include "game/text/Localize.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
 
@@ -48,9 +53,19 @@ constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
 constexpr float kWheelZoomStep = 1.1f;
+// How far one notch of the wheel scrolls a list, in design points.
+constexpr float kWheelScrollStep = 90.0f;
 constexpr float kStandardDpi = 96.0f;
 // The window's icon, among the staged assets.
 constexpr const char* kIconFile = "image/icon.png";
+// The window as the player left it, kept in the save.
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kWindowXKey = "WindowX";
+constexpr const char* kWindowYKey = "WindowY";
+constexpr const char* kWindowFullscreenKey = "WindowFullscreen";
+// The position is kept only when it was read from a window; an unknown one stays unset.
+constexpr int kNoPosition = std::numeric_limits<int>::min();
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
@@ -84,6 +99,24 @@ engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) 
     return found;
 }
 
+/// Whether SDL can find something to play sound on. Asked first, because trying the sound
+/// library on a machine with none fills the log with the library's own complaints. A driver
+/// the player names is always tried.
+bool soundDeviceReachable() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver != nullptr && *driver != '\0') return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server != nullptr && *server != '\0') return true;
+    std::error_code error;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        for (const char* socket : {"pulse/native", "pipewire-0"}) {
+            if (std::filesystem::exists(std::filesystem::path(runtime) / socket, error)) return true;
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+        if (entry.path().filename().string().starts_with("pcmC")) return true;
+    }
+    return false;
+}
+
 /// The design size at the display's scale (1 at 96 dots per inch, more on a dense screen),
 /// made smaller where needed to fit nine tenths of the desktop's usable height.
 std::pair<int, int> initialWindowSize() {
@@ -96,11 +129,52 @@ std::pair<int, int> initialWindowSize() {
     return {static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale)};
 }
 
+/// What a key means to the host's modals.
+host::DesktopHost::Key hostKey(int sym) {
+    switch (sym) {
+        case SDLK_ESCAPE: return host::DesktopHost::Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: return host::DesktopHost::Key::Enter;
+        case SDLK_y: return host::DesktopHost::Key::Yes;
+        case SDLK_n: return host::DesktopHost::Key::No;
+        default: return host::DesktopHost::Key::Other;
+    }
+}
+
+/// What a key means to the game's screens and popups, if anything.
+std::optional<engine::KeyCode> gameKey(int sym) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return engine::KeyCode::ESCAPE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::KeyCode::ENTER;
+        case SDLK_SPACE: return engine::KeyCode::SPACE;
+        case SDLK_TAB: return engine::KeyCode::TAB;
+        case SDLK_LEFT: return engine::KeyCode::LEFT;
+        case SDLK_RIGHT: return engine::KeyCode::RIGHT;
+        case SDLK_UP: return engine::KeyCode::UP;
+        case SDLK_DOWN: return engine::KeyCode::DOWN;
+        default: return std::nullopt;
+    }
+}
+
+/// A key by the name a script gives it: SDL's names ("Escape", "Return", "Tab", "Left",
+/// "Backspace", "F11"), any case, and single letters.
+SDL_Keycode keyFromName(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        return static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(name[0])));
+    }
+    if (name == "Enter" || name == "enter") return SDLK_RETURN;
+    return SDL_GetKeyFromName(name.c_str());
+}
+
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
+    rememberWindow();
     engine::HttpClient::destroyInstance();
     engine::ImageWorker::destroyInstance();
     engine::TextureCache::getInstance()->dropPreloads();
@@ -111,7 +185,10 @@ GameSession::~GameSession() {
 }
 
 int GameSession::start() {
+    engine::setLogLevel(options_.logLevel);
     const bool windowed = !options_.headless;
+    engine::logVerbose("vornik: {}, assets {}, save {}, language {}, content from {}", windowed ? "windowed" : "headless",
+                       options_.assetsDir, options_.dataDir, options_.lang, options_.configUrl);
     if (!engine::initSdl(false)) return kExitStartFailed;
     if (windowed && !openDisplay()) return kExitBadCommandLine;
     // Headless, every time stamp follows the frames the script runs; in a window, the wall clock.
@@ -127,9 +204,13 @@ int GameSession::start() {
     }
 
     if (windowed) {
-        auto backend = std::make_unique<engine::SdlAudioBackend>();
-        if (backend->isOpen()) engine::AudioEngine::getInstance()->setBackend(std::move(backend));
-        const auto [windowWidth, windowHeight] = initialWindowSize();
+        if (soundDeviceReachable()) {
+            auto backend = std::make_unique<engine::SdlAudioBackend>();
+            if (backend->isOpen()) engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+        } else {
+            engine::log("sound: no sound device (no sound server and no /dev/snd); playing without sound");
+        }
+        const auto [windowWidth, windowHeight] = windowSizeToOpen();
         context_.reset(
             engine::RenderContext::createWindow("Vornik", kDesignWidth, kDesignHeight, windowWidth, windowHeight));
     } else {
@@ -166,6 +247,11 @@ int GameSession::start() {
         });
     }
     app_.applicationDidFinishLaunching();
+    if (windowed) {
+        // The game's own name, in the language it speaks (its strings are found once launched).
+        const std::string title = game::Localize::getString("app_name");
+        if (!title.empty()) SDL_SetWindowTitle(context_->getWindow(), title.c_str());
+    }
     lastFrameEnd_ = std::chrono::steady_clock::now();
     return 0;
 }
@@ -198,6 +284,7 @@ void GameSession::runInteractive() {
 }
 
 void GameSession::runFrame() {
+    host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
     if (!options_.headless) {
         runWindowedFrame();
         return;
@@ -262,9 +349,7 @@ bool GameSession::hostVideo(bool success) {
 }
 
 bool GameSession::shot(const std::string& file) {
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    std::error_code ignored;
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
     if (!options_.headless) return context_->saveScreenshot(file);
     director()->setRenderContext(context_.get());
     director()->drawScene();
@@ -278,6 +363,7 @@ bool GameSession::shot(const std::string& file) {
 
 std::string GameSession::dump() const {
     // What the host draws over the game is its own tree, after the scene's.
+    host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
     return engine::dumpTrees(std::vector<engine::Node*>{director()->getRunningScene(), host_->getOverlay()});
 }
 
@@ -290,10 +376,22 @@ std::string GameSession::settings() const {
 }
 
 bool GameSession::pumpWindowEvents() {
-    const bool editing = engine::EditBox::getEditing() != nullptr;
+    engine::EditBox* box = engine::EditBox::getEditing();
+    const bool editing = box != nullptr;
     if (editing != textInput_) {
         textInput_ = editing;
-        editing ? SDL_StartTextInput() : SDL_StopTextInput();
+        if (editing) {
+            // The input method's candidate window opens under the box being typed in.
+            const engine::Rect area = box->getWorldBoundingBox();
+            const engine::Vec2 topLeft = director()->convertDesignToFrame({area.getMinX(), area.getMaxY()});
+            const engine::Vec2 bottomRight = director()->convertDesignToFrame({area.getMaxX(), area.getMinY()});
+            SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                          static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+            SDL_SetTextInputRect(&rect);
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -338,8 +436,12 @@ bool GameSession::pumpWindowEvents() {
             case SDL_TEXTINPUT:
                 if (engine::EditBox* box = engine::EditBox::getEditing()) box->insertText(event.text.text);
                 break;
+            case SDL_TEXTEDITING:
+                // What the input method is composing, shown in the box until it is typed.
+                if (engine::EditBox* box = engine::EditBox::getEditing()) box->setComposition(event.edit.text);
+                break;
             case SDL_KEYDOWN:
-                handleKey(event.key.keysym);
+                handleKey(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
                 break;
             default:
                 break;
@@ -352,6 +454,7 @@ void GameSession::setUpWindow() {
     SDL_Window* window = context_->getWindow();
     // Below half the design size the letters of the smallest labels no longer read.
     SDL_SetWindowMinimumSize(window, kDesignWidth / 2, kDesignHeight / 2);
+    restoreWindowPlace();
     engine::RefPtr<engine::Image> icon(engine::Image::create());
     if (icon->initWithImageFile(options_.assetsDir + kIconFile)) {
         SDL_SetWindowIcon(window, icon->getSurface());
@@ -360,35 +463,225 @@ void GameSession::setUpWindow() {
     }
 }
 
-void GameSession::handleKey(const SDL_Keysym& key) {
-    if (key.sym == SDLK_F11) {
-        toggleFullscreen();
+void GameSession::handleKey(int sym, unsigned modifiers, bool repeat) {
+    eventsSinceDraw_ = true;
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    if (ctrl && sym == SDLK_q) {
+        director()->end();
         return;
     }
-    engine::EditBox* box = engine::EditBox::getEditing();
-    if (box == nullptr) return;
-    if (key.sym == SDLK_BACKSPACE) box->deleteBackward();
-    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) box->pressReturn();
-    if (key.sym == SDLK_v && (key.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
-        char* pasted = SDL_GetClipboardText();
-        if (pasted != nullptr) box->insertText(pasted);
-        SDL_free(pasted);
+    if (sym == SDLK_F11) {
+        if (!options_.headless) toggleFullscreen();
+        return;
+    }
+    if (host_->pressKey(hostKey(sym))) return;
+    if (editKey(sym, modifiers)) return;
+    // While a box is edited, letters and the space bar are text, not presses.
+    if (engine::EditBox::getEditing() != nullptr && sym == SDLK_SPACE) return;
+    if (const auto code = gameKey(sym)) {
+        const engine::KeyPress press{*code, (modifiers & KMOD_SHIFT) != 0, repeat};
+        const bool taken = director()->getEventDispatcher()->dispatchKey(press);
+        engine::logVerbose("key {}: {}", SDL_GetKeyName(sym), taken ? "taken" : "nothing takes it here");
     }
 }
 
-void GameSession::toggleFullscreen() {
-    SDL_Window* window = context_->getWindow();
-    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        engine::log("full screen: {}", SDL_GetError());
+bool GameSession::editKey(int sym, unsigned modifiers) {
+    engine::EditBox* box = engine::EditBox::getEditing();
+    if (box == nullptr) return false;
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    switch (sym) {
+        case SDLK_BACKSPACE:
+            box->deleteBackward();
+            return true;
+        case SDLK_DELETE:
+            box->deleteForward();
+            return true;
+        case SDLK_LEFT:
+            box->moveCaretLeft();
+            return true;
+        case SDLK_RIGHT:
+            box->moveCaretRight();
+            return true;
+        case SDLK_HOME:
+            box->moveCaretToStart();
+            return true;
+        case SDLK_END:
+            box->moveCaretToEnd();
+            return true;
+        case SDLK_a:
+            if (!ctrl) return false;
+            box->selectAll();
+            return true;
+        case SDLK_v:
+            if (!ctrl) return false;
+            if (SDL_HasClipboardText()) {
+                char* pasted = SDL_GetClipboardText();
+                if (pasted != nullptr) box->insertText(pasted);
+                SDL_free(pasted);
+            }
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            // Return ends the typing; the popup's default button (its done) then takes it too.
+            box->pressReturn();
+            return false;
+        default:
+            return false;
     }
+}
+
+bool GameSession::key(const std::string& name) {
+    unsigned modifiers = 0;
+    std::string rest = name;
+    for (auto plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size(); plus = rest.find('+')) {
+        std::string modifier = rest.substr(0, plus);
+        std::transform(modifier.begin(), modifier.end(), modifier.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (modifier == "ctrl") modifiers |= KMOD_LCTRL;
+        else if (modifier == "shift") modifiers |= KMOD_LSHIFT;
+        else if (modifier == "alt") modifiers |= KMOD_LALT;
+        else return false;
+        rest = rest.substr(plus + 1);
+    }
+    const SDL_Keycode sym = keyFromName(rest);
+    if (sym == SDLK_UNKNOWN) return false;
+    if (options_.headless) {
+        handleKey(sym, modifiers, false);
+        return true;
+    }
+    // In a window the key takes the way the keyboard's keys take: the window's event queue,
+    // read at the next frame.
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(context_->getWindow());
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    event.key.keysym.mod = static_cast<Uint16>(modifiers);
+    return SDL_PushEvent(&event) == 1;
+}
+
+void GameSession::wheel(float x, float y, float dy) {
+    eventsSinceDraw_ = true;
+    turnWheel({x, y}, dy);
+}
+
+void GameSession::toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
+bool GameSession::isFullscreen() const {
+    return coversDisplay_ || (SDL_GetWindowFlags(context_->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+namespace {
+
+/// Whether a window manager frames the window. Without one, asking X for full screen does
+/// nothing (no one handles the request), and a framed window has no frame extents.
+bool windowManagerFrames(SDL_Window* window) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) != 0) return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return true;  // cannot tell
+    return top + left + bottom + right > 0;
+}
+
+}  // namespace
+
+void GameSession::setFullscreen(bool fullscreen) {
+    SDL_Window* window = context_->getWindow();
+    if (fullscreen == isFullscreen()) return;
+    if (fullscreen) {
+        // Where the window goes back to when full screen ends; read before it covers the display.
+        SDL_GetWindowPosition(window, &windowedPlace_.x, &windowedPlace_.y);
+        SDL_GetWindowSize(window, &windowedPlace_.w, &windowedPlace_.h);
+    }
+    if (coversDisplay_ || (fullscreen && !windowManagerFrames(window))) {
+        coverDisplay(fullscreen);
+        return;
+    }
+    // The desktop's own mode: no mode switch, the display's size.
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::log("full screen: {}", SDL_GetError());
+        return;
+    }
+    engine::logVerbose("window: full screen {}", fullscreen ? "on" : "off");
+}
+
+void GameSession::coverDisplay(bool cover) {
+    // With no window manager the window itself is made as large as its display, without a
+    // frame, and put back where it was afterwards.
+    SDL_Window* window = context_->getWindow();
+    SDL_Rect display{0, 0, 0, 0};
+    if (cover && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+        engine::log("full screen: {}", SDL_GetError());
+        return;
+    }
+    const SDL_Rect place = cover ? display : windowedPlace_;
+    SDL_SetWindowBordered(window, cover ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowPosition(window, place.x, place.y);
+    SDL_SetWindowSize(window, place.w, place.h);
+    coversDisplay_ = cover;
+    engine::logVerbose("window: full screen {} without a window manager ({}x{})", cover ? "on" : "off", place.w,
+                       place.h);
+}
+
+std::pair<int, int> GameSession::windowSizeToOpen() const {
+    if (options_.windowWidth > 0) return {options_.windowWidth, options_.windowHeight};
+    const auto* save = engine::SettingsStore::getInstance();
+    const int width = save->getIntegerForKey(kWindowWidthKey, 0);
+    const int height = save->getIntegerForKey(kWindowHeightKey, 0);
+    if (width >= kDesignWidth / 2 && height >= kDesignHeight / 2) return {width, height};
+    return initialWindowSize();
+}
+
+void GameSession::restoreWindowPlace() {
+    SDL_Window* window = context_->getWindow();
+    const auto* save = engine::SettingsStore::getInstance();
+    const SDL_Point place{save->getIntegerForKey(kWindowXKey, kNoPosition), save->getIntegerForKey(kWindowYKey, kNoPosition)};
+    // A place on a display that is no longer there would open the window out of sight.
+    bool onADisplay = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&place, &bounds)) onADisplay = true;
+    }
+    if (onADisplay) SDL_SetWindowPosition(window, place.x, place.y);
+    SDL_GetWindowPosition(window, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window, &windowedPlace_.w, &windowedPlace_.h);
+    setFullscreen(options_.fullscreen.value_or(save->getBoolForKey(kWindowFullscreenKey, false)));
+}
+
+void GameSession::rememberWindow() {
+    if (options_.headless || !context_ || context_->getWindow() == nullptr) return;
+    const bool fullscreen = isFullscreen();
+    // A full-screen window is remembered by the place it had before, where it returns to.
+    SDL_Rect place = windowedPlace_;
+    if (!fullscreen) {
+        SDL_GetWindowPosition(context_->getWindow(), &place.x, &place.y);
+        SDL_GetWindowSize(context_->getWindow(), &place.w, &place.h);
+    }
+    auto* save = engine::SettingsStore::getInstance();
+    save->setIntegerForKey(kWindowWidthKey, place.w);
+    save->setIntegerForKey(kWindowHeightKey, place.h);
+    save->setIntegerForKey(kWindowXKey, place.x);
+    save->setIntegerForKey(kWindowYKey, place.y);
+    save->setBoolForKey(kWindowFullscreenKey, fullscreen);
 }
 
 void GameSession::handleMouseWheel(float frameX, float frameY, float wheelY) {
+    turnWheel(director()->convertFrameToDesign({frameX, frameY}), wheelY);
+}
+
+void GameSession::turnWheel(const engine::Vec2& point, float wheelY) {
     if (wheelY == 0.0f) return;
-    const engine::Vec2 point = director()->convertFrameToDesign({frameX, frameY});
     engine::ScrollView* view = scrollViewAt(director()->getRunningScene(), point);
-    if (view != nullptr) view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
+    if (view == nullptr) return;
+    if (view->getDirection() != engine::ScrollView::Direction::VERTICAL) {
+        view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
+        return;
+    }
+    // Turning the wheel away from the player brings the top of the list into view.
+    const engine::Vec2 offset = view->getContentOffset();
+    const float lowest = view->minContainerOffset().y;
+    const float highest = view->maxContainerOffset().y;
+    const float y = std::clamp(offset.y - wheelY * kWheelScrollStep, std::min(lowest, highest), highest);
+    view->setContentOffset({offset.x, y});
 }
 
 void GameSession::runWindowedFrame() {

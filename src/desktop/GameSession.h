@@ -6,13 +6,14 @@
 #include <memory>
 #include <string>
 
+#include <SDL_rect.h>
+
 #include "desktop/CommandLine.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchInjector.h"
 #include "game/app/AppDelegate.h"
 
-struct SDL_Keysym;
 
 namespace engine {
 class RenderContext;
@@ -49,6 +50,8 @@ public:
     void drag(float x1, float y1, float x2, float y2, float seconds) override;
     void pinch(float x, float y, float scale) override;
     bool type(const std::string& text) override;
+    bool key(const std::string& name) override;
+    void wheel(float x, float y, float dy) override;
     std::string mainNodeClass() const override;
     bool hasVisibleNode(const std::string& className) const override;
     bool hostConfirm(bool positive) override;
@@ -63,12 +66,29 @@ private:
     bool openDisplay();
     /// The window's icon and minimum size.
     void setUpWindow();
-    /// F11 switches full screen; an edit box being edited takes backspace, return and Ctrl+V.
-    void handleKey(const SDL_Keysym& key);
+    /// One key press, from the window or a script, front-most taker first: Ctrl+Q ends the
+    /// game, F11 switches full screen, the host's modals answer theirs, an edit box being
+    /// edited takes its editing keys, and the game's screens and popups the rest.
+    void handleKey(int sym, unsigned modifiers, bool repeat);
+    /// The edit box being edited takes the key; false when it is not one of its keys.
+    bool editKey(int sym, unsigned modifiers);
     void toggleFullscreen();
+    bool isFullscreen() const;
+    void setFullscreen(bool fullscreen);
+    void coverDisplay(bool cover);
+    /// The size the window opens at: --window, else the one the save remembers, else the
+    /// design size at the display's scale.
+    std::pair<int, int> windowSizeToOpen() const;
+    /// Puts the window where the save says it was left (when that is on a display), full
+    /// screen as it was unless --fullscreen or --window says otherwise.
+    void restoreWindowPlace();
+    /// Keeps the window's size, place and full screen in the save for the next run.
+    void rememberWindow();
     /// Handles the window's events; false once the window was closed.
     bool pumpWindowEvents();
     void handleMouseWheel(float frameX, float frameY, float wheelY);
+    /// The wheel at a design point: it scrolls a list and zooms an illustration.
+    void turnWheel(const engine::Vec2& point, float wheelY);
     /// One frame in the window: its events, the game's frame, drawn only when something may
     /// have changed, then the wait for the next frame.
     void runWindowedFrame();
@@ -95,6 +115,10 @@ private:
     const engine::Node* drawnScene_ = nullptr;
     const engine::Node* drawnOverlay_ = nullptr;
     std::string startRefusal_;
+    /// The window's place and size out of full screen.
+    SDL_Rect windowedPlace_{0, 0, 0, 0};
+    /// Full screen made by the window covering its display (no window manager to ask).
+    bool coversDisplay_ = false;
 };
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "desktop/ScriptRunner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <istream>
 #include <limits>
 #include <map>
@@ -14,6 +15,11 @@ namespace {
 
 constexpr float kDefaultUntilSeconds = 10.0f;
 constexpr const char* kDefaultUntilText = "10";
+// No script waits longer than an hour of game time: a longer wait is a slip of the pen
+// (1e9 for 1), and running its frames would not end.
+constexpr float kLongestWaitSeconds = 3600.0f;
+
+bool isWaitTime(float seconds) { return seconds >= 0.0f && seconds <= kLongestWaitSeconds; }
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -118,10 +124,22 @@ bool runType(const Command& c) {
     return c.target.type(c.text) || c.fail("no edit box is being edited");
 }
 
+bool runKey(const Command& c) {
+    if (c.args.size() != 1) return c.fail("usage: key NAME (Escape, Return, space, Tab, shift+Tab, Left, y, ctrl+q, ...)");
+    return c.target.key(c.args[0]) || c.fail("unknown key '" + c.args[0] + "'");
+}
+
+bool runWheel(const Command& c) {
+    float v[3];
+    if (c.args.size() != 3 || !toFloats(c.args, 0, 3, v)) return c.fail("usage: wheel X Y DY");
+    c.target.wheel(v[0], v[1], v[2]);
+    return true;
+}
+
 bool runWait(const Command& c) {
     float seconds = 0.0f;
-    if (c.args.size() != 1 || !toFloat(c.args[0], seconds) || seconds < 0.0f) {
-        return c.fail("usage: wait SECONDS (SECONDS >= 0)");
+    if (c.args.size() != 1 || !toFloat(c.args[0], seconds) || !isWaitTime(seconds)) {
+        return c.fail("usage: wait SECONDS (0 <= SECONDS <= 3600)");
     }
     for (int i = framesFor(seconds); i > 0 && c.target.isRunning(); --i) c.target.runFrame();
     return true;
@@ -131,8 +149,8 @@ bool runWait(const Command& c) {
 bool runUntil(const Command& c) {
     float seconds = kDefaultUntilSeconds;
     if ((c.args.size() != 2 && c.args.size() != 3) || (c.args[0] != "scene" && c.args[0] != "node") ||
-        (c.args.size() == 3 && (!toFloat(c.args[2], seconds) || seconds < 0.0f))) {
-        return c.fail("usage: until scene|node NAME [SECONDS] (SECONDS >= 0)");
+        (c.args.size() == 3 && (!toFloat(c.args[2], seconds) || !isWaitTime(seconds)))) {
+        return c.fail("usage: until scene|node NAME [SECONDS] (0 <= SECONDS <= 3600)");
     }
     const std::string& name = c.args[1];
     const bool bySceneClass = c.args[0] == "scene";
@@ -165,6 +183,12 @@ bool runHost(const Command& c) {
 
 bool runShot(const Command& c) {
     if (c.rest.empty()) return c.fail("usage: shot FILE");
+    // A shot never makes folders: a missing one is a mistyped path.
+    const std::filesystem::path folder = std::filesystem::path(c.rest).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        return c.fail("the folder " + folder.string() + " does not exist");
+    }
     return c.target.shot(c.rest) || c.fail("could not write " + c.rest);
 }
 
@@ -190,7 +214,8 @@ const std::map<std::string, Handler, std::less<>>& commands() {
     static const std::map<std::string, Handler, std::less<>> table = {
         {"tap", runTap},   {"drag", runDrag},         {"pinch", runPinch}, {"type", runType},
         {"wait", runWait}, {"until", runUntil},       {"host", runHost},   {"shot", runShot},
-        {"dump", runDump}, {"settings", runSettings}, {"quit", runQuit},
+        {"dump", runDump}, {"settings", runSettings}, {"quit", runQuit},   {"key", runKey},
+        {"wheel", runWheel},
     };
     return table;
 }

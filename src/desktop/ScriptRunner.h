@@ -20,6 +20,11 @@ public:
     virtual void pinch(float x, float y, float scale) = 0;
     /// False when no edit box is being edited.
     virtual bool type(const std::string& text) = 0;
+    /// Presses a key as the window's keyboard would: a key name ("Escape", "Return", "Tab",
+    /// "y"), optionally after "ctrl+", "shift+" or "alt+". False when the name is no key.
+    virtual bool key(const std::string& name) = 0;
+    /// Turns the mouse wheel by dy notches (positive: away from the player) at a design point.
+    virtual void wheel(float x, float y, float dy) = 0;
     /// Class of the running scene's main node ("" when there is none).
     virtual std::string mainNodeClass() const = 0;
     virtual bool hasVisibleNode(const std::string& className) const = 0;

@@ -245,6 +245,23 @@ bool DesktopHost::replyVideo(bool success) {
     return true;
 }
 
+bool DesktopHost::pressKey(Key key) {
+    if (overlay_->isConfirmShown()) {
+        if (key == Key::Yes || key == Key::Enter) overlay_->pressConfirm(true);
+        if (key == Key::No || key == Key::Escape) overlay_->pressConfirm(false);
+        return true;
+    }
+    if (overlay_->isVideoShown()) {
+        if (key == Key::Escape) overlay_->pressVideoSkip();
+        return true;
+    }
+    if (overlay_->isInterstitialShown()) {
+        if (key == Key::Escape || key == Key::Enter) overlay_->closeInterstitial();
+        return true;
+    }
+    return false;
+}
+
 bool DesktopHost::isConfirmPending() const { return overlay_->isConfirmShown(); }
 
 bool DesktopHost::isVideoPending() const { return overlay_->isVideoShown(); }

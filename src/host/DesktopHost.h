@@ -43,6 +43,14 @@ public:
     bool replyConfirm(bool positive);
     /// Ends the pending reward video (the script's "host video ok|fail"); false when none is pending.
     bool replyVideo(bool success);
+
+    /// A key as the host's modals read it.
+    enum class Key { Escape, Enter, Yes, No, Other };
+    /// A key pressed while one of the host's modals is in front, front-most first: a
+    /// confirmation takes Y and Enter as its positive answer, N and Escape as its negative
+    /// one; a reward video is skipped with Escape; an interstitial closes with Escape or
+    /// Enter. True when a modal is shown: nothing under it sees the key.
+    bool pressKey(Key key);
     bool isConfirmPending() const;
     bool isVideoPending() const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -98,6 +99,31 @@ void HostOverlay::setFiveAds(const std::vector<engine::Rect>& rects) {
     }
 }
 
+namespace {
+
+/// The world boxes of the visible buttons and texts under the node.
+void collectReadables(const engine::Node* node, std::vector<engine::Rect>& out) {
+    if (!node->isVisible()) return;
+    if (dynamic_cast<const engine::Button*>(node) != nullptr || dynamic_cast<const engine::Label*>(node) != nullptr) {
+        const engine::Rect box = node->getWorldBoundingBox();
+        if (box.size.width > 0.0f && box.size.height > 0.0f) out.push_back(box);
+    }
+    for (const engine::Node* child : node->getChildren()) collectReadables(child, out);
+}
+
+}  // namespace
+
+void HostOverlay::keepAdTagsClearOf(const engine::Node* game) {
+    std::vector<HostAdBox*> boxes;
+    for (engine::Node* child : getChildren()) {
+        if (auto* box = dynamic_cast<HostAdBox*>(child)) boxes.push_back(box);
+    }
+    if (boxes.empty()) return;  // most frames: no ad, no walk of the game's tree
+    std::vector<engine::Rect> readables;
+    if (game != nullptr) collectReadables(game, readables);
+    for (HostAdBox* box : boxes) box->placeTag(readables, getContentSize());
+}
+
 void HostOverlay::showNotice(const std::string& text) {
     removeChildByName(kNoticeName);
     engine::Label* label = makeOverlayLabel(text, kTextFontSize, engine::Color4B::WHITE, kNoticeWidth);
@@ -126,7 +152,7 @@ void HostOverlay::showInterstitial() {
     }
     if (HostButton* close = HostButton::create("Close", kModalButtonSize, kNegativeColor)) {
         close->setPosition(size.width - kModalButtonSize.width - 20.0f, size.height - kModalButtonSize.height - 20.0f);
-        close->setOnPressed([this] { removeChildByName(kInterstitialName); });
+        close->setOnPressed([this] { closeInterstitial(); });
         card->addChild(close);
     }
     addChild(card, kInterstitialZ, kInterstitialName);
@@ -156,11 +182,7 @@ void HostOverlay::showVideo(float seconds, std::function<void(bool success)> onE
     engine::Node* card = makeModal(kVideoName, cardSize);
     if (card == nullptr) return;
     onVideoEnded_ = std::move(onEnded);
-    auto end = [this](bool success) {
-        auto handler = std::move(onVideoEnded_);
-        closeVideo();
-        if (handler) handler(success);
-    };
+    auto end = [this](bool success) { endVideo(success); };
 
     if (engine::Label* title = makeOverlayLabel("Reward video", kTitleFontSize, engine::Color4B::BLACK)) {
         title->setPosition(cardSize.width / 2, cardSize.height - 60.0f);
@@ -201,11 +223,7 @@ void HostOverlay::showConfirm(const std::string& message, const std::string& pos
     engine::Node* card = makeModal(kConfirmName, cardSize);
     if (card == nullptr) return;
     onConfirmAnswered_ = std::move(onAnswered);
-    auto answer = [this](bool isPositive) {
-        auto handler = std::move(onConfirmAnswered_);
-        closeConfirm();
-        if (handler) handler(isPositive);
-    };
+    auto answer = [this](bool isPositive) { pressConfirm(isPositive); };
 
     if (engine::Label* text = makeOverlayLabel(message, kTextFontSize, engine::Color4B::BLACK, cardSize.width - 60.0f)) {
         text->setPosition(cardSize.width / 2, cardSize.height / 2 + 60.0f);
@@ -225,6 +243,25 @@ void HostOverlay::showConfirm(const std::string& message, const std::string& pos
 }
 
 bool HostOverlay::isConfirmShown() const { return getChildByName(kConfirmName) != nullptr; }
+
+void HostOverlay::endVideo(bool success) {
+    auto handler = std::move(onVideoEnded_);
+    closeVideo();
+    if (handler) handler(success);
+}
+
+void HostOverlay::pressVideoSkip() {
+    if (isVideoShown()) endVideo(false);
+}
+
+void HostOverlay::pressConfirm(bool positive) {
+    if (!isConfirmShown()) return;
+    auto handler = std::move(onConfirmAnswered_);
+    closeConfirm();
+    if (handler) handler(positive);
+}
+
+void HostOverlay::closeInterstitial() { removeChildByName(kInterstitialName); }
 
 void HostOverlay::closeVideo() {
     onVideoEnded_ = nullptr;

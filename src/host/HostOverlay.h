@@ -37,6 +37,11 @@ public:
     /// Replaces the Five boxes by boxes at these rectangles (design points).
     void setFiveAds(const std::vector<engine::Rect>& rects);
 
+    /// Places the tags of the ad boxes where they cross none of the buttons and texts shown
+    /// in the game's tree, so that the player can read what they tap under an ad. Run before
+    /// each frame is drawn or dumped: popups come and move under the boxes.
+    void keepAdTagsClearOf(const engine::Node* game);
+
     /// A full-screen card with a close button.
     void showInterstitial();
     bool isInterstitialShown() const;
@@ -56,6 +61,12 @@ public:
     void showNotice(const std::string& text);
     bool isNoticeShown() const;
 
+    /// Presses the confirmation's positive or negative button, as a click on it does.
+    void pressConfirm(bool positive);
+    /// Presses the reward video's Skip button.
+    void pressVideoSkip();
+    void closeInterstitial();
+
     /// Closes a modal without calling its handler (the host answered through other means).
     void closeVideo();
     void closeConfirm();
@@ -64,6 +75,7 @@ private:
     engine::Node* rectangleBox(Network network, int place) const;
     engine::Node* makeModal(const std::string& name, const engine::Size& cardSize);
     void tickVideo(engine::Label* countdown);
+    void endVideo(bool success);
 
     int videoSecondsLeft_ = 0;
     std::function<void(bool)> onVideoEnded_;

@@ -29,6 +29,11 @@ public:
         calls.push_back("type " + text);
         return editing;
     }
+    bool key(const std::string& name) override {
+        calls.push_back("key " + name);
+        return name != "Nokey";
+    }
+    void wheel(float x, float y, float dy) override { calls.push_back("wheel " + num(x) + " " + num(y) + " " + num(dy)); }
     std::string mainNodeClass() const override { return scene; }
     bool hasVisibleNode(const std::string& name) const override { return name == "Button"; }
     bool hostConfirm(bool positive) override {
@@ -88,7 +93,7 @@ TEST(ScriptRunnerTest, AnswersEachCommandWithItsOutputThenOk) {
                               "type こんにちは world\n"
                               "host confirm yes\n"
                               "host video fail\n"
-                              "shot out/a.png\n"
+                              "shot a.png\n"
                               "dump\n"
                               "settings\n");
     EXPECT_EQ(run.status, 0);
@@ -98,7 +103,7 @@ TEST(ScriptRunnerTest, AnswersEachCommandWithItsOutputThenOk) {
               "FirstBoot=false\nok\n");
     EXPECT_EQ(target.calls, (std::vector<std::string>{"tap 10 20", "drag 1 2 3 4 0.2", "drag 1 2 3 4 0.5",
                                                       "pinch 320 500 1.5", "type こんにちは world", "confirm yes",
-                                                      "video fail", "shot out/a.png"}));
+                                                      "video fail", "shot a.png"}));
 }
 
 TEST(ScriptRunnerTest, HashStartsACommentAnywhereOutsideTypedText) {
@@ -107,12 +112,12 @@ TEST(ScriptRunnerTest, HashStartsACommentAnywhereOutsideTypedText) {
                                     "wait 0.1 # a tenth of a second\n"
                                     "tap 10 20# no space needed\n"
                                     "   # an indented comment\n"
-                                    "shot out/a.png #\n"
+                                    "shot a.png #\n"
                                     "type x # y\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "ok\nok\nok\nok\n");
     EXPECT_EQ(target.frames, 6);
-    EXPECT_EQ(target.calls, (std::vector<std::string>{"tap 10 20", "shot out/a.png", "type x # y"}));
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"tap 10 20", "shot a.png", "type x # y"}));
 }
 
 TEST(ScriptRunnerTest, WaitRunsWholeFrames) {
@@ -148,6 +153,11 @@ TEST(ScriptRunnerTest, FailedCommandStopsWithItsLineNumber) {
         {"host confirm maybe\n", "tour.vks:1: usage: host"},
         {"jump 1 2\n", "tour.vks:1: unknown command 'jump'"},
         {"\n# c\nshot\n", "tour.vks:3: usage: shot FILE"},
+        {"wait 1e9\n", "tour.vks:1: usage: wait SECONDS (0 <= SECONDS <= 3600)"},
+        {"until scene Top 3601\n", "tour.vks:1: usage: until"},
+        {"shot /nonexistent/frame.png\n", "tour.vks:1: the folder /nonexistent does not exist"},
+        {"wheel 1 2\n", "tour.vks:1: usage: wheel X Y DY"},
+        {"key\n", "tour.vks:1: usage: key NAME"},
     };
     for (const Case& c : cases) {
         FakeTarget target;
@@ -173,11 +183,22 @@ TEST(ScriptRunnerTest, TypeKeepsTheRestOfTheLineExactly) {
     }
 }
 
-TEST(ScriptRunnerTest, WaitPastTheFrameCounterRunsUntilTheGameEnds) {
+TEST(ScriptRunnerTest, TheLongestWaitStopsWhenTheGameEnds) {
     FakeTarget target;
     target.framesUntilEnd = 5;
-    EXPECT_EQ(runScript(target, "wait 1e10\n").status, 0);
+    EXPECT_EQ(runScript(target, "wait 3600\n").status, 0);
     EXPECT_EQ(target.frames, 5);
+}
+
+TEST(ScriptRunnerTest, KeysAndTheWheelReachTheGame) {
+    FakeTarget target;
+    EXPECT_EQ(runScript(target, "key Escape\nkey ctrl+q\nwheel 320 600 -2\n").status, 0);
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"key Escape", "key ctrl+q", "wheel 320 600 -2"}));
+
+    FakeTarget unknown;
+    const ScriptRun run = runScript(unknown, "key Nokey\n");
+    EXPECT_EQ(run.status, desktop::kExitScriptFailed);
+    EXPECT_NE(run.err.find("tour.vks:1: unknown key 'Nokey'"), std::string::npos) << run.err;
 }
 
 TEST(ScriptRunnerTest, NothingToAnswerIsAFailure) {

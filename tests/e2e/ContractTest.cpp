@@ -132,12 +132,89 @@ TEST_F(ContractTest, JaIsTakenAsJapaneseAndTheLocaleGivesTheDefault) {
     }
 }
 
+// LANGUAGE names languages in order of preference, before the locale, as gettext reads it;
+// a C locale leaves it out.
+TEST_F(ContractTest, LanguageComesBeforeTheLocaleUnlessTheLocaleIsC) {
+    struct Case {
+        const char* language;
+        const char* lcAll;
+        const char* startImage;
+    };
+    const char* japanese = "image=\"image/top/btn_start.png\"";
+    const char* english = "image=\"image_en/top/btn_start.png\"";
+    const Case cases[] = {
+        {"ja", "en_US.UTF-8", japanese},
+        {"fr:ja_JP:en", "en_US.UTF-8", japanese},
+        {"en_GB:ja", "ja_JP.UTF-8", english},
+        {"ja", "C", english},
+        {"", "ja_JP.UTF-8", japanese},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv language("LANGUAGE", c.language);
+        ScopedEnv lcAll("LC_ALL", c.lcAll);
+        vornik_ = std::make_unique<VornikProcess>(std::vector<std::string>{
+            "--headless", "--assets", assetsDir(), "--data-dir", (dir_ / "data").string(), "--config-url",
+            server_->baseUrl() + "/"});
+        run("until scene Top 20");
+        EXPECT_NE(run("dump").find(c.startImage), std::string::npos) << c.language << " / " << c.lcAll;
+        run("quit");
+        EXPECT_EQ(vornik_->finish(), 0);
+    }
+}
+
+// The save goes where the XDG rules put it: a relative XDG_DATA_HOME is ignored, and with no
+// home either there is nowhere to keep it, which is said before anything starts.
+TEST_F(ContractTest, TheSaveFollowsTheXdgRules) {
+    const std::string home = (dir_ / "home").string();
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/share");
+        ScopedEnv homeVar("HOME", home.c_str());
+        VornikProcess vornik({"--headless", "--assets", assetsDir(), "--config-url", server_->baseUrl() + "/"});
+        vornik.send("until scene Top 20");
+        vornik.send("quit");
+        EXPECT_EQ(vornik.finish(), 0);
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "home/.local/share/vornik/settings.sqlite"));
+    }
+    ScopedEnv xdg("XDG_DATA_HOME", "relative/share");
+    ScopedEnv noHome("HOME", nullptr);
+    VornikProcess vornik({"--headless", "--assets", assetsDir(), "--script", "-"}, false);
+    EXPECT_EQ(vornik.finish(), 2);
+    EXPECT_NE(vornik.errors().find("vornik: no save folder: HOME is unset and XDG_DATA_HOME is not an absolute path"),
+              std::string::npos)
+        << vornik.errors();
+}
+
+TEST_F(ContractTest, QuietLogsNothingAndVerboseLogsTheDetails) {
+    // A server that cannot be reached makes the usual log say so.
+    const auto logOf = [this](const char* level) {
+        std::vector<std::string> args{"--headless", "--assets", assetsDir(), "--data-dir", (dir_ / "data").string(),
+                                      "--config-url", "http://127.0.0.1:1/"};
+        if (*level != '\0') args.push_back(level);
+        VornikProcess vornik(args);
+        vornik.send("until scene Top 20");
+        vornik.send("quit");
+        EXPECT_EQ(vornik.finish(), 0) << level;
+        return vornik.errors();
+    };
+    const std::string usual = logOf("");
+    EXPECT_NE(usual.find("remote configuration not loaded"), std::string::npos) << usual;
+    EXPECT_EQ(usual.find("vornik: headless, assets "), std::string::npos) << usual;
+    EXPECT_EQ(logOf("--quiet"), "");
+    const std::string verbose = logOf("--verbose");
+    EXPECT_NE(verbose.find("remote configuration not loaded"), std::string::npos) << verbose;
+    EXPECT_NE(verbose.find("vornik: headless, assets "), std::string::npos) << verbose;
+    VornikProcess both({"--quiet", "--verbose"}, false);
+    EXPECT_EQ(both.finish(), 2);
+}
+
 TEST_F(ContractTest, HelpShowsTheDefaultsAndEveryExitStatus) {
     VornikProcess help({"--help"}, false);
     const std::string text = help.readRest();
     EXPECT_EQ(help.finish(), 0);
     for (const char* expected : {"--assets DIR=", "--data-dir DIR=", "--video-ready TEXT:{yes,no}=yes",
-                                 "--ads TEXT:{shown,hidden}=shown", "Exit status:", "  0  ", "  1  ", "  2  ", "  3  "}) {
+                                 "--ads TEXT:{shown,hidden}=shown", "Exit status:", "  0  ", "  1  ", "  2  ", "  3  ",
+                                 "--fullscreen", "--window WxH", "--verbose", "--quiet", "Keys:", "  Escape  ",
+                                 "Ctrl+Q", "key NAME", "wheel X Y DY"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
 }
@@ -164,6 +241,7 @@ TEST_F(ContractTest, ReachesTheTitleAndAnswersDumpShotAndSettings) {
     EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
 
     const auto shotPath = dir_ / "shots" / "title.png";
+    std::filesystem::create_directories(shotPath.parent_path());
     run("shot " + shotPath.string());
     const Picture shot = readPicture(shotPath.string());
     ASSERT_TRUE(shot) << shotPath;

@@ -60,7 +60,10 @@ TEST_F(DirectStartTest, AStageTheContentLacksEndsTheRunWithTheIdsThereAre) {
         vornik_->send("until scene Play 20", &ok);
         EXPECT_FALSE(ok) << c.start;
         EXPECT_EQ(vornik_->finish(), 2) << c.start;
-        EXPECT_NE(vornik_->errors().find(c.says), std::string::npos) << c.start << ": " << vornik_->errors();
+        const std::string& errors = vornik_->errors();
+        const size_t said = errors.find(c.says);
+        EXPECT_NE(said, std::string::npos) << c.start << ": " << errors;
+        EXPECT_EQ(errors.find(c.says, said + 1), std::string::npos) << "said once: " << errors;
     }
     launch({"--start", "4:x"});
     EXPECT_EQ(vornik_->finish(), 2);

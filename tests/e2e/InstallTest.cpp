@@ -77,14 +77,23 @@ protected:
 TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhereItsAssetsAre) {
     const fs::path prefix = dir_ / "prefix";
     ASSERT_EQ(runIn(dir_, std::string(CMAKE_COMMAND) + " --install " + quoted(VORNIK_BUILD_DIR) + " --prefix " +
-                              quoted(prefix) + " > install.log 2>&1"),
+                              quoted(prefix) + " --strip > install.log 2>&1"),
               0)
         << readFile(dir_ / "install.log");
     for (const char* file : {"bin/vornik", "share/vornik/assets/localizable/Localizable.strings",
-                             "share/vornik/assets/fonts/ipag.ttf", "share/applications/vornik.desktop",
-                             "share/icons/hicolor/256x256/apps/vornik.png", "share/man/man6/vornik.6"}) {
+                             "share/vornik/assets/fonts/ipag.ttf", "share/vornik/assets/fonts/ipagp.ttf",
+                             "share/applications/vornik.desktop", "share/metainfo/io.github.vornik.Vornik.metainfo.xml",
+                             "share/man/man6/vornik.6"}) {
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     }
+    for (const char* size : {"16", "24", "32", "48", "64", "128", "256", "512"}) {
+        const fs::path icon = prefix / "share/icons/hicolor" / (std::string(size) + "x" + size) / "apps/vornik.png";
+        const Picture picture = readPicture(icon.string());
+        ASSERT_TRUE(picture) << icon;
+        EXPECT_EQ(picture->w, std::stoi(size)) << icon;
+    }
+    // Stripped: none of the build's debug sections went with the executable.
+    EXPECT_EQ(readFile(prefix / "bin" / "vornik").find(".debug_info"), std::string::npos);
 
     // The assets it finds by itself are the installed ones, not the build tree's.
     const fs::path vornik = prefix / "bin" / "vornik";
@@ -97,6 +106,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhe
     const fs::path elsewhere = dir_ / "elsewhere";
     std::ofstream(elsewhere / "tour.vks")
         << withDumpAfterEachShot(readFile(fs::path(VORNIK_SOURCE_DIR) / "scripts" / "demo.vks"));
+    fs::create_directories(elsewhere / "out" / "demo");  // shots never make their folder
     const int status = runIn(
         elsewhere, quoted(vornik) + " --headless --data-dir save --script tour.vks > answers.txt 2> log.txt");
     EXPECT_EQ(status, 0) << readFile(elsewhere / "log.txt");

@@ -5,6 +5,7 @@ vornik_test(engine_widget_tests
     ${CMAKE_CURRENT_LIST_DIR}/scene/ButtonTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene/ScrollViewTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene/EditBoxTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scene/KeyFocusTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/ImageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/PngReaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/RenderContextTest.cpp

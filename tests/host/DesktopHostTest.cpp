@@ -19,6 +19,7 @@
 #include "game/config/AppInfo.h"
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
+#include "host/HostAdBox.h"
 #include "host/HostOverlay.h"
 #include "host/HostTestSupport.h"
 #include "host/five/FiveAd.h"
@@ -145,6 +146,41 @@ TEST_F(DesktopHostTest, ModalBackdropKeepsTouchesFromTheScene) {
     EXPECT_TRUE(sceneTouched);
 }
 
+// The tag naming an ad box takes the first of its places that crosses none of the game's
+// buttons and texts, and is left out when every place does.
+TEST_F(DesktopHostTest, AnAdsTagKeepsClearOfTheGamesButtonsAndTexts) {
+    makeHost(true);
+    host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {2, 20.0f});
+    auto* box = dynamic_cast<host::HostAdBox*>(overlay()->getChildByName("rectangle-2"));
+    ASSERT_NE(box, nullptr);
+    engine::Scene* game = engine::Director::getInstance()->getRunningScene();
+    overlay()->keepAdTagsClearOf(game);
+    const engine::Rect first = box->getTagBox();
+    EXPECT_FLOAT_EQ(first.getMinX(), 24.0f) << "inside the lower left corner";
+    EXPECT_FLOAT_EQ(first.getMinY(), 24.0f);
+
+    // A text over that corner sends the tag to the other lower corner.
+    auto* text = engine::Label::createWithTTF("Try again", VORNIK_DEFAULT_FONT, 30);
+    text->setPosition(first.getMidX(), first.getMidY());
+    game->addChild(text);
+    overlay()->keepAdTagsClearOf(game);
+    const engine::Rect second = box->getTagBox();
+    EXPECT_FALSE(second.intersectsRect(text->getWorldBoundingBox()));
+    EXPECT_FLOAT_EQ(second.getMaxX(), 616.0f);
+
+    // With the game's buttons and texts over every place, no tag is better than a covering one.
+    auto* cover = engine::Label::createWithTTF("x", VORNIK_DEFAULT_FONT, 30);
+    cover->setDimensions(640, 1136);
+    cover->setPosition(320, 568);
+    game->addChild(cover);
+    overlay()->keepAdTagsClearOf(game);
+    EXPECT_EQ(box->getTagBox().size.width, 0.0f);
+    const std::string dump = engine::dumpTree(overlay());
+    const size_t tag = dump.find("HostAdTag box");
+    ASSERT_NE(tag, std::string::npos) << dump;
+    EXPECT_NE(dump.substr(tag, dump.find('\n', tag) - tag).find("visible=0"), std::string::npos) << dump;
+}
+
 TEST_F(DesktopHostTest, RectanglesAndBannerAreBoxesAtTheirPlaces) {
     makeHost(true);
     host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {3, 20.0f});
@@ -180,7 +216,7 @@ TEST_F(DesktopHostTest, WithAdsHiddenTheCallsAreLoggedButNoBoxIsDrawn) {
     EXPECT_EQ(engine::dumpTree(overlay()),
               "HostOverlay box=0,0,640,1136 visible=1\n"
               "  HostButton box=0,0,640,1136 visible=1 name=\"interstitial\"\n"
-              "    Label box=148,546,345,45 visible=1 text=\"Interstitial ad\"\n"
+              "    Label box=181,546,278,45 visible=1 text=\"Interstitial ad\"\n"
               "    HostButton box=400,1036,220,80 visible=1 text=\"Close\"\n"
               "end\n")
         << "the interstitial is no ad box: it still shows";

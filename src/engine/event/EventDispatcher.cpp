@@ -24,8 +24,10 @@ struct EventDispatcher::Impl {
     /// Registration order, with empty slots where listeners were removed.
     std::vector<RefPtr<EventListenerTouchOneByOne>> touchListeners;
     std::vector<RefPtr<EventListenerCustom>> customListeners;
+    std::vector<RefPtr<EventListenerKeyboard>> keyListeners;
     size_t emptyTouchSlots = 0;
     size_t emptyCustomSlots = 0;
+    size_t emptyKeySlots = 0;
     /// The registered scene-graph listeners of each node.
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
     /// The listeners that claimed each touch id on began, in dispatch order.
@@ -40,6 +42,8 @@ struct EventDispatcher::Impl {
     void add(EventListener* listener) {
         if (auto* custom = dynamic_cast<EventListenerCustom*>(listener)) {
             add(customListeners, custom);
+        } else if (auto* key = dynamic_cast<EventListenerKeyboard*>(listener)) {
+            add(keyListeners, key);
         } else {
             add(touchListeners, static_cast<EventListenerTouchOneByOne*>(listener));
         }
@@ -60,6 +64,10 @@ struct EventDispatcher::Impl {
             dropped.emplace_back(custom);
             customListeners[custom->slot_].reset();
             compactIfSparse(customListeners, ++emptyCustomSlots);
+        } else if (auto* key = dynamic_cast<EventListenerKeyboard*>(listener)) {
+            dropped.emplace_back(key);
+            keyListeners[key->slot_].reset();
+            compactIfSparse(keyListeners, ++emptyKeySlots);
         } else {
             dropped.emplace_back(listener);
             touchListeners[listener->slot_].reset();
@@ -93,6 +101,7 @@ struct EventDispatcher::Impl {
         };
         collect(touchListeners);
         collect(customListeners);
+        collect(keyListeners);
         for (EventListener* listener : matching) remove(listener, dropped);
     }
 
@@ -151,6 +160,38 @@ bool isLiveTarget(const EventListener& listener) {
     return listener.isRegistered() && listener.isEnabled() && (!node || node->isRunning());
 }
 
+/// The listeners in the order input reaches them. Scene-graph listeners go front-most first:
+/// the reverse of the draw order, with the notification node drawn (and so hit) above the
+/// running scene.
+template <class Listener>
+std::vector<RefPtr<Listener>> inputOrder(const std::vector<RefPtr<Listener>>& listeners) {
+    Director* director = Director::getInstanceIfExists();
+    const Node* scene = director ? director->getRunningScene() : nullptr;
+    const Node* notification = director ? director->getNotificationNode() : nullptr;
+    SiblingPlaces siblings;
+
+    std::vector<RefPtr<Listener>> before, after;
+    std::vector<std::pair<DrawPlace, RefPtr<Listener>>> graph;
+    for (const auto& listener : listeners) {
+        if (!listener) continue;
+        int priority = listener->getFixedPriority();
+        if (priority < 0) {
+            before.push_back(listener);
+        } else if (priority > 0) {
+            after.push_back(listener);
+        } else if (auto place = drawPlace(listener->getAssociatedNode(), scene, notification, siblings)) {
+            graph.emplace_back(std::move(*place), listener);
+        }
+    }
+    auto byPriority = [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [place, listener] : graph) before.push_back(std::move(listener));
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
 }  // namespace
 
 EventDispatcher::EventDispatcher() : impl_(new Impl) {}
@@ -182,7 +223,8 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int prior
         return;
     }
     if (dynamic_cast<EventListenerCustom*>(listener) == nullptr &&
-        dynamic_cast<EventListenerTouchOneByOne*>(listener) == nullptr) {
+        dynamic_cast<EventListenerTouchOneByOne*>(listener) == nullptr &&
+        dynamic_cast<EventListenerKeyboard*>(listener) == nullptr) {
         log("EventDispatcher: unknown listener kind; not added");
         return;
     }
@@ -254,36 +296,6 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
     }
 }
 
-std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::touchListenersInOrder() const {
-    // Scene-graph listeners go front-most first: the reverse of the draw order, with the
-    // notification node drawn (and so hit) above the running scene.
-    Director* director = Director::getInstanceIfExists();
-    const Node* scene = director ? director->getRunningScene() : nullptr;
-    const Node* notification = director ? director->getNotificationNode() : nullptr;
-    SiblingPlaces siblings;
-
-    std::vector<RefPtr<EventListenerTouchOneByOne>> before, after;
-    std::vector<std::pair<DrawPlace, RefPtr<EventListenerTouchOneByOne>>> graph;
-    for (const auto& listener : impl_->touchListeners) {
-        if (!listener) continue;
-        int priority = listener->getFixedPriority();
-        if (priority < 0) {
-            before.push_back(listener);
-        } else if (priority > 0) {
-            after.push_back(listener);
-        } else if (auto place = drawPlace(listener->getAssociatedNode(), scene, notification, siblings)) {
-            graph.emplace_back(std::move(*place), listener);
-        }
-    }
-    auto byPriority = [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); };
-    std::stable_sort(before.begin(), before.end(), byPriority);
-    std::stable_sort(after.begin(), after.end(), byPriority);
-    std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& [place, listener] : graph) before.push_back(std::move(listener));
-    before.insert(before.end(), after.begin(), after.end());
-    return before;
-}
-
 void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
     if (!enabled_ || !touch) {
         return;
@@ -322,7 +334,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
 void EventDispatcher::dispatchTouchBegan(Touch* touch) {
     impl_->claims[touch->getId()].clear();
     Event event;
-    for (const auto& listener : touchListenersInOrder()) {
+    for (const auto& listener : inputOrder(impl_->touchListeners)) {
         if (!isLiveTarget(*listener) || !listener->onTouchBegan) {
             continue;
         }
@@ -340,6 +352,22 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
             break;
         }
     }
+}
+
+bool EventDispatcher::dispatchKey(const KeyPress& press) {
+    if (!enabled_) {
+        return false;
+    }
+    for (const auto& listener : inputOrder(impl_->keyListeners)) {
+        if (!isLiveTarget(*listener) || !listener->onKeyPressed) {
+            continue;
+        }
+        RefPtr<Node> keepAlive(listener->getAssociatedNode());
+        if (listener->onKeyPressed(press)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

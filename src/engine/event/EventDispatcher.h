@@ -21,7 +21,8 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 /// node's tree before the running scene, reverse draw order), then positive fixed
 /// priorities. Scene-graph listeners fire only while their node is running. Listeners may
 /// be added or removed during a dispatch: additions wait for the next dispatch, removals
-/// take effect at once. No touches are delivered while the dispatcher is disabled (during
+/// take effect at once. Key presses go in the same order as touches, until one listener
+/// handles them. No touches or keys are delivered while the dispatcher is disabled (during
 /// scene transitions).
 class EventDispatcher {
 public:
@@ -44,6 +45,8 @@ public:
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
     /// Dispatches one phase of one touch; several fingers are dispatched one touch at a time.
     void dispatchTouch(TouchPhase phase, Touch* touch);
+    /// Offers a key press to the keyboard listeners; true when one of them handled it.
+    bool dispatchKey(const KeyPress& press);
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
@@ -54,7 +57,6 @@ public:
 private:
     struct Impl;
     void addListener(EventListener* listener, Node* node, int priority);
-    std::vector<RefPtr<EventListenerTouchOneByOne>> touchListenersInOrder() const;
     void dispatchTouchBegan(Touch* touch);
 
     Impl* impl_;

@@ -68,6 +68,28 @@ private:
     bool swallow_ = false;
 };
 
+/// A key as the game's screens understand it; letters and other keys are the desktop's own.
+enum class KeyCode { ESCAPE, ENTER, SPACE, TAB, LEFT, RIGHT, UP, DOWN };
+
+/// One press of a key (or one repeat while it is held).
+struct KeyPress {
+    KeyCode code = KeyCode::ESCAPE;
+    bool shift = false;
+    /// True for the presses a held key repeats.
+    bool repeat = false;
+};
+
+/// Key presses: the first listener, front-most first, whose callback returns true has
+/// handled the press and the listeners after it do not see it.
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+    std::function<bool(const KeyPress&)> onKeyPressed;
+
+private:
+    EventListenerKeyboard() = default;
+};
+
 /// A listener for custom events of one name.
 class EventListenerCustom : public EventListener {
 public:

@@ -222,6 +222,17 @@ bool Button::hitTest(const Vec2& worldPoint) const {
     return true;
 }
 
+bool Button::press() {
+    if (!canBePressed()) {
+        return false;
+    }
+    RefPtr<Button> keepAlive(this);
+    report(TouchEventType::BEGAN);
+    // The began report may already have hidden or disabled it, as a touch held on it would.
+    report(canBePressed() ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    return true;
+}
+
 void Button::report(TouchEventType type) {
     // A copy: the callback may replace itself or remove the button.
     const TouchCallback callback = callback_;

@@ -36,6 +36,14 @@ public:
     const std::string& getNormalImage() const { return normalImage_; }
 
     void addTouchEventListener(TouchCallback callback) { callback_ = std::move(callback); }
+    /// Whether anything listens to the button (a button used as a picture has no listener).
+    bool hasTouchEventListener() const { return static_cast<bool>(callback_); }
+    /// Whether a touch on the button would be claimed now: enabled, touch-enabled, shown and
+    /// in the running scene.
+    bool canBePressed() const { return isRunning() && canClaimTouches(); }
+    /// Presses the button as a tap on it would, began then ended; false (and nothing
+    /// reported) when it cannot be pressed now.
+    bool press();
 
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const;

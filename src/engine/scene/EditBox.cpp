@@ -8,6 +8,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/Touch.h"
+#include "engine/platform/FontCache.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -41,14 +42,27 @@ public:
 
 constexpr float kCaretWidth = 2.0f;
 constexpr float kCaretBlinkSeconds = 0.5f;
+constexpr float kUnderlineHeight = 2.0f;
+constexpr Color4B kSelectionColor{120, 170, 255, 150};
 
-void removeLastCharacter(std::string& text) {
-    auto end = text.end();
-    // Step back over UTF-8 continuation bytes to the lead byte of the last character.
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+/// The offset of the letter before the one at `at` (UTF-8).
+size_t previousLetter(const std::string& text, size_t at) {
+    if (at == 0) return 0;
     do {
-        --end;
-    } while (end != text.begin() && (static_cast<unsigned char>(*end) & 0xC0) == 0x80);
-    text.erase(end, text.end());
+        --at;
+    } while (at > 0 && isContinuationByte(text[at]));
+    return at;
+}
+
+/// The offset of the letter after the one at `at` (UTF-8).
+size_t nextLetter(const std::string& text, size_t at) {
+    if (at >= text.size()) return text.size();
+    do {
+        ++at;
+    } while (at < text.size() && isContinuationByte(text[at]));
+    return at;
 }
 
 }  // namespace
@@ -106,15 +120,21 @@ bool EditBox::init(const Size& size, const std::string& backgroundImage) {
             beginEditing();
         }
     };
-    auto* caret = new EditBoxCaret();
-    if (!caret->initWithColor(Color4B::BLACK, kCaretWidth, fontSize_)) {
-        delete caret;
-        return false;
-    }
-    caret->autorelease();
-    caret->setVisible(false);
-    caret_ = caret;
-    addChild(caret_);
+    auto part = [this](const Color4B& color, int z) -> Node* {
+        auto* node = new EditBoxCaret();
+        if (!node->initWithColor(color, kCaretWidth, fontSize_)) {
+            delete node;
+            return nullptr;
+        }
+        node->autorelease();
+        node->setVisible(false);
+        addChild(node, z);
+        return node;
+    };
+    caretNode_ = part(Color4B::BLACK, 1);
+    selectionNode_ = part(kSelectionColor, -1);
+    compositionLine_ = part(Color4B::BLACK, 1);
+    if (caretNode_ == nullptr || selectionNode_ == nullptr || compositionLine_ == nullptr) return false;
     refreshLabel();
     return true;
 }
@@ -124,7 +144,10 @@ bool EditBox::contains(const Vec2& worldPoint) const {
 }
 
 void EditBox::setText(const std::string& text) {
-    text_ = text;
+    text_ = utf8::replace_invalid(text);
+    caret_ = text_.size();
+    anchor_ = std::string::npos;
+    composition_.clear();
     refreshLabel();
 }
 
@@ -159,57 +182,86 @@ void EditBox::refreshLabel() {
         removeChild(label_);
         label_ = nullptr;
     }
-    const bool showPlaceholder = text_.empty();
-    const std::string& shown = showPlaceholder ? placeholder_ : text_;
-    if (shown.empty()) {
-        return;
+    const bool showPlaceholder = text_.empty() && composition_.empty();
+    const std::string shown = showPlaceholder ? placeholder_ : text_.substr(0, caret_) + composition_ + text_.substr(caret_);
+    if (!shown.empty()) {
+        auto* label = new EditBoxText();
+        if (label->initWithTTF(shown, fontFile_, showPlaceholder ? placeholderFontSize_ : fontSize_, Size(),
+                               TextHAlignment::LEFT, TextVAlignment::CENTER)) {
+            label->autorelease();
+            const Color3B& color = showPlaceholder ? placeholderColor_ : fontColor_;
+            label->setTextColor(Color4B{color.r, color.g, color.b, 255});
+            label->setAnchorPoint(Vec2(0.0f, 0.5f));
+            label->setPosition(Vec2(kTextMargin, contentSize_.height * 0.5f));
+            label_ = label;
+            addChild(label_);
+        } else {
+            delete label;
+        }
     }
-    auto* label = new EditBoxText();
-    if (!label->initWithTTF(shown, fontFile_, showPlaceholder ? placeholderFontSize_ : fontSize_, Size(),
-                            TextHAlignment::LEFT, TextVAlignment::CENTER)) {
-        delete label;
-        return;
-    }
-    label->autorelease();
-    const Color3B& color = showPlaceholder ? placeholderColor_ : fontColor_;
-    label->setTextColor(Color4B{color.r, color.g, color.b, 255});
-    label->setAnchorPoint(Vec2(0.0f, 0.5f));
-    // Text wider than the box keeps its end, where the caret is, in view.
-    const float room = contentSize_.width - 2 * kTextMargin - kCaretWidth;
-    const float width = label->getContentSize().width;
-    label->setPosition(Vec2(kTextMargin - (showPlaceholder ? 0.0f : std::max(0.0f, width - room)),
-                            contentSize_.height * 0.5f));
-    label_ = label;
-    addChild(label_);
     refreshCaret();
 }
 
+float EditBox::advanceOf(const std::string& text, size_t bytes) const {
+    Font* font = FontCache::getInstance()->getFont(fontFile_, fontSize_);
+    if (font == nullptr) return 0.0f;
+    float width = 0.0f;
+    const std::string prefix = text.substr(0, bytes);
+    for (auto it = prefix.begin(); it != prefix.end();) {
+        width += static_cast<float>(font->getGlyph(utf8::next(it, prefix.end())).advance);
+    }
+    return width;
+}
+
 void EditBox::refreshCaret() {
-    if (caret_ == nullptr) {
+    if (caretNode_ == nullptr) {
         return;
     }
-    const float textEnd = text_.empty() || label_ == nullptr
-                              ? kTextMargin
-                              : label_->getPositionX() + label_->getContentSize().width + 1.0f;
+    // Measured by the letters' advances, as the label lays them out: the caret stands where
+    // the next letter goes from the very first one.
+    const std::string shown = text_.substr(0, caret_) + composition_ + text_.substr(caret_);
+    const float caretAt = advanceOf(shown, caret_ + composition_.size());
+    // A text wider than the box scrolls so that the caret stays in view.
+    const float room = contentSize_.width - 2 * kTextMargin - kCaretWidth;
+    const float scroll = std::max(0.0f, caretAt - room);
+    const float left = kTextMargin - scroll;
+    if (label_ != nullptr && !(text_.empty() && composition_.empty())) label_->setPositionX(left);
+
     const float height = fontSize_ * 1.2f;
-    caret_->setContentSize(Size(kCaretWidth, height));
-    caret_->setColor(fontColor_);
-    caret_->setPosition(Vec2(textEnd, (contentSize_.height - height) * 0.5f));
+    const float bottom = (contentSize_.height - height) * 0.5f;
+    caretNode_->setContentSize(Size(kCaretWidth, height));
+    caretNode_->setColor(fontColor_);
+    caretNode_->setPosition(Vec2(left + caretAt, bottom));
+
+    selectionNode_->setVisible(hasSelection());
+    if (hasSelection()) {
+        const float from = advanceOf(text_, std::min(anchor_, caret_));
+        const float to = advanceOf(text_, std::max(anchor_, caret_));
+        selectionNode_->setPosition(Vec2(left + from, bottom));
+        selectionNode_->setContentSize(Size(to - from, height));
+    }
+    compositionLine_->setVisible(!composition_.empty());
+    if (!composition_.empty()) {
+        const float from = advanceOf(shown, caret_);
+        compositionLine_->setColor(fontColor_);
+        compositionLine_->setPosition(Vec2(left + from, bottom));
+        compositionLine_->setContentSize(Size(caretAt - from, kUnderlineHeight));
+    }
 }
 
 void EditBox::showCaret(bool editing) {
-    if (caret_ == nullptr) {
+    if (caretNode_ == nullptr) {
         return;
     }
-    caret_->stopAllActions();
-    caret_->setVisible(editing);
+    caretNode_->stopAllActions();
+    caretNode_->setVisible(editing);
     if (!editing) {
         return;
     }
-    Node* caret = caret_;
+    Node* caret = caretNode_;
     auto* blink = Sequence::create(DelayTime::create(kCaretBlinkSeconds),
                                    CallFunc::create([caret] { caret->setVisible(!caret->isVisible()); }));
-    caret_->runAction(RepeatForever::create(blink));
+    caretNode_->runAction(RepeatForever::create(blink));
 }
 
 void EditBox::beginEditing() {
@@ -247,10 +299,30 @@ void EditBox::insertText(const std::string& text) {
         added.erase(std::remove_if(added.begin(), added.end(), [](char c) { return c == '\n' || c == '\r'; }),
                     added.end());
     }
+    composition_.clear();
     if (added.empty()) {
+        refreshLabel();
         return;
     }
-    text_ += added;
+    eraseSelection();
+    text_.insert(caret_, added);
+    caret_ += added.size();
+    reportChange();
+}
+
+bool EditBox::eraseSelection() {
+    if (!hasSelection()) {
+        anchor_ = std::string::npos;
+        return false;
+    }
+    const size_t from = std::min(anchor_, caret_);
+    text_.erase(from, std::max(anchor_, caret_) - from);
+    caret_ = from;
+    anchor_ = std::string::npos;
+    return true;
+}
+
+void EditBox::reportChange() {
     refreshLabel();
     if (delegate_ != nullptr) {
         delegate_->editBoxTextChanged(this, text_);
@@ -258,14 +330,67 @@ void EditBox::insertText(const std::string& text) {
 }
 
 void EditBox::deleteBackward() {
-    if (text_.empty()) {
-        return;
+    if (!eraseSelection()) {
+        if (caret_ == 0) return;
+        const size_t from = previousLetter(text_, caret_);
+        text_.erase(from, caret_ - from);
+        caret_ = from;
     }
-    removeLastCharacter(text_);
+    reportChange();
+}
+
+void EditBox::deleteForward() {
+    if (!eraseSelection()) {
+        if (caret_ >= text_.size()) return;
+        text_.erase(caret_, nextLetter(text_, caret_) - caret_);
+    }
+    reportChange();
+}
+
+void EditBox::moveCaretLeft() {
+    caret_ = hasSelection() ? std::min(anchor_, caret_) : previousLetter(text_, caret_);
+    anchor_ = std::string::npos;
+    refreshCaret();
+}
+
+void EditBox::moveCaretRight() {
+    caret_ = hasSelection() ? std::max(anchor_, caret_) : nextLetter(text_, caret_);
+    anchor_ = std::string::npos;
+    refreshCaret();
+}
+
+void EditBox::moveCaretToStart() {
+    caret_ = 0;
+    anchor_ = std::string::npos;
+    refreshCaret();
+}
+
+void EditBox::moveCaretToEnd() {
+    caret_ = text_.size();
+    anchor_ = std::string::npos;
+    refreshCaret();
+}
+
+void EditBox::selectAll() {
+    anchor_ = 0;
+    caret_ = text_.size();
+    refreshCaret();
+}
+
+void EditBox::setComposition(const std::string& text) {
+    composition_ = utf8::replace_invalid(text);
+    if (!composition_.empty()) eraseSelection();
     refreshLabel();
-    if (delegate_ != nullptr) {
-        delegate_->editBoxTextChanged(this, text_);
-    }
+}
+
+int EditBox::getCaretIndex() const {
+    return static_cast<int>(utf8::distance(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(caret_)));
+}
+
+std::string EditBox::getSelectedText() const {
+    if (!hasSelection()) return {};
+    const size_t from = std::min(anchor_, caret_);
+    return text_.substr(from, std::max(anchor_, caret_) - from);
 }
 
 void EditBox::pressReturn() {

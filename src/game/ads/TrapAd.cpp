@@ -28,6 +28,7 @@ bool TrapAd::init() {
     addChild(closeButton_);
 
     PopupSupport::blockTouchesBelow(this);
+    PopupSupport::declareKeys(this, closeButton_, closeButton_);
     return true;
 }
 

@@ -73,8 +73,12 @@ void DirectStart::openOverTitle() {
     const Request request = std::move(*pendingRequest());
     pendingRequest().reset();
     if (const std::string reason = refusal(request); !reason.empty()) {
-        engine::log("start: {}", reason);
-        if (request.onRefused) request.onRefused(reason);
+        // The one who asked says why, once; without one the log does.
+        if (request.onRefused) {
+            request.onRefused(reason);
+        } else {
+            engine::log("start: {}", reason);
+        }
         return;
     }
     // A chosen section opens the riddle there; otherwise the stage-opening rule decides.

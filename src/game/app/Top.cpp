@@ -5,6 +5,7 @@
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/DirectStart.h"
@@ -14,6 +15,8 @@
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"
+#include "game/platform/CustomEvents.h"
+#include "game/platform/HostReply.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
 #include "game/sound/SoundManager.h"
@@ -25,6 +28,8 @@ namespace game {
 namespace {
 constexpr float kStartScale = 1.4f;
 constexpr const char* kBackground = "top/bg.png";
+// The strings-file key of the question asked before the game ends.
+constexpr const char* kQuitConfirmKey = "quit_confirm";
 }
 
 engine::Scene* Top::createScene() {
@@ -66,6 +71,10 @@ bool Top::init() {
     addChild(background_);
     addButtons();
     addGestureListener();
+    // The title is the last screen: its back asks before the game ends.
+    if (engine::KeyFocus* keys = PopupSupport::declareScreenKeys(this, nullptr, startButton_)) {
+        keys->setBackAction([] { askToQuit(); });
+    }
     return true;
 }
 
@@ -123,6 +132,13 @@ void Top::start() {
         return;
     }
     pushSceneWithTransition(sceneForStage(stageId));
+}
+
+void Top::askToQuit() {
+    HostReply::await(events::kConfirmPositive, events::kConfirmNegative, [] { engine::Director::getInstance()->end(); },
+                     {});
+    NativeManager::confirmMessage(Localize::getString(kQuitConfirmKey), Localize::getString("yes"),
+                                  Localize::getString("no"));
 }
 
 void Top::toggleMusic() { musicButton_->loadTextureNormal(musicImage(SoundManager::toggleSound())); }

@@ -47,6 +47,8 @@ private:
     void start();
     void toggleMusic();
     void countGestureTouch();
+    /// Asks the host to confirm that the player wants to leave; yes ends the game.
+    static void askToQuit();
 
     engine::Sprite* background_ = nullptr;
     engine::Button* musicButton_ = nullptr;

@@ -45,6 +45,7 @@ bool HintDialogLayer::init(int /*stageId*/) {
     background_->addChild(closeButton_);
 
     PopupSupport::blockTouchesBelow(this);
+    PopupSupport::declareKeys(this, closeButton_, seeHintButton_);
     return true;
 }
 

@@ -47,6 +47,7 @@ bool HintLayer::init(const StageManager::SectionData& section, int stageId) {
     background_->addChild(hintLabel_);
 
     PopupSupport::blockTouchesBelow(this);
+    PopupSupport::declareKeys(this, closeButton_, closeButton_);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "game/text/Localize.h"
 #include "game/text/UtilDate.h"
 #include "game/text/Utility.h"
+#include "engine/scene/KeyFocus.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
@@ -54,6 +55,10 @@ bool QandALayer::init(std::function<void()> finish) {
         showQuestion();
     }
     PopupSupport::blockTouchesBelow(this);
+    // The questionnaire has no way out but its end; Enter goes on to the next question or ends.
+    if (engine::KeyFocus* keys = PopupSupport::declareKeys(this, nullptr, nullptr)) {
+        keys->setDefaultButtons({nextButton, endButton});
+    }
     return true;
 }
 

@@ -75,6 +75,7 @@ bool ConfigLayer::init() {
     }
 
     PopupSupport::blockTouchesBelow(this);
+    PopupSupport::declareKeys(this, closeButton_, closeButton_);
     return true;
 }
 

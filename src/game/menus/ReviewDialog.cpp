@@ -57,6 +57,7 @@ bool ReviewDialog::init(const engine::Size& size, const std::string& text, std::
     const engine::Size reviewSize = reviewButton_->getContentSize();
     reviewButton_->setPosition(promptSize.width - reviewSize.width / 2 - 25, reviewSize.height / 2 + 30);
     prompt_->addChild(reviewButton_);
+    PopupSupport::declareKeys(this, noThanksButton_, reviewButton_);
     return true;
 }
 

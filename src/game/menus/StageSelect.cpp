@@ -52,6 +52,7 @@ bool StageSelect::init() {
     stageList->setPosition(area.width * 0.5f, stageList->getContentSize().height * 0.5f + 100);
     stageList->onStageTap = &StageSelect::openTappedStage;
     background_->addChild(stageList);
+    PopupSupport::declareScreenKeys(this, backButton, nullptr);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -116,6 +117,8 @@ void DatePlay::setIllust(int stage, bool retry) {
     addChoices(area);
     showQuestion();
     addIntroCard(area);
+    // Enter takes the intro card away first, then confirms a chosen answer.
+    if (engine::KeyFocus* keys = screenKeys()) keys->setDefaultButtons({introCard, decisionButton});
 
     checkReviewPrompt();
     openText(!retry);
@@ -178,7 +181,9 @@ void DatePlay::showQuestion() {
         choice.button->setVisible(asked);
         if (choice.label) choice.label->removeFromParent();
         choice.label = createChoiceLabel(choice);
-        choice.label->setPosition(135.0f, 205.0f);
+        // In the middle of its box, whatever the box's picture measures.
+        const Size box = choice.button->getContentSize();
+        choice.label->setPosition(box.width * 0.5f, box.height * 0.5f);
         choice.button->addChild(choice.label);
         choice.button->setPosition(choicePosition(choice.choiceIndex, area));
     }
@@ -192,8 +197,8 @@ Label* DatePlay::createQuestionLabel() const {
 Label* DatePlay::createChoiceLabel(const WordData& choice) const {
     const auto index = static_cast<size_t>(choice.choiceIndex);
     const std::string text = index < currentQuestion.answers.size() ? currentQuestion.answers[index].str() : std::string();
-    return createTextLabel(text, 27.0f, choice.button->getContentSize().width - 30.0f, kInk, TextHAlignment::LEFT,
-                           kMiddleTop);
+    return createTextLabel(text, 27.0f, choice.button->getContentSize().width - 30.0f, kInk, TextHAlignment::CENTER,
+                           kMiddle);
 }
 
 void DatePlay::nextIllust() {
@@ -291,6 +296,7 @@ void DatePlay::openProfile() {
     });
     close->setPosition(box.width * 0.5f, box.height * 0.5f - 180.0f);
     frame->addChild(close);
+    PopupSupport::declareKeys(shade, close, close);
 
     background->addChild(shade);
     profileShade = shade;

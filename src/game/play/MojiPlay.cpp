@@ -2,6 +2,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -129,6 +130,7 @@ void MojiPlay::addConfirmStep(const Size& area) {
         PopupSupport::createButton("moji/btn_cancel.png", [this] { takeBack(); }, PopupSupport::Sound::Silent);
     cancelButton->setPosition(area.width * 0.5f - 130.0f, area.height * 0.5f - 370.0f);
     background->addChild(cancelButton);
+    if (engine::KeyFocus* keys = screenKeys()) keys->setDefaultButton(okButton);
     showConfirmStep(false);
 }
 

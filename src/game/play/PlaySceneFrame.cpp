@@ -59,6 +59,7 @@ bool PlaySceneFrame::initFrame(int stageId, const std::string& backgroundImage) 
     const Size area = background->getContentSize();
     header->setPosition(area.width * 0.5f, area.height - header->getContentSize().height * 0.5f);
     background->addChild(header);
+    keys_ = PopupSupport::declareScreenKeys(this, backButton, nullptr);
     return true;
 }
 

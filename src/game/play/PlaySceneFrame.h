@@ -17,6 +17,7 @@
 
 namespace engine {
 class Button;
+class KeyFocus;
 class Scene;
 class Sprite;
 }  // namespace engine
@@ -99,6 +100,9 @@ protected:
     static void markFirstPlay();
     /// The scene's result flow, for the mode to configure and to tell which section is answered.
     ResultFlow& results() { return results_; }
+    /// The keyboard's way into the scene (Escape presses the header's back), for the mode to
+    /// name the button Enter presses; nullptr before initFrame.
+    engine::KeyFocus* screenKeys() const { return keys_; }
 
     // What a mode changes ----------------------------------------------------------------
     /// Adds what lies on the background below the header (nothing by default).
@@ -156,6 +160,7 @@ private:
     HintPurchase hintPurchase() const;
     /// Whether the play is still in the moment the purchase was asked in.
     bool stillHolds(const HintPurchase& purchase) const;
+    engine::KeyFocus* keys_ = nullptr;  // a child of the scene
     void startBonusHint();
     void offerPaidHint();
     void openQuestionnaire(const HintPurchase& purchase);

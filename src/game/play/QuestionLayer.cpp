@@ -59,6 +59,7 @@ bool QuestionLayer::init(const StageManager::StageData& stage, const StageManage
     background_->addChild(closeButton_);
 
     PopupSupport::blockTouchesBelow(this);
+    PopupSupport::declareKeys(this, closeButton_, closeButton_);
     return true;
 }
 

@@ -80,6 +80,8 @@ bool DateResultLayer::init(StageManager::kScore grade, const StageManager::Stage
     result->addChild(next);
 
     PopupSupport::blockTouchesBelow(this);
+    // Going on is the only way out of a result.
+    PopupSupport::declareKeys(this, next, next);
     return true;
 }
 

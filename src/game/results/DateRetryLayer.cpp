@@ -48,6 +48,7 @@ bool DateRetryLayer::init(StageManager::kGender gender) {
     // Like every popup it keeps touches from the scene below: the header's back and settings
     // buttons under it would leave or stack a second rectangle over its own.
     PopupSupport::blockTouchesBelow(this);
+    PopupSupport::declareKeys(this, list, again);
     return true;
 }
 

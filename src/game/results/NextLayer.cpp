@@ -123,6 +123,8 @@ void NextLayer::addButtons(Sprite* background) {
     const Size nextSize = next->getContentSize();
     next->setPosition(shareX + shareSize.width * 0.5f + nextSize.width * 0.5f + kButtonGap,
                       nextSize.height * 0.5f + kButtonBase);
+    // Leaving for the list is what a back key does here.
+    PopupSupport::declareKeys(this, list, next);
 
     for (Button* button : {share, list, next}) {
         button->setScale(1.0f);

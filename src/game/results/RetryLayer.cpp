@@ -23,8 +23,9 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kPlaceholderText = "キーワードを入力してください";
-constexpr const char* kWrongKeywordText = "キーワードが違います。";
+// The strings-file keys of the keyword dialog's grey hint and of the wrong-keyword message.
+constexpr const char* kPlaceholderKey = "keyword_placeholder";
+constexpr const char* kWrongKeywordKey = "keyword_wrong";
 constexpr Color4B kPlaceholderColor{100, 100, 100, 255};
 constexpr Color4B kDialogShade{0, 0, 0, 200};
 
@@ -90,6 +91,8 @@ bool RetryLayer::init() {
     bg->addChild(answer);
 
     PopupSupport::blockTouchesBelow(this);
+    // Back leads to the list, as the play scene's own back does; Enter tries again.
+    PopupSupport::declareKeys(this, list, again);
     return true;
 }
 
@@ -225,7 +228,7 @@ void RetryLayer::showKeyInputDialog() {
     inputFrame_->setPosition(framePos);
     panel->addChild(inputFrame_);
 
-    placeholderLabel_ = Utility::createCustomLabel(kPlaceholderText, 20.0f, frameSize.width - 40.0f, kPlaceholderColor);
+    placeholderLabel_ = Utility::createCustomLabel(Localize::getString(kPlaceholderKey), 20.0f, frameSize.width - 40.0f, kPlaceholderColor);
     placeholderLabel_->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f - 3.0f);
     inputFrame_->addChild(placeholderLabel_);
 
@@ -241,6 +244,7 @@ void RetryLayer::showKeyInputDialog() {
     editBox_->setInputMode(EditBox::InputMode::SINGLE_LINE);
     editBox_->setDelegate(this);
     panel->addChild(editBox_);
+    PopupSupport::declareKeys(cover, close, done);
 }
 
 void RetryLayer::closeKeyInputDialog(LayerColor* cover) {
@@ -302,6 +306,7 @@ void RetryLayer::showLineDialog() {
     copy->setPosition(panelSize.width - copy->getContentSize().width * 0.5f - 55.0f,
                       panelSize.height * 0.5f - 15.0f);
     panel->addChild(copy);
+    PopupSupport::declareKeys(cover, close, addFriend);
 }
 
 void RetryLayer::copyAppName() {
@@ -317,7 +322,7 @@ void RetryLayer::showFailedDialog() {
     cover->addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    auto* message = Utility::createCustomLabel(kWrongKeywordText, 35.0f, panelSize.width - 120.0f, Color4B::BLACK);
+    auto* message = Utility::createCustomLabel(Localize::getString(kWrongKeywordKey), 35.0f, panelSize.width - 120.0f, Color4B::BLACK);
     message->setPosition(panelSize.width * 0.5f, panelSize.height - message->getContentSize().height * 0.5f - 50.0f);
     panel->addChild(message);
 
@@ -325,6 +330,7 @@ void RetryLayer::showFailedDialog() {
     auto* close = PopupSupport::createButton("popup/btn_close.png", [cover] { cover->removeFromParent(); });
     close->setPosition(panelSize.width * 0.5f, close->getContentSize().height * 0.5f + 30.0f);
     panel->addChild(close);
+    PopupSupport::declareKeys(cover, close, close);
 }
 
 // Edit box -------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ bool VerdictLayer::initWithVerdict(SoundManager::SeType sound, const std::string
     bg->addChild(close);
 
     PopupSupport::blockTouchesBelow(this);
+    PopupSupport::declareKeys(this, close, close);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 #include "game/text/Utility.h"
+#include "game/ui/PopupSupport.h"
 
 namespace game {
 
@@ -55,6 +56,8 @@ void StoryPager::start(const StageManager::StageData& record) {
     const engine::Size picture = picture_->getContentSize();
     pageButton_->setPosition(picture.width * 0.5f, picture.height * 0.5f);
     picture_->addChild(pageButton_);
+    // Enter and Space turn the page as a tap does; the story has no way back.
+    PopupSupport::declareKeys(picture_, nullptr, pageButton_);
 }
 
 bool StoryPager::turnPage() {

@@ -5,6 +5,7 @@
 #include "engine/event/EventListener.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/sound/SoundManager.h"
@@ -47,6 +48,27 @@ Button* PopupSupport::createButton(const std::string& image, std::function<void(
         action();
     });
     return button;
+}
+
+namespace {
+
+KeyFocus* attachKeys(Node* owner, bool modal, Button* back, Button* defaultButton) {
+    KeyFocus* keys = KeyFocus::attach(owner, modal);
+    if (keys != nullptr) {
+        keys->setBackButton(back);
+        keys->setDefaultButton(defaultButton);
+    }
+    return keys;
+}
+
+}  // namespace
+
+KeyFocus* PopupSupport::declareKeys(Node* popup, Button* back, Button* defaultButton) {
+    return attachKeys(popup, true, back, defaultButton);
+}
+
+KeyFocus* PopupSupport::declareScreenKeys(Node* screen, Button* back, Button* defaultButton) {
+    return attachKeys(screen, false, back, defaultButton);
 }
 
 void PopupSupport::notify(const std::function<void()>& callback, const char* what) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class KeyFocus;
 class Layer;
 class Node;
 class Sprite;
@@ -34,6 +35,14 @@ public:
     enum class Sound { Tap, Silent };
     static engine::Button* createButton(const std::string& image, std::function<void()> action,
                                         Sound sound = Sound::Tap);
+    /// Lets the keyboard reach the popup, added last when it is built: Escape presses `back`
+    /// (its close or cancel), Enter and Space press `defaultButton` or the button Tab and the
+    /// arrows moved the focus to; no key reaches the screen below while the popup is shown.
+    /// Either button may be nullptr.
+    static engine::KeyFocus* declareKeys(engine::Node* popup, engine::Button* back, engine::Button* defaultButton);
+    /// The same for a screen, whose keys go nowhere else when it does not use them.
+    static engine::KeyFocus* declareScreenKeys(engine::Node* screen, engine::Button* back,
+                                               engine::Button* defaultButton);
     /// Runs the callback when the opener assigned one (an unassigned one is logged).
     static void notify(const std::function<void()>& callback, const char* what);
 };

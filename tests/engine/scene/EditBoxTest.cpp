@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/TreeDump.h"
 #include "scene/WidgetFixture.h"
 
 namespace vornik::test {
@@ -123,6 +124,94 @@ TEST_F(EditBoxTest, ABlinkingCaretFollowsTheTextWhileEditingAndTheTextIsCentred)
     advance(0.5f);
     EXPECT_EQ(ink(), ended) << "no caret once editing ended";
     EXPECT_EQ(ended, longOff);
+}
+
+// Editing within the text: the caret moves by letters (whole UTF-8 characters), deletes on
+// either side, and a selection is replaced by what is typed next.
+TEST_F(EditBoxTest, TheCaretMovesByLettersAndEditsWhereItStands) {
+    EditBox* box = addBox(568);
+    tap(Vec2(320, 568));
+    box->insertText("vorn");
+    box->moveCaretLeft();
+    box->moveCaretLeft();
+    box->insertText("せ");
+    EXPECT_EQ(box->getText(), "voせrn");
+    EXPECT_EQ(box->getCaretIndex(), 3);
+    box->deleteForward();
+    EXPECT_EQ(box->getText(), "voせn");
+    box->deleteBackward();
+    EXPECT_EQ(box->getText(), "von");
+    box->moveCaretToStart();
+    box->deleteBackward();  // nothing before the caret
+    box->insertText("a");
+    box->moveCaretToEnd();
+    box->deleteForward();  // nothing after it
+    box->moveCaretRight();
+    EXPECT_EQ(box->getText(), "avon");
+    EXPECT_EQ(box->getCaretIndex(), 4);
+
+    box->selectAll();
+    EXPECT_EQ(box->getSelectedText(), "avon");
+    box->insertText("k");
+    EXPECT_EQ(box->getText(), "k");
+    box->selectAll();
+    box->moveCaretLeft();  // leaves the selection at its start
+    EXPECT_EQ(box->getSelectedText(), "");
+    EXPECT_EQ(box->getCaretIndex(), 0);
+    box->selectAll();
+    box->deleteBackward();
+    EXPECT_EQ(box->getText(), "");
+    EXPECT_EQ(delegate.calls.back(), "changed:");
+}
+
+// An input method's composition shows at the caret without being part of the text, until it
+// is typed.
+TEST_F(EditBoxTest, ACompositionShowsAtTheCaretUntilItIsTyped) {
+    EditBox* box = addBox(568);
+    tap(Vec2(320, 568));
+    box->insertText("ab");
+    box->moveCaretLeft();
+    delegate.calls.clear();
+    box->setComposition("きー");
+    EXPECT_EQ(box->getText(), "ab");
+    EXPECT_EQ(box->getComposition(), "きー");
+    EXPECT_TRUE(delegate.calls.empty()) << "composing is not typing";
+    EXPECT_EQ(engine::dumpTree(scene).find("きー"), std::string::npos) << "the dump shows the text only";
+    box->insertText("キー");
+    EXPECT_EQ(box->getComposition(), "");
+    EXPECT_EQ(box->getText(), "aキーb");
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"changed:aキーb"}));
+    box->setComposition("x");
+    box->setComposition("");
+    EXPECT_EQ(box->getText(), "aキーb");
+}
+
+// The caret stands where the next letter goes from the first letter on: the ink of the typed
+// text ends just before it, whatever was typed.
+TEST_F(EditBoxTest, TheCaretStandsRightAfterTheTextFromTheFirstLetter) {
+    const engine::Color4B white{255, 255, 255, 255};
+    scene->addChild(engine::LayerColor::create(white), -1);
+    EditBox* box = addBox(568);
+    box->setFont(VORNIK_DEFAULT_FONT, 30);
+    tap(Vec2(320, 568));
+    auto rightmostInk = [&](const engine::RenderContext& frame) {
+        for (int x = 519; x >= 120; --x) {
+            if (countPixelsUnlike(frame, engine::Rect(float(x), 540, 1, 56), white) > 0) return x;
+        }
+        return -1;
+    };
+    auto gapToCaret = [&] {
+        advance(0.5f);  // caret off: the text's own ink
+        const int textEnd = rightmostInk(*render());
+        advance(0.5f);  // caret on
+        return rightmostInk(*render()) - textEnd;
+    };
+    for (const char* text : {"v", "o", "W", "ヴ"}) {
+        box->insertText(text);
+        const int gap = gapToCaret();
+        EXPECT_GE(gap, 1) << box->getText();
+        EXPECT_LE(gap, 8) << box->getText() << ": the caret is beside the last letter, not beyond it";
+    }
 }
 
 }  // namespace

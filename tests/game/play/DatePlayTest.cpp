@@ -233,8 +233,10 @@ TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
         EXPECT_EQ(choice.button->getTag(), static_cast<int>(i));
         ASSERT_EQ(choice.label->getParent(), choice.button);
         EXPECT_EQ(choice.label->getString(), texts[i]);
-        EXPECT_EQ(choice.label->getPosition(), engine::Vec2(135, 205));
-        EXPECT_EQ(choice.label->getAnchorPoint(), middleTop);
+        // Centred in its box, whatever the box's picture measures.
+        const engine::Size box = choice.button->getContentSize();
+        EXPECT_EQ(choice.label->getPosition(), engine::Vec2(box.width / 2, box.height / 2));
+        EXPECT_EQ(choice.label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
         EXPECT_FLOAT_EQ(choice.label->getFontSize(), 27.0f);
         EXPECT_EQ(choice.label->getTextColor(), ink);
     }

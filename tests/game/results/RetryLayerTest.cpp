@@ -24,7 +24,9 @@ protected:
     RetryLayerTest() {
         setStringsFile(std::string("\"font\" = \"") + VORNIK_DEFAULT_FONT + "\";\n"
                        "\"movie_answer\" = \"動画を見て答えを見ますか？\";\n\"yes\" = \"はい\";\n\"no\" = \"いいえ\";\n"
-                       "\"app_name\" = \"ヴォルニク\";\n");
+                       "\"app_name\" = \"ヴォルニク\";\n"
+                       "\"keyword_placeholder\" = \"キーワードを入力してください\";\n"
+                       "\"keyword_wrong\" = \"キーワードが違います。\";\n");
         writeImage("result/retry/bg.png", 560, 800);
         writeImage("result/retry/btn_again.png", 300, 100);
         writeImage("result/retry/btn_list.png", 200, 90);

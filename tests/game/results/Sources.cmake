@@ -6,4 +6,5 @@ list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DateRetryLayerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResultFlowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResultPopupScreenshotTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopupKeysTest.cpp
 )
