@@ -171,7 +171,7 @@ bool DesktopHost::isOpenableUrl(const std::string& url) {
 
 void DesktopHost::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        engine::log("host: not opening {}: only http and https addresses are opened", url);
+        engine::log("host: not opening {}: only http and https addresses are opened", engine::escapedForLog(url));
         overlay_->showNotice("Not opened (only web addresses are): " + shortened(url));
         return;
     }
