@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "game/text/LanguageFiles.h"
+#include "host/HostLog.h"
 
 namespace desktop {
 
@@ -169,8 +170,9 @@ std::optional<std::string> scriptProblem(const std::string& script) {
 std::optional<std::string> hostLogProblem(const std::string& file) {
     std::error_code error;
     if (fs::is_directory(file, error)) return "is a folder; give a file to write the host log to";
-    // Appending leaves an existing log as it is until the game opens it for good.
-    if (!std::ofstream(file, std::ios::app).good()) return "cannot be opened for writing";
+    // Opened once, here, for the whole game: a named pipe opened twice would see its reader
+    // leave after the first close.
+    if (!host::HostLog::shared().open(file)) return host::HostLog::shared().openProblem();
     return std::nullopt;
 }
 

@@ -31,6 +31,7 @@
 #include "engine/scene/TreeDump.h"
 #include "game/app/DirectStart.h"
 #include "game/app/HostCallbacks.h"
+#include "desktop/StopSignals.h"
 #include "game/config/AppInfo.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
@@ -204,6 +205,7 @@ void GameSession::runInteractive() {
 }
 
 void GameSession::runFrame() {
+    keepSettings();
     if (!options_.headless) {
         runWindowedFrame();
         return;
@@ -218,7 +220,15 @@ void GameSession::runFrame() {
     }
 }
 
-bool GameSession::isRunning() const { return !director()->isEnded(); }
+bool GameSession::isRunning() const { return !director()->isEnded() && StopSignals::received() == 0; }
+
+int GameSession::stopSignal() const { return StopSignals::received(); }
+
+void GameSession::keepSettings() {
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->retryPendingWrites();
+    for (const std::string& notice : store->takeNotices()) host_->getOverlay()->showNotice(notice);
+}
 
 void GameSession::tap(float x, float y) {
     eventsSinceDraw_ = true;

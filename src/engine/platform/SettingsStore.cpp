@@ -5,9 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <filesystem>
 #include <memory>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -29,6 +36,15 @@ bool parseInt(const std::string& text, int& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+// The log is checkpointed once it holds this many pages, so it stays within a few times the
+// size of a player's settings (a dozen kilobytes after a whole playthrough).
+constexpr int kLogPagesLimit = 16;
+constexpr int kLogPageBytes = 4096 + 24;
+// How long a statement waits for a lock another connection holds before it fails (and stays pending).
+constexpr int kBusyMilliseconds = 2000;
+// The files SQLite keeps beside a database, which go with it when it is set aside.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);";
@@ -71,6 +87,28 @@ bool createDatabase(const std::string& databasePath) {
     return built && flushToDisk(folderOf(databasePath), O_RDONLY | O_DIRECTORY);
 }
 
+bool occupied(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+// Moves the unreadable database and its side files to a name with the time; a link is moved
+// as the link. The new name, or "" when nothing could be moved.
+std::string setAside(const std::string& databasePath) {
+    const std::string stamp =
+        fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+    std::string keptAs = databasePath + ".unreadable-" + stamp;
+    for (int n = 2; occupied(keptAs); ++n) keptAs = databasePath + ".unreadable-" + stamp + "-" + std::to_string(n);
+    if (::rename(databasePath.c_str(), keptAs.c_str()) != 0) {
+        log("SettingsStore: cannot move {} aside: {}", databasePath, std::strerror(errno));
+        return {};
+    }
+    for (const char* side : kSideFiles) {
+        if (occupied(databasePath + side)) ::rename((databasePath + side).c_str(), (keptAs + side).c_str());
+    }
+    return keptAs;
+}
+
 std::string toText(const std::variant<bool, int, std::string>& value) {
     if (const bool* b = std::get_if<bool>(&value)) {
         return *b ? "true" : "false";
@@ -103,37 +141,90 @@ bool SettingsStore::open(const std::string& databasePath) {
     close();
     values_.clear();
     unsaved_.clear();
-    std::error_code missing;
-    if (!std::filesystem::exists(databasePath, missing) && !missing) {
-        createDatabase(databasePath);
+    Opening opening = openDatabase(databasePath);
+    if (opening == Opening::Unreadable) {
+        closeConnection();
+        const std::string keptAs = setAside(databasePath);
+        if (!keptAs.empty()) {
+            tell(fmt::format("Your saved progress could not be read. It is kept as {} and a new save was started.",
+                             std::filesystem::path(keptAs).filename().string()));
+            opening = openDatabase(databasePath);
+        }
     }
-    if (sqlite3_open_v2(databasePath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        log("SettingsStore: cannot open {}: {}; settings are kept in memory only", databasePath,
-            db_ ? sqlite3_errmsg(db_) : "out of memory");
-        close();
-        return false;
-    }
-    if (!prepareDatabase() || !loadValues()) {
-        log("SettingsStore: cannot use {}: {}; settings are kept in memory only", databasePath, sqlite3_errmsg(db_));
-        close();
+    if (opening != Opening::Open) {
+        tell("Your progress cannot be saved: " + std::string(db_ ? sqlite3_errmsg(db_) : "the save cannot be opened") +
+             ". It is kept until the game ends.");
+        closeConnection();
         values_.clear();
         return false;
     }
     return true;
 }
 
+SettingsStore::Opening SettingsStore::openDatabase(const std::string& databasePath) {
+    closeConnection();
+    values_.clear();
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(databasePath, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        createDatabase(databasePath);
+    } else if (status.type() != std::filesystem::file_type::regular) {
+        // A folder, a link (which would put the save outside the data folder) or a device.
+        log("SettingsStore: {} is not a plain file", databasePath);
+        return Opening::Unreadable;
+    }
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(databasePath.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        log("SettingsStore: cannot open {}: {}", databasePath, db_ ? sqlite3_errmsg(db_) : "out of memory");
+        return failure();
+    }
+    if (!prepareDatabase() || !loadValues()) {
+        log("SettingsStore: cannot use {}: {}", databasePath, sqlite3_errmsg(db_));
+        return failure();
+    }
+    return Opening::Open;
+}
+
+SettingsStore::Opening SettingsStore::failure() const {
+    if (db_ == nullptr) return Opening::Failed;
+    // A file that is not a database, a damaged one, or one whose settings table is not ours
+    // (the statements do not compile) is unreadable; a busy, full or failing disk is not the
+    // file's fault, and the file is left as it is.
+    switch (sqlite3_errcode(db_)) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_ERROR:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+            return Opening::Unreadable;
+        default:
+            return Opening::Failed;
+    }
+}
+
 bool SettingsStore::prepareDatabase() {
-    // WAL with full sync: each committed write is on disk before the setter returns, and a
-    // crash mid-write leaves the previous value intact.
-    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + kSchema;
+    // Exclusive locking keeps the log's index in the process's memory instead of a shared
+    // file that another program could truncate under it. WAL with full sync: each committed
+    // write is on disk before the setter returns, and a crash mid-write leaves the previous
+    // value intact. The log is checkpointed by limitLog(), not by SQLite's own threshold of
+    // a thousand pages, and is cut back to its limit when it starts again.
+    const std::string setup = fmt::format(
+        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+        "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit={}; {}",
+        kLogPagesLimit * kLogPageBytes, kSchema);
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
     if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         return false;
     }
-    // Closing still copies every write into the database file, which then holds everything
-    // on its own; the emptied log file is kept for the next run rather than deleted, which
-    // costs the file system more than the whole copy.
-    int keepLog = 1;
-    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+    // After the pragmas: turning SQLite's own checkpoints off removes any hook.
+    sqlite3_wal_hook(
+        db_,
+        [](void* store, sqlite3*, const char*, int frames) {
+            static_cast<SettingsStore*>(store)->logFrames_ = frames;
+            return SQLITE_OK;
+        },
+        this);
     return sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", -1,
                               &upsert_, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &remove_, nullptr) == SQLITE_OK;
@@ -170,6 +261,16 @@ bool SettingsStore::loadValues() {
 }
 
 void SettingsStore::close() {
+    if (db_ != nullptr) {
+        retryPendingWrites();
+        // A clean exit leaves no log to be replayed later over a database restored from a copy.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (!unsaved_.empty()) log("SettingsStore: {} keys could not be saved before closing", unsaved_.size());
+    }
+    closeConnection();
+}
+
+void SettingsStore::closeConnection() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(remove_);
     upsert_ = nullptr;
@@ -179,6 +280,13 @@ void SettingsStore::close() {
         db_ = nullptr;
     }
 }
+
+void SettingsStore::tell(const std::string& message) {
+    log("SettingsStore: {}", message);
+    notices_.push_back(message);
+}
+
+std::vector<std::string> SettingsStore::takeNotices() { return std::exchange(notices_, {}); }
 
 const SettingsStore::Value* SettingsStore::find(const std::string& key) const {
     auto it = values_.find(key);
@@ -240,53 +348,94 @@ void SettingsStore::write(const std::string& key, Value value) {
     if (current != nullptr && *current == value && !unsaved_.contains(key)) {
         return;  // the database holds this already
     }
-    if (persist(key, value)) {
-        unsaved_.erase(key);
-    } else {
-        unsaved_.insert(key);
-    }
     values_.insert_or_assign(key, std::move(value));
-}
-
-bool SettingsStore::persist(const std::string& key, const Value& value) {
-    if (db_ == nullptr) {
-        return true;  // kept in memory only, as open() said
-    }
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const bool* b = std::get_if<bool>(&value)) {
-        sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::Bool));
-        sqlite3_bind_int(upsert_, 3, *b ? 1 : 0);
-    } else if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::Integer));
-        sqlite3_bind_int(upsert_, 3, *i);
-    } else {
-        const auto& text = std::get<std::string>(value);
-        sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::String));
-        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    const bool saved = sqlite3_step(upsert_) == SQLITE_DONE;
-    if (!saved) {
-        log("SettingsStore: cannot save {}: {}", key, sqlite3_errmsg(db_));
-    }
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    return saved;
+    saveWithPending(key);
 }
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
     const bool held = values_.erase(key) > 0;
-    if (db_ == nullptr || (!held && !unsaved_.contains(key))) {
+    if (!held && !unsaved_.contains(key)) {
         return;  // no row to delete
     }
-    sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(remove_) == SQLITE_DONE) {
-        unsaved_.erase(key);
-    } else {
-        log("SettingsStore: cannot delete {}: {}", key, sqlite3_errmsg(db_));
-        unsaved_.insert(key);
+    saveWithPending(key);
+}
+
+void SettingsStore::retryPendingWrites() {
+    if (db_ == nullptr || unsaved_.empty()) return;
+    const std::string any = *unsaved_.begin();
+    saveWithPending(any);
+}
+
+bool SettingsStore::saveWithPending(const std::string& key) {
+    if (db_ == nullptr) {
+        return true;  // kept in memory only, as open() said
     }
-    sqlite3_reset(remove_);
-    sqlite3_clear_bindings(remove_);
+    // One key alone is one statement, which SQLite commits by itself; with pending ones the
+    // transaction takes them all or none.
+    const bool batch = !unsaved_.empty() && !(unsaved_.size() == 1 && unsaved_.contains(key));
+    bool saved = !batch || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    saved = saved && saveRow(key);
+    if (batch) {
+        for (auto it = unsaved_.begin(); saved && it != unsaved_.end(); ++it) {
+            if (*it != key) saved = saveRow(*it);
+        }
+        saved = saved && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!saved && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!saved) {
+        reportFailedSave(key);
+        return false;
+    }
+    if (!saving_) log("SettingsStore: saved again ({} keys that were pending)", unsaved_.size());
+    saving_ = true;
+    unsaved_.clear();
+    limitLog();
+    return true;
+}
+
+bool SettingsStore::saveRow(const std::string& key) {
+    const Value* value = find(key);
+    sqlite3_stmt* statement = value == nullptr ? remove_ : upsert_;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value == nullptr) {
+        // removal: the key is all it needs
+    } else if (const bool* b = std::get_if<bool>(value)) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Bool));
+        sqlite3_bind_int(statement, 3, *b ? 1 : 0);
+    } else if (const int* i = std::get_if<int>(value)) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Integer));
+        sqlite3_bind_int(statement, 3, *i);
+    } else {
+        const auto& text = std::get<std::string>(*value);
+        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::String));
+        sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    const bool saved = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return saved;
+}
+
+void SettingsStore::reportFailedSave(const std::string& key) {
+    const int code = sqlite3_extended_errcode(db_);
+    if (saving_) {
+        log("SettingsStore: cannot save {}: {}; kept in memory and saved as soon as it can be", key,
+            sqlite3_errmsg(db_));
+    }
+    saving_ = false;
+    unsaved_.insert(key);
+    if ((code & 0xff) == SQLITE_FULL && !toldDiskFull_) {
+        toldDiskFull_ = true;
+        tell("The disk is full: your progress is not saved yet. It will be saved as soon as there is room.");
+    }
+}
+
+void SettingsStore::limitLog() {
+    if (logFrames_ < kLogPagesLimit) return;
+    // The next write starts the log again from its beginning, reusing its space on disk.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK) {
+        logFrames_ = 0;
+    }
 }
 
 std::map<std::string, std::string> SettingsStore::allEntries() const {

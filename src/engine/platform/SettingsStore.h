@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,8 +16,14 @@ namespace engine {
 /// Bool, int and string values with defaults. Reads are served from memory; every write is
 /// committed to the database before it returns, so a crash loses nothing that was written.
 /// Writing a key the value it already holds (same type and value) costs no commit, unless an
-/// earlier save of that key failed.
-/// A database that cannot be opened or read is logged and the store works in memory.
+/// earlier save of that key failed. A save that fails (a full disk, a failing disk) stays
+/// pending and is tried again with the next write, at retryPendingWrites() and at close().
+/// An unreadable database (not a database, damaged, of another schema, not a plain file) is
+/// moved aside, kept under a name with the time, and a new one is built; a database that
+/// cannot be opened at all is logged and the store works in memory.
+/// The database is held in exclusive locking mode: no shared-memory file, no other process
+/// reads or writes it while it is open. Its write-ahead log is checkpointed while it grows
+/// and removed on close, so the database file alone holds every value after a clean exit.
 class SettingsStore {
 public:
     static SettingsStore* getInstance();
@@ -26,8 +33,16 @@ public:
     /// Opens (creating if needed) the database file and loads every value, replacing what was
     /// in memory. False (logged) when it cannot be opened or read: the store then works in memory.
     bool open(const std::string& databasePath);
-    /// Closes the database; the values stay readable in memory.
+    /// Saves what is pending, folds the log into the database and closes it; the values stay
+    /// readable in memory.
     void close();
+    /// Tries again the saves that failed (the game calls it every frame); nothing when none did.
+    void retryPendingWrites();
+    /// How many keys hold a value the database does not have yet.
+    size_t pendingWrites() const { return unsaved_.size(); }
+    /// What the player should be told about the save (a database set aside, a full disk), each
+    /// message once; the messages are logged when they happen.
+    std::vector<std::string> takeNotices();
     bool isOpen() const { return db_ != nullptr; }
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
@@ -48,12 +63,25 @@ public:
 private:
     SettingsStore() = default;
     using Value = std::variant<bool, int, std::string>;
+    enum class Opening { Open, Unreadable, Failed };
     const Value* find(const std::string& key) const;
     void write(const std::string& key, Value value);
+    Opening openDatabase(const std::string& databasePath);
+    /// Why the last step failed: the file is not a database of ours, or something else went wrong.
+    Opening failure() const;
     bool prepareDatabase();
     bool loadValues();
-    /// Saves the value in the database; false (logged) when it could not be saved.
-    bool persist(const std::string& key, const Value& value);
+    /// Binds and runs one save (the key's value, or its removal when it has none); no commit of its own.
+    bool saveRow(const std::string& key);
+    /// Saves the key and every pending one in one transaction; false (logged) when it failed,
+    /// and then all of them stay pending.
+    bool saveWithPending(const std::string& key);
+    void reportFailedSave(const std::string& key);
+    void closeConnection();
+    /// Logs the message and keeps it for takeNotices().
+    void tell(const std::string& message);
+    /// Folds the log into the database once it holds more than a few pages.
+    void limitLog();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -62,6 +90,10 @@ private:
     // Keys whose row in the database may differ from the value in memory: a save or a
     // delete of theirs failed, so the next write of the same value is saved again.
     std::unordered_set<std::string> unsaved_;
+    std::vector<std::string> notices_;
+    int logFrames_ = 0;  // pages in the write-ahead log, as SQLite reports after each commit
+    bool toldDiskFull_ = false;
+    bool saving_ = true;  // false from a failed save until the pending ones are saved
 };
 
 }  // namespace engine
