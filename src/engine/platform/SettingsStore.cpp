@@ -9,6 +9,7 @@
 #include <charconv>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -63,6 +64,64 @@ std::string folderOf(const std::string& path) {
     return parent.empty() ? "." : parent.string();
 }
 
+// SQLite's file layer takes paths of at most 512 bytes, and resolves links in them. A database
+// in a deeper folder is opened through a descriptor of its folder: "/proc/self/fd/N/name"
+// names it in a few bytes, and this file layer, SQLite's own in every other respect, hands
+// such names on as they are instead of resolving them back to the long path.
+constexpr size_t kLongestSqlitePath = 512 - sizeof("-journal");
+constexpr const char* kDescriptorPrefix = "/proc/self/fd/";
+constexpr const char* kFolderFdVfs = "vornik-folder-fd";
+
+sqlite3_vfs* baseVfs() {
+    static sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    return base;
+}
+
+int fullPathThroughFolder(sqlite3_vfs*, const char* path, int size, char* out) {
+    if (std::string_view(path).starts_with(kDescriptorPrefix)) {
+        sqlite3_snprintf(size, out, "%s", path);
+        return SQLITE_OK;
+    }
+    return baseVfs()->xFullPathname(baseVfs(), path, size, out);
+}
+
+const char* folderFdVfs() {
+    static const bool registered = [] {
+        static sqlite3_vfs vfs = *baseVfs();
+        vfs.pNext = nullptr;
+        vfs.zName = kFolderFdVfs;
+        vfs.xFullPathname = fullPathThroughFolder;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? kFolderFdVfs : nullptr;
+}
+
+}  // namespace
+
+// The name and file layer SQLite opens a path by: the path itself, or for a long one, its name
+// below a descriptor of its folder, which the caller keeps open while the database is.
+struct SqlitePath {
+    explicit SqlitePath(const std::string& path) : name(path) {
+        if (path.size() <= kLongestSqlitePath) return;
+        const std::filesystem::path full(path);
+        folderFd = ::open(full.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0) return;
+        name = kDescriptorPrefix + std::to_string(folderFd) + "/" + full.filename().string();
+        vfs = folderFdVfs();
+    }
+    ~SqlitePath() {
+        if (folderFd >= 0) ::close(folderFd);
+    }
+    SqlitePath(const SqlitePath&) = delete;
+    SqlitePath& operator=(const SqlitePath&) = delete;
+
+    std::string name;
+    const char* vfs = nullptr;
+    int folderFd = -1;
+};
+
+namespace {
+
 // A new database is built under a temporary name beside its place without waiting for the disk,
 // then flushed once and linked into place: a first launch waits for two flushes instead of seven
 // (switching an empty file to the write-ahead log alone takes four), and a crash at any moment
@@ -76,7 +135,8 @@ bool createDatabase(const std::string& databasePath) {
     ::close(fd);
     const std::string setup = std::string("PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;") + kSchema;
     sqlite3* db = nullptr;
-    bool built = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+    const SqlitePath sqlitePath(temporary);
+    bool built = sqlite3_open_v2(sqlitePath.name.c_str(), &db, SQLITE_OPEN_READWRITE, sqlitePath.vfs) == SQLITE_OK &&
                  sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     // Closing folds the log into the file and deletes it.
     built = sqlite3_close(db) == SQLITE_OK && built;
@@ -174,7 +234,8 @@ SettingsStore::Opening SettingsStore::openDatabase(const std::string& databasePa
         return Opening::Unreadable;
     }
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
-    if (sqlite3_open_v2(databasePath.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    sqlitePath_ = std::make_unique<SqlitePath>(databasePath);
+    if (sqlite3_open_v2(sqlitePath_->name.c_str(), &db_, flags, sqlitePath_->vfs) != SQLITE_OK) {
         log("SettingsStore: cannot open {}: {}", databasePath, db_ ? sqlite3_errmsg(db_) : "out of memory");
         return failure();
     }
@@ -279,6 +340,7 @@ void SettingsStore::closeConnection() {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    sqlitePath_.reset();
 }
 
 void SettingsStore::tell(const std::string& message) {

@@ -2,6 +2,7 @@
 // The persistent key-value settings store, kept in SQLite in the writable directory.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +13,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+struct SqlitePath;
 
 /// Bool, int and string values with defaults. Reads are served from memory; every write is
 /// committed to the database before it returns, so a crash loses nothing that was written.
@@ -84,6 +87,7 @@ private:
     void limitLog();
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<SqlitePath> sqlitePath_;  // the name SQLite knows the database by
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, Value> values_;

@@ -341,4 +341,21 @@ TEST_F(SettingsStoreTest, ATruncatedSharedMemoryFileDoesNotKillTheGame) {
     EXPECT_EQ(reopen()->getIntegerForKey("StageStatus1-49"), 2);
 }
 
+// A data folder deeper than the 512 bytes SQLite's paths may hold still keeps the settings.
+TEST_F(SettingsStoreTest, ADatabaseInAFolderWithAPathOverFiveHundredBytesKeepsItsValues) {
+    std::string folder = dir.path();
+    while (folder.size() <= 600) folder += "/" + std::string(100, 'd');
+    std::filesystem::create_directories(folder);
+    const std::string deep = folder + "/settings.sqlite";
+    SettingsStore* store = SettingsStore::getInstance();
+    ASSERT_TRUE(store->open(deep));
+    store->setIntegerForKey("StageStatus1-1", 2);
+    EXPECT_TRUE(std::filesystem::exists(deep + "-wal")) << "the log beside the database";
+    SettingsStore::resetInstance();
+    store = SettingsStore::getInstance();
+    ASSERT_TRUE(store->open(deep));
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
+    EXPECT_EQ(namesStartingWith(folder, ""), std::vector<std::string>{"settings.sqlite"});
+}
+
 }  // namespace
