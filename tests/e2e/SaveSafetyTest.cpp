@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -201,8 +202,13 @@ TEST_F(SaveSafetyTest, ASecondGameOnTheSameFolderIsRefusedUntilTheFirstIsGone) {
     run("until scene Top 20");
     const std::vector<std::string> args{"--headless", "--assets", assetsDir(), "--data-dir", (dir_ / "data").string(),
                                         "--config-url", configUrl_};
+    // What a replace of the running game leaves while it writes: the second game's clean-up
+    // must not take it from under it.
+    const std::filesystem::path inFlight = dir_ / "data" / "data.json.Ab12Cd";
+    std::ofstream(inFlight) << "{";
     VornikProcess second(args);
     EXPECT_EQ(second.finish(), 2);
+    EXPECT_TRUE(std::filesystem::exists(inFlight));
     EXPECT_NE(second.errors().find("is in use by another game (process " + std::to_string(vornik_->pid()) + ")"),
               std::string::npos)
         << second.errors();
@@ -267,6 +273,52 @@ TEST_F(SaveSafetyTest, AHostLogOnAPipeNeitherHoldsNorEndsTheGame) {
     const auto first = errors.find("host log: cannot write");
     EXPECT_NE(first, std::string::npos) << errors.substr(errors.size() > 3000 ? errors.size() - 3000 : 0);
     EXPECT_EQ(errors.find("host log: cannot write", first + 1), std::string::npos) << "said once";
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Ten playthroughs of the bundled demo on one save: the log beside the database stays within
+// a few times the database while the game runs, and none is left after each exit.
+TEST_F(SaveSafetyTest, TheLogStaysSmallOverTenPlaythroughs) {
+    std::ifstream recorded(VORNIK_SOURCE_DIR "/scripts/playthrough.vks");
+    std::ofstream script(dir_ / "playthrough.vks");
+    for (std::string line; std::getline(recorded, line);) {
+        if (!line.starts_with("shot ")) script << line << '\n';
+    }
+    script.close();
+    const std::filesystem::path log = dir_ / "data" / "settings.sqlite-wal";
+    uintmax_t largest = 0;
+    int leftAfterExit = 0;
+    for (int run = 0; run < 10; ++run) {
+        VornikProcess game({"--headless", "--assets", assetsDir(), "--data-dir", (dir_ / "data").string(), "--lang",
+                            "jp", "--script", (dir_ / "playthrough.vks").string()},
+                           false);
+        std::atomic<bool> ended{false};
+        std::thread sampler([&] {
+            while (!ended) {
+                std::error_code missing;
+                const uintmax_t size = std::filesystem::file_size(log, missing);
+                if (!missing) largest = std::max(largest, size);
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        });
+        const int status = game.finish(120);
+        ended = true;
+        sampler.join();
+        if (run == 0) {
+            EXPECT_EQ(status, 0) << game.errors();
+        }
+        if (std::filesystem::exists(log)) ++leftAfterExit;
+    }
+    const uintmax_t data = std::filesystem::file_size(dir_ / "data" / "settings.sqlite");
+    std::cout << "ten playthroughs: largest log " << largest << " bytes while running, database " << data
+              << " bytes, logs left after an exit " << leftAfterExit << "\n";
+    EXPECT_LE(largest, 128u * 1024u);
+    EXPECT_EQ(leftAfterExit, 0);
 }
 
 }  // namespace
