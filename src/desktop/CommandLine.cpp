@@ -32,7 +32,8 @@ constexpr const char* kExitStatusHelp =
     "     --headless without --script, a display that cannot be opened, assets, language,\n"
     "     data folder, script, host log or address that cannot be used, a --start stage\n"
     "     or section the content lacks)\n"
-    "  3  a script command failed (FILE:LINE: reason on standard error)";
+    "  3  a script command failed (FILE:LINE: reason on standard error)\n"
+    "  128+n  signal n (SIGTERM, SIGINT, SIGHUP) stopped the game, after its saves were written";
 
 bool displayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
