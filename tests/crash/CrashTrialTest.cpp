@@ -132,6 +132,7 @@ struct Figures {
     int tornDocuments = 0;
     int damagedDatabases = 0;
     int leftTemporaries = 0;
+    int setAside = 0;          ///< databases or logs set aside after a kill (never expected)
     int onFullDisk = 0;        ///< trials whose moves were played on a full disk
     int secondsRefused = 0;    ///< second games on the folder refused with status 2
     int secondsNotRefused = 0; ///< second games that were not
@@ -222,6 +223,15 @@ protected:
     /// After a start that reached the title: nothing of an interrupted replace is left, and
     /// every key reported before the last kill is still stored.
     void checkRestart(VornikProcess& game) {
+        // A killed game's own log and database are always used again, never set aside.
+        for (const auto& entry : fs::directory_iterator(dataDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("settings.sqlite.")) {
+                ++figures_.setAside;
+                ADD_FAILURE() << "trial " << figures_.trials << ": " << name << " was set aside after a kill";
+                fs::remove(entry.path());
+            }
+        }
         if (const int left = temporariesIn(dataDir()); left > 0) {
             figures_.leftTemporaries += left;
             ADD_FAILURE() << "trial " << figures_.trials << ": " << left << " temporaries of data.json left after a restart";
@@ -360,7 +370,7 @@ TEST_F(CrashTrialTest, KilledAtRandomPointsTheGameLosesNoStoredKeyAndTearsNoFile
               << ", killed playing " << figures_.killedPlaying << ", ended by themselves "
               << figures_.endedByThemselves << ", during the content file's replace " << figures_.killedReplacing << ") in " << minutes << " min; lost keys " << figures_.lostKeys
               << ", torn documents " << figures_.tornDocuments << ", damaged databases "
-              << figures_.damagedDatabases << ", temporaries left " << figures_.leftTemporaries << "; keys stored "
+              << figures_.damagedDatabases << ", temporaries left " << figures_.leftTemporaries << ", set aside " << figures_.setAside << "; keys stored "
               << reported_.size() << "; on a full disk " << figures_.onFullDisk << ", second games refused "
               << figures_.secondsRefused << " of " << figures_.secondsRefused + figures_.secondsNotRefused << std::endl;
 }

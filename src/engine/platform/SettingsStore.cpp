@@ -8,7 +8,9 @@
 #include <cstring>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string_view>
 
 #include <fmt/chrono.h>
@@ -47,8 +49,15 @@ constexpr int kBusyMilliseconds = 2000;
 // The files SQLite keeps beside a database, which go with it when it is set aside.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
+// log_base holds, for the write-ahead log being written, the mark the database file had when
+// that log started: see logBelongs().
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);";
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+    "CREATE TABLE IF NOT EXISTS log_base (id INTEGER PRIMARY KEY, mark INTEGER NOT NULL);";
+// SQLite's file header: its first bytes, and where the user version (the store's mark) sits.
+constexpr char kSqliteMagic[] = "SQLite format 3";
+constexpr off_t kUserVersionOffset = 60;
+constexpr size_t kHeaderBytes = 100;
 
 // Flushes a file, or a folder's entries, to the disk.
 bool flushToDisk(const std::string& path, int flags) {
@@ -62,6 +71,12 @@ bool flushToDisk(const std::string& path, int flags) {
 std::string folderOf(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? "." : parent.string();
+}
+
+// A database's mark: a random number in its user version, new with every log (see logBelongs()).
+int newMark() {
+    static std::mt19937 random{std::random_device{}()};
+    return std::uniform_int_distribution<int>(1, std::numeric_limits<int>::max())(random);
 }
 
 // SQLite's file layer takes paths of at most 512 bytes, and resolves links in them. A database
@@ -133,7 +148,8 @@ bool createDatabase(const std::string& databasePath) {
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
     ::close(fd);
-    const std::string setup = std::string("PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;") + kSchema;
+    const std::string setup = fmt::format("PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; PRAGMA user_version={}; {}",
+                                          newMark(), kSchema);
     sqlite3* db = nullptr;
     const SqlitePath sqlitePath(temporary);
     bool built = sqlite3_open_v2(sqlitePath.name.c_str(), &db, SQLITE_OPEN_READWRITE, sqlitePath.vfs) == SQLITE_OK &&
@@ -152,13 +168,19 @@ bool occupied(const std::string& path) {
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
+// A free name for a file set aside: the path, the kind and the time (UTC).
+std::string asideName(const std::string& path, const char* kind) {
+    const std::string stamp =
+        fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+    std::string name = path + "." + kind + "-" + stamp;
+    for (int n = 2; occupied(name); ++n) name = path + "." + kind + "-" + stamp + "-" + std::to_string(n);
+    return name;
+}
+
 // Moves the unreadable database and its side files to a name with the time; a link is moved
 // as the link. The new name, or "" when nothing could be moved.
 std::string setAside(const std::string& databasePath) {
-    const std::string stamp =
-        fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
-    std::string keptAs = databasePath + ".unreadable-" + stamp;
-    for (int n = 2; occupied(keptAs); ++n) keptAs = databasePath + ".unreadable-" + stamp + "-" + std::to_string(n);
+    const std::string keptAs = asideName(databasePath, "unreadable");
     if (::rename(databasePath.c_str(), keptAs.c_str()) != 0) {
         log("SettingsStore: cannot move {} aside: {}", databasePath, std::strerror(errno));
         return {};
@@ -167,6 +189,36 @@ std::string setAside(const std::string& databasePath) {
         if (occupied(databasePath + side)) ::rename((databasePath + side).c_str(), (keptAs + side).c_str());
     }
     return keptAs;
+}
+
+// The mark in the database file itself, as SQLite last wrote it there (0 for a file without
+// one, or one that is no database: the log is then judged by what SQLite makes of it).
+int markInFile(const std::string& databasePath) {
+    unsigned char header[kHeaderBytes] = {};
+    const int fd = ::open(databasePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool read = fd >= 0 && ::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    if (fd >= 0) ::close(fd);
+    if (!read || std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0) return 0;
+    const unsigned char* mark = header + kUserVersionOffset;
+    return static_cast<int>((static_cast<uint32_t>(mark[0]) << 24) | (static_cast<uint32_t>(mark[1]) << 16) |
+                            (static_cast<uint32_t>(mark[2]) << 8) | mark[3]);
+}
+
+// A log with frames in it; one of a header alone (32 bytes) or none changes nothing.
+bool holdsLog(const std::string& databasePath) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(databasePath + "-wal", error) &&
+           std::filesystem::file_size(databasePath + "-wal", error) > 32;
+}
+
+int intOf(sqlite3* db, const char* query, int fallback) {
+    sqlite3_stmt* statement = nullptr;
+    int value = fallback;
+    if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
 }
 
 std::string toText(const std::variant<bool, int, std::string>& value) {
@@ -233,17 +285,65 @@ SettingsStore::Opening SettingsStore::openDatabase(const std::string& databasePa
         log("SettingsStore: {} is not a plain file", databasePath);
         return Opening::Unreadable;
     }
+    const bool logLeft = holdsLog(databasePath);
+    const int mark = markInFile(databasePath);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
     sqlitePath_ = std::make_unique<SqlitePath>(databasePath);
     if (sqlite3_open_v2(sqlitePath_->name.c_str(), &db_, flags, sqlitePath_->vfs) != SQLITE_OK) {
         log("SettingsStore: cannot open {}: {}", databasePath, db_ ? sqlite3_errmsg(db_) : "out of memory");
         return failure();
     }
+    // Nothing is folded into the database file before the log left beside it is known to be
+    // its own. Exclusive locking before the first read keeps the log's index in this
+    // process's memory instead of a shared file that another program could truncate under it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (logLeft && !logBelongs(mark)) {
+        closeConnection();
+        const std::string keptAs = asideName(databasePath, "stale-log");
+        log("SettingsStore: the log beside {} was not written over it (copied from another save?); it is not "
+            "applied and is kept as {}",
+            databasePath, keptAs);
+        if (::rename((databasePath + "-wal").c_str(), keptAs.c_str()) != 0) return Opening::Failed;
+        return openDatabase(databasePath);
+    }
     if (!prepareDatabase() || !loadValues()) {
         log("SettingsStore: cannot use {}: {}", databasePath, sqlite3_errmsg(db_));
         return failure();
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    startLog();
     return Opening::Open;
+}
+
+bool SettingsStore::logBelongs(int markInFile) {
+    // Every log starts with a commit that records the database file's mark in log_base and
+    // gives the file a new one, so that a log is applied only over the file it started on:
+    // log_base then equals the file's mark. When the file's mark is already the log's newest
+    // one, a checkpoint of this very log had begun copying it into the file (the header page
+    // comes first). A database is built with a mark of its own; one built by a game that kept
+    // none has 0, and its log is trusted as before. A restored backup or a log copied from
+    // another save matches neither.
+    const int newest = intOf(db_, "PRAGMA user_version", -1);
+    const bool marked = intOf(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'log_base'", 0) > 0;
+    const int base = marked ? intOf(db_, "SELECT mark FROM log_base WHERE id = 1", -1) : -1;
+    return newest >= 0 && (newest == markInFile || base == markInFile);
+}
+
+void SettingsStore::startLog() {
+    // The log starts again at the next write, which marks it.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK) {
+        logFrames_ = 0;
+        markPending_ = true;
+    }
+}
+
+bool SettingsStore::markLog() {
+    const int current = intOf(db_, "PRAGMA user_version", 0);
+    const std::string mark =
+        fmt::format("INSERT OR REPLACE INTO log_base (id, mark) VALUES (1, {}); PRAGMA user_version = {};", current,
+                    newMark());
+    return sqlite3_exec(db_, mark.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 SettingsStore::Opening SettingsStore::failure() const {
@@ -265,13 +365,12 @@ SettingsStore::Opening SettingsStore::failure() const {
 }
 
 bool SettingsStore::prepareDatabase() {
-    // Exclusive locking keeps the log's index in the process's memory instead of a shared
-    // file that another program could truncate under it. WAL with full sync: each committed
+    // WAL with full sync: each committed
     // write is on disk before the setter returns, and a crash mid-write leaves the previous
     // value intact. The log is checkpointed by limitLog(), not by SQLite's own threshold of
     // a thousand pages, and is cut back to its limit when it starts again.
     const std::string setup = fmt::format(
-        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
         "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit={}; {}",
         kLogPagesLimit * kLogPageBytes, kSchema);
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
@@ -434,8 +533,9 @@ bool SettingsStore::saveWithPending(const std::string& key) {
     }
     // One key alone is one statement, which SQLite commits by itself; with pending ones the
     // transaction takes them all or none.
-    const bool batch = !unsaved_.empty() && !(unsaved_.size() == 1 && unsaved_.contains(key));
+    const bool batch = markPending_ || (!unsaved_.empty() && !(unsaved_.size() == 1 && unsaved_.contains(key)));
     bool saved = !batch || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    saved = saved && (!markPending_ || markLog());
     saved = saved && saveRow(key);
     if (batch) {
         for (auto it = unsaved_.begin(); saved && it != unsaved_.end(); ++it) {
@@ -450,6 +550,7 @@ bool SettingsStore::saveWithPending(const std::string& key) {
     }
     if (!saving_) log("SettingsStore: saved again ({} keys that were pending)", unsaved_.size());
     saving_ = true;
+    markPending_ = false;
     unsaved_.clear();
     limitLog();
     return true;
@@ -495,9 +596,7 @@ void SettingsStore::reportFailedSave(const std::string& key) {
 void SettingsStore::limitLog() {
     if (logFrames_ < kLogPagesLimit) return;
     // The next write starts the log again from its beginning, reusing its space on disk.
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK) {
-        logFrames_ = 0;
-    }
+    startLog();
 }
 
 std::map<std::string, std::string> SettingsStore::allEntries() const {

@@ -85,6 +85,14 @@ private:
     void tell(const std::string& message);
     /// Folds the log into the database once it holds more than a few pages.
     void limitLog();
+    /// Whether the log SQLite found beside the database was written over this database file,
+    /// whose own mark is given.
+    bool logBelongs(int markInFile);
+    /// Folds the log into the database; the next write starts it again and marks it.
+    void startLog();
+    /// Records the database file's mark as the log's base and gives the file a new one (in
+    /// the transaction of the log's first write).
+    bool markLog();
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqlitePath> sqlitePath_;  // the name SQLite knows the database by
@@ -98,6 +106,7 @@ private:
     int logFrames_ = 0;  // pages in the write-ahead log, as SQLite reports after each commit
     bool toldDiskFull_ = false;
     bool saving_ = true;  // false from a failed save until the pending ones are saved
+    bool markPending_ = false;  // the log started again and its first write is still to come
 };
 
 }  // namespace engine

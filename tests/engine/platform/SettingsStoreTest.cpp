@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <thread>
 
 #include "engine/platform/TempDirectory.h"
 
@@ -356,6 +358,120 @@ TEST_F(SettingsStoreTest, ADatabaseInAFolderWithAPathOverFiveHundredBytesKeepsIt
     ASSERT_TRUE(store->open(deep));
     EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
     EXPECT_EQ(namesStartingWith(folder, ""), std::vector<std::string>{"settings.sqlite"});
+}
+
+/// Runs the writes in a child process that is then killed, leaving the database's log as a
+/// crash leaves it.
+void killedAfterWriting(const std::string& path, const std::function<void(SettingsStore&)>& writes) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore* store = SettingsStore::getInstance();
+        if (!store->open(path)) _exit(1);
+        writes(*store);
+        raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+}
+
+std::string integrityOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+// The log a killed game left is applied only over the database file it was written on: not
+// over a database restored from a backup, not beside another save it was copied to. The
+// database then holds what its file held, whole, and the log is kept aside.
+TEST_F(SettingsStoreTest, ALogLeftByACrashIsAppliedOnlyOverTheDatabaseItWasWrittenOn) {
+    SettingsStore* store = reopen();
+    store->setIntegerForKey("StageStatus1-1", 1);
+    SettingsStore::resetInstance();
+    const std::string backup = dir / "backup.sqlite";
+    std::filesystem::copy_file(dbPath, backup);
+    const auto playMore = [](SettingsStore& s) {
+        for (int section = 1; section <= 40; ++section) s.setIntegerForKey("StageStatus1-" + std::to_string(section), 2);
+    };
+
+    killedAfterWriting(dbPath, playMore);
+    ASSERT_TRUE(std::filesystem::exists(dbPath + "-wal"));
+    EXPECT_EQ(reopen()->getIntegerForKey("StageStatus1-40"), 2) << "over its own database the log is applied";
+    SettingsStore::resetInstance();
+
+    killedAfterWriting(dbPath, [](SettingsStore& s) { s.setIntegerForKey("StageStatus2-1", 2); });
+    std::filesystem::copy_file(backup, dbPath, std::filesystem::copy_options::overwrite_existing);
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 1) << "the backup is what was restored";
+    EXPECT_EQ(store->getIntegerForKey("StageStatus2-1"), 0);
+    EXPECT_EQ(namesStartingWith(dir.path(), "settings.sqlite.stale-log-").size(), 1u);
+    SettingsStore::resetInstance();
+
+    // Another save's log copied beside this one.
+    const std::string other = dir / "other";
+    std::filesystem::create_directory(other);
+    killedAfterWriting(other + "/settings.sqlite", [](SettingsStore& s) {
+        for (int i = 0; i < 30; ++i) s.setStringForKey("other" + std::to_string(i), std::string(200, 'o'));
+    });
+    std::filesystem::copy_file(other + "/settings.sqlite-wal", dbPath + "-wal");
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("other0"), "");
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 1);
+    store->setIntegerForKey("StageStatus3-1", 1);
+    SettingsStore::resetInstance();
+    EXPECT_EQ(integrityOf(dbPath), "ok");
+    EXPECT_EQ(namesStartingWith(dir.path(), "settings.sqlite.stale-log-").size(), 2u);
+}
+
+// Killed at random moments while it writes without pause (through many checkpoints, each
+// starting and marking a new log), the store loses no write it finished and never takes its
+// own log for a stranger's.
+TEST_F(SettingsStoreTest, KilledAtRandomMomentsWhileWritingItLosesNothingItFinished) {
+    std::mt19937 random(20270104);
+    int finished = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            SettingsStore* store = SettingsStore::getInstance();
+            if (!store->open(dbPath)) _exit(1);
+            for (int i = 0;; ++i) {
+                store->setIntegerForKey("key" + std::to_string(i % 300), trial * 1000 + i);
+                if (write(report[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+        }
+        close(report[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        int last = -1;
+        for (int i = 0; read(report[0], &i, sizeof i) == sizeof i;) last = i;
+        close(report[0]);
+
+        SettingsStore* store = reopen();
+        for (int i = std::max(0, last - 299); i <= last; ++i) {
+            ASSERT_EQ(store->getIntegerForKey("key" + std::to_string(i % 300), -1), trial * 1000 + i)
+                << "trial " << trial << ", write " << i << " of " << last;
+        }
+        SettingsStore::resetInstance();
+        ASSERT_TRUE(namesStartingWith(dir.path(), "settings.sqlite.").empty()) << "trial " << trial;
+        finished += last + 1;
+    }
+    EXPECT_GT(finished, 100);
 }
 
 }  // namespace
