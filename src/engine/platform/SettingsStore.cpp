@@ -365,10 +365,10 @@ SettingsStore::Opening SettingsStore::failure() const {
 }
 
 bool SettingsStore::prepareDatabase() {
-    // WAL with full sync: each committed
-    // write is on disk before the setter returns, and a crash mid-write leaves the previous
-    // value intact. The log is checkpointed by limitLog(), not by SQLite's own threshold of
-    // a thousand pages, and is cut back to its limit when it starts again.
+    // WAL with full sync: each committed write is on disk before the setter returns, and a
+    // crash mid-write leaves the previous value intact. The log is checkpointed by limitLog(),
+    // not by SQLite's own threshold of a thousand pages, and is cut back to its limit when it
+    // starts again.
     const std::string setup = fmt::format(
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
         "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit={}; {}",
