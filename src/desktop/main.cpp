@@ -18,10 +18,14 @@ namespace {
 int runScript(desktop::GameSession& session, const std::string& script) {
     const bool fromStdin = script == "-";
     const int fd = fromStdin ? STDIN_FILENO : ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::cerr << "vornik: --script " << script << ": is not a readable file" << std::endl;
+        return desktop::kExitBadCommandLine;
+    }
     desktop::ScriptInput buffer(fd);
     std::istream input(&buffer);
     const int status = desktop::ScriptRunner(session, std::cout, std::cerr).run(input, fromStdin ? "<stdin>" : script);
-    if (!fromStdin && fd >= 0) ::close(fd);
+    if (!fromStdin) ::close(fd);
     return status;
 }
 

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <charconv>
@@ -137,13 +139,32 @@ struct SqlitePath {
 
 namespace {
 
+// The log and index files an interrupted build left beside its temporary (named like the
+// database plus "." and six letters or digits, then "-wal", "-shm" or "-journal").
+void removeLeftoverSideFiles(const std::string& databasePath) {
+    const std::filesystem::path target(databasePath);
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folderOf(databasePath), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        for (const char* side : kSideFiles) {
+            const size_t length = prefix.size() + 6 + std::strlen(side);
+            const bool leftover = name.size() == length && name.starts_with(prefix) && name.ends_with(side) &&
+                                  std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                                              name.begin() + static_cast<std::ptrdiff_t>(prefix.size() + 6),
+                                              [](unsigned char c) { return std::isalnum(c) != 0; });
+            if (leftover && ::unlink(it->path().c_str()) == 0) log("SettingsStore: removed {}, left by an interrupted build", name);
+        }
+    }
+}
+
 // A new database is built under a temporary name beside its place without waiting for the disk,
 // then flushed once and linked into place: a first launch waits for two flushes instead of seven
 // (switching an empty file to the write-ahead log alone takes four), and a crash at any moment
 // leaves either no database, built again next time, or a whole one. False when it could not be
 // built this way; the database is then created where it is, as before.
 bool createDatabase(const std::string& databasePath) {
-    FileUtils::getInstance()->removeLeftoverTemporaries(databasePath);
     std::string temporary = databasePath + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
@@ -276,6 +297,9 @@ bool SettingsStore::open(const std::string& databasePath) {
 SettingsStore::Opening SettingsStore::openDatabase(const std::string& databasePath) {
     closeConnection();
     values_.clear();
+    // What a build of the database cut short by a kill left beside it, even once it was in place.
+    FileUtils::getInstance()->removeLeftoverTemporaries(databasePath);
+    removeLeftoverSideFiles(databasePath);
     std::error_code error;
     const auto status = std::filesystem::symlink_status(databasePath, error);
     if (status.type() == std::filesystem::file_type::not_found) {
