@@ -48,6 +48,8 @@ constexpr int kLogPagesLimit = 16;
 constexpr int kLogPageBytes = 4096 + 24;
 // How long a statement waits for a lock another connection holds before it fails (and stays pending).
 constexpr int kBusyMilliseconds = 2000;
+// How often a database that could not be opened is tried again while the game runs.
+constexpr std::chrono::seconds kReopenInterval{2};
 // The files SQLite keeps beside a database, which go with it when it is set aside.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
@@ -284,9 +286,15 @@ bool SettingsStore::open(const std::string& databasePath) {
             opening = openDatabase(databasePath);
         }
     }
+    path_ = databasePath;
+    // A database that could not be opened at all (a full or failing disk) is tried again,
+    // now and then and at close; one that stays unreadable is not.
+    reopenable_ = opening == Opening::Failed;
+    nextReopen_ = std::chrono::steady_clock::now() + kReopenInterval;
     if (opening != Opening::Open) {
-        tell("Your progress cannot be saved: " + std::string(db_ ? sqlite3_errmsg(db_) : "the save cannot be opened") +
-             ". It is kept until the game ends.");
+        tell("Your progress cannot be saved yet: " +
+             std::string(db_ ? sqlite3_errmsg(db_) : "the save cannot be opened") +
+             ". It is kept and saved as soon as it can be.");
         closeConnection();
         values_.clear();
         return false;
@@ -445,6 +453,7 @@ bool SettingsStore::loadValues() {
 }
 
 void SettingsStore::close() {
+    if (db_ == nullptr) reopen();
     if (db_ != nullptr) {
         retryPendingWrites();
         // A clean exit leaves no log to be replayed later over a database restored from a copy.
@@ -546,14 +555,40 @@ void SettingsStore::deleteValueForKey(const std::string& key) {
 }
 
 void SettingsStore::retryPendingWrites() {
+    if (db_ == nullptr && std::chrono::steady_clock::now() >= nextReopen_) reopen();
     if (db_ == nullptr || unsaved_.empty()) return;
     const std::string any = *unsaved_.begin();
     saveWithPending(any);
 }
 
+void SettingsStore::reopen() {
+    if (!reopenable_ || unsaved_.empty()) return;
+    nextReopen_ = std::chrono::steady_clock::now() + kReopenInterval;
+    std::unordered_map<std::string, Value> played = std::move(values_);
+    std::unordered_set<std::string> changed = std::move(unsaved_);
+    if (openDatabase(path_) != Opening::Open) {
+        closeConnection();
+        values_ = std::move(played);
+        unsaved_ = std::move(changed);
+        return;
+    }
+    // What was played meanwhile goes over what the database held.
+    for (const std::string& key : changed) {
+        const auto value = played.find(key);
+        if (value == played.end()) {
+            values_.erase(key);
+        } else {
+            values_.insert_or_assign(key, value->second);
+        }
+    }
+    unsaved_ = std::move(changed);
+    log("SettingsStore: {} could be opened at last; the {} keys played meanwhile are saved now", path_, unsaved_.size());
+}
+
 bool SettingsStore::saveWithPending(const std::string& key) {
     if (db_ == nullptr) {
-        return true;  // kept in memory only, as open() said
+        unsaved_.insert(key);  // kept in memory until the database can be opened
+        return false;
     }
     // One key alone is one statement, which SQLite commits by itself; with pending ones the
     // transaction takes them all or none.

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value settings store, kept in SQLite in the writable directory.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,8 @@ struct SqlitePath;
 /// pending and is tried again with the next write, at retryPendingWrites() and at close().
 /// An unreadable database (not a database, damaged, of another schema, not a plain file) is
 /// moved aside, kept under a name with the time, and a new one is built; a database that
-/// cannot be opened at all is logged and the store works in memory.
+/// cannot be opened at all is logged, the store works in memory and tries it again every two
+/// seconds (at retryPendingWrites()) and at close, saving then what was played meanwhile.
 /// The database is held in exclusive locking mode: no shared-memory file, no other process
 /// reads or writes it while it is open. Its write-ahead log is checkpointed while it grows
 /// and removed on close, so the database file alone holds every value after a clean exit.
@@ -81,6 +83,9 @@ private:
     bool saveWithPending(const std::string& key);
     void reportFailedSave(const std::string& key);
     void closeConnection();
+    /// Tries once more to open a database that could not be opened, keeping what was played
+    /// meanwhile as pending saves over what it holds.
+    void reopen();
     /// Logs the message and keeps it for takeNotices().
     void tell(const std::string& message);
     /// Folds the log into the database once it holds more than a few pages.
@@ -106,7 +111,10 @@ private:
     int logFrames_ = 0;  // pages in the write-ahead log, as SQLite reports after each commit
     bool toldDiskFull_ = false;
     bool saving_ = true;  // false from a failed save until the pending ones are saved
-    bool markPending_ = false;  // the log started again and its first write is still to come
+    bool markPending_ = false;
+    std::string path_;
+    bool reopenable_ = false;
+    std::chrono::steady_clock::time_point nextReopen_;  // the log started again and its first write is still to come
 };
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -119,6 +121,36 @@ TEST_F(SettingsFaultTest, AFailedReplaceLeavesTheEarlierFileWhole) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1) << "no temporary left";
+}
+
+// A first start on a disk that refuses every write cannot even build the database: the store
+// plays in memory, tries again now and then, and saves everything once the disk works.
+TEST_F(SettingsFaultTest, ADatabaseThatCouldNotBeBuiltIsBuiltLaterWithWhatWasPlayed) {
+    for (const bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "at close" : "while playing");
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        SettingsStore::resetInstance();
+        diskFails("ENOSPC", 1);
+        SettingsStore* store = SettingsStore::getInstance();
+        EXPECT_FALSE(store->open(dbPath));
+        store->setBoolForKey("FirstBoot", false);
+        store->setIntegerForKey("StageStatus1-1", 2);
+        store->retryPendingWrites();
+        EXPECT_EQ(store->pendingWrites(), 2u);
+        diskWorks();
+        if (!atClose) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+            store->retryPendingWrites();
+            EXPECT_TRUE(store->isOpen());
+            EXPECT_EQ(store->pendingWrites(), 0u);
+        }
+        SettingsStore::resetInstance();
+        store = SettingsStore::getInstance();
+        ASSERT_TRUE(store->open(dbPath));
+        EXPECT_FALSE(store->getBoolForKey("FirstBoot", true));
+        EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
+    }
 }
 
 }  // namespace
