@@ -130,7 +130,8 @@ int GameSession::start() {
     files->setResourceRoot(options_.assetsDir);
     files->setWritablePath(options_.dataDir);
     if (!engine::SettingsStore::getInstance()->open(files->getWritablePath() + kSettingsFile)) {
-        engine::log("settings: could not open the database in {}; playing without saving", options_.dataDir);
+        engine::log("settings: could not open the database in {}; progress is kept in memory until it can be",
+                    options_.dataDir);
     }
 
     if (windowed) {
