@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "game/text/LanguageFiles.h"
+#include "host/HostLog.h"
 
 namespace desktop {
 
@@ -46,7 +47,8 @@ constexpr const char* kFooterHelp =
     "     --headless without --script, a display that cannot be opened, assets, language,\n"
     "     data folder, script, host log or address that cannot be used, a --start stage\n"
     "     or section the content lacks)\n"
-    "  3  a script command failed (FILE:LINE: reason on standard error)";
+    "  3  a script command failed (FILE:LINE: reason on standard error)\n"
+    "  128+n  signal n (SIGTERM, SIGINT, SIGHUP) stopped the game, after its saves were written";
 
 bool displayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -223,8 +225,9 @@ std::optional<std::string> scriptProblem(const std::string& script) {
 std::optional<std::string> hostLogProblem(const std::string& file) {
     std::error_code error;
     if (fs::is_directory(file, error)) return "is a folder; give a file to write the host log to";
-    // Appending leaves an existing log as it is until the game opens it for good.
-    if (!std::ofstream(file, std::ios::app).good()) return "cannot be opened for writing";
+    // Opened once, here, for the whole game: a named pipe opened twice would see its reader
+    // leave after the first close.
+    if (!host::HostLog::shared().open(file)) return host::HostLog::shared().openProblem();
     return std::nullopt;
 }
 

@@ -35,6 +35,7 @@
 #include "engine/scene/TreeDump.h"
 #include "game/app/DirectStart.h"
 #include "game/app/HostCallbacks.h"
+#include "desktop/StopSignals.h"
 #include "game/config/AppInfo.h"
 #include "game/text/Localize.h"
 #include "host/DesktopHost.h"
@@ -200,7 +201,8 @@ int GameSession::start() {
     files->setResourceRoot(options_.assetsDir);
     files->setWritablePath(options_.dataDir);
     if (!engine::SettingsStore::getInstance()->open(files->getWritablePath() + kSettingsFile)) {
-        engine::log("settings: could not open the database in {}; playing without saving", options_.dataDir);
+        engine::log("settings: could not open the database in {}; progress is kept in memory until it can be",
+                    options_.dataDir);
     }
 
     if (windowed) {
@@ -285,6 +287,7 @@ void GameSession::runInteractive() {
 
 void GameSession::runFrame() {
     host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
+    keepSettings();
     if (!options_.headless) {
         runWindowedFrame();
         return;
@@ -299,7 +302,15 @@ void GameSession::runFrame() {
     }
 }
 
-bool GameSession::isRunning() const { return !director()->isEnded(); }
+bool GameSession::isRunning() const { return !director()->isEnded() && StopSignals::received() == 0; }
+
+int GameSession::stopSignal() const { return StopSignals::received(); }
+
+void GameSession::keepSettings() {
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->retryPendingWrites();
+    for (const std::string& notice : store->takeNotices()) host_->getOverlay()->showNotice(notice);
+}
 
 void GameSession::tap(float x, float y) {
     eventsSinceDraw_ = true;

@@ -59,6 +59,7 @@ public:
     [[nodiscard]] bool shot(const std::string& file) override;
     std::string dump() const override;
     std::string settings() const override;
+    int stopSignal() const override;
 
 private:
     /// Starts SDL's video on the player's display; false (said on standard error) when it
@@ -100,6 +101,8 @@ private:
     /// Waits until a frame's real time has passed since the end of the previous frame, or
     /// until the work on other threads is done or has handed a result over, if sooner.
     void paceFrame();
+    /// Saves what failed to save before, and shows what the settings store has to tell the player.
+    void keepSettings();
 
     Options options_;
     std::unique_ptr<engine::RenderContext> context_;

@@ -234,13 +234,14 @@ int ScriptRunner::run(std::istream& in, const std::string& scriptName) {
         std::string reason;
         bool quit = false;
         if (!runLine(command, reason, quit)) {
+            if (target_.stopSignal() != 0) break;
             err_ << scriptName << ':' << lineNumber << ": " << reason << std::endl;
             return kExitScriptFailed;
         }
         out_ << "ok" << std::endl;
         if (quit || !target_.isRunning()) break;
     }
-    return 0;
+    return target_.stopSignal() != 0 ? 128 + target_.stopSignal() : 0;
 }
 
 bool ScriptRunner::runLine(const std::string& line, std::string& reason, bool& quit) {

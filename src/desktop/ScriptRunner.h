@@ -34,6 +34,8 @@ public:
     [[nodiscard]] virtual bool shot(const std::string& file) = 0;
     virtual std::string dump() const = 0;
     virtual std::string settings() const = 0;
+    /// The signal that asked the game to stop (SIGTERM, SIGINT, SIGHUP), 0 when none did.
+    virtual int stopSignal() const { return 0; }
 };
 
 /// Exit status when a script command fails.
@@ -44,7 +46,8 @@ public:
     ScriptRunner(ScriptTarget& target, std::ostream& out, std::ostream& err);
 
     /// Reads and runs commands until the end of input, `quit` or the end of the game.
-    /// Returns 0, or kExitScriptFailed after reporting `scriptName:LINE: reason` on err.
+    /// Returns 0, kExitScriptFailed after reporting `scriptName:LINE: reason` on err, or
+    /// 128 + n when signal n stopped the game (the command it cut short is not reported).
     int run(std::istream& in, const std::string& scriptName);
     /// Runs one command line; false (with reason set) when it failed. Sets quit for `quit`.
     bool runLine(const std::string& line, std::string& reason, bool& quit);

@@ -1,6 +1,11 @@
 #include "host/HostLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -47,16 +52,40 @@ HostLog::~HostLog() { close(); }
 
 bool HostLog::open(const std::string& path) {
     std::lock_guard lock(mutex_);
+    if (file_ != nullptr && path == path_) {
+        // Emptied where it is: a named pipe is not opened a second time.
+        std::fflush(file_);
+        if (::ftruncate(::fileno(file_), 0) == 0) std::rewind(file_);
+        writeFailed_ = false;
+        return true;
+    }
     if (file_ != nullptr) std::fclose(file_);
-    file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) engine::log("host log: cannot open {}", path);
-    return file_ != nullptr;
+    file_ = nullptr;
+    path_.clear();
+    writeFailed_ = false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        openProblem_ = errno == ENXIO ? std::string("is a pipe with no reader; start its reader first")
+                                      : std::string("cannot be opened for writing: ") + std::strerror(errno);
+        return false;
+    }
+    // Once open, lines wait for a slow reader rather than being dropped.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, "w");
+    if (file_ == nullptr) {
+        ::close(fd);
+        openProblem_ = "cannot be opened for writing";
+        return false;
+    }
+    path_ = path;
+    return true;
 }
 
 void HostLog::close() {
     std::lock_guard lock(mutex_);
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
+    path_.clear();
 }
 
 bool HostLog::isOpen() const {
@@ -94,8 +123,12 @@ void HostLog::write(const char* kind, const std::string& name, const std::vector
     if (file_ == nullptr) return;
     std::string line = formatLine(engine::Director::getInstance()->getTotalFrames(), kind, name, args);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
+    if (!written && !writeFailed_) {
+        writeFailed_ = true;
+        engine::log("host log: cannot write to {}: {}; lines may be missing from it", path_, std::strerror(errno));
+    }
+    if (!written) std::clearerr(file_);
 }
 
 }  // namespace host

@@ -16,8 +16,13 @@ public:
     /// The log shared by the desktop host and the ad SDK stand-in; closed until opened.
     static HostLog& shared();
 
-    /// Opens the file, truncating it; false (and the log stays closed) when it cannot be opened.
+    /// Opens the file, truncating it, without waiting for a reader (a named pipe nobody reads
+    /// is refused); false (and the log stays closed) when it cannot be opened, with the reason
+    /// in openProblem(). A log open at the same path already is emptied where it is, not
+    /// opened again: the command line opens it once, to check it, and the host then writes to it.
     bool open(const std::string& path);
+    /// Why the last open failed.
+    const std::string& openProblem() const { return openProblem_; }
     void close();
     bool isOpen() const;
 
@@ -38,6 +43,9 @@ private:
 
     mutable std::mutex mutex_;
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string openProblem_;
+    bool writeFailed_ = false;  // a write failed: said once in the game's log
 };
 
 }  // namespace host

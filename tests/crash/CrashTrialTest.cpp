@@ -5,6 +5,13 @@
 // check, and after the restart no temporary file of the replace is left and every key the
 // game reported before the kill is still stored.
 //
+// Some trials are played on a full disk (the failing-writes library, preloaded into every game,
+// fails the data folder's writes with ENOSPC while a control file exists): the disk comes back
+// before the kill, and what the game reported after that must be stored. In the trials that
+// reach the title a second game is started on the same folder and must be refused. A second
+// test starts two games on one folder at the same moment, twenty times: one is refused, and no
+// key is lost.
+//
 // The run is set by two environment variables: VORNIK_CRASH_TRIALS (default 12, the short run
 // of the test suite) and VORNIK_CRASH_SEED (default 20261223). The figures of a run are
 // printed at its end.
@@ -125,6 +132,10 @@ struct Figures {
     int tornDocuments = 0;
     int damagedDatabases = 0;
     int leftTemporaries = 0;
+    int setAside = 0;          ///< databases or logs set aside after a kill (never expected)
+    int onFullDisk = 0;        ///< trials whose moves were played on a full disk
+    int secondsRefused = 0;    ///< second games on the folder refused with status 2
+    int secondsNotRefused = 0; ///< second games that were not
 };
 
 class CrashTrialTest : public ::testing::Test {
@@ -144,20 +155,47 @@ protected:
         ASSERT_NE(at, std::string::npos);
         other.replace(at, link.size(), "https://example.com/vornik/again\"");
         versions_ = {demo + std::string(512 * 1024, '\n'), other + std::string(2 * 1024 * 1024, ' ')};
+        // Every game runs with the failing-writes library; it fails nothing until diskFull() is called.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        asanOptions_ = asan != nullptr ? asan : "";
+        ::setenv("ASAN_OPTIONS", (asanOptions_ + ":verify_asan_link_order=0").c_str(), 1);
+        ::setenv("LD_PRELOAD", VORNIK_FAILING_WRITES, 1);
+        ::setenv("VORNIK_FAIL_WRITES_UNDER", dataDir().c_str(), 1);
+        ::setenv("VORNIK_FAIL_WRITES_WHILE", (dir_ / "disk-full").c_str(), 1);
+        ::setenv("VORNIK_FAIL_WRITES_ERRNO", "ENOSPC", 1);
     }
 
     void TearDown() override {
+        for (const char* name : {"LD_PRELOAD", "VORNIK_FAIL_WRITES_UNDER", "VORNIK_FAIL_WRITES_WHILE", "VORNIK_FAIL_WRITES_ERRNO"}) {
+            ::unsetenv(name);
+        }
+        ::setenv("ASAN_OPTIONS", asanOptions_.c_str(), 1);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
 
+    void diskFull() { std::ofstream{dir_ / "disk-full"}; }
+    void diskBack() { fs::remove(dir_ / "disk-full"); }
+
+    /// A second game on the folder of a running one must be refused with status 2.
+    void startASecondGame() {
+        VornikProcess second(launchArguments());
+        if (second.finish(30) == 2 && second.errors().find("is in use by another game") != std::string::npos) {
+            ++figures_.secondsRefused;
+        } else {
+            ++figures_.secondsNotRefused;
+            ADD_FAILURE() << "trial " << figures_.trials << ": a second game on the folder was not refused: " << second.errors();
+        }
+    }
+
     fs::path dataDir() const { return dir_ / "data"; }
 
-    std::unique_ptr<VornikProcess> launch() {
-        return std::make_unique<VornikProcess>(std::vector<std::string>{
-            "--headless", "--assets", e2e::assetsDir(), "--data-dir", dataDir().string(), "--config-url",
-            server_.baseUrl() + "/", "--lang", "jp"});
+    std::vector<std::string> launchArguments() const {
+        return {"--headless", "--assets", e2e::assetsDir(), "--data-dir", dataDir().string(), "--config-url",
+                server_.baseUrl() + "/", "--lang", "jp"};
     }
+
+    std::unique_ptr<VornikProcess> launch() { return std::make_unique<VornikProcess>(launchArguments()); }
 
     /// One random player's move: a tap on one of the visible buttons (or the middle of the
     /// screen, which turns story pages), then a little game time. False once the game is gone.
@@ -185,6 +223,15 @@ protected:
     /// After a start that reached the title: nothing of an interrupted replace is left, and
     /// every key reported before the last kill is still stored.
     void checkRestart(VornikProcess& game) {
+        // A killed game's own log and database are always used again, never set aside.
+        for (const auto& entry : fs::directory_iterator(dataDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("settings.sqlite.")) {
+                ++figures_.setAside;
+                ADD_FAILURE() << "trial " << figures_.trials << ": " << name << " was set aside after a kill";
+                fs::remove(entry.path());
+            }
+        }
         if (const int left = temporariesIn(dataDir()); left > 0) {
             figures_.leftTemporaries += left;
             ADD_FAILURE() << "trial " << figures_.trials << ": " << left << " temporaries of data.json left after a restart";
@@ -258,13 +305,30 @@ protected:
         ASSERT_TRUE(ok) << game->errors();
         reachedTitle_ = true;
         checkRestart(*game);
+        startASecondGame();
+        const bool fullDisk = std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        if (fullDisk) {
+            diskFull();
+            ++figures_.onFullDisk;
+        }
+        // Keys reported on a full disk are in memory only: those the check holds the game to
+        // are the ones reported once the disk is back and a frame has run.
+        const Settings stored = reported_;
         const int moves = std::uniform_int_distribution<int>(0, 40)(random_);
         for (int move = 0; move < moves; ++move) {
             if (!randomMove(*game) || !report(*game)) {
+                if (fullDisk) reported_ = stored;
+                diskBack();
                 game->finish(5);
                 ++figures_.endedByThemselves;
                 return;
             }
+        }
+        if (fullDisk) {
+            diskBack();
+            bool ok = false;
+            game->send("wait 0.05", &ok);
+            if (!ok || !report(*game)) reported_ = stored;
         }
         // The kill comes while the next move is on its way.
         game->post("tap 320 568");
@@ -282,6 +346,7 @@ protected:
     Settings reported_;
     bool reachedTitle_ = false;
     Figures figures_;
+    std::string asanOptions_;
 };
 
 TEST_F(CrashTrialTest, KilledAtRandomPointsTheGameLosesNoStoredKeyAndTearsNoFile) {
@@ -305,8 +370,42 @@ TEST_F(CrashTrialTest, KilledAtRandomPointsTheGameLosesNoStoredKeyAndTearsNoFile
               << ", killed playing " << figures_.killedPlaying << ", ended by themselves "
               << figures_.endedByThemselves << ", during the content file's replace " << figures_.killedReplacing << ") in " << minutes << " min; lost keys " << figures_.lostKeys
               << ", torn documents " << figures_.tornDocuments << ", damaged databases "
-              << figures_.damagedDatabases << ", temporaries left " << figures_.leftTemporaries << "; keys stored "
-              << reported_.size() << std::endl;
+              << figures_.damagedDatabases << ", temporaries left " << figures_.leftTemporaries << ", set aside " << figures_.setAside << "; keys stored "
+              << reported_.size() << "; on a full disk " << figures_.onFullDisk << ", second games refused "
+              << figures_.secondsRefused << " of " << figures_.secondsRefused + figures_.secondsNotRefused << std::endl;
+}
+
+// Two games started on one folder at the same moment: one plays, the other is refused; over
+// twenty pairs no key the playing ones reported is lost.
+TEST_F(CrashTrialTest, TwoGamesStartedTogetherOnOneFolderLoseNoKey) {
+    server_.serve(kDocumentPath, versions_[0]);
+    served_.insert(versions_[0]);
+    int refused = 0;
+    int played = 0;
+    for (int pair = 0; pair < 20 && !HasFatalFailure(); ++pair) {
+        std::unique_ptr<VornikProcess> games[2] = {launch(), launch()};
+        bool answered[2] = {false, false};
+        for (int i = 0; i < 2; ++i) games[i]->send("until scene Top 30", &answered[i]);
+        ASSERT_NE(answered[0], answered[1]) << "pair " << pair << ": exactly one game plays; " << games[0]->errors()
+                                            << games[1]->errors();
+        VornikProcess& player = *games[answered[0] ? 0 : 1];
+        VornikProcess& other = *games[answered[0] ? 1 : 0];
+        EXPECT_EQ(other.finish(), 2) << other.errors();
+        ++refused;
+        checkRestart(player);
+        for (int move = 0; move < 8 && randomMove(player) && report(player); ++move) {
+        }
+        player.finish();
+        ++played;
+        ++figures_.trials;
+    }
+    std::unique_ptr<VornikProcess> game = launch();
+    bool ok = false;
+    game->send("until scene Top 30", &ok);
+    ASSERT_TRUE(ok) << game->errors();
+    checkRestart(*game);
+    std::cout << "paired starts: " << played << " played, " << refused << " refused; lost keys " << figures_.lostKeys
+              << "; keys stored " << reported_.size() << std::endl;
 }
 
 }  // namespace

@@ -6,5 +6,6 @@ vornik_test(crash_tests
     ${PROJECT_SOURCE_DIR}/tests/e2e/VornikProcess.cpp
   LIBS vornik::engine SQLite::SQLite3
   LABELS crash e2e)
-target_compile_definitions(crash_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>")
-add_dependencies(crash_tests vornik)
+target_compile_definitions(crash_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>"
+  VORNIK_FAILING_WRITES="$<TARGET_FILE:vornik_failing_writes>")
+add_dependencies(crash_tests vornik vornik_failing_writes)

@@ -20,11 +20,13 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AdTagTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SaveSafetyTest.cpp
   LIBS vornik::engine SDL2::SDL2 SDL2_image::SDL2_image
   LABELS e2e)
 target_compile_definitions(e2e_tests PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:vornik>" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  VORNIK_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-add_dependencies(e2e_tests vornik)
+  VORNIK_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+  VORNIK_FAILING_WRITES="$<TARGET_FILE:vornik_failing_writes>")
+add_dependencies(e2e_tests vornik vornik_failing_writes)
 
 # Installs the build into a temporary prefix and plays the demo from there.
 vornik_test(install_tests

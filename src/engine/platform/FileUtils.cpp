@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -44,34 +43,55 @@ bool exists(const fs::path& path) {
     return fs::exists(path, ec);
 }
 
+// The file's bytes, read only when it is a plain file of at most maxBytes: its size is
+// looked at before anything is read, and a file that grows past the limit while it is read is
+// refused as well. Empty when it is missing, unreadable or too large (logged).
 template <class Container>
-Container readWholeFile(const std::string& fullPath) {
+Container readWholeFile(const std::string& fullPath, size_t maxBytes) {
     Container content;
-    std::error_code ec;
-    if (fullPath.empty() || !fs::is_regular_file(fullPath, ec)) {
+    if (fullPath.empty()) return content;
+    // Without blocking: a named pipe put in a file's place is refused, not waited on.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return content;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return content;
     }
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size > maxBytes) {
+        log("FileUtils: {} is {} bytes, over the {} it may hold; it is not read", fullPath, size, maxBytes);
+        ::close(fd);
         return content;
     }
     // One read of the whole size where the size is known (content documents run to megabytes);
-    // streams without a size are read to their end.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        content.resize(static_cast<size_t>(size));
-        in.read(reinterpret_cast<char*>(content.data()), size);
-        content.resize(static_cast<size_t>(in.gcount()));
-    } else {
-        in.clear();
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // files without a size are read to their end.
+    content.resize(static_cast<size_t>(std::max<uint64_t>(size, 4096)));
+    // One byte over the limit is enough to tell a file that grew past it.
+    const size_t ceiling = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+    size_t filled = 0;
+    for (;;) {
+        if (filled == content.size()) {
+            if (filled > maxBytes) break;
+            content.resize(std::min(content.size() * 2, ceiling));
+            if (filled == content.size()) break;
+        }
+        const ssize_t got = ::read(fd, reinterpret_cast<char*>(content.data()) + filled, content.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            log("FileUtils: cannot read {}: {}", fullPath, std::strerror(errno));
+            filled = 0;
+            break;
+        }
+        if (got == 0) break;
+        filled += static_cast<size_t>(got);
     }
-    if (in.bad()) {
-        log("FileUtils: cannot read {}", fullPath);
-        content.clear();
+    ::close(fd);
+    if (filled > maxBytes) {
+        log("FileUtils: {} grew over the {} bytes it may hold while it was read; it is not read", fullPath, maxBytes);
+        filled = 0;
     }
+    content.resize(filled);
     return content;
 }
 
@@ -103,15 +123,16 @@ bool writeAll(int fd, const char* data, size_t size) {
 }
 
 bool writeFile(const char* data, size_t size, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         log("FileUtils: cannot open {} for writing: {}", path, std::strerror(errno));
         return false;
     }
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    const bool closed = std::fclose(file) == 0;
+    const bool written = writeAll(fd, data, size);
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        log("FileUtils: cannot write {}", path);
+        log("FileUtils: cannot write {}: {}", path, std::strerror(written ? errno : writeError));
         return false;
     }
     return true;
@@ -206,16 +227,16 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return !full.empty() && fs::is_directory(full, ec);
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const {
-    return readWholeFile<std::string>(fullPathForFilename(name));
+std::string FileUtils::getStringFromFile(const std::string& name, size_t maxBytes) const {
+    return readWholeFile<std::string>(fullPathForFilename(name), maxBytes);
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     return readFileAt(fullPathForFilename(name));
 }
 
-std::vector<uint8_t> FileUtils::readFileAt(const std::string& fullPath) {
-    return readWholeFile<std::vector<uint8_t>>(fullPath);
+std::vector<uint8_t> FileUtils::readFileAt(const std::string& fullPath, size_t maxBytes) {
+    return readWholeFile<std::vector<uint8_t>>(fullPath, maxBytes);
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Resource look-up through search paths, and file access in the writable directory.
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -33,12 +34,15 @@ public:
     bool isFileExist(const std::string& name) const;
     bool isDirectoryExist(const std::string& path) const;
 
-    /// Whole-file reads ("" / empty when the file is missing or unreadable).
-    std::string getStringFromFile(const std::string& name) const;
+    /// No limit on a whole-file read.
+    static constexpr size_t kAnySize = SIZE_MAX;
+    /// Whole-file reads of plain files ("" / empty when the file is missing, unreadable or
+    /// larger than maxBytes, which is checked before anything is read).
+    std::string getStringFromFile(const std::string& name, size_t maxBytes = kAnySize) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
     /// The bytes of the file at a full path (no search, no cached paths), empty when it cannot
-    /// be read; safe on any thread.
-    static std::vector<uint8_t> readFileAt(const std::string& fullPath);
+    /// be read or holds more than maxBytes; safe on any thread.
+    static std::vector<uint8_t> readFileAt(const std::string& fullPath, size_t maxBytes = kAnySize);
 
     /// Plain writes (truncate and write). False on failure.
     [[nodiscard]] bool writeStringToFile(const std::string& text, const std::string& path) const;

@@ -100,7 +100,7 @@ void AppInfo::initialize(const std::string& key, std::function<void()> completio
     request.allowFileScheme = true;
     request.maxBodyBytes = JsonDocument::kMaxBytes;
     request.totalTimeoutSeconds = kDocumentTimeoutSeconds;
-    request.validators = ContentValidators::load(path, files->getStringFromFile(path));
+    request.validators = ContentValidators::load(path, files->getStringFromFile(path, JsonDocument::kMaxBytes));
     send(std::move(request), std::move(completion));
 }
 
@@ -133,7 +133,7 @@ void AppInfo::onResponse(const engine::HttpResponse& response) {
     if (response.notModified) {
         // The server says the saved file is the current document: it is handled exactly as
         // if it had just arrived, and stays as it is on disk.
-        body = engine::FileUtils::getInstance()->getStringFromFile(path);
+        body = engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes);
     } else if (response.succeeded) {
         // The document ends at the body's first zero byte; only that part is the content file.
         body = JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size()));

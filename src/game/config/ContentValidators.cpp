@@ -110,7 +110,7 @@ engine::HttpValidators ContentValidators::load(const std::string& contentPath, s
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = pathFor(contentPath);
     if (content.empty() || !files->isFileExist(path)) return {};
-    std::string text = files->getStringFromFile(path);
+    std::string text = files->getStringFromFile(path, JsonDocument::kMaxBytes);
     rapidjson::Document stored;
     if (!JsonDocument::parseInPlace(text, stored)) return {};
     if (!describes(stored, content)) {

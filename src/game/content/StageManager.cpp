@@ -9,6 +9,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/content/ContentReader.h"
 #include "game/content/JsonFields.h"
+#include "game/content/JsonDocument.h"
 #include "game/content/StorageManager.h"
 #include "game/text/Localize.h"
 
@@ -78,7 +79,7 @@ bool StageManager::holdsStages(const rapidjson::Value& document) {
 void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
     // The records' texts point into the document's text, parsed in place and kept alive by them.
-    ContentText::Source text(engine::FileUtils::getInstance()->getStringFromFile(path));
+    ContentText::Source text(engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes));
     ContentReader reader(text);
     // A document that breaks off or is refused adds nothing, not the records before the fault.
     if (!reader.read()) return;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +248,30 @@ TEST_F(FileUtilsTest, WritablePathIsAbsoluteEndsWithSlashAndIsCreated) {
     fs::current_path(cwd);
     EXPECT_EQ(files->getWritablePath(), dir / "relative/");
     files->setWritablePath(previous);
+}
+
+// A limit is checked against the file's size before anything is read: a huge sparse file
+// costs nothing, a file at the limit is read whole, and a pipe in a file's place is not waited on.
+TEST(FileUtilsLimitTest, AFileOverTheLimitIsRefusedBeforeItIsRead) {
+    vornik::test::TempDirectory dir;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string huge = dir / "data.json";
+    {
+        std::ofstream(huge) << "{}";
+    }
+    std::filesystem::resize_file(huge, 3ull * 1024 * 1024 * 1024);
+    EXPECT_EQ(files->getStringFromFile(huge, 32u * 1024 * 1024), "");
+    EXPECT_TRUE(engine::FileUtils::readFileAt(huge, 1024).empty());
+
+    const std::string exact = dir / "exact.json";
+    std::ofstream(exact) << std::string(1000, 'x');
+    EXPECT_EQ(files->getStringFromFile(exact, 1000).size(), 1000u);
+    EXPECT_EQ(files->getStringFromFile(exact, 999), "");
+    EXPECT_EQ(files->getStringFromFile(exact).size(), 1000u);
+
+    const std::string pipe = dir / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(files->getStringFromFile(pipe, 1000), "");
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <thread>
 
 #include "engine/platform/TempDirectory.h"
 
@@ -172,7 +175,8 @@ TEST_F(SettingsStoreTest, ALeftoverOfAnInterruptedFirstLaunchIsRemovedAndTheData
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"settings.sqlite", "settings.sqlite-shm", "settings.sqlite-wal"}));
+    // Exclusive locking: no shared-memory file beside the log.
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.sqlite", "settings.sqlite-wal"}));
 }
 
 // A player who copies the settings file of a game that has ended takes every value along,
@@ -195,45 +199,279 @@ TEST_F(SettingsStoreTest, AfterClosingTheDatabaseFileAloneHoldsEveryValue) {
     EXPECT_EQ(store->allEntries().size(), 21u);
 }
 
-// A save that failed (another program holds the database locked) is tried again when the game
-// writes the same value once more, so that value is not lost.
-TEST_F(SettingsStoreTest, AValueWhoseSaveFailedIsSavedWhenWrittenAgain) {
-    SettingsStore* store = reopen();
+TEST_F(SettingsStoreTest, ADatabaseThatCannotBeOpenedIsToldAndTheStoreWorksInMemory) {
+    SettingsStore* store = SettingsStore::getInstance();
+    EXPECT_FALSE(store->open(dir / "no/such/dir/settings.sqlite"));
+    EXPECT_FALSE(store->isOpen());
+    EXPECT_EQ(store->takeNotices().size(), 1u);
     store->setIntegerForKey("StageStatus1-1", 1);
-    store->setIntegerForKey("StageStatus1-2", 1);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store->setIntegerForKey("StageStatus1-1", 2);
-    store->deleteValueForKey("StageStatus1-2");
-    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-
-    store->setIntegerForKey("StageStatus1-1", 2);
-    store->deleteValueForKey("StageStatus1-2");
-    store = reopen();
-    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
-    EXPECT_EQ(store->getIntegerForKey("StageStatus1-2", -1), -1);
+    store->setBoolForKey("SoundEnable", true);
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 1);
+    EXPECT_TRUE(store->getBoolForKey("SoundEnable"));
 }
 
-TEST_F(SettingsStoreTest, UnusableDatabaseIsLoggedAndTheStoreWorksInMemory) {
-    {
-        std::ofstream(dir / "garbage.sqlite", std::ios::binary) << std::string(4096, '\x5a');
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The names in the folder that start with the prefix, without the logs beside databases.
+std::vector<std::string> namesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with("-wal")) names.push_back(name);
     }
-    for (const std::string& path : {dir / "no/such/dir/settings.sqlite", dir / "garbage.sqlite"}) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whatever makes the database unreadable, the file is kept under a name with the time, a new
+// database is built in its place, the player is told once, and the new one saves.
+TEST_F(SettingsStoreTest, AnUnreadableDatabaseIsSetAsideAndANewOneBuilt) {
+    const std::string outside = dir / "elsewhere.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [&] { std::ofstream(dbPath, std::ios::binary) << std::string(4096, '\x5a'); }},
+        {"truncated",
+         [&] {
+             {
+                 SettingsStore* store = reopen();
+                 for (int i = 0; i < 400; ++i) store->setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+                 SettingsStore::resetInstance();
+             }
+             std::filesystem::resize_file(dbPath, std::filesystem::file_size(dbPath) / 2);
+         }},
+        {"another schema",
+         [&] {
+             sqlite3* db = nullptr;
+             sqlite3_open(dbPath.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE settings (name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a folder", [&] { std::filesystem::create_directory(dbPath); }},
+        {"a link to a file that is no database",
+         [&] {
+             std::ofstream(outside) << "not a database";
+             std::filesystem::create_symlink(outside, dbPath);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         SettingsStore::resetInstance();
+        for (const std::string& name : namesStartingWith(dir.path(), "")) std::filesystem::remove_all(dir / name);
+        c.make();
+        const auto kept = std::filesystem::symlink_status(dbPath).type();
+
         SettingsStore* store = SettingsStore::getInstance();
-        EXPECT_FALSE(store->open(path)) << path;
-        EXPECT_FALSE(store->isOpen());
-        store->setIntegerForKey("StageStatus1-1", 1);
-        store->setBoolForKey("SoundEnable", true);
-        EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 1);
-        EXPECT_TRUE(store->getBoolForKey("SoundEnable"));
+        ASSERT_TRUE(store->open(dbPath));
+        const std::vector<std::string> notices = store->takeNotices();
+        const std::vector<std::string> aside = namesStartingWith(dir.path(), "settings.sqlite.unreadable-");
+        ASSERT_EQ(aside.size(), 1u) << ::testing::PrintToString(aside);
+        EXPECT_EQ(std::filesystem::symlink_status(dir / aside[0]).type(), kept) << "kept as it was";
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(aside[0]), std::string::npos) << notices[0];
+        EXPECT_TRUE(store->takeNotices().empty()) << "told once";
+
+        store->setIntegerForKey("StageStatus1-1", 2);
+        store = reopen();
+        EXPECT_TRUE(store->takeNotices().empty());
+        EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
+        EXPECT_EQ(std::filesystem::symlink_status(dbPath).type(), std::filesystem::file_type::regular);
     }
-    std::ifstream in(dir / "garbage.sqlite", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, '\x5a'))
-        << "an unreadable database is left as it was";
+    EXPECT_EQ(contentOf(outside), "not a database") << "the link's target is never written";
+    EXPECT_EQ(namesStartingWith(dir.path(), "elsewhere.txt"), std::vector<std::string>{"elsewhere.txt"})
+        << "no side file beside the link's target";
+}
+
+// A database copied back from a backup holds what the backup held: no log of the last run is
+// replayed over it.
+TEST_F(SettingsStoreTest, ADatabaseRestoredFromABackupIsNotUndoneByTheLastRunsLog) {
+    SettingsStore* store = reopen();
+    store->setIntegerForKey("StageStatus1-1", 1);
+    SettingsStore::resetInstance();
+    const std::string backup = dir / "backup.sqlite";
+    std::filesystem::copy_file(dbPath, backup);
+
+    store = reopen();
+    for (int section = 1; section <= 5; ++section) store->setIntegerForKey("StageStatus1-" + std::to_string(section), 2);
+    SettingsStore::resetInstance();
+    EXPECT_FALSE(std::filesystem::exists(dbPath + "-wal")) << "a clean exit leaves no log";
+
+    std::filesystem::copy_file(backup, dbPath, std::filesystem::copy_options::overwrite_existing);
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 1);
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-5"), 0);
+}
+
+// The log is folded into the database as it grows: after thousands of saves it is within a few
+// times the database's size, not megabytes.
+TEST_F(SettingsStoreTest, TheLogStaysWithinAFewTimesTheDatabase) {
+    SettingsStore* store = reopen();
+    uintmax_t largest = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (int key = 0; key < 100; ++key) store->setIntegerForKey("StageStatus" + std::to_string(key) + "-1", round);
+        largest = std::max(largest, std::filesystem::file_size(dbPath + "-wal"));
+    }
+    const uintmax_t data = std::filesystem::file_size(dbPath);
+    std::cout << "log after 2000 saves: largest " << largest << " bytes, database " << data << " bytes\n";
+    EXPECT_LE(largest, 128u * 1024u);
+    EXPECT_EQ(reopen()->getIntegerForKey("StageStatus99-1"), 19);
+}
+
+// Another program truncating the shared-memory file beside the log cannot bring the game down:
+// exclusive locking keeps the log's index in the process's own memory.
+TEST_F(SettingsStoreTest, ATruncatedSharedMemoryFileDoesNotKillTheGame) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore* store = SettingsStore::getInstance();
+        if (!store->open(dbPath)) _exit(1);
+        store->setIntegerForKey("StageStatus1-1", 1);
+        std::filesystem::resize_file(dbPath + "-shm", 0);
+        for (int i = 0; i < 50; ++i) store->setIntegerForKey("StageStatus1-" + std::to_string(i), 2);
+        _exit(store->pendingWrites() == 0 ? 0 : 3);
+    }
+    std::ofstream(dbPath + "-shm");  // in case the child looks before creating it
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(reopen()->getIntegerForKey("StageStatus1-49"), 2);
+}
+
+// A data folder deeper than the 512 bytes SQLite's paths may hold still keeps the settings.
+TEST_F(SettingsStoreTest, ADatabaseInAFolderWithAPathOverFiveHundredBytesKeepsItsValues) {
+    std::string folder = dir.path();
+    while (folder.size() <= 600) folder += "/" + std::string(100, 'd');
+    std::filesystem::create_directories(folder);
+    const std::string deep = folder + "/settings.sqlite";
+    SettingsStore* store = SettingsStore::getInstance();
+    ASSERT_TRUE(store->open(deep));
+    store->setIntegerForKey("StageStatus1-1", 2);
+    EXPECT_TRUE(std::filesystem::exists(deep + "-wal")) << "the log beside the database";
+    SettingsStore::resetInstance();
+    store = SettingsStore::getInstance();
+    ASSERT_TRUE(store->open(deep));
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 2);
+    EXPECT_EQ(namesStartingWith(folder, ""), std::vector<std::string>{"settings.sqlite"});
+}
+
+/// Runs the writes in a child process that is then killed, leaving the database's log as a
+/// crash leaves it.
+void killedAfterWriting(const std::string& path, const std::function<void(SettingsStore&)>& writes) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore* store = SettingsStore::getInstance();
+        if (!store->open(path)) _exit(1);
+        writes(*store);
+        raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+}
+
+std::string integrityOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+// The log a killed game left is applied only over the database file it was written on: not
+// over a database restored from a backup, not beside another save it was copied to. The
+// database then holds what its file held, whole, and the log is kept aside.
+TEST_F(SettingsStoreTest, ALogLeftByACrashIsAppliedOnlyOverTheDatabaseItWasWrittenOn) {
+    SettingsStore* store = reopen();
+    store->setIntegerForKey("StageStatus1-1", 1);
+    SettingsStore::resetInstance();
+    const std::string backup = dir / "backup.sqlite";
+    std::filesystem::copy_file(dbPath, backup);
+    const auto playMore = [](SettingsStore& s) {
+        for (int section = 1; section <= 40; ++section) s.setIntegerForKey("StageStatus1-" + std::to_string(section), 2);
+    };
+
+    killedAfterWriting(dbPath, playMore);
+    ASSERT_TRUE(std::filesystem::exists(dbPath + "-wal"));
+    EXPECT_EQ(reopen()->getIntegerForKey("StageStatus1-40"), 2) << "over its own database the log is applied";
+    SettingsStore::resetInstance();
+
+    killedAfterWriting(dbPath, [](SettingsStore& s) { s.setIntegerForKey("StageStatus2-1", 2); });
+    std::filesystem::copy_file(backup, dbPath, std::filesystem::copy_options::overwrite_existing);
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 1) << "the backup is what was restored";
+    EXPECT_EQ(store->getIntegerForKey("StageStatus2-1"), 0);
+    EXPECT_EQ(namesStartingWith(dir.path(), "settings.sqlite.stale-log-").size(), 1u);
+    SettingsStore::resetInstance();
+
+    // Another save's log copied beside this one.
+    const std::string other = dir / "other";
+    std::filesystem::create_directory(other);
+    killedAfterWriting(other + "/settings.sqlite", [](SettingsStore& s) {
+        for (int i = 0; i < 30; ++i) s.setStringForKey("other" + std::to_string(i), std::string(200, 'o'));
+    });
+    std::filesystem::copy_file(other + "/settings.sqlite-wal", dbPath + "-wal");
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("other0"), "");
+    EXPECT_EQ(store->getIntegerForKey("StageStatus1-1"), 1);
+    store->setIntegerForKey("StageStatus3-1", 1);
+    SettingsStore::resetInstance();
+    EXPECT_EQ(integrityOf(dbPath), "ok");
+    EXPECT_EQ(namesStartingWith(dir.path(), "settings.sqlite.stale-log-").size(), 2u);
+}
+
+// Killed at random moments while it writes without pause (through many checkpoints, each
+// starting and marking a new log), the store loses no write it finished and never takes its
+// own log for a stranger's.
+TEST_F(SettingsStoreTest, KilledAtRandomMomentsWhileWritingItLosesNothingItFinished) {
+    std::mt19937 random(20270104);
+    int finished = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            SettingsStore* store = SettingsStore::getInstance();
+            if (!store->open(dbPath)) _exit(1);
+            for (int i = 0;; ++i) {
+                store->setIntegerForKey("key" + std::to_string(i % 300), trial * 1000 + i);
+                if (write(report[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+        }
+        close(report[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        int last = -1;
+        for (int i = 0; read(report[0], &i, sizeof i) == sizeof i;) last = i;
+        close(report[0]);
+
+        SettingsStore* store = reopen();
+        for (int i = std::max(0, last - 299); i <= last; ++i) {
+            ASSERT_EQ(store->getIntegerForKey("key" + std::to_string(i % 300), -1), trial * 1000 + i)
+                << "trial " << trial << ", write " << i << " of " << last;
+        }
+        SettingsStore::resetInstance();
+        ASSERT_TRUE(namesStartingWith(dir.path(), "settings.sqlite.").empty()) << "trial " << trial;
+        finished += last + 1;
+    }
+    EXPECT_GT(finished, 100);
 }
 
 }  // namespace
