@@ -229,7 +229,7 @@ TEST_F(SaveSafetyTest, StopSignalsEndTheGameCleanly) {
         SCOPED_TRACE(signal);
         launch();
         run("until scene Top 20");
-        if (signal != SIGINT) vornik_->post("wait 100000");  // SIGINT comes while the game waits for a line
+        if (signal != SIGINT) vornik_->post("wait 3600");  // SIGINT comes while the game waits for a line
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ::kill(vornik_->pid(), signal);
         EXPECT_EQ(vornik_->finish(10), 128 + signal) << vornik_->errors();
