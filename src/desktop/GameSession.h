@@ -72,8 +72,6 @@ private:
     /// One frame in the window: its events, the game's frame, drawn only when something may
     /// have changed, then the wait for the next frame.
     void runWindowedFrame();
-    /// Whether the coming frame may look different from the last one drawn.
-    bool frameMayChange() const;
     /// Waits until the next frame is due, handling window events as they come; false once
     /// the window was closed.
     bool waitForNextFrame();
@@ -91,9 +89,6 @@ private:
     std::chrono::steady_clock::time_point lastFrameEnd_;
     // What the last frame drawn in the window showed, and whether input (window events,
     // script commands) came since.
-    bool eventsSinceDraw_ = true;
-    const engine::Node* drawnScene_ = nullptr;
-    const engine::Node* drawnOverlay_ = nullptr;
     std::string startRefusal_;
 };
 
