@@ -1,14 +1,16 @@
 #include "game/config/AppInfo.h"
 
-#include "game/config/ContentValidators.h"
-
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileReplacement.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "game/config/ResponseReader.h"
+#include "game/content/ContentReader.h"
 #include "game/content/JsonDocument.h"
 #include "game/content/JsonFields.h"
 #include "game/content/StageManager.h"
@@ -78,59 +80,100 @@ void AppInfo::initialize(const std::string& key, std::function<void()> completio
     // A replace cut short by a kill leaves its temporary behind; nothing else ever removes it.
     files->removeLeftoverTemporaries(path);
     files->removeLeftoverTemporaries(ContentValidators::pathFor(path));
+    // Read once: it gives the validators now, and is the document played after a 304 or
+    // without an answer.
+    savedContent_ = files->getStringFromFile(path);
 
     engine::HttpRequest request;
     request.url = configUrl(key);
     request.allowFileScheme = true;
     request.maxBodyBytes = JsonDocument::kMaxBytes;
-    request.validators = ContentValidators::load(path, files->getStringFromFile(path));
-    request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
+    request.validators = ContentValidators::load(path, savedContent_);
+    request.callback = [this, completion = std::move(completion)](engine::HttpResponse& response) {
         onResponse(response);
         if (completion) completion();
     };
     engine::HttpClient::getInstance()->send(std::move(request));
 }
 
-void AppInfo::onResponse(const engine::HttpResponse& response) {
-    const std::string path = contentFilePath();
-    std::string body;
+void AppInfo::onResponse(engine::HttpResponse& response) {
     if (response.notModified) {
         // The server says the saved file is the current document: it is handled exactly as
         // if it had just arrived, and stays as it is on disk.
-        body = engine::FileUtils::getInstance()->getStringFromFile(path);
-    } else if (response.succeeded) {
-        // The document ends at the body's first zero byte; only that part is the content file.
-        body = JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size()));
-    } else {
-        engine::log("remote configuration not loaded (status {}): {}", response.statusCode, response.error);
+        playDocument(takeSavedContent(), nullptr);
         return;
     }
-    std::string parsedText = body;
-    rapidjson::Document document;
-    if (!JsonDocument::parseInPlace(parsedText, document)) return;
-    if (!StageManager::holdsStages(document)) {
+    if (!response.succeeded) {
+        engine::log("remote configuration not loaded (status {}): {}", response.statusCode, response.error);
+        playSavedContent(takeSavedContent());
+        return;
+    }
+    // The saved copy goes before the download is read: only one document is held at a time.
+    savedContent_ = std::string();
+    // The document ends at the body's first zero byte; only that part is the content file.
+    std::string body(JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size())));
+    response.body = std::vector<char>();
+    if (!playDocument(std::move(body), &response.validators)) {
+        playSavedContent(engine::FileUtils::getInstance()->getStringFromFile(contentFilePath()));
+    }
+}
+
+std::string AppInfo::takeSavedContent() { return std::exchange(savedContent_, std::string()); }
+
+bool AppInfo::playDocument(std::string text, const engine::HttpValidators* downloaded) {
+    const std::string path = contentFilePath();
+    ContentText::Source source(std::move(text));
+    // A download is written beside the content file before it is parsed in place (which
+    // changes the text), and flushed to disk meanwhile; it replaces the file only once read.
+    std::unique_ptr<engine::FileReplacement> save;
+    ContentValidators::Fingerprint fingerprint;
+    if (downloaded != nullptr) {
+        fingerprint = ContentValidators::fingerprintOf(source.text());
+        save = std::make_unique<engine::FileReplacement>(path, source.text());
+    }
+    ResponseReader reader(source);
+    const bool read = reader.read();
+    if (read && !reader.holdsStages()) {
         engine::log("the remote document lists no stages; the earlier content file stays and the switches keep "
                     "their defaults");
-        return;
     }
-    if (!response.notModified) saveContentFile(body, response.validators, path);
+    if (!read || !reader.holdsStages()) {
+        // A saved copy is played all the same, as far as it can be read.
+        if (downloaded == nullptr) StageManager::getInstance()->keepLaunchContent(read ? &reader.content() : nullptr);
+        return false;
+    }
+    if (save) saveContentFile(*save, fingerprint, *downloaded, path);
+    StageManager::getInstance()->keepLaunchContent(&reader.content());
 
     // A missing "status_android" reads like an empty one: every switch off, every number 0.
     static const rapidjson::Value noStatus(rapidjson::kObjectType);
-    const rapidjson::Value* status = json::member(document, "status_android");
+    const rapidjson::Value* status = json::member(reader.switches(), "status_android");
     applyStatus(status != nullptr ? *status : noStatus);
-    applyTrapTimings(document);
+    applyTrapTimings(reader.switches());
     initQaData();
     if (appliedHook()) appliedHook()();
+    return true;
 }
 
-void AppInfo::saveContentFile(const std::string& body, const engine::HttpValidators& validators,
-                              const std::string& path) {
-    if (!engine::FileUtils::getInstance()->replaceFileAtomically(body, path)) {
-        engine::log("could not save the content file {}; the earlier one stays", path);
+void AppInfo::playSavedContent(std::string text) {
+    ContentText::Source source(std::move(text));
+    ContentReader reader(source);
+    // A saved copy that breaks off adds nothing, not the records before the fault.
+    const bool read = reader.read();
+    StageManager::getInstance()->keepLaunchContent(read ? &reader : nullptr);
+}
+
+void AppInfo::saveContentFile(engine::FileReplacement& save, const ContentValidators::Fingerprint& content,
+                              const engine::HttpValidators& validators, const std::string& path) {
+    const bool hadOne = engine::FileUtils::getInstance()->isFileExist(path);
+    if (!save.commit()) {
+        engine::log("could not save the content file {} ({}); this session plays the downloaded document from "
+                    "memory, and {}",
+                    path, save.error(),
+                    hadOne ? "the earlier file stays for the next start" : "there is no saved document for the next start");
         return;
     }
-    ContentValidators::save(path, body, validators);
+    ContentValidators::save(path, content, validators);
 }
 
 void AppInfo::applyStatus(const rapidjson::Value& status) {

@@ -8,7 +8,10 @@
 
 #include <rapidjson/fwd.h>
 
+#include "game/config/ContentValidators.h"
+
 namespace engine {
+class FileReplacement;
 struct HttpResponse;
 struct HttpValidators;
 }
@@ -88,18 +91,32 @@ public:
     void reset();
 
     /// Handles the configuration response as the request's completion does: a readable
-    /// document that lists stages replaces the content file and sets the switches; anything
-    /// else keeps both.
-    void onResponse(const engine::HttpResponse& response);
+    /// document that lists stages replaces the content file, sets the switches and is the
+    /// one played (from memory, even when it cannot be saved); anything else keeps the file
+    /// and the switches, and the saved document is played. The body is taken from the
+    /// response. The records go to StageManager for its initialize().
+    void onResponse(engine::HttpResponse& response);
 
 private:
     AppInfo() = default;
-    /// Replaces the content file with the body, then stores the response's validators for it.
-    static void saveContentFile(const std::string& body, const engine::HttpValidators& validators,
-                                const std::string& path);
+    /// The content file as initialize() read it, handed over once.
+    std::string takeSavedContent();
+    /// Reads a document in one pass. When it lists stages it is the one played: its records
+    /// go to StageManager, its switches are applied and, for a download (which carries its
+    /// validators), it replaces the content file; true then. A refused download gives nothing
+    /// and false; a refused saved copy is still played as far as it reads.
+    bool playDocument(std::string text, const engine::HttpValidators* downloaded);
+    /// Plays the saved copy's records without its switches (no answer came).
+    static void playSavedContent(std::string text);
+    /// Puts the download in place of the content file, then stores its validators.
+    static void saveContentFile(engine::FileReplacement& save, const ContentValidators::Fingerprint& content,
+                                const engine::HttpValidators& validators, const std::string& path);
     void applyStatus(const rapidjson::Value& status);
     void applyTrapTimings(const rapidjson::Value& document);
     void rebuildNetworkTables();
+
+    /// The content file read at initialize(), until a response is handled.
+    std::string savedContent_;
 };
 
 }  // namespace game

@@ -57,7 +57,16 @@ engine::HttpValidators ContentValidators::load(const std::string& contentPath, s
     return {stringMember(stored, "etag"), stringMember(stored, "last_modified")};
 }
 
+ContentValidators::Fingerprint ContentValidators::fingerprintOf(std::string_view content) {
+    return {content.size(), checksumOf(content)};
+}
+
 void ContentValidators::save(const std::string& contentPath, std::string_view content,
+                             const engine::HttpValidators& validators) {
+    save(contentPath, fingerprintOf(content), validators);
+}
+
+void ContentValidators::save(const std::string& contentPath, const Fingerprint& content,
                              const engine::HttpValidators& validators) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = pathFor(contentPath);
@@ -69,9 +78,9 @@ void ContentValidators::save(const std::string& contentPath, std::string_view co
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     writer.Key("size");
-    writer.Uint64(content.size());
+    writer.Uint64(content.size);
     writer.Key("crc32");
-    writer.Uint(checksumOf(content));
+    writer.Uint(content.crc32);
     writer.Key("etag");
     writer.String(validators.etag.data(), static_cast<rapidjson::SizeType>(validators.etag.size()));
     writer.Key("last_modified");

@@ -5,6 +5,7 @@
 // checksum do not match the content file (a crash between the two writes, a file put there by
 // hand) are ignored, so a validator is never sent for a file it does not describe.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,19 @@ public:
     /// The validators stored for exactly these content bytes; empty when there is no content,
     /// none are stored, their file is unreadable or they were stored for other bytes.
     static engine::HttpValidators load(const std::string& contentPath, std::string_view content);
+    /// What stored validators describe: the size and CRC-32 of the content's bytes.
+    struct Fingerprint {
+        std::uint64_t size = 0;
+        std::uint32_t crc32 = 0;
+    };
+    static Fingerprint fingerprintOf(std::string_view content);
+
     /// Stores the validators of the content just saved at the path; when the response had
     /// none, removes any stored before.
     static void save(const std::string& contentPath, std::string_view content,
+                     const engine::HttpValidators& validators);
+    /// The same for content known by its fingerprint (taken before its text was parsed in place).
+    static void save(const std::string& contentPath, const Fingerprint& content,
                      const engine::HttpValidators& validators);
 };
 

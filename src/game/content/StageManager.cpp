@@ -41,6 +41,15 @@ const std::string& statusKey(int stageId, int sectionId) {
     return key;
 }
 
+template <class Record>
+void appendRecords(std::vector<Record>& list, std::vector<Record>& records) {
+    if (list.empty()) {
+        list = std::move(records);
+        return;
+    }
+    list.insert(list.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+}
+
 }  // namespace
 
 StageManager* StageManager::getInstance() {
@@ -49,6 +58,7 @@ StageManager* StageManager::getInstance() {
 }
 
 void StageManager::reset() {
+    launchContent_.reset();
     stageList.clear();
     storyList.clear();
     charaList.clear();
@@ -58,7 +68,21 @@ void StageManager::reset() {
 
 // Content ---------------------------------------------------------------------------------
 
-void StageManager::initialize() { initStageData(); }
+void StageManager::initialize() {
+    if (!launchContent_) {
+        initStageData();
+        return;
+    }
+    const std::unique_ptr<LaunchContent> content = std::move(launchContent_);
+    appendRecords(storyList, content->stories);
+    appendRecords(stageList, content->stages);
+    appendRecords(charaList, content->charas);
+}
+
+void StageManager::keepLaunchContent(ContentReader* readWhole) {
+    launchContent_ = std::make_unique<LaunchContent>();
+    if (readWhole != nullptr) readWhole->appendTo(launchContent_->stories, launchContent_->stages, launchContent_->charas);
+}
 
 bool StageManager::holdsStages(const rapidjson::Value& document) {
     for (const char* list : {"data", "data_quilo", "data_moji", "data_date"}) {
