@@ -103,17 +103,17 @@ int main(int argc, char** argv) {
         fail("SDL");
         return 1;
     }
-    // Each library is used, so that every one stays linked as the game links it.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // Each library is used, so that every one stays linked as the game links it; none is set
+    // up beyond that, as a headless start on a file:// document sets up neither audio nor HTTP.
     libdeflate_free_compressor(libdeflate_alloc_compressor(6));
-    const std::string versions = fmt::format("mixer {}, zlib {}", Mix_Linked_Version()->major, zlibVersion());
+    const std::string versions =
+        fmt::format("mixer {}, zlib {}, {}", Mix_Linked_Version()->major, zlibVersion(), curl_version());
 
     TTF_Font* font = nullptr;
     const bool done = !versions.empty() && openSettings(std::string(argv[2]) + "/settings.sqlite") &&
                       readDocument(argv[3]) && (font = TTF_OpenFont((assets + "fonts/ipag.ttf").c_str(), 30)) != nullptr &&
                       drawTitle(assets, argv[4]);
     if (font != nullptr) TTF_CloseFont(font);
-    curl_global_cleanup();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

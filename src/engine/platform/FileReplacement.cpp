@@ -39,19 +39,26 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::string path, std::string_view bytes)
+FileReplacement::FileReplacement(std::string path, std::vector<char> bytes)
     : path_(std::move(path)), tempPath_(path_ + ".XXXXXX") {
+    if (!createTemporary()) return;
+    flusher_ = std::thread([this, bytes = std::move(bytes)]() mutable {
+        writeError_ = writeTemporary(bytes.data(), bytes.size());
+        bytes = std::vector<char>();
+        if (writeError_ == 0) flushError_ = ::fsync(fd_) == 0 ? 0 : errno;
+    });
+}
+
+bool FileReplacement::createTemporary() {
     fd_ = path_.empty() ? -1 : ::mkstemp(tempPath_.data());
-    if (fd_ < 0) {
-        tempPath_.clear();
-        fail("cannot create a temporary file beside it", errno);
-        return;
-    }
-    if (!writeAll(fd_, bytes.data(), bytes.size())) {
-        fail("cannot write the temporary file", errno);
-        return;
-    }
-    flusher_ = std::thread([this] { flushError_ = ::fsync(fd_) == 0 ? 0 : errno; });
+    if (fd_ >= 0) return true;
+    tempPath_.clear();
+    fail("cannot create a temporary file beside it", errno);
+    return false;
+}
+
+int FileReplacement::writeTemporary(const char* data, size_t size) const {
+    return writeAll(fd_, data, size) ? 0 : errno;
 }
 
 FileReplacement::~FileReplacement() {
@@ -66,6 +73,7 @@ bool FileReplacement::finishFlush() {
     const bool closed = ::close(fd_) == 0;
     const int closeError = errno;
     fd_ = -1;
+    if (writeError_ != 0) fail("cannot write the temporary file", writeError_);
     if (flushError_ != 0) fail("cannot flush the temporary file to disk", flushError_);
     if (!closed) fail("cannot close the temporary file", closeError);
     return error_.empty();

@@ -3,20 +3,20 @@
 // with the flush to disk.
 
 #include <string>
-#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
 /// Writes the bytes to a temporary file beside the target (named like the target plus "." and
 /// six letters or digits, as FileUtils::replaceFileAtomically names its own) and flushes it to
-/// disk on a thread of its own; commit() waits for the flush and renames the temporary over
+/// disk, on a thread of its own; commit() waits for the flush and renames the temporary over
 /// the target, so readers see the old file or the whole new one. A replacement that is not
-/// committed removes its temporary when it goes. The bytes are copied to the file at once: the
-/// caller may change them as soon as the constructor returns.
+/// committed removes its temporary when it goes.
 class FileReplacement {
 public:
-    FileReplacement(std::string path, std::string_view bytes);
+    /// The bytes are written on the thread too, and freed there once written.
+    FileReplacement(std::string path, std::vector<char> bytes);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -30,6 +30,10 @@ public:
 private:
     /// Waits for the flush and closes the temporary; false when a step so far failed.
     bool finishFlush();
+    /// Makes the temporary; false (failed) when it cannot be made.
+    bool createTemporary();
+    /// Writes the bytes to the temporary; the failure's errno, or 0.
+    int writeTemporary(const char* data, size_t size) const;
     /// Keeps the first failure: the step and the system's reason.
     void fail(const char* step, int number);
 
@@ -37,7 +41,8 @@ private:
     /// "" when no temporary was made.
     std::string tempPath_;
     int fd_ = -1;
-    /// The flush's errno, 0 when it succeeded; written by the flusher before it ends.
+    /// The errno of the thread's write and flush, 0 when they succeeded; set before it ends.
+    int writeError_ = 0;
     int flushError_ = 0;
     bool committed_ = false;
     std::string error_;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -100,7 +101,7 @@ void AppInfo::onResponse(engine::HttpResponse& response) {
     if (response.notModified) {
         // The server says the saved file is the current document: it is handled exactly as
         // if it had just arrived, and stays as it is on disk.
-        playDocument(takeSavedContent(), nullptr);
+        playDocument(takeSavedContent(), std::nullopt);
         return;
     }
     if (!response.succeeded) {
@@ -112,24 +113,25 @@ void AppInfo::onResponse(engine::HttpResponse& response) {
     savedContent_ = std::string();
     // The document ends at the body's first zero byte; only that part is the content file.
     std::string body(JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size())));
-    response.body = std::vector<char>();
-    if (!playDocument(std::move(body), &response.validators)) {
+    std::vector<char> bytes = std::move(response.body);
+    bytes.resize(body.size());
+    if (!playDocument(std::move(body), Download{&response.validators, std::move(bytes)})) {
         playSavedContent(engine::FileUtils::getInstance()->getStringFromFile(contentFilePath()));
     }
 }
 
 std::string AppInfo::takeSavedContent() { return std::exchange(savedContent_, std::string()); }
 
-bool AppInfo::playDocument(std::string text, const engine::HttpValidators* downloaded) {
+bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
     const std::string path = contentFilePath();
     ContentText::Source source(std::move(text));
-    // A download is written beside the content file before it is parsed in place (which
-    // changes the text), and flushed to disk meanwhile; it replaces the file only once read.
+    // A download is written beside the content file from the body's own bytes, and flushed to
+    // disk, while its copy is parsed in place; it replaces the file only once it is accepted.
     std::unique_ptr<engine::FileReplacement> save;
     ContentValidators::Fingerprint fingerprint;
-    if (downloaded != nullptr) {
+    if (download) {
         fingerprint = ContentValidators::fingerprintOf(source.text());
-        save = std::make_unique<engine::FileReplacement>(path, source.text());
+        save = std::make_unique<engine::FileReplacement>(path, std::move(download->bytes));
     }
     ResponseReader reader(source);
     const bool read = reader.read();
@@ -139,10 +141,10 @@ bool AppInfo::playDocument(std::string text, const engine::HttpValidators* downl
     }
     if (!read || !reader.holdsStages()) {
         // A saved copy is played all the same, as far as it can be read.
-        if (downloaded == nullptr) StageManager::getInstance()->keepLaunchContent(read ? &reader.content() : nullptr);
+        if (!download) StageManager::getInstance()->keepLaunchContent(read ? &reader.content() : nullptr);
         return false;
     }
-    if (save) saveContentFile(*save, fingerprint, *downloaded, path);
+    if (save) saveContentFile(*save, fingerprint, *download->validators, path);
     StageManager::getInstance()->keepLaunchContent(&reader.content());
 
     // A missing "status_android" reads like an empty one: every switch off, every number 0.

@@ -2,6 +2,7 @@
 // The remote document's switches, the questionnaire items and the ad-network draws.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,11 +102,16 @@ private:
     AppInfo() = default;
     /// The content file as initialize() read it, handed over once.
     std::string takeSavedContent();
+    /// A downloaded document's validators and its bytes as they came (the content file's).
+    struct Download {
+        const engine::HttpValidators* validators;
+        std::vector<char> bytes;
+    };
     /// Reads a document in one pass. When it lists stages it is the one played: its records
-    /// go to StageManager, its switches are applied and, for a download (which carries its
-    /// validators), it replaces the content file; true then. A refused download gives nothing
-    /// and false; a refused saved copy is still played as far as it reads.
-    bool playDocument(std::string text, const engine::HttpValidators* downloaded);
+    /// go to StageManager, its switches are applied and, for a download, it replaces the
+    /// content file; true then. A refused download gives nothing and false; a refused saved
+    /// copy is still played as far as it reads.
+    bool playDocument(std::string text, std::optional<Download> download);
     /// Plays the saved copy's records without its switches (no answer came).
     static void playSavedContent(std::string text);
     /// Puts the download in place of the content file, then stores its validators.

@@ -22,13 +22,13 @@ size_t entriesIn(const fs::path& dir) {
     return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
-TEST(FileReplacementTest, ACommitPutsTheBytesInPlaceAsTheyWereWhenGiven) {
+std::vector<char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(FileReplacementTest, ACommitPutsTheBytesInPlace) {
     TempDirectory dir;
     const fs::path target = fs::path(dir.path()) / "data.json";
     std::ofstream(target) << "old";
-    std::string bytes = "new document";
-    FileReplacement replacement(target.string(), bytes);
-    bytes.assign(bytes.size(), '\0');  // as a parse in place changes the text
+    FileReplacement replacement(target.string(), bytesOf("new document"));
     EXPECT_EQ(slurp(target), "old") << "nothing changes before the commit";
     EXPECT_TRUE(replacement.commit());
     EXPECT_EQ(replacement.error(), "");
@@ -40,14 +40,14 @@ TEST(FileReplacementTest, AReplacementLeftUncommittedKeepsTheFileAndLeavesNoTemp
     TempDirectory dir;
     const fs::path target = fs::path(dir.path()) / "data.json";
     std::ofstream(target) << "old";
-    { FileReplacement replacement(target.string(), "new"); }
+    { FileReplacement replacement(target.string(), bytesOf("new")); }
     EXPECT_EQ(slurp(target), "old");
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
 TEST(FileReplacementTest, AReplacementThatCannotBeWrittenSaysWhyAndChangesNothing) {
     TempDirectory dir;
-    FileReplacement replacement((fs::path(dir.path()) / "missing" / "data.json").string(), "new");
+    FileReplacement replacement((fs::path(dir.path()) / "missing" / "data.json").string(), bytesOf("new"));
     EXPECT_FALSE(replacement.commit());
     EXPECT_NE(replacement.error().find("cannot create a temporary file"), std::string::npos) << replacement.error();
     EXPECT_EQ(entriesIn(dir.path()), 0u);
