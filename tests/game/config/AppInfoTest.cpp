@@ -329,6 +329,30 @@ TEST_F(ConditionalFetchTest, RelaunchAsksWhetherTheSavedFileIsCurrentAndUsesItOn
 
 // Validators are sent only for the very bytes they came with: a content file changed or lost
 // since (a crash between the two writes, a hand edit) is asked for unconditionally.
+TEST_F(ConditionalFetchTest, TheSavedCopyIsReadOnceAtStartAndPlayedOn304OrWithoutAnAnswer) {
+    server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, kDate);
+    launch();
+    // The saved copy is read when the request goes out; what happens to the file after that
+    // (here it goes) does not change what this launch plays.
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "304" : "no answer");
+        writeContentFile(kGoodDocument);
+        resetGameState();
+        host.clear();
+        AppInfo::setConfigBaseUrl(answered ? server.url("/remote") : "http://127.0.0.1:1/remote");
+        completions = 0;
+        info().initialize(kAppKey, [this] { ++completions; });
+        std::filesystem::remove(writablePath() + "data.json");
+        ASSERT_TRUE(runUntil([this] { return completions > 0; }, 20.0));
+        if (answered) {
+            EXPECT_EQ(server.lastStatus(), 304);
+        }
+        StageManager::getInstance()->initialize();
+        EXPECT_EQ(StageManager::getInstance()->stageList.size(), 1u);
+        EXPECT_EQ(info().trapCount, answered ? 3 : 0) << "the switches come only with an answer";
+    }
+}
+
 TEST_F(ConditionalFetchTest, ValidatorsThatDoNotDescribeTheSavedFileAreNotSent) {
     const struct {
         const char* name;
