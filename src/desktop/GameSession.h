@@ -87,8 +87,6 @@ private:
     bool mouseDown_ = false;
     bool textInput_ = false;
     std::chrono::steady_clock::time_point lastFrameEnd_;
-    // What the last frame drawn in the window showed, and whether input (window events,
-    // script commands) came since.
     std::string startRefusal_;
 };
 
