@@ -5,7 +5,6 @@
 // stage at all. The text is parsed in place once; nothing of it is copied.
 
 #include <cstdint>
-#include <string_view>
 
 #include <rapidjson/document.h>
 
