@@ -1,7 +1,6 @@
 #include "engine/scene/ScrollView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
