@@ -14,7 +14,6 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/action/ActionManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -313,24 +312,24 @@ void GameSession::keepSettings() {
 }
 
 void GameSession::tap(float x, float y) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     touches_.tap({x, y});
 }
 
 void GameSession::drag(float x1, float y1, float x2, float y2, float seconds) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     touches_.drag({x1, y1}, {x2, y2}, seconds);
 }
 
 void GameSession::pinch(float x, float y, float scale) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     touches_.pinch({x, y}, scale);
 }
 
 bool GameSession::type(const std::string& text) {
     engine::EditBox* box = engine::EditBox::getEditing();
     if (box == nullptr) return false;
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     box->insertText(text);
     return true;
 }
@@ -350,12 +349,12 @@ bool GameSession::hasVisibleNode(const std::string& className) const {
 }
 
 bool GameSession::hostConfirm(bool positive) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     return host_->replyConfirm(positive);
 }
 
 bool GameSession::hostVideo(bool success) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     return host_->replyVideo(success);
 }
 
@@ -406,7 +405,7 @@ bool GameSession::pumpWindowEvents() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        eventsSinceDraw_ = true;
+        director()->requestRedraw();
         switch (event.type) {
             case SDL_QUIT:
                 return false;
@@ -700,29 +699,9 @@ void GameSession::runWindowedFrame() {
         director()->end();
         return;
     }
-    if (director()->isAnimating()) {
-        const bool draw = frameMayChange();
-        director()->setRenderContext(draw ? context_.get() : nullptr);
-        director()->mainLoop(kFrameSeconds);
-        director()->setRenderContext(context_.get());
-        if (draw) {
-            eventsSinceDraw_ = false;
-            drawnScene_ = director()->getRunningScene();
-            drawnOverlay_ = director()->getNotificationNode();
-        }
-    }
+    // The director draws the frame only when it may differ from the last one drawn.
+    if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
     if (!waitForNextFrame()) director()->end();
-}
-
-bool GameSession::frameMayChange() const {
-    // The game changes what it shows through input, running actions (moves, fades, delayed
-    // calls, the host's own cards), nodes updated every frame, work handed over from other
-    // threads (downloads) and scene changes; with none of these the last frame still holds.
-    engine::Director* game = director();
-    return eventsSinceDraw_ || game->getActionManager()->getNumberOfRunningActions() > 0 ||
-           game->getScheduler()->hasUpdateTargets() || game->getScheduler()->pendingFunctions() > 0 ||
-           game->isInTransition() || game->getTopScene() != drawnScene_ ||
-           game->getRunningScene() != drawnScene_ || game->getNotificationNode() != drawnOverlay_;
 }
 
 bool GameSession::waitForNextFrame() {

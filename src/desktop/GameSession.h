@@ -93,8 +93,6 @@ private:
     /// One frame in the window: its events, the game's frame, drawn only when something may
     /// have changed, then the wait for the next frame.
     void runWindowedFrame();
-    /// Whether the coming frame may look different from the last one drawn.
-    bool frameMayChange() const;
     /// Waits until the next frame is due, handling window events as they come; false once
     /// the window was closed.
     bool waitForNextFrame();
@@ -112,11 +110,6 @@ private:
     bool mouseDown_ = false;
     bool textInput_ = false;
     std::chrono::steady_clock::time_point lastFrameEnd_;
-    // What the last frame drawn in the window showed, and whether input (window events,
-    // script commands) came since.
-    bool eventsSinceDraw_ = true;
-    const engine::Node* drawnScene_ = nullptr;
-    const engine::Node* drawnOverlay_ = nullptr;
     std::string startRefusal_;
     /// The window's place and size out of full screen.
     SDL_Rect windowedPlace_{0, 0, 0, 0};

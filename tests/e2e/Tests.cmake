@@ -16,10 +16,8 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/NetworkFaultTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectStartTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AdTagTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SaveSafetyTest.cpp
   LIBS vornik::engine SDL2::SDL2 SDL2_image::SDL2_image
   LABELS e2e)
@@ -41,6 +39,7 @@ add_dependencies(install_tests vornik)
 vornik_test(windowed_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/VornikProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/E2eFixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/Screenshot.cpp ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowedTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp ${CMAKE_CURRENT_LIST_DIR}/IdleTour.cpp
   LIBS vornik::engine SDL2::SDL2 SDL2_image::SDL2_image
   LABELS e2e display)
 target_compile_definitions(windowed_tests PRIVATE
