@@ -119,21 +119,21 @@ void BM_UnorderedMapReads(benchmark::State& state) {
 BENCHMARK(BM_UnorderedMapReads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsStoreReads)->Unit(benchmark::kMicrosecond);
 
-/// A settings database written straight through SQLite as the store writes its own: write-ahead
-/// log with full sync, the log kept between runs, one prepared upsert per value.
+/// A settings database written straight through SQLite as the store writes its own: exclusive
+/// locking, write-ahead log with full sync, checkpointed every 16 pages and cut back to that
+/// size, one prepared upsert per value.
 class RawSettingsDatabase {
 public:
     explicit RawSettingsDatabase(const std::string& path) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
             sqlite3_exec(db_,
-                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE IF NOT EXISTS settings "
-                         "(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",
+                         "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+                         "PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65920; "
+                         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",
                          nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "raw SQLite database unavailable: %s\n", sqlite3_errmsg(db_));
             return;
         }
-        int keepLog = 1;
-        sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", -1, &upsert_,
                            nullptr);
     }

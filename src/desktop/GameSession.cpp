@@ -474,7 +474,7 @@ void GameSession::setUpWindow() {
 }
 
 void GameSession::handleKey(int sym, unsigned modifiers, bool repeat) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
     if (ctrl && sym == SDLK_q) {
         director()->end();
@@ -571,7 +571,7 @@ bool GameSession::key(const std::string& name) {
 }
 
 void GameSession::wheel(float x, float y, float dy) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     turnWheel({x, y}, dy);
 }
 

@@ -360,6 +360,7 @@ bool EventDispatcher::dispatchKey(const KeyPress& press) {
     if (!enabled_) {
         return false;
     }
+    ++dispatchCount_;
     for (const auto& listener : inputOrder(impl_->keyListeners)) {
         if (!isLiveTarget(*listener) || !listener->onKeyPressed) {
             continue;

@@ -50,7 +50,7 @@ public:
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    /// Events dispatched so far (touches delivered and custom events): whatever they change
+    /// Events dispatched so far (touches and keys delivered, custom events): whatever they change
     /// is drawn at the next frame.
     unsigned long getDispatchCount() const { return dispatchCount_; }
 

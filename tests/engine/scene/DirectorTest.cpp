@@ -234,13 +234,14 @@ TEST_F(DirectorTest, FramesAreDrawnOnlyWhileSomethingMayChange) {
     EXPECT_GE(drawnIn(10), 10u);
     EXPECT_EQ(drawnIn(10), 0u);
 
-    // A touch, a custom event, work from another thread, a redraw asked for: one frame each.
+    // A touch, a key, a custom event, work from another thread, a redraw asked for: one frame each.
     const struct {
         const char* what;
         std::function<void()> happen;
     } changes[] = {
         {"touch", [this] { tap(Vec2(320, 568)); }},
         {"custom event", [this] { director()->getEventDispatcher()->dispatchCustomEvent("anything"); }},
+        {"key press", [this] { (void)director()->getEventDispatcher()->dispatchKey(engine::KeyPress{}); }},
         {"work from another thread",
          [this] {
              std::thread worker([this] { director()->getScheduler()->performFunctionInMainThread([] {}); });
