@@ -50,12 +50,13 @@ add_library(content_checking STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DocumentLocations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SchemaCheck.cpp
 )
-# The game's limits on documents it reads (src/game/content/JsonDocument.h, constants only).
 target_include_directories(content_checking PUBLIC ${CMAKE_CURRENT_LIST_DIR}
   PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR}/src)
 target_include_directories(content_checking SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
-target_compile_definitions(content_checking PRIVATE VORNIK_DEFAULT_FONT="${VORNIK_DEFAULT_FONT}")
-target_link_libraries(content_checking PUBLIC SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf fmt::fmt PRIVATE CLI11::CLI11)
+target_compile_definitions(content_checking PRIVATE VORNIK_DEFAULT_FONT="${VORNIK_DEFAULT_FONT}"
+  VORNIK_VERSION="${PROJECT_VERSION}")
+# Documents are read as the game reads them: through its own document reader.
+target_link_libraries(content_checking PUBLIC game SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf fmt::fmt PRIVATE CLI11::CLI11)
 vornik_warnings(content_checking)
 
 add_executable(content_checker ${CMAKE_CURRENT_LIST_DIR}/ContentCheckerMain.cpp)

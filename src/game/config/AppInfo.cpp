@@ -107,7 +107,7 @@ void AppInfo::onResponse(const engine::HttpResponse& response) {
     }
     std::string parsedText = body;
     rapidjson::Document document;
-    if (!JsonDocument::parseInPlace(parsedText, document)) return;
+    if (!JsonDocument::parseInPlace(parsedText, document, {StageManager::kContentFileName, [&] { return body; }})) return;
     if (!StageManager::holdsStages(document)) {
         engine::log("the remote document lists no stages; the earlier content file stays and the switches keep "
                     "their defaults");
