@@ -79,12 +79,15 @@ private:
     class DepthLimited;
 
     /// False, logged, for a text over the size limit.
-    static bool acceptsSize(const std::string& text, const Origin& origin);
+    // These three stay out of the parse that callers build into their handlers: built in, they
+    // would leave the parser's loop fewer registers.
+    [[gnu::noinline]] static bool acceptsSize(const std::string& text, const Origin& origin);
     /// Where the parse starts: past a byte-order mark. Bytes that are not UTF-8, before the
     /// first zero byte, are logged at their place and replaced by U+FFFD.
-    static std::size_t prepare(std::string& text, const Origin& origin);
+    [[gnu::noinline]] static std::size_t prepare(std::string& text, const Origin& origin);
     /// Whether a finished parse gave a document; logs why not.
-    static bool accepted(const rapidjson::ParseResult& result, bool tooDeep, bool rootIsObject, const Origin& origin);
+    [[gnu::noinline]] static bool accepted(const rapidjson::ParseResult& result, bool tooDeep, bool rootIsObject,
+                                           const Origin& origin);
 };
 
 template <class Handler>
