@@ -80,10 +80,12 @@ if(VORNIK_BUILD_TESTS)
   add_executable(tools_tests
     ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerCliTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/GameAgreementTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/IncludeLayersTest.cpp
   )
   target_compile_definitions(tools_tests PRIVATE VORNIK_DEMO_DIR="${VORNIK_DEMO_DIR}"
-    VORNIK_ASSETS_DIR="${VORNIK_ASSETS_DIR}" VORNIK_SCHEMA_FILE="${PROJECT_SOURCE_DIR}/docs/content.schema.json")
+    VORNIK_ASSETS_DIR="${VORNIK_ASSETS_DIR}" VORNIK_SCHEMA_FILE="${PROJECT_SOURCE_DIR}/docs/content.schema.json"
+    VORNIK_CONTENT_CORPUS_DIR="${PROJECT_SOURCE_DIR}/fuzz/corpus/content_document_fuzz")
   target_link_libraries(tools_tests PRIVATE content_checking include_checking GTest::gtest_main)
   # The demo's pictures are staged by the generator; the tests read them.
   add_dependencies(tools_tests demo_assets)
