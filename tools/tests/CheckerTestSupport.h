@@ -5,6 +5,7 @@
 #include "ContentCheckerCli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -46,7 +47,9 @@ inline std::string readFile(const fs::path& path) {
 // A folder of this test's own, empty at the start.
 inline fs::path folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(::testing::TempDir()) / "content_checker" / info->test_suite_name() / info->name();
+    // The process id keeps runs of other checkouts on the same machine apart.
+    const fs::path dir = fs::path(::testing::TempDir()) / ("content_checker-" + std::to_string(getpid())) /
+                         info->test_suite_name() / info->name();
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
