@@ -294,6 +294,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
                        : std::string("expects STAGE or STAGE:SECTION, positive numbers");
         });
 
+    app.add_flag("--strict", options.strict,
+                 "A content document the game refuses ends the run (status 2) with the content checker's lines, "
+                 "instead of a notice over the saved copy");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

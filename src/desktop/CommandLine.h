@@ -23,6 +23,8 @@ struct Options {
     /// --start STAGE[:SECTION]: the stage to open over the title (0: none) and its section (0: the first).
     int startStage = 0;
     int startSection = 0;
+    /// --strict: a content document the game refuses ends the run with the checker's lines.
+    bool strict = false;
 };
 
 /// Exit status when the game could not be started (SDL, the window's renderer).

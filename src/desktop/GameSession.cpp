@@ -162,6 +162,12 @@ int GameSession::start() {
     hostOptions.videoReady = options_.videoReady;
     hostOptions.hostLogPath = options_.hostLog;
     hostOptions.adsShown = options_.adsShown;
+    if (options_.strict) {
+        hostOptions.onContentProblems = [this](const std::string& problems) {
+            contentProblems_ = problems;
+            director()->end();
+        };
+    }
     host_ = std::make_unique<host::DesktopHost>(game::gameHostCallbacks(), hostOptions);
 
     game::AppInfo::setConfigBaseUrl(options_.configUrl);

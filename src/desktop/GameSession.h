@@ -41,6 +41,9 @@ public:
     /// Why the stage of --start could not be opened ("" when it was, or none was asked for);
     /// the game then ends.
     const std::string& startRefusal() const { return startRefusal_; }
+    /// With --strict, the content checker's lines for the document the game refused ("" when
+    /// none was); the game then ends.
+    const std::string& contentProblems() const { return contentProblems_; }
 
     // ScriptTarget ---------------------------------------------------------------------------
     void runFrame() override;
@@ -95,6 +98,7 @@ private:
     const engine::Node* drawnScene_ = nullptr;
     const engine::Node* drawnOverlay_ = nullptr;
     std::string startRefusal_;
+    std::string contentProblems_;
 };
 
 }  // namespace desktop

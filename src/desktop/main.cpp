@@ -24,6 +24,11 @@ int main(int argc, char** argv) {
         std::ifstream file(options->script);
         status = desktop::ScriptRunner(session, std::cout, std::cerr).run(file, options->script);
     }
+    // With --strict, a refused document is a document that cannot be used.
+    if (!session.contentProblems().empty()) {
+        std::cerr << session.contentProblems() << std::endl;
+        return desktop::kExitBadCommandLine;
+    }
     // A --start the content cannot serve is an option that cannot be used.
     if (!session.startRefusal().empty()) {
         std::cerr << "vornik: --start: " << session.startRefusal() << std::endl;

@@ -14,6 +14,7 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/NginxServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ContentServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetworkFaultTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ContentNoticeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectStartTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "game/config/ContentNotice.h"
 #include "game/content/JsonDocument.h"
 #include "game/content/JsonFields.h"
 #include "game/content/StageManager.h"
@@ -34,6 +35,12 @@ std::function<void()>& appliedHook() {
 }
 
 std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
+
+// Shows that the downloaded document was refused, and whether the saved one at path plays.
+void refuse(const JsonDocument::Refusal& refusal, const std::string& path) {
+    ContentNotice::refusedDownload(StageManager::kContentFileName, refusal,
+                                   engine::FileUtils::getInstance()->isFileExist(path));
+}
 
 void appendRepeated(std::vector<int>& table, int ratio, int networkId) {
     if (ratio > kMaxRatio) {
@@ -107,10 +114,14 @@ void AppInfo::onResponse(const engine::HttpResponse& response) {
     }
     std::string parsedText = body;
     rapidjson::Document document;
-    if (!JsonDocument::parseInPlace(parsedText, document, {StageManager::kContentFileName, [&] { return body; }})) return;
+    if (!JsonDocument::parseInPlace(parsedText, document, {StageManager::kContentFileName, [&] { return body; }})) {
+        if (const auto refusal = JsonDocument::refusalOf(body)) refuse(*refusal, path);
+        return;
+    }
     if (!StageManager::holdsStages(document)) {
         engine::log("the remote document lists no stages; the earlier content file stays and the switches keep "
                     "their defaults");
+        refuse({{}, "the document lists no stages"}, path);
         return;
     }
     if (!response.notModified) saveContentFile(body, response.validators, path);

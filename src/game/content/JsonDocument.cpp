@@ -36,6 +36,11 @@ std::string JsonDocument::Refusal::line(std::string_view name) const {
     return fmt::format("{}:{}:{}: {}", name, position.line, position.column, reason);
 }
 
+std::string JsonDocument::Refusal::checkerLine(std::string_view name) const {
+    return fmt::format("{}:{}:{}: error: (document): {}{}", name, position.line, position.column,
+                       syntax ? "syntax error: " : "", reason);
+}
+
 bool JsonDocument::acceptsSize(const std::string& text, const Origin& origin) {
     if (text.size() <= kMaxBytes) return true;
     engine::log("parse error!! {}: {}", origin.name, tooLarge(text.size()));
@@ -93,9 +98,9 @@ std::optional<JsonDocument::Refusal> JsonDocument::refusalOf(std::string_view te
     if (limited.tooDeep()) return Refusal{JsonText::positionOf(readable, result.Offset()), tooDeep()};
     if (result.IsError()) {
         if (auto fault = JsonText::syntaxFault(readable)) {
-            return Refusal{JsonText::positionOf(readable, fault->offset), std::move(fault->reason)};
+            return Refusal{JsonText::positionOf(readable, fault->offset), std::move(fault->reason), true};
         }
-        return Refusal{JsonText::positionOf(readable, result.Offset()), rapidjson::GetParseError_En(result.Code())};
+        return Refusal{JsonText::positionOf(readable, result.Offset()), rapidjson::GetParseError_En(result.Code()), true};
     }
     if (!limited.rootIsObject()) return Refusal{JsonText::positionOf(readable, firstNonBlank(readable)), kNotAnObject};
     return std::nullopt;

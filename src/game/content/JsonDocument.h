@@ -41,8 +41,12 @@ public:
     struct Refusal {
         JsonText::Position position;
         std::string reason;
+        /// Whether the text is not JSON (rather than too large, too deep or not an object).
+        bool syntax = false;
         /// "NAME:LINE:COLUMN: reason", the form editors and compilers use.
         [[nodiscard]] std::string line(std::string_view name) const;
+        /// The content checker's line: "NAME:LINE:COLUMN: error: (document): [syntax error: ]reason".
+        [[nodiscard]] std::string checkerLine(std::string_view name) const;
     };
 
     /// Parses the text, up to its first zero byte, into the document with the iterative
