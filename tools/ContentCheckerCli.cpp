@@ -466,6 +466,29 @@ int check(Options options, std::istream& in, std::ostream& out, std::ostream& er
 
 }  // namespace
 
+TextCheck checkText(const std::string& name, std::string_view text) {
+    const std::string raw(text);
+    JsonFile document{name, {}, {}};
+    Problems problems = readingProblems(raw);
+    std::vector<PlacedProblem> placed;
+    if (std::vector<PlacedProblem> stopped; parse(document, raw, stopped)) {
+        for (const Problem& problem : problems) placed.push_back({problem, name, *problem.at});
+        placed.insert(placed.end(), stopped.begin(), stopped.end());
+    } else {
+        const Problems repeats = repeatedKeys(document);
+        problems.insert(problems.end(), repeats.begin(), repeats.end());
+        SchemaCheck().check(document.tree, problems);
+        const Problems rules = ContentChecker::check(document.tree, nullptr);
+        problems.insert(problems.end(), rules.begin(), rules.end());
+        placed = place(problems, document, nullptr);
+    }
+    std::ostringstream lines;
+    printText(placed, lines);
+    const bool errors = std::any_of(placed.begin(), placed.end(),
+                                    [](const PlacedProblem& placed) { return placed.problem.severity == Severity::Error; });
+    return {lines.str(), errors};
+}
+
 int runContentChecker(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
     Options options;
     CLI::App app{"Checks Vornik content documents before they are published: every problem on its own line as "

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 namespace vornik::tools {
 
@@ -19,6 +21,15 @@ inline constexpr int kExitCannotCheck = 2;
 /// the summary go to `out`, reasons the run cannot go on to `err`. The status is the worst of
 /// the documents'.
 int runContentChecker(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
+/// What the checker finds in a document's text, without assets or art: the checker's lines
+/// ("NAME:LINE:COLUMN: error|warning: POINTER: message", one a line) and whether one is an
+/// error (the game refuses the document, or reads it wrong).
+struct TextCheck {
+    std::string lines;
+    bool errors = false;
+};
+[[nodiscard]] TextCheck checkText(const std::string& name, std::string_view text);
+
 /// The same with nothing on standard input.
 int runContentChecker(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/CommandLine.h"
+#include "desktop/DocumentWatch.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchInjector.h"
@@ -83,6 +85,14 @@ private:
     /// Waits until a frame's real time has passed since the end of the previous frame, or
     /// until the work on other threads is done or has handed a result over, if sooner.
     void paceFrame();
+    /// The base address the game fetches its document from: --config-url, or for --document
+    /// a folder of the data directory that links the game's document name to the file. Sets
+    /// up the watch of --watch.
+    std::string documentBase();
+    /// With --watch, once a second (of the script's frames when headless): a document saved
+    /// with a new text is checked and, when the checker finds no error, taken by the game;
+    /// otherwise its problems are shown and the game plays on.
+    void watchDocument();
 
     Options options_;
     std::unique_ptr<engine::RenderContext> context_;
@@ -99,6 +109,9 @@ private:
     const engine::Node* drawnOverlay_ = nullptr;
     std::string startRefusal_;
     std::string contentProblems_;
+    std::optional<DocumentWatch> watch_;
+    int framesSinceWatch_ = 0;
+    std::chrono::steady_clock::time_point lastWatch_;
 };
 
 }  // namespace desktop
