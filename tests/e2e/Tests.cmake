@@ -15,6 +15,7 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/ContentServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetworkFaultTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ContentNoticeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectStartTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp
