@@ -62,6 +62,9 @@ vornik_warnings(content_checking)
 add_executable(content_checker ${CMAKE_CURRENT_LIST_DIR}/ContentCheckerMain.cpp)
 target_link_libraries(content_checker PRIVATE content_checking)
 vornik_warnings(content_checker)
+# Installed with the game, for the people who write its content.
+install(TARGETS content_checker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/content_checker.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Checks that the layers include only downwards and the game's folders have no include cycle.
 add_library(include_checking STATIC ${CMAKE_CURRENT_LIST_DIR}/IncludeLayers.cpp)

@@ -82,7 +82,8 @@ TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhe
         << readFile(dir_ / "install.log");
     for (const char* file : {"bin/vornik", "share/vornik/assets/localizable/Localizable.strings",
                              "share/vornik/assets/fonts/ipag.ttf", "share/applications/vornik.desktop",
-                             "share/icons/hicolor/256x256/apps/vornik.png", "share/man/man6/vornik.6"}) {
+                             "share/icons/hicolor/256x256/apps/vornik.png", "share/man/man6/vornik.6",
+                             "bin/content_checker", "share/man/man1/content_checker.1"}) {
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     }
 
@@ -124,6 +125,13 @@ TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhe
         EXPECT_GT(shownShare(*shot, *picture, drawn.front().box), 0.8) << drawn.front().image;
     }
     EXPECT_EQ(readFile(elsewhere / "log.txt").find("cannot be opened"), std::string::npos) << readFile(elsewhere / "log.txt");
+
+    // The installed checker passes the installed demo with its pictures.
+    const fs::path assets = prefix / "share/vornik/assets";
+    EXPECT_EQ(runIn(elsewhere, quoted(prefix / "bin" / "content_checker") + " --assets " + quoted(assets) + " " +
+                                   quoted(assets / "remote/quilo/vornik_demo.json") + " > checked.txt 2>&1"),
+              0)
+        << readFile(elsewhere / "checked.txt");
 }
 
 }  // namespace

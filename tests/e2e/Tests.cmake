@@ -32,7 +32,7 @@ vornik_test(install_tests
   LABELS e2e)
 target_compile_definitions(install_tests PRIVATE
   CMAKE_COMMAND="${CMAKE_COMMAND}" VORNIK_BUILD_DIR="${CMAKE_BINARY_DIR}" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(install_tests vornik)
+add_dependencies(install_tests vornik content_checker)
 
 # The game in a window on a virtual X display; needs Xvfb (labelled so it can be left out).
 vornik_test(windowed_tests
