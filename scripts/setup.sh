@@ -12,6 +12,7 @@ packages=(
   fonts-ipafont-gothic lame xdg-utils
   nginx  # a real content server for the end-to-end tests of compressed and conditional fetches
   xvfb xauth  # a display for the windowed tests
+  python3-jsonschema  # an independent validator of the content schema
 )
 
 missing=()

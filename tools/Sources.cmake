@@ -101,6 +101,12 @@ if(VORNIK_BUILD_TESTS)
   set_tests_properties(content_checker_demo PROPERTIES LABELS tools
     PASS_REGULAR_EXPRESSION "document.json: [0-9]+ stages: .* pictures checked" FAIL_REGULAR_EXPRESSION ": (error|warning): ")
 
+  # The schema read by an independent validator, as editors and CI systems read it.
+  add_test(NAME content_schema_independent_validator
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/validate_schema.py
+            ${PROJECT_SOURCE_DIR}/docs/content.schema.json ${VORNIK_DEMO_DIR}/document.json)
+  set_tests_properties(content_schema_independent_validator PROPERTIES LABELS tools)
+
   # The sources themselves: no include against the layers, no cycle among the game's folders.
   add_test(NAME include_check_sources COMMAND include_check ${PROJECT_SOURCE_DIR}/src)
   set_tests_properties(include_check_sources PROPERTIES LABELS tools)
