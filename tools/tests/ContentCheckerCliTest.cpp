@@ -3,6 +3,7 @@
 #include "ContentDrawing.h"
 
 #include <SDL_image.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -173,4 +174,74 @@ TEST(ContentCheckerCliTest, TheIndexListsEachStagesProblemsBesideIt) {
     ASSERT_NE(stage2, std::string::npos);
     EXPECT_GT(problem, stage2);
     EXPECT_LT(problem, stage3);
+}
+
+TEST(ContentCheckerCliTest, SeveralDocumentsStandardInputAndTheFormatsCIReads) {
+    const fs::path dir = folder();
+    const std::string demo = readFile(kDemo);
+    std::ofstream(dir / "broken.json", std::ios::binary) << "{\"data\": [],}";
+
+    // The worst status of the documents, each document's lines under its own name.
+    const CheckRun both = run({kDemo, (dir / "broken.json").string()});
+    EXPECT_EQ(both.status, kExitCannotCheck);
+    EXPECT_NE(both.out.find(kDemo + ": 30 stages"), std::string::npos) << both.out;
+    EXPECT_NE(both.out.find((dir / "broken.json").string() + ":1:12: error: (document): syntax error: trailing comma"),
+              std::string::npos)
+        << both.out;
+
+    const CheckRun piped = run({"-"}, demo);
+    EXPECT_EQ(piped.status, kExitClean) << piped.out << piped.err;
+    EXPECT_EQ(piped.out.rfind("<stdin>: 30 stages", 0), 0u) << piped.out;
+
+    const CheckRun sarif = run({"--format", "sarif", "-"}, demo.substr(0, demo.find("\"data_quilo\"")));
+    rapidjson::Document log;
+    log.Parse(sarif.out.c_str());
+    ASSERT_TRUE(log.IsObject()) << sarif.out;
+    EXPECT_STREQ(log["version"].GetString(), "2.1.0");
+    const auto& results = log["runs"][0]["results"];
+    ASSERT_EQ(results.Size(), 1u) << sarif.out;
+    EXPECT_STREQ(results[0]["level"].GetString(), "error");
+    const auto& region = results[0]["locations"][0]["physicalLocation"]["region"];
+    // Cut off inside the top-level object: the '{' that is never closed, at 1:1.
+    EXPECT_EQ(region["startLine"].GetInt(), 1);
+    EXPECT_EQ(region["startColumn"].GetInt(), 1);
+    EXPECT_NE(std::string(results[0]["message"]["text"].GetString()).find("this '{' is never closed"), std::string::npos);
+    EXPECT_STREQ(results[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].GetString(), "<stdin>");
+
+    // Arguments that cannot be checked say why in one line.
+    const CheckRun folderGiven = run({dir.string()});
+    EXPECT_EQ(folderGiven.status, kExitCannotCheck);
+    EXPECT_NE(folderGiven.err.find(dir.string() + " is a folder: give the document inside it"), std::string::npos) << folderGiven.err;
+    const CheckRun unknownLanguage = run({"--assets", kAssets, "--lang", "fr", kDemo});
+    EXPECT_EQ(unknownLanguage.status, kExitCannotCheck);
+    EXPECT_EQ(std::count(unknownLanguage.err.begin(), unknownLanguage.err.end(), '\n'), 1) << unknownLanguage.err;
+    EXPECT_NE(unknownLanguage.err.find("the languages there are jp, en"), std::string::npos) << unknownLanguage.err;
+    EXPECT_EQ(unknownLanguage.out, "");
+    const CheckRun version = run({"--version"});
+    EXPECT_EQ(version.status, kExitClean);
+    EXPECT_EQ(version.out.rfind("content_checker ", 0), 0u) << version.out;
+}
+
+TEST(ContentCheckerCliTest, AStringsEntryWithoutItsSemicolonIsReportedWhereItEnds) {
+    // The staged assets with strings files of this test's own.
+    const fs::path root = folder() / "assets";
+    fs::create_directories(root / "localizable");
+    for (const auto& entry : fs::directory_iterator(kAssets)) {
+        if (entry.path().filename() != "localizable") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(kAssets) / "localizable")) {
+        fs::copy_file(entry.path(), root / "localizable" / entry.path().filename());
+    }
+    const fs::path strings = root / "localizable" / "Localizable_en.strings";
+    std::string text = readFile(strings);
+    const std::size_t semicolon = text.find("\"app_name\" = \"Vornik\";") + 21;
+    text.erase(semicolon, 1);
+    std::ofstream(strings, std::ios::binary | std::ios::trunc) << text;
+
+    const CheckRun result = run({"--assets", root.string(), "--lang", "en", kDemo});
+    EXPECT_EQ(result.status, kExitProblems);
+    const std::string expected = fmt::format("{}:{}:22: error: app_name: missing ';' at the end of \"app_name\": the entry "
+                                             "\"five_app_id_android\" after it is read as part of its value\n",
+                                             strings.string(), lineAt(text, semicolon));
+    EXPECT_EQ(result.out, expected);
 }
