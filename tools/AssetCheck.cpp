@@ -183,10 +183,24 @@ void AssetCheck::checkRiddle(const Value& stage, const std::string& pointer, Pro
     const std::string illust = stringOr(stage, "illust");
     if (illust.empty() || ContentChecker::namesAddress(illust) || !ContentChecker::staysInside(illust)) return;
     const auto& sections = arrayOrEmpty(stage, "section");
+    // The languages' pictures of one size share their problems: each is said once, naming them all.
+    std::vector<std::pair<PixelSize, std::vector<std::string>>> sizes;
     for (const auto& language : languages_) {
-        const std::string name = imageFolder(language) + "/illust/" + illust;
-        const auto size = pictureSize(root_ / name);
+        const std::string file = imageFolder(language) + "/illust/" + illust;
+        const auto size = pictureSize(root_ / file);
         if (!size) continue;
+        const auto same = std::find_if(sizes.begin(), sizes.end(), [&](const auto& entry) {
+            return entry.first.width == size->width && entry.first.height == size->height;
+        });
+        if (same != sizes.end()) {
+            same->second.push_back(file);
+        } else {
+            sizes.push_back({*size, {file}});
+        }
+    }
+    for (const auto& [pictureSize, files] : sizes) {
+        const PixelSize* size = &pictureSize;
+        const std::string name = files.size() == 1 ? files.front() : fmt::format("{}", fmt::join(files, ", "));
         for (rapidjson::SizeType s = 0; s < sections.Size(); ++s) {
             const Value& section = sections[s];
             auto number = [&](const char* key) {
@@ -202,7 +216,8 @@ void AssetCheck::checkRiddle(const Value& stage, const std::string& pointer, Pro
             const int x = number("answer_x"), y = number("answer_y"), w = number("answer_w"), h = number("answer_h");
             const std::string at = fmt::format("{}/section/{}", pointer, s);
             auto leaves = [&](const char* key, const std::string& why) {
-                out.push_back(error(at + "/" + key, fmt::format("answer rectangle leaves the picture {} ({})", name, why)));
+                out.push_back(error(at + "/" + key, fmt::format("answer rectangle leaves the picture{} {} ({})",
+                                                                files.size() == 1 ? "" : "s", name, why)));
             };
             if (x > size->width) {
                 leaves("answer_x", fmt::format("x {} > width {}", x, size->width));

@@ -101,7 +101,7 @@ inline std::optional<std::string> lineNaming(const std::string& out, const std::
 inline const std::vector<Mistake>& demoMistakes() {
     static const std::vector<Mistake> mistakes = {
     {"rectangle far right", "\"answer_x\": 227", "\"answer_x\": 5000", 0, true, "error", "/data_quilo/0/section/0/answer_x",
-     "answer rectangle leaves the picture image/illust/stage_02.png (x 5000 > width 720)"},
+     "answer rectangle leaves the pictures image/illust/stage_02.png, image_en/illust/stage_02.png (x 5000 > width 720)"},
     {"rectangle above the top", "\"answer_y\": 109", "\"answer_y\": -300", 0, false, "error", "/data_quilo/0/section/1/answer_y",
      "-300 is below the least allowed value 0"},
     {"missing illustration", "\"illust\": \"stage_04.png\"", "\"illust\": \"stage_99.png\"", 0, true, "error",

@@ -146,6 +146,15 @@ TEST(ContentCheckerCliTest, DrawingOutlinesTheAnswerAtItsPixels) {
     const std::vector<int> outline = {ContentDrawing::kAnswerOutline.r, ContentDrawing::kAnswerOutline.g, ContentDrawing::kAnswerOutline.b};
     const int left = 227 - 45, right = 227 + 45 - 1, top = 921 - 50, bottom = 921 + 50 - 1;
     EXPECT_EQ(picture->w, 720);
+    // The illustration's top rows are its own: the caption band lies below it.
+    SDL_Surface* loadedIllustration = IMG_Load((fs::path(kAssets) / "image/illust/stage_02.png").c_str());
+    ASSERT_NE(loadedIllustration, nullptr);
+    SDL_Surface* illustration = SDL_ConvertSurfaceFormat(loadedIllustration, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loadedIllustration);
+    EXPECT_EQ(picture->h, illustration->h + 64);
+    const auto* sky = static_cast<const Uint8*>(illustration->pixels) + 5 * illustration->pitch + 5 * 4;
+    EXPECT_EQ(pixel(5, 5), (std::vector<int>{sky[0], sky[1], sky[2]}));
+    SDL_FreeSurface(illustration);
     EXPECT_EQ(pixel(left, 921), outline);
     EXPECT_EQ(pixel(right, 921), outline);
     EXPECT_EQ(pixel(227, top), outline);
@@ -155,6 +164,10 @@ TEST(ContentCheckerCliTest, DrawingOutlinesTheAnswerAtItsPixels) {
     SDL_FreeSurface(picture);
 
     EXPECT_TRUE(fs::exists(out / "stage_03_word.png"));
+    // Dates and stories have their previews: each question, and each page.
+    EXPECT_TRUE(fs::exists(out / "stage_09_date_1.png"));
+    EXPECT_TRUE(fs::exists(out / "stage_01_story_3.png"));
+    EXPECT_FALSE(fs::exists(out / "stage_01_story_4.png"));
     const std::string index = readFile(out / "index.html");
     EXPECT_NE(index.find("src=\"stage_02_section_1.png\""), std::string::npos);
     EXPECT_NE(index.find("src=\"stage_03_word.png\""), std::string::npos);
@@ -168,8 +181,11 @@ TEST(ContentCheckerCliTest, TheIndexListsEachStagesProblemsBesideIt) {
     const CheckRun result = run({"--draw", (dir / "drawn").string(), (dir / "document.json").string()});
     EXPECT_EQ(result.status, kExitProblems);
     const std::string index = readFile(dir / "drawn" / "index.html");
-    const std::size_t stage2 = index.find("<section id=\"stage-2\">");
-    const std::size_t stage3 = index.find("<section id=\"stage-3\">");
+    const std::size_t stage2 = index.find("<section id=\"stage-2\" class=\"problem-stage\">");
+    const std::size_t stage3 = index.find("<section id=\"stage-3\" class=\"clean-stage\">");
+    // The summary links the stages with problems; the stages without can be hidden.
+    EXPECT_NE(index.find("Stages with problems: <a href=\"#stage-2\">2</a> </p>"), std::string::npos);
+    EXPECT_NE(index.find("body:has(#only:checked) .clean-stage{display:none}"), std::string::npos);
     const std::size_t problem = index.find("/data_quilo/0/section/1/answer_y");
     ASSERT_NE(stage2, std::string::npos);
     EXPECT_GT(problem, stage2);
