@@ -245,8 +245,15 @@ TEST(GameAgreementTest, WhatTheCheckerPassesTheGameReadsTheSame) {
     for (const auto& entry : fs::directory_iterator(VORNIK_CONTENT_CORPUS_DIR)) {
         documents.emplace_back(entry.path().filename().string(), readFile(entry.path()));
     }
-    // Variants that pass: a key order of the author's own, the ids written with spaces.
+    // Variants that pass: blanks of other editors, Windows line ends, keys in another order.
     documents.emplace_back("spaces", demoWith("\"stageId\": 2,", " \t"));
+    std::string windows;
+    for (const char c : readFile(kDemo)) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    documents.emplace_back("windows line ends", windows);
+    std::string reordered = readFile(kDemo);
+    const std::string stageName = "\"stageName\": \"りんごの木\",\n      \"illust\": \"stage_02.png\",";
+    reordered.replace(reordered.find(stageName), stageName.size(), "\"illust\": \"stage_02.png\",\n      \"stageName\": \"りんごの木\",");
+    documents.emplace_back("keys in another order", reordered);
     const fs::path dir = folder();
     int passed = 0;
     for (const auto& [name, text] : documents) {
@@ -257,7 +264,7 @@ TEST(GameAgreementTest, WhatTheCheckerPassesTheGameReadsTheSame) {
         ++passed;
         expectSameReading(checkersTree(text), GameReading(text), name);
     }
-    EXPECT_GE(passed, 2);
+    EXPECT_GE(passed, 4);
 }
 
 }  // namespace
