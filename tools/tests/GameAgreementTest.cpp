@@ -4,7 +4,6 @@
 
 #include "CheckerTestSupport.h"
 #include "ContentCheckerCli.h"
-#include "game/config/AppInfo.h"
 #include "game/content/ContentReader.h"
 #include "game/content/JsonDocument.h"
 #include "game/content/JsonFields.h"
