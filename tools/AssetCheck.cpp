@@ -198,8 +198,9 @@ void AssetCheck::checkRiddle(const Value& stage, const std::string& pointer, Pro
             sizes.push_back({*size, {file}});
         }
     }
-    for (const auto& [pictureSize, files] : sizes) {
-        const PixelSize* size = &pictureSize;
+    for (const auto& entry : sizes) {
+        const PixelSize* size = &entry.first;
+        const std::vector<std::string>& files = entry.second;
         const std::string name = files.size() == 1 ? files.front() : fmt::format("{}", fmt::join(files, ", "));
         for (rapidjson::SizeType s = 0; s < sections.Size(); ++s) {
             const Value& section = sections[s];
