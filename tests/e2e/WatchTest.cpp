@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -78,6 +79,19 @@ TEST_F(WatchTest, ASavedDocumentIsSeenOnTheSameScreenAndABrokenOneIsShownNotTake
     EXPECT_NE(shown.find("きいろいりんごはどこ？"), std::string::npos) << shown;
     EXPECT_NE(shown.find("text=\"Reloaded vornik_demo.json\""), std::string::npos) << shown;
     EXPECT_EQ(progress(), progressBefore);
+    run("quit");
+    EXPECT_EQ(vornik_->finish(), 0);
+}
+
+// --document plays a file wherever it lies, named as the author named it.
+TEST_F(WatchTest, ADocumentFileIsPlayedAsTheContent) {
+    document_ = dir_ / "work" / "my draft.json";
+    save(replaced(demoDocument(), kQuestion, "あおいりんごはどこ？"));
+    vornik_ = std::make_unique<VornikProcess>(std::vector<std::string>{
+        "--headless", "--assets", assetsDir(), "--data-dir", (dir_ / "data").string(), "--lang", "jp", "--document",
+        document_.string(), "--start", "2:1"});
+    waitForScene("Play");
+    EXPECT_NE(dump().find("あおいりんごはどこ？"), std::string::npos);
     run("quit");
     EXPECT_EQ(vornik_->finish(), 0);
 }
