@@ -88,7 +88,8 @@ if(VORNIK_BUILD_TESTS)
   )
   target_compile_definitions(tools_tests PRIVATE VORNIK_DEMO_DIR="${VORNIK_DEMO_DIR}"
     VORNIK_ASSETS_DIR="${VORNIK_ASSETS_DIR}" VORNIK_SCHEMA_FILE="${PROJECT_SOURCE_DIR}/docs/content.schema.json"
-    VORNIK_CONTENT_CORPUS_DIR="${PROJECT_SOURCE_DIR}/fuzz/corpus/content_document_fuzz")
+    VORNIK_CONTENT_CORPUS_DIR="${PROJECT_SOURCE_DIR}/fuzz/corpus/content_document_fuzz"
+    VORNIK_CONFIG_CORPUS_DIR="${PROJECT_SOURCE_DIR}/fuzz/corpus/config_response_fuzz")
   target_link_libraries(tools_tests PRIVATE content_checking include_checking GTest::gtest_main)
   # The demo's pictures are staged by the generator; the tests read them.
   add_dependencies(tools_tests demo_assets)

@@ -241,8 +241,10 @@ TEST(GameAgreementTest, WhatTheCheckerPassesTheGameReadsTheSame) {
     std::vector<std::pair<std::string, std::string>> documents;
     documents.emplace_back("demo", readFile(kDemo));
     for (const Mistake& m : demoMistakes()) documents.emplace_back(m.name, withMistake(m).first);
-    for (const auto& entry : fs::directory_iterator(VORNIK_CONTENT_CORPUS_DIR)) {
-        documents.emplace_back(entry.path().filename().string(), readFile(entry.path()));
+    for (const char* corpus : {VORNIK_CONTENT_CORPUS_DIR, VORNIK_CONFIG_CORPUS_DIR}) {
+        for (const auto& entry : fs::directory_iterator(corpus)) {
+            documents.emplace_back(entry.path().filename().string(), readFile(entry.path()));
+        }
     }
     // Variants that pass: blanks of other editors, Windows line ends, keys in another order.
     documents.emplace_back("spaces", demoWith("\"stageId\": 2,", " \t"));
