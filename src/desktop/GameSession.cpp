@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <cctype>
 #include <iostream>
@@ -32,10 +33,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
+#include "ContentCheckerCli.h"
+#include "game/app/ContentReload.h"
 #include "game/app/DirectStart.h"
 #include "game/app/HostCallbacks.h"
 #include "desktop/StopSignals.h"
 #include "game/config/AppInfo.h"
+#include "game/text/LanguageFiles.h"
 #include "game/text/Localize.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
@@ -169,6 +173,40 @@ SDL_Keycode keyFromName(const std::string& name) {
     return SDL_GetKeyFromName(name.c_str());
 }
 
+// A saved document is looked at once a second: every 60 frames of a headless run.
+constexpr int kFramesPerWatch = 60;
+// A document's problems shown at most this many lines at a time (all go to standard error).
+constexpr int kNoticeLines = 6;
+
+/// The app key of the language's strings file, read the way the game reads it: the first
+/// definition of a key stays.
+std::string appKey(const std::string& assetsDir, const std::string& language) {
+    std::ifstream in(std::filesystem::path(assetsDir) / game::language_files::kStringsFolder /
+                     game::language_files::stringsFileName(language));
+    std::ostringstream text;
+    text << in.rdbuf();
+    for (const std::string& entry : game::Localize::split(text.str(), ";")) {
+        const std::vector<std::string> parts = game::Localize::split(entry, "=");
+        if (parts.size() >= 2 && parts[0] == "app_key") return parts[1];
+    }
+    return {};
+}
+
+/// The path of a file:// address.
+std::filesystem::path urlPath(const std::string& url) { return url.substr(std::string_view("file://").size()); }
+
+/// The first lines of a text, with a last line saying how many more there are.
+std::string firstLines(const std::string& text, int count) {
+    std::istringstream lines(text);
+    std::string shown;
+    int total = 0;
+    for (std::string line; std::getline(lines, line); ++total) {
+        if (total < count) shown += (shown.empty() ? "" : "\n") + line;
+    }
+    if (total > count) shown += "\n(" + std::to_string(total - count) + " more on standard error)";
+    return shown;
+}
+
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -238,9 +276,15 @@ int GameSession::start() {
     hostOptions.videoReady = options_.videoReady;
     hostOptions.hostLogPath = options_.hostLog;
     hostOptions.adsShown = options_.adsShown;
+    if (options_.strict) {
+        hostOptions.onContentProblems = [this](const std::string& problems) {
+            contentProblems_ = problems;
+            director()->end();
+        };
+    }
     host_ = std::make_unique<host::DesktopHost>(game::gameHostCallbacks(), hostOptions);
 
-    game::AppInfo::setConfigBaseUrl(options_.configUrl);
+    game::AppInfo::setConfigBaseUrl(documentBase());
     if (options_.startStage > 0) {
         game::DirectStart::request(options_.startStage, options_.startSection, [this](const std::string& reason) {
             startRefusal_ = reason;
@@ -287,6 +331,7 @@ void GameSession::runInteractive() {
 void GameSession::runFrame() {
     host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
     keepSettings();
+    if (watch_) watchDocument();
     if (!options_.headless) {
         runWindowedFrame();
         return;
@@ -309,6 +354,49 @@ void GameSession::keepSettings() {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     store->retryPendingWrites();
     for (const std::string& notice : store->takeNotices()) host_->getOverlay()->showNotice(notice);
+}
+
+std::string GameSession::documentBase() {
+    if (options_.document.empty() && !options_.watch) return options_.configUrl;
+    // The game asks for BASE/quilo/<app key>.json, its key from the strings file.
+    const std::string name = "quilo/" + appKey(options_.assetsDir, options_.lang) + ".json";
+    if (options_.document.empty()) {
+        watch_.emplace(urlPath(options_.configUrl) / name);
+        return options_.configUrl;
+    }
+    const std::filesystem::path folder = std::filesystem::path(options_.dataDir) / "document";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder / "quilo", ignored);
+    std::error_code linked;
+    std::filesystem::create_symlink(options_.document, folder / name, linked);
+    if (linked) engine::log("--document: cannot link {} into {}: {}", options_.document, folder.string(), linked.message());
+    if (options_.watch) watch_.emplace(options_.document);
+    return "file://" + folder.string() + "/";
+}
+
+void GameSession::watchDocument() {
+    if (options_.headless) {
+        if (++framesSinceWatch_ < kFramesPerWatch) return;
+        framesSinceWatch_ = 0;
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastWatch_ < std::chrono::seconds(1)) return;
+        lastWatch_ = now;
+    }
+    const std::optional<std::string> text = watch_->changedText();
+    if (!text) return;
+    const std::string file = watch_->file().string();
+    const vornik::tools::TextCheck check = vornik::tools::checkText(file, *text);
+    std::cerr << check.lines;
+    director()->requestRedraw();
+    if (check.errors || !game::ContentReload::apply(*text)) {
+        engine::log("--watch: {} not taken: it has problems", file);
+        host_->getOverlay()->showNotice("The document was not reloaded:\n" + firstLines(check.lines, kNoticeLines), 0.0f);
+        return;
+    }
+    engine::log("--watch: {} reloaded", file);
+    host_->getOverlay()->showNotice("Reloaded " + watch_->file().filename().string());
 }
 
 void GameSession::tap(float x, float y) {

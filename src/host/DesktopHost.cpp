@@ -22,6 +22,8 @@ namespace {
 
 // The rectangle place of the trap popup, whose offset is given in frame pixels.
 constexpr int kTrapPlace = 1;
+// A notice about the content stays long enough to be read: it says why the stages are not the new ones.
+constexpr float kContentNoticeSeconds = 10.0f;
 
 const std::string& stringArg(const std::vector<HostValue>& args, size_t index) {
     static const std::string empty;
@@ -102,6 +104,11 @@ void DesktopHost::registerMethods() {
     });
     add(kActivityClass, "shareTwitter", "(SS)V", [this](Args args) {
         share(stringArg(args, 0));
+        return HostValue();
+    });
+    add(kActivityClass, "showContentNotice", "(SS)V", [this](Args args) {
+        overlay_->showNotice(stringArg(args, 0), kContentNoticeSeconds);
+        if (options_.onContentProblems) options_.onContentProblems(stringArg(args, 1));
         return HostValue();
     });
     add(kActivityClass, "copyToClipBoard", "(S)V", [this](Args args) {

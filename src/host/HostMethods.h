@@ -14,7 +14,7 @@ struct MethodSpec {
     const char* signature;
 };
 
-inline constexpr std::array<MethodSpec, 19> kHostMethods{{
+inline constexpr std::array<MethodSpec, 20> kHostMethods{{
     {kActivityClass, "getLanguageCode", "()S"},
     {kActivityClass, "openURL", "(S)V"},
     {kActivityClass, "copyToClipBoard", "(S)V"},
@@ -33,6 +33,7 @@ inline constexpr std::array<MethodSpec, 19> kHostMethods{{
     {kActivityClass, "hideAdgRectangle", "(I)V"},
     {kActivityClass, "sendScreen", "(S)V"},
     {kActivityClass, "sendRetention", "(S)V"},
+    {kActivityClass, "showContentNotice", "(SS)V"},
     {kReachabilityClass, "checkNetwork", "()V"},
 }};
 

@@ -14,6 +14,8 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/NginxServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ContentServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetworkFaultTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ContentNoticeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectStartTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTest.cpp
@@ -33,7 +35,7 @@ vornik_test(install_tests
   LABELS e2e)
 target_compile_definitions(install_tests PRIVATE
   CMAKE_COMMAND="${CMAKE_COMMAND}" VORNIK_BUILD_DIR="${CMAKE_BINARY_DIR}" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(install_tests vornik)
+add_dependencies(install_tests vornik content_checker)
 
 # The game in a window on a virtual X display; needs Xvfb (labelled so it can be left out).
 vornik_test(windowed_tests

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/platform/FileUtils.h"
 
@@ -69,7 +71,7 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::finishFlush() {
     if (flusher_.joinable()) flusher_.join();
-    if (fd_ < 0) return false;
+    if (fd_ < 0) return error_.empty() && !tempPath_.empty();  // finished before, or never begun
     const bool closed = ::close(fd_) == 0;
     const int closeError = errno;
     fd_ = -1;
@@ -90,6 +92,14 @@ bool FileReplacement::commit() {
     // A file that appeared may change what a name resolves to.
     FileUtils::getInstance()->purgeCachedEntries();
     return true;
+}
+
+std::optional<std::string> FileReplacement::writtenBytes() {
+    if (!finishFlush()) return std::nullopt;
+    std::ifstream in(tempPath_, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
 }
 
 void FileReplacement::fail(const char* step, int number) {

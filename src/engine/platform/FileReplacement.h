@@ -2,6 +2,7 @@
 // An atomic, durable replace of a file in two steps, so that work done in between overlaps
 // with the flush to disk.
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     /// Waits for the flush, then renames the temporary over the target and flushes the folder.
     /// False when any step failed (error() says why); the target is then as it was.
     [[nodiscard]] bool commit();
+    /// The bytes as they were written, read back from the temporary once its flush is done;
+    /// nothing when they could not be written (a full disk) or read back.
+    [[nodiscard]] std::optional<std::string> writtenBytes();
     /// Why the replace failed; "" while nothing has.
     const std::string& error() const { return error_; }
 

@@ -13,6 +13,7 @@
 #include "engine/platform/FileReplacement.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "game/config/ContentNotice.h"
 #include "game/config/ResponseReader.h"
 #include "game/content/ContentReader.h"
 #include "game/content/JsonDocument.h"
@@ -40,6 +41,12 @@ std::function<void()>& appliedHook() {
 }
 
 std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
+
+// Shows that the downloaded document was refused, and whether the saved one at path plays.
+void refuse(const JsonDocument::Refusal& refusal, const std::string& path) {
+    ContentNotice::refusedDownload(StageManager::kContentFileName, refusal,
+                                   engine::FileUtils::getInstance()->isFileExist(path));
+}
 
 // A draw from the C library generator over [0, total): one call while the generator's range
 // covers the total (as every real document's does), two when it does not.
@@ -169,11 +176,33 @@ bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
         fingerprint = ContentValidators::fingerprintOf(source.text());
         save = std::make_unique<engine::FileReplacement>(path, std::move(download->bytes));
     }
+    // The text as it came, asked for only when the parse fails, to say where and why: the
+    // download as written beside the content file, or the saved copy read again.
+    std::optional<std::optional<std::string>> original;
+    auto originalText = [&]() -> const std::optional<std::string>& {
+        if (!original) {
+            original = save ? save->writtenBytes()
+                            : std::optional(engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes));
+        }
+        return *original;
+    };
+    const JsonDocument::Origin origin{StageManager::kContentFileName,
+                                      [&] { return originalText().value_or(std::string()); }};
     ResponseReader reader(source);
-    const bool read = reader.read();
+    const bool read = reader.read(origin);
     if (read && !reader.holdsStages()) {
-        engine::log("the remote document lists no stages; the earlier content file stays and the switches keep "
-                    "their defaults");
+        engine::log("the remote document lists no stages; {}",
+                    engine::FileUtils::getInstance()->isFileExist(path)
+                        ? "the earlier content file stays and the switches keep their defaults"
+                        : "there is no earlier content file, and the switches keep their defaults");
+        if (download) refuse({{}, "the document lists no stages"}, path);
+    } else if (!read && download) {
+        const std::optional<std::string>& body = originalText();
+        if (!body) {
+            refuse({{}, "the document could not be kept to be read again"}, path);
+        } else if (const auto refusal = JsonDocument::refusalOf(*body)) {
+            refuse(*refusal, path);
+        }
     }
     if (!read || !reader.holdsStages()) {
         // A saved copy is played all the same, as far as it can be read.
@@ -196,8 +225,13 @@ bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
 void AppInfo::playSavedContent(std::string text) {
     ContentText::Source source(std::move(text));
     ContentReader reader(source);
-    // A saved copy that breaks off adds nothing, not the records before the fault.
-    const bool read = reader.read();
+    // A saved copy that breaks off adds nothing, not the records before the fault; the file is
+    // read again only to say where it went wrong.
+    const std::string path = contentFilePath();
+    const JsonDocument::Origin origin{StageManager::kContentFileName, [&path] {
+        return engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes);
+    }};
+    const bool read = reader.read(origin);
     StageManager::getInstance()->keepLaunchContent(read ? &reader : nullptr);
 }
 

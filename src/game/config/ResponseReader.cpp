@@ -26,16 +26,16 @@ constexpr std::array<Named, 6> kMembers = {{{"status_android", true},
 ResponseReader::ResponseReader(ContentText::Source& document)
     : document_(document), content_(document), switches_(rapidjson::kObjectType) {}
 
-[[gnu::flatten]] bool ResponseReader::parse(rapidjson::Document& tree) {
+[[gnu::flatten]] bool ResponseReader::parse(rapidjson::Document& tree, const JsonDocument::Origin& origin) {
     tree_ = &tree;
     tree.StartObject();
-    if (!JsonDocument::readInPlace(document_.text(), *this)) return false;
+    if (!JsonDocument::readInPlace(document_.text(), *this, origin)) return false;
     return tree.EndObject(capturedMembers_);
 }
 
-bool ResponseReader::read() {
+bool ResponseReader::read(const JsonDocument::Origin& origin) {
     bool read = false;
-    auto generate = [this, &read](rapidjson::Document& tree) { return read = parse(tree); };
+    auto generate = [this, &read, &origin](rapidjson::Document& tree) { return read = parse(tree, origin); };
     switches_.Populate(generate);
     tree_ = nullptr;
     // A refused document leaves no half-built switches behind.

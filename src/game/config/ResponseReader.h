@@ -17,9 +17,10 @@ public:
     /// The records' texts and the switches' strings are views into document.
     explicit ResponseReader(ContentText::Source& document);
 
-    /// Parses the document in place. False, logged, for a document that is refused or breaks
-    /// off: its records and switches must then be dropped.
-    [[nodiscard]] bool read();
+    /// Parses the document in place. False, logged (at its place when the origin can give the
+    /// text as it came), for a document that is refused or breaks off: its records and
+    /// switches must then be dropped.
+    [[nodiscard]] bool read(const JsonDocument::Origin& origin = {});
 
     /// The records read, for StageManager.
     ContentReader& content() { return content_; }
@@ -76,7 +77,7 @@ private:
     }
     /// The value of one of the document's members has ended.
     void memberDone();
-    bool parse(rapidjson::Document& tree);
+    bool parse(rapidjson::Document& tree, const JsonDocument::Origin& origin);
 
     ContentText::Source& document_;
     ContentReader content_;

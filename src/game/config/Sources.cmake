@@ -3,6 +3,7 @@
 set(VORNIK_CONFIG_BASE_URL "file://${VORNIK_ASSETS_DIR}/remote/" CACHE STRING "Base address of the remote document")
 target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AppInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContentNotice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentValidators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResponseReader.cpp
 )

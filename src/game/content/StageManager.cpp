@@ -105,10 +105,13 @@ bool StageManager::holdsStages(const rapidjson::Value& document) {
 void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
     // The records' texts point into the document's text, parsed in place and kept alive by them.
-    ContentText::Source text(engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    ContentText::Source text(files->getStringFromFile(path, JsonDocument::kMaxBytes));
     ContentReader reader(text);
-    // A document that breaks off or is refused adds nothing, not the records before the fault.
-    if (!reader.read()) return;
+    // A document that breaks off or is refused adds nothing, not the records before the fault;
+    // the file is read again only to say where it went wrong.
+    const JsonDocument::Origin origin{kContentFileName, [&] { return files->getStringFromFile(path, JsonDocument::kMaxBytes); }};
+    if (!reader.read(origin)) return;
     reader.appendTo(stories_, stages_, charas_);
     stageIndex_.clear();
     storyIndex_.clear();

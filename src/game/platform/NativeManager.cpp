@@ -24,6 +24,10 @@ std::string NativeManager::getLanguageCode() {
 
 void NativeManager::openURL(const std::string& url) { callActivity("openURL", "(S)V", {url}); }
 
+void NativeManager::showContentNotice(const std::string& notice, const std::string& problems) {
+    callActivity("showContentNotice", "(SS)V", {notice, problems});
+}
+
 void NativeManager::copyToClipBoard(const std::string& text) { callActivity("copyToClipBoard", "(S)V", {text}); }
 
 void NativeManager::shareTwitter(const std::string& text, const std::string& imagePath,

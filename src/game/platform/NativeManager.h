@@ -44,6 +44,9 @@ public:
     static void hideAdgRectangle(RectanglePlace place);
     static void sendScreen(const std::string& name);
     static void sendRetention(const std::string& milestone);
+    /// Tells whoever plays that the content document has problems: `notice` for the screen,
+    /// `problems` the content checker's lines ("FILE:LINE:COLUMN: error: POINTER: message").
+    static void showContentNotice(const std::string& notice, const std::string& problems);
 
 private:
     /// Calls a method of the host activity; does nothing when the host lacks it.
