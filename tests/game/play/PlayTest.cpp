@@ -18,6 +18,7 @@
 #include "game/hints/HintLayer.h"
 #include "game/hints/QandALayer.h"
 #include "game/menus/ConfigLayer.h"
+#include "game/navigation/SceneNavigation.h"
 #include "game/platform/CustomEvents.h"
 #include "game/play/IllustSprite.h"
 #include "game/play/PopupHarness.h"
@@ -27,7 +28,6 @@
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
-#include "game/navigation/SceneNavigation.h"
 #include "game/story/TextScene.h"
 
 namespace vornik::test {
