@@ -658,6 +658,22 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
     }
 }
 
+// Touches that land after a way out in the same frame reach nothing of the scene: no header
+// popup with its rectangle, no answer, over the list the player is going to.
+TEST_F(PlayTest, TouchesAfterAWayOutInTheSameFrameReachNothingOfTheScene) {
+    Play* play = start(2, 2);
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+    host.clear();
+    tapNode(play->getBackButton());
+    tapNode(play->getConfigButton());
+    tap(onIllustration(play, 300, 200));  // the answer
+    advance(2.0f);
+    EXPECT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_EQ(host.countOf("showRectangle"), 0u);
+    EXPECT_NE(status(2, 2), StageManager::Cleared);
+}
+
 // The share that reveals the answer answers the retry popup that asked for it: once the
 // player has tried again or left, its confirmation opens no share sheet and its completion no
 // next popup, whether the player moved before the reply was handled or after the share.
