@@ -413,10 +413,24 @@ protected:
     void afterFrame() override {
         GameTest::afterFrame();
         checkFade();
-        int scenesOpened = 0;
-        for (const host::RecordedCall& call : host.calls()) noteCall(call, scenesOpened);
-        EXPECT_LE(scenesOpened, 1) << "one frame opened several scenes";
+        drainCalls();
+        EXPECT_LE(scenesOpened_, 1) << "one frame opened several scenes";
+        scenesOpened_ = 0;
+    }
+
+    // Touches land between frames: what they make the host do is read right after each, while
+    // the state it was made in is still known.
+    void tap(const engine::Vec2& point) {
+        GameTest::tap(point);
+        drainCalls();
+    }
+
+    // The host's calls since the last look, judged by the state before them; then the state now.
+    void drainCalls() {
+        for (const host::RecordedCall& call : host.calls()) noteCall(call);
         host.clear();
+        const PlaySceneFrame* scene = playScene();
+        inPlay_ = scene != nullptr && !scene->isLeaving();
     }
 
     // A scene change is one fade through black: no fade brings in another fade, none is longer
@@ -432,7 +446,7 @@ protected:
         EXPECT_LE(fadeFrames_, kLongestFadeFrames) << "a fade on screen beyond its length";
     }
 
-    void noteCall(const host::RecordedCall& call, int& scenesOpened) {
+    void noteCall(const host::RecordedCall& call) {
         auto text = [&call] { return call.args.empty() ? std::string() : std::get<std::string>(call.args.front()); };
         if (call.name == "sendScreen") {
             const std::string screen = text();
@@ -441,7 +455,7 @@ protected:
             if (std::sscanf(screen.c_str(), "ボーナスヒント%d_%d", &stage, &section) == 2) freeHints_.insert({stage, section});
             // Each scene reports itself as it is built; a section start within a riddle does too,
             // but never in the frame its scene was opened.
-            if (screen == "トップ" || screen == "ステージ選択" || screen.rfind("ステージ", 0) == 0) ++scenesOpened;
+            if (screen == "トップ" || screen == "ステージ選択" || screen.rfind("ステージ", 0) == 0) ++scenesOpened_;
         } else if (call.name == "confirmMessage") {
             const std::string message = text();
             const bool paidHint = message == Localize::getString("qa_hint") || message == Localize::getString("movie_hint") ||
@@ -449,8 +463,7 @@ protected:
             const PlaySceneFrame* scene = playScene();
             if (paidHint && scene) paidFor_.insert({scene->getStageData().stageId, scene->sectionId()});
         } else if (call.name == "shareTwitter") {
-            const PlaySceneFrame* scene = playScene();
-            EXPECT_TRUE(scene && !scene->isLeaving()) << "a share outside a play scene the player is in";
+            EXPECT_TRUE(inPlay_) << "a share outside a play scene the player is in";
         }
     }
 
@@ -463,6 +476,8 @@ protected:
     std::set<HintKey> unlockedHints_;
     std::set<HintKey> freeHints_;
     std::set<HintKey> paidFor_;
+    int scenesOpened_ = 0;
+    bool inPlay_ = false;
     const engine::TransitionFade* lastFade_ = nullptr;
     int fadeFrames_ = 0;
 
