@@ -163,6 +163,8 @@ protected:
         paidFor_.clear();
         lastFade_ = nullptr;
         fadeFrames_ = 0;
+        lastTop_ = nullptr;
+        sceneChanges_ = 0;
         app.applicationDidFinishLaunching();
         const auto start = std::chrono::steady_clock::now();
         const auto end = start + std::chrono::duration<double>(seconds);
@@ -371,6 +373,13 @@ protected:
         return count;
     }
 
+    // The scene the top of the stack shows: itself, or the one its fade brings in.
+    static const engine::Scene* shownScene() {
+        engine::Scene* top = engine::Director::getInstance()->getTopScene();
+        auto* fade = top && top->isTransition() ? dynamic_cast<engine::TransitionFade*>(top) : nullptr;
+        return fade ? fade->getInScene() : top;
+    }
+
     // At most one verdict popup, and none over a hint, the questionnaire or a section's
     // question (a verdict comes only after the question is closed, and covers the header).
     void checkPopups() const {
@@ -414,8 +423,8 @@ protected:
         GameTest::afterFrame();
         checkFade();
         drainCalls();
-        EXPECT_LE(scenesOpened_, 1) << "one frame opened several scenes";
-        scenesOpened_ = 0;
+        EXPECT_LE(sceneChanges_, 1) << "one frame opened several scenes";
+        sceneChanges_ = 0;
     }
 
     // Touches land between frames: what they make the host do is read right after each, while
@@ -425,10 +434,16 @@ protected:
         drainCalls();
     }
 
-    // The host's calls since the last look, judged by the state before them; then the state now.
+    // The host's calls since the last look, judged by the state before them; then the state now:
+    // whether the player is in a play scene, and whether the scene the stack shows has changed.
     void drainCalls() {
         for (const host::RecordedCall& call : host.calls()) noteCall(call);
         host.clear();
+        const engine::Scene* top = shownScene();
+        if (top != lastTop_) {
+            ++sceneChanges_;
+            lastTop_ = top;
+        }
         const PlaySceneFrame* scene = playScene();
         inPlay_ = scene != nullptr && !scene->isLeaving();
     }
@@ -453,9 +468,6 @@ protected:
             int stage = 0;
             int section = 0;
             if (std::sscanf(screen.c_str(), "ボーナスヒント%d_%d", &stage, &section) == 2) freeHints_.insert({stage, section});
-            // Each scene reports itself as it is built; a section start within a riddle does too,
-            // but never in the frame its scene was opened.
-            if (screen == "トップ" || screen == "ステージ選択" || screen.rfind("ステージ", 0) == 0) ++scenesOpened_;
         } else if (call.name == "confirmMessage") {
             const std::string message = text();
             const bool paidHint = message == Localize::getString("qa_hint") || message == Localize::getString("movie_hint") ||
@@ -476,7 +488,8 @@ protected:
     std::set<HintKey> unlockedHints_;
     std::set<HintKey> freeHints_;
     std::set<HintKey> paidFor_;
-    int scenesOpened_ = 0;
+    int sceneChanges_ = 0;
+    const engine::Scene* lastTop_ = nullptr;
     bool inPlay_ = false;
     const engine::TransitionFade* lastFade_ = nullptr;
     int fadeFrames_ = 0;
