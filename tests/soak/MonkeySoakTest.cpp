@@ -1,7 +1,8 @@
 // Seeded random play ("monkey"): the whole game from its launch, against the bundled demo and
 // against the demo with every illustration and answer picture served by URL from a loopback
 // server. Random taps (mostly on buttons, some several in one frame), drags, pinches, typed
-// keywords, host replies (handled before or after the next tap), trips to the background, and
+// keywords, host replies (handled before or after the next tap), videos that run out and come
+// back (so answers and hints are also offered for a share), trips to the background, and
 // paid hints through the questionnaire on odd seeds and the video on even ones. After every
 // frame the rectangle ads match the popups on screen, no fade runs longer than one scene change
 // and no frame opens two scenes; after every step the scene stack stays small and never empties,
@@ -230,6 +231,9 @@ protected:
                 host.replyVideo(chance(60), chance(50));
             }
             if (chance(50)) tapAButton(random);
+            // The host's videos run out and come back: without one, the answer and the hint
+            // are offered for a share instead.
+            if (chance(15)) host.setVideoReady(chance(50));
         } else if (action < 95) {
             // To the background and back: the frame loop stops meanwhile.
             app.applicationDidEnterBackground();
