@@ -11,6 +11,7 @@
 #include "game/app/ShellTest.h"
 #include "game/menus/StageSelect.h"
 #include "game/menus/StageSelectLayer.h"
+#include "game/story/TextScene.h"
 #include "game/navigation/SceneNavigation.h"
 
 namespace vornik::test {
@@ -337,6 +338,32 @@ TEST_F(StageSelectTest, BackReturnsToTheTitleWithAVideoOnlyWhenOneIsReady) {
         EXPECT_EQ(sceneCount(), 1u);
         engine::Director::resetInstance();
     }
+}
+
+// Touches landing in one frame: the first that leaves the list wins, the rest open nothing (no
+// second stage over the first, no second title or advertisement video).
+TEST_F(StageSelectTest, TouchesOfOneFrameLeaveTheListOnce) {
+    installStories(3);
+    for (int id = 1; id <= 3; ++id) setStatus(id, StageManager::Playable);
+    openList();
+    advance(0.5f);
+    tap(centreOf(1));
+    tap(centreOf(2));
+    settle();
+    ASSERT_EQ(mainClass(), "TextScene");
+    EXPECT_EQ(mainNode<TextScene>()->getStageId(), 1);
+    EXPECT_EQ(sceneCount(), 2u);
+    engine::Director::resetInstance();
+
+    host.setVideoReady(true);
+    StageSelect* scene = openList();
+    tapNode(scene->backButton);
+    tapNode(scene->backButton);
+    tap(centreOf(1));
+    EXPECT_EQ(host.countOf("showVideoReward"), 1u);
+    settle();
+    EXPECT_EQ(mainClass(), "Top");
+    EXPECT_EQ(sceneCount(), 1u);
 }
 
 TEST_F(StageSelectTest, ComingBackFromAStageShowsItsNewStatus) {
