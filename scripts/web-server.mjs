@@ -21,21 +21,26 @@ const types = {
 const compressible = new Set([".html", ".js", ".mjs", ".json", ".wasm", ".data", ".strings", ".ttf"]);
 
 /// Starts serving root on 127.0.0.1. Options: port (0 for any), log (one line per request to
-/// the function), fail (a function of the path: a status to answer instead, or 0).
+/// the function), fail (a function of the path: a status to answer instead, or 0), replace (a
+/// function of the path: the body to serve instead of the file's, or undefined).
 /// Resolves to { url, server, requests, close() }; requests lists what was answered.
-export async function startServer({ root, port = 0, log = null, fail = () => 0 }) {
+export async function startServer({ root, port = 0, log = null, fail = () => 0, replace = () => undefined }) {
   const base = resolve(root);
   const requests = [];
   const cache = new Map();  // path -> { mtimeMs, body, gzipped, etag }
 
-  async function load(path) {
+  function entryOf(body) {
+    return { body, gzipped: null, etag: '"' + createHash("sha256").update(body).digest("hex").slice(0, 16) + '"' };
+  }
+
+  async function load(path, urlPath) {
+    const replacement = replace(urlPath);
+    if (replacement !== undefined) return entryOf(Buffer.from(replacement));
     const info = await stat(path);
     if (!info.isFile()) return null;
     const known = cache.get(path);
     if (known && known.mtimeMs === info.mtimeMs) return known;
-    const body = await readFile(path);
-    const entry = { mtimeMs: info.mtimeMs, body, gzipped: null,
-                    etag: '"' + createHash("sha256").update(body).digest("hex").slice(0, 16) + '"' };
+    const entry = { ...entryOf(await readFile(path)), mtimeMs: info.mtimeMs };
     cache.set(path, entry);
     return entry;
   }
@@ -62,7 +67,7 @@ export async function startServer({ root, port = 0, log = null, fail = () => 0 }
     if (failure) return finish(failure, "failing on purpose\n");
     if (file !== base && !file.startsWith(base + sep)) return finish(404, "");
     let entry = null;
-    try { entry = await load(file); } catch { entry = null; }
+    try { entry = await load(file, url.pathname); } catch { entry = null; }
     if (!entry) return finish(404, "not found\n");
 
     const extension = extname(file);

@@ -13,7 +13,8 @@ std::pair<int, int> fittedCanvasSize(int designWidth, int designHeight);
 /// so that the keyboard and the input method type into it.
 void showTextField(float x, float y, float width, float height);
 void hideTextField();
-/// The browser's preferred language, as a two-letter code ("en" when it names none).
+/// The page's language: its `lang` parameter, or the browser's preferred one ("ja", "en-US";
+/// "en" when it names none).
 std::string browserLanguage();
 
 }  // namespace web

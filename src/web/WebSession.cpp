@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
@@ -38,7 +40,19 @@ constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
 
+constexpr std::chrono::steady_clock::duration kFrameDuration =
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+// How often a paced script frame looks whether the work it waits for is done.
+constexpr std::chrono::microseconds kPaceCheckInterval{500};
+
 engine::Director* director() { return engine::Director::getInstance(); }
+
+/// A download is on its way while its transfer runs and then while the picture it brought is
+/// decoded; both take real time on other threads.
+bool downloadOnItsWay() {
+    return engine::HttpClient::getInstance()->pendingRequests() > 0 ||
+           engine::ImageWorker::getInstance()->pendingJobs() > 0;
+}
 
 engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
     if (root == nullptr) return nullptr;
@@ -219,6 +233,24 @@ void WebSession::runFrame() {
         director()->mainLoop(kFrameSeconds);
         director()->setRenderContext(context_.get());
     }
+    // Script frames run as fast as they can, except while a download is on its way: it takes
+    // real time, so a script's seconds must not run ahead of it.
+    if (downloadOnItsWay()) {
+        paceFrame();
+    } else {
+        lastFrameEnd_ = std::chrono::steady_clock::now();
+    }
+}
+
+void WebSession::paceFrame() {
+    // Waits only while the work is still running: once a worker has handed its result to the
+    // game's thread, the next frame takes it without delay.
+    const auto due = lastFrameEnd_ + kFrameDuration;
+    while (std::chrono::steady_clock::now() < due && downloadOnItsWay() &&
+           director()->getScheduler()->pendingFunctions() == 0) {
+        std::this_thread::sleep_for(kPaceCheckInterval);
+    }
+    lastFrameEnd_ = std::chrono::steady_clock::now();
 }
 
 bool WebSession::isRunning() const { return !director()->isEnded(); }

@@ -4,6 +4,7 @@
 // page's script entry it plays as `vornik --headless` does: game time moves only by the
 // script's frames.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,9 @@ private:
     /// Tells the page whether the keyword input field is wanted (a box is being edited).
     void syncTextField();
     void draw();
+    /// Waits until a frame's real time has passed since the previous script frame, or until
+    /// the work on other threads is done or has handed a result over, if sooner.
+    void paceFrame();
 
     Options options_;
     std::unique_ptr<engine::RenderContext> context_;
@@ -89,6 +93,7 @@ private:
     bool editing_ = false;
     bool visible_ = true;
     bool changedSinceDraw_ = true;
+    std::chrono::steady_clock::time_point lastFrameEnd_;
 };
 
 }  // namespace web

@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "game/text/LanguageFiles.h"
 #include "web/PageBridge.h"
 #include "web/WebSession.h"
 
@@ -20,6 +21,18 @@ constexpr const char* kAssetsDir = "/assets/";
 
 std::unique_ptr<web::WebSession> session;
 double lastFrameMs = 0.0;
+// The language of the game when the browser's is not one the assets offer.
+constexpr const char* kFallbackLanguage = "en";
+
+/// The game's language for the browser's ("ja", "en-US", ...): Japanese is the base
+/// language; another is used when the assets have its strings file.
+std::string gameLanguage(const std::string& browser) {
+    if (browser.starts_with("ja")) return game::language_files::kBaseLanguage;
+    const std::string code = browser.substr(0, browser.find('-'));
+    const std::string strings = std::string(kAssetsDir) + game::language_files::kStringsFolder + "/" +
+                                game::language_files::stringsFileName(code);
+    return !code.empty() && engine::FileUtils::getInstance()->isFileExist(strings) ? code : kFallbackLanguage;
+}
 
 void pageFrame() {
     const double now = emscripten_get_now();
@@ -44,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE int vornik_start(const char* configUrl, int scripted) {
     options.dataDir = kDataDir;
     options.assetsDir = kAssetsDir;
     options.configUrl = configUrl;
-    options.languageCode = web::browserLanguage();
+    options.languageCode = gameLanguage(web::browserLanguage());
     options.scripted = scripted != 0;
     session = std::make_unique<web::WebSession>(options);
     if (!session->start()) {

@@ -70,7 +70,11 @@
     field.value = "";
   }
   field.addEventListener("input", (event) => { if (!event.isComposing) commitField(); });
-  field.addEventListener("compositionend", () => setTimeout(commitField, 0));
+  field.addEventListener("compositionstart", () => field.classList.add("composing"));
+  field.addEventListener("compositionend", () => {
+    field.classList.remove("composing");
+    setTimeout(commitField, 0);
+  });
   field.addEventListener("keydown", (event) => {
     if (event.isComposing || event.keyCode === 229) return;
     if (event.key === "Backspace" && field.value === "") {
@@ -115,7 +119,7 @@
   window.Module = {
     canvas,
     vornikPage: { fittedSize, showTextField, hideTextField,
-                  language: () => ((navigator.language || "en").split("-")[0].toLowerCase() || "en") },
+                  language: () => (params.get("lang") || navigator.language || "en").toLowerCase() },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     preRun: [() => {

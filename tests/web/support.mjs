@@ -79,3 +79,74 @@ export function commandLines(script) {
 }
 
 export const webBuildExists = existsSync(join(webDir, "vornik.wasm"));
+
+/// The visible nodes of a dump whose line holds the text, front-most last: { x, y, width, height } in
+/// design points (origin bottom-left, as the script's taps take them).
+export function visibleBoxes(dump, text) {
+  return dump.split("\n").filter((line) => line.includes(text) && line.includes("visible=1")).map((line) => {
+    const [x, y, width, height] = line.match(/box=([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)/).slice(1).map(Number);
+    return { x, y, width, height };
+  });
+}
+
+/// Taps the middle of the front-most visible node whose dump line holds the text; false when none shows.
+export async function tapNode(page, text) {
+  const boxes = visibleBoxes(await run(page, "dump"), text);
+  if (boxes.length === 0) return false;
+  const box = boxes[boxes.length - 1];
+  await run(page, `tap ${box.x + box.width / 2} ${box.y + box.height / 2}`);
+  await run(page, "wait 0.5");
+  return true;
+}
+
+/// From the title to the first riddle with its question closed, under the script entry.
+export async function playToFirstRiddle(page) {
+  await run(page, "until scene Top 20");
+  await run(page, "wait 0.6");
+  await run(page, "tap 320 315");
+  await run(page, "until scene TextScene");
+  for (let i = 0; i < 60 && (await mainScene(page)) !== "Play"; ++i) {
+    await run(page, "tap 320 568");
+    await run(page, "wait 0.6");
+  }
+  if ((await mainScene(page)) !== "Play") throw new Error("the first riddle did not open");
+  await run(page, "wait 1");
+  // The riddle's own story overlay, read to its end, then its question.
+  for (let i = 0; i < 20 && visibleBoxes(await run(page, "dump"), "/text/story_").length; ++i) {
+    await run(page, "tap 320 568");
+    await run(page, "wait 0.6");
+  }
+  if (!(await tapNode(page, '/popup/btn_close.png"'))) throw new Error("the first question did not show");
+}
+
+export const demoDocumentPath = "/remote/quilo/vornik_demo.json";
+
+/// The demo's remote document with each [from, to] replacement made (each must be there).
+export function demoDocument(replacements = []) {
+  let text = readFileSync(join(webDir, demoDocumentPath), "utf8");
+  for (const [from, to] of replacements) {
+    if (!text.includes(from)) throw new Error(`the demo document holds no ${from}`);
+    text = text.split(from).join(to);
+  }
+  return text;
+}
+
+/// From the first riddle to the keyword box of the retry card, being edited: a miss, then
+/// "see the answer" (the document must not ask for a video first).
+export async function openKeywordBox(page) {
+  await playToFirstRiddle(page);
+  await run(page, "tap 600 200");
+  await run(page, "wait 1.6");
+  if (!(await tapNode(page, '/result/miss/btn_close.png"'))) throw new Error("no miss verdict");
+  if (!(await tapNode(page, '/result/retry/btn_answer.png"'))) throw new Error("no answer button on the retry card");
+  if (!(await tapNode(page, "EditBox "))) throw new Error("no keyword box");
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "keyword", null,
+                             { timeout: 5000 });
+}
+
+/// The text of the keyword box, as the dump shows it.
+export async function keywordText(page) {
+  const line = (await run(page, "dump")).split("\n").find((text) => text.includes("EditBox ")) || "";
+  const match = line.match(/ text="([^"]*)"/);
+  return match ? match[1] : "";
+}
