@@ -22,9 +22,11 @@ const compressible = new Set([".html", ".js", ".mjs", ".json", ".wasm", ".data",
 
 /// Starts serving root on 127.0.0.1. Options: port (0 for any), log (one line per request to
 /// the function), fail (a function of the path: a status to answer instead, or 0), replace (a
-/// function of the path: the body to serve instead of the file's, or undefined).
+/// function of the path: the body to serve instead of the file's, or undefined), isolation
+/// (false: leave the isolation headers out, as a host that cannot set headers does).
 /// Resolves to { url, server, requests, close() }; requests lists what was answered.
-export async function startServer({ root, port = 0, log = null, fail = () => 0, replace = () => undefined }) {
+export async function startServer({ root, port = 0, log = null, fail = () => 0, replace = () => undefined,
+                                    isolation = true }) {
   const base = resolve(root);
   const requests = [];
   const cache = new Map();  // path -> { mtimeMs, body, gzipped, etag }
@@ -52,9 +54,11 @@ export async function startServer({ root, port = 0, log = null, fail = () => 0, 
     const file = normalize(join(base, path));
     const record = { path: url.pathname, status: 0, encoding: "" };
     requests.push(record);
-    response.setHeader("Cross-Origin-Opener-Policy", "same-origin");
-    response.setHeader("Cross-Origin-Embedder-Policy", "require-corp");
-    response.setHeader("Cross-Origin-Resource-Policy", "same-origin");
+    if (isolation) {
+      response.setHeader("Cross-Origin-Opener-Policy", "same-origin");
+      response.setHeader("Cross-Origin-Embedder-Policy", "require-corp");
+      response.setHeader("Cross-Origin-Resource-Policy", "same-origin");
+    }
     response.setHeader("Cache-Control", "no-cache");
     const finish = (status, body) => {
       record.status = status;

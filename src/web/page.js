@@ -1,7 +1,9 @@
 // The page around the game: the canvas fitted to the window, the folder the browser keeps
 // (IndexedDB), the text field for typing, page visibility, and
 // the script entry `vornik.run(line)` that answers as `vornik --headless --script` does.
-// Loaded before vornik.js, which reads the Module defined here.
+// It loads vornik.js, which reads the Module defined here, once the page is cross-origin
+// isolated (the game's threads need it); where the host does not send the headers for that,
+// it installs isolation-worker.js, which adds them, and reloads once.
 "use strict";
 
 (function () {
@@ -155,4 +157,34 @@
       resolveReady(started);
     }],
   };
+
+  function loadGame() {
+    const script = document.createElement("script");
+    script.src = "vornik.js";
+    document.body.appendChild(script);
+  }
+
+  function cannotRun(why) {
+    console.warn("vornik: " + why);
+    document.getElementById("unsupported").hidden = false;
+    document.body.dataset.state = "failed";
+    resolveReady(false);
+  }
+
+  if (window.crossOriginIsolated) {
+    sessionStorage.removeItem("vornik-isolation-reload");
+    loadGame();
+  } else if (!window.isSecureContext || !navigator.serviceWorker) {
+    cannotRun("the page is not cross-origin isolated and cannot install the worker that would isolate it");
+  } else if (sessionStorage.getItem("vornik-isolation-reload")) {
+    sessionStorage.removeItem("vornik-isolation-reload");
+    cannotRun("the page is still not cross-origin isolated after installing isolation-worker.js");
+  } else {
+    navigator.serviceWorker.register("isolation-worker.js").then((registration) => {
+      const reload = () => { sessionStorage.setItem("vornik-isolation-reload", "1"); location.reload(); };
+      if (navigator.serviceWorker.controller) return reload();
+      navigator.serviceWorker.addEventListener("controllerchange", reload, { once: true });
+      if (registration.active && !registration.installing && !registration.waiting) reload();
+    }, (error) => cannotRun("the isolation worker could not be installed: " + error));
+  }
 })();

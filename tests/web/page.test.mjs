@@ -174,6 +174,22 @@ test("a failing server: the title still comes, and the progress and the document
   await context.close();
 });
 
+test("a host that sends no isolation headers: the page isolates itself with its service worker and plays", async () => {
+  const bare = await servePage({ isolation: false });
+  const context = await browser.newContext({ viewport: designSize });
+  try {
+    const page = await context.newPage();
+    await page.goto(bare.url);
+    await page.waitForFunction(() => window.crossOriginIsolated && window.vornik, null, { timeout: 20_000 });
+    assert.ok(await page.evaluate(() => window.vornik.ready));
+    await waitForScene(page, "Top");
+    assert.ok(bare.requests.some((request) => request.path === "/isolation-worker.js" && request.status === 200));
+  } finally {
+    await context.close();
+    await bare.close();
+  }
+});
+
 test("a failing server on the first visit: the title still comes", async () => {
   failing = true;
   try {
