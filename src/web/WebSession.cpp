@@ -22,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
 #include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
@@ -39,6 +40,7 @@ constexpr double kLongestFrameSeconds = 0.1;
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
+constexpr float kWheelZoomStep = 1.1f;
 
 constexpr std::chrono::steady_clock::duration kFrameDuration =
     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
@@ -52,6 +54,19 @@ engine::Director* director() { return engine::Director::getInstance(); }
 bool downloadOnItsWay() {
     return engine::HttpClient::getInstance()->pendingRequests() > 0 ||
            engine::ImageWorker::getInstance()->pendingJobs() > 0;
+}
+
+/// The front-most visible scroll view under a design point.
+engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) {
+    engine::ScrollView* found = nullptr;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (!node->isVisible()) return;
+        auto* view = dynamic_cast<engine::ScrollView*>(node);
+        if (view != nullptr && view->getWorldBoundingBox().containsPoint(point)) found = view;
+        for (engine::Node* child : node->getChildren()) walk(child);
+    };
+    if (root != nullptr) walk(root);
+    return found;
 }
 
 engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
@@ -177,11 +192,24 @@ void WebSession::pumpEvents() {
                                        {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                zoomAt(static_cast<float>(x), static_cast<float>(y), event.wheel.preciseY);
+                break;
+            }
             default:
                 break;
         }
         changedSinceDraw_ = true;
     }
+}
+
+void WebSession::zoomAt(float frameX, float frameY, float wheelY) {
+    if (wheelY == 0.0f) return;
+    const engine::Vec2 point = director()->convertFrameToDesign({frameX, frameY});
+    engine::ScrollView* view = scrollViewAt(director()->getRunningScene(), point);
+    if (view != nullptr) view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
 }
 
 void WebSession::syncTextField() {

@@ -77,6 +77,8 @@ public:
 
 private:
     void pumpEvents();
+    /// The wheel zooms the illustration under the pointer, as on the desktop.
+    void zoomAt(float frameX, float frameY, float wheelY);
     /// Tells the page whether the keyword input field is wanted (a box is being edited).
     void syncTextField();
     void draw();
