@@ -7,7 +7,8 @@
 #   VORNIK_JOBS      parallel jobs (default: the number of cores)
 #
 # Emscripten's own ports download their sources while building, which a closed network cannot,
-# so every library here comes from `apt-get source` and is linked by path.
+# so every library here comes from `apt-get source` and is linked by path. Progress goes to
+# standard error.
 set -euo pipefail
 
 script="$(readlink -f "$0")"
@@ -55,7 +56,7 @@ mkdir -p "$staging/include" "$staging/lib"
 add_source_entries
 cd "$work"
 for package in libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype zlib sqlite3 libdeflate; do
-  echo "== fetching $package"
+  echo "== fetching $package" >&2
   apt-get source -qq "$package" >/dev/null 2>&1 || apt-get source "$package"
 done
 source_dir() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1" | head -n1; }
@@ -63,7 +64,7 @@ source_dir() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1" | head -n
 cmake_build() {  # cmake_build <source> <name> <options...>
   local src="$1" name="$2"
   shift 2
-  echo "== building $name"
+  echo "== building $name" >&2
   emcmake cmake -S "$src" -B "$work/build-$name" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$staging" \
     -DCMAKE_PREFIX_PATH="$staging" -DCMAKE_FIND_ROOT_PATH="$staging" \
@@ -73,12 +74,12 @@ cmake_build() {  # cmake_build <source> <name> <options...>
 }
 
 # zlib: its CMake build wants a folder Debian's tarball leaves out; its configure works.
-echo "== building zlib"
+echo "== building zlib" >&2
 (cd "$(source_dir 'zlib-*')" && emconfigure ./configure --static --prefix="$staging" >"$work/zlib.log" 2>&1 \
   && emmake make -j "$jobs" install >>"$work/zlib.log" 2>&1) || { tail -40 "$work/zlib.log"; exit 1; }
 
 # libdeflate 1.14 builds with its Makefile only.
-echo "== building libdeflate"
+echo "== building libdeflate" >&2
 (cd "$(source_dir 'libdeflate-*')" && emmake make -j "$jobs" CC=emcc AR=emar CFLAGS="$flags" libdeflate.a >"$work/libdeflate.log" 2>&1 \
   && cp libdeflate.a "$staging/lib/" && cp libdeflate.h "$staging/include/") || { tail -40 "$work/libdeflate.log"; exit 1; }
 
@@ -109,7 +110,7 @@ cmake_build "$(source_dir 'libsdl2-mixer-*')" SDL2_mixer \
 # SQLite from the amalgamation its source tree generates. Exclusive locking keeps the
 # write-ahead log's index in memory instead of in a shared mapping of a file, which this
 # emscripten's libc cannot partly unmap without leaving a lock held.
-echo "== building sqlite3"
+echo "== building sqlite3" >&2
 (cd "$(source_dir 'sqlite3-*')" && ./configure >"$work/sqlite3.log" 2>&1 && make sqlite3.c >>"$work/sqlite3.log" 2>&1 \
   && emcc $flags -DSQLITE_THREADSAFE=1 -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
        -DSQLITE_DQS=0 -c sqlite3.c -o sqlite3.o \

@@ -222,9 +222,9 @@ void WebSession::syncTextField() {
         return;
     }
     // The field lies over the box, in the page's pixels.
-    const engine::Rect box_ = box->getWorldBoundingBox();
-    const engine::Vec2 topLeft = director()->convertDesignToFrame({box_.getMinX(), box_.getMaxY()});
-    const engine::Vec2 bottomRight = director()->convertDesignToFrame({box_.getMaxX(), box_.getMinY()});
+    const engine::Rect area = box->getWorldBoundingBox();
+    const engine::Vec2 topLeft = director()->convertDesignToFrame({area.getMinX(), area.getMaxY()});
+    const engine::Vec2 bottomRight = director()->convertDesignToFrame({area.getMaxX(), area.getMinY()});
     showTextField(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
 }
 

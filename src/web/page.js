@@ -112,8 +112,16 @@
     return text;
   }
 
+  // Where the content comes from: the host's choice in index.html (data-content on the body,
+  // any origin that allows the page), or `?content=` for another folder of the page's own origin,
+  // so that a link cannot point the game at a document of someone else's.
   function contentUrl() {
-    return new URL(params.get("content") || "remote/", location.href).href;
+    const configured = new URL(document.body.dataset.content || "remote/", location.href);
+    if (!params.has("content")) return configured.href;
+    const asked = new URL(params.get("content"), location.href);
+    if (asked.origin === location.origin) return asked.href;
+    console.warn("vornik: ?content= names another origin; playing " + configured.href);
+    return configured.href;
   }
 
   window.vornik = { ready, run, flushStorage, readFile: (path) => FS.readFile(path) };

@@ -190,6 +190,25 @@ test("a host that sends no isolation headers: the page isolates itself with its 
   }
 });
 
+test("?content= is followed on the page's own origin and ignored for another one", async () => {
+  const elsewhere = await servePage();
+  try {
+    const before = documentRequests().length;
+    const page = await openPage(browser, `${served.url}?script&content=${encodeURIComponent(elsewhere.url + "remote/")}`);
+    await run(page, "until scene Top 20");
+    assert.equal(elsewhere.requests.filter((request) => request.path === demoDocumentPath).length, 0);
+    assert.equal(documentRequests().length, before + 1, "the document came from the page's own server");
+    await page.close();
+
+    const own = await openPage(browser, `${served.url}?script&content=/other/`);
+    await run(own, "until scene Top 20");
+    assert.ok(served.requests.some((request) => request.path === "/other/quilo/vornik_demo.json"));
+    await own.close();
+  } finally {
+    await elsewhere.close();
+  }
+});
+
 test("a failing server on the first visit: the title still comes", async () => {
   failing = true;
   try {
