@@ -2,7 +2,6 @@
 // one game frame per frame the page draws. page.js calls the functions below.
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <cstring>

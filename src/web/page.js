@@ -1,6 +1,6 @@
 // The page around the game: the canvas fitted to the window, the folder the browser keeps
-// (IndexedDB), the text field for typing, page visibility, and
-// the script entry `vornik.run(line)` that answers as `vornik --headless --script` does.
+// (IndexedDB), the text field for typing, page visibility, and the script entry
+// `vornik.run(line)` that answers as `vornik --headless --script` does.
 // It loads vornik.js, which reads the Module defined here, once the page is cross-origin
 // isolated (the game's threads need it); where the host does not send the headers for that,
 // it installs isolation-worker.js, which adds them, and reloads once.
@@ -118,9 +118,10 @@
   function contentUrl() {
     const configured = new URL(document.body.dataset.content || "remote/", location.href);
     if (!params.has("content")) return configured.href;
-    const asked = new URL(params.get("content"), location.href);
-    if (asked.origin === location.origin) return asked.href;
-    console.warn("vornik: ?content= names another origin; playing " + configured.href);
+    let asked = null;
+    try { asked = new URL(params.get("content"), location.href); } catch { asked = null; }
+    if (asked && asked.origin === location.origin) return asked.href;
+    console.warn("vornik: ?content= is not an address on this page's origin; playing " + configured.href);
     return configured.href;
   }
 
