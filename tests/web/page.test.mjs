@@ -10,6 +10,8 @@ import {
 
 // Without the video before the answer, "see the answer" opens the keyword box at once.
 const keywordDocument = demoDocument([['"use_answer_movie_reward": 1', '"use_answer_movie_reward": 0']]);
+// A page that stops answering fails its test instead of holding up the suite.
+const timeout = 180_000;
 let failing = false;
 let served;
 let browser;
@@ -48,7 +50,7 @@ function waitForNode(page, text, seconds = 15) {
     .some((line) => line.includes(wanted) && line.includes("visible=1")), text, { timeout: seconds * 1000, polling: 100 });
 }
 
-test("the page comes up at the title, its canvas filling the window at the design's aspect", async () => {
+test("the page comes up at the title, its canvas filling the window at the design's aspect", { timeout }, async () => {
   const context = await browser.newContext({ viewport: { width: 900, height: 800 }, deviceScaleFactor: 2 });
   const page = await openPage(browser, served.url, { context });
   await waitForScene(page, "Top");
@@ -62,7 +64,7 @@ test("the page comes up at the title, its canvas filling the window at the desig
   await context.close();
 });
 
-test("stage 1 is played with the mouse: the story, the question, a right tap and the next popup", async () => {
+test("stage 1 is played with the mouse: the story, the question, a right tap and the next popup", { timeout }, async () => {
   const page = await openPage(browser, served.url);
   await waitForScene(page, "Top");
   await page.waitForTimeout(600);
@@ -92,7 +94,7 @@ test("stage 1 is played with the mouse: the story, the question, a right tap and
   await page.close();
 });
 
-test("a keyword typed with the keyboard opens the answer", async () => {
+test("a keyword typed with the keyboard opens the answer", { timeout }, async () => {
   const page = await openPage(browser, `${served.url}?script`);
   await openKeywordBox(page);
   await page.keyboard.type("vorniq");
@@ -105,7 +107,7 @@ test("a keyword typed with the keyboard opens the answer", async () => {
   await page.close();
 });
 
-test("a keyword typed through an input method in Japanese: the composition shows in the field, the box gets what is committed", async () => {
+test("a keyword typed through an input method in Japanese: the composition shows in the field, the box gets what is committed", { timeout }, async () => {
   const page = await openPage(browser, `${served.url}?script`);
   await openKeywordBox(page);
   const ime = await page.context().newCDPSession(page);
@@ -121,7 +123,7 @@ test("a keyword typed through an input method in Japanese: the composition shows
   await page.close();
 });
 
-test("progress is kept across a reload, and the document is fetched gzipped first, then answered 304", async () => {
+test("progress is kept across a reload, and the document is fetched gzipped first, then answered 304", { timeout }, async () => {
   const context = await browser.newContext({ viewport: designSize });
   const before = documentRequests().length;
   let page = await openPage(browser, `${served.url}?script`, { context });
@@ -143,7 +145,7 @@ test("progress is kept across a reload, and the document is fetched gzipped firs
   await context.close();
 });
 
-test("a failing server: the title still comes, and the progress and the document kept before stay", async () => {
+test("a failing server: the title still comes, and the progress and the document kept before stay", { timeout }, async () => {
   const context = await browser.newContext({ viewport: designSize });
   let page = await openPage(browser, `${served.url}?script`, { context });
   await playToFirstRiddle(page);
@@ -174,7 +176,7 @@ test("a failing server: the title still comes, and the progress and the document
   await context.close();
 });
 
-test("a host that sends no isolation headers: the page isolates itself with its service worker and plays", async () => {
+test("a host that sends no isolation headers: the page isolates itself with its service worker and plays", { timeout }, async () => {
   const bare = await servePage({ isolation: false });
   const context = await browser.newContext({ viewport: designSize });
   try {
@@ -190,7 +192,7 @@ test("a host that sends no isolation headers: the page isolates itself with its 
   }
 });
 
-test("?content= is followed on the page's own origin and ignored for another one", async () => {
+test("?content= is followed on the page's own origin and ignored for another one", { timeout }, async () => {
   const elsewhere = await servePage();
   try {
     const before = documentRequests().length;
@@ -209,7 +211,7 @@ test("?content= is followed on the page's own origin and ignored for another one
   }
 });
 
-test("a failing server on the first visit: the title still comes", async () => {
+test("a failing server on the first visit: the title still comes", { timeout }, async () => {
   failing = true;
   try {
     const page = await openPage(browser, `${served.url}?script`);

@@ -13,6 +13,8 @@ export const webDir = process.env.VORNIK_WEB_BUILD || join(sourceDir, "build-web
 export const desktopDir = process.env.VORNIK_DESKTOP_BUILD || join(sourceDir, "build");
 export const chromiumPath = process.env.VORNIK_CHROMIUM || "/usr/bin/chromium";
 export const designSize = { width: 640, height: 1136 };
+// How long a page may take to load and start the game.
+const startSeconds = 60;
 
 /// The page's server; `fail(path)` answers a status instead of the file (0 for none).
 export function servePage(options = {}) {
@@ -35,7 +37,12 @@ export async function openPage(browser, url, { context = null, locale = "en-US",
   page.on("console", (message) => page.consoleLines.push(message.text()));
   page.on("pageerror", (error) => page.consoleLines.push("page error: " + error.message));
   await page.goto(url);
-  const started = await page.evaluate(() => window.vornik.ready);
+  let timer;
+  const started = await Promise.race([
+    page.evaluate(() => window.vornik.ready),
+    new Promise((resolve) => { timer = setTimeout(() => resolve(false), startSeconds * 1000); }),
+  ]);
+  clearTimeout(timer);
   if (!started) throw new Error("the game did not start:\n" + page.consoleLines.join("\n"));
   return page;
 }
