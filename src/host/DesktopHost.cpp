@@ -1,20 +1,16 @@
 #include "host/DesktopHost.h"
 
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WebBrowser.h"
 #include "engine/scene/Director.h"
 #include "host/HostLog.h"
 #include "host/HostMethods.h"
 #include "host/HostOverlay.h"
 #include "host/five/FiveAd.h"
-
-extern char** environ;
 
 namespace host {
 
@@ -187,17 +183,7 @@ void DesktopHost::openUrl(const std::string& url) {
         return;
     }
     overlay_->showNotice("Opening in the browser: " + shortened(url));
-    std::string program = "xdg-open";
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    const int status = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (status != 0) {
-        engine::log("host: cannot start xdg-open (error {})", status);
-        return;
-    }
-    // The opener may live as long as the browser it starts: reap it without waiting here.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    engine::openInWebBrowser(url);
 }
 
 void DesktopHost::copyToClipboard(const std::string& text) {

@@ -64,6 +64,11 @@ public:
     /// the address comes from the remote document.
     static bool isOpenableUrl(const std::string& url);
 
+protected:
+    /// Copies a text (copyToClipBoard) to SDL's clipboard.
+    virtual void copyToClipboard(const std::string& text);
+    const Options& options() const { return options_; }
+
 private:
     void registerMethods();
     void add(const std::string& className, const std::string& name, const std::string& signature,
@@ -71,7 +76,6 @@ private:
 
     void showRectangle(int place, float offset, bool adGeneration);
     void openUrl(const std::string& url);
-    void copyToClipboard(const std::string& text);
     void share(const std::string& text);
     void showConfirm(const std::string& message, const std::string& positive, const std::string& negative);
     void showVideo();
