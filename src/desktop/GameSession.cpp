@@ -34,10 +34,11 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
 #include "ContentCheckerCli.h"
+#include "desktop/KeyboardAndWheel.h"
+#include "desktop/StopSignals.h"
 #include "game/app/ContentReload.h"
 #include "game/app/DirectStart.h"
 #include "game/app/HostCallbacks.h"
-#include "desktop/StopSignals.h"
 #include "game/config/AppInfo.h"
 #include "game/text/LanguageFiles.h"
 #include "game/text/Localize.h"
@@ -56,9 +57,6 @@ constexpr std::chrono::microseconds kPaceCheckInterval{500};
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
-constexpr float kWheelZoomStep = 1.1f;
-// How far one notch of the wheel scrolls a list, in design points.
-constexpr float kWheelScrollStep = 90.0f;
 constexpr float kStandardDpi = 96.0f;
 // The window's icon, among the staged assets.
 constexpr const char* kIconFile = "image/icon.png";
@@ -90,19 +88,6 @@ engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node
     return nullptr;
 }
 
-/// The front-most visible scroll view under a design point.
-engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) {
-    engine::ScrollView* found = nullptr;
-    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
-        if (!node->isVisible()) return;
-        auto* view = dynamic_cast<engine::ScrollView*>(node);
-        if (view != nullptr && view->getWorldBoundingBox().containsPoint(point)) found = view;
-        for (engine::Node* child : node->getChildren()) walk(child);
-    };
-    if (root != nullptr) walk(root);
-    return found;
-}
-
 /// Whether SDL can find something to play sound on. Asked first, because trying the sound
 /// library on a machine with none fills the log with the library's own complaints. A driver
 /// the player names is always tried.
@@ -131,46 +116,6 @@ std::pair<int, int> initialWindowSize() {
     const float displayScale = std::max(1.0f, dpi / kStandardDpi);
     const float scale = std::min(displayScale, 0.9f * static_cast<float>(usable.h) / kDesignHeight);
     return {static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale)};
-}
-
-/// What a key means to the host's modals.
-host::DesktopHost::Key hostKey(int sym) {
-    switch (sym) {
-        case SDLK_ESCAPE: return host::DesktopHost::Key::Escape;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE: return host::DesktopHost::Key::Enter;
-        case SDLK_y: return host::DesktopHost::Key::Yes;
-        case SDLK_n: return host::DesktopHost::Key::No;
-        default: return host::DesktopHost::Key::Other;
-    }
-}
-
-/// What a key means to the game's screens and popups, if anything.
-std::optional<engine::KeyCode> gameKey(int sym) {
-    switch (sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return engine::KeyCode::ESCAPE;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return engine::KeyCode::ENTER;
-        case SDLK_SPACE: return engine::KeyCode::SPACE;
-        case SDLK_TAB: return engine::KeyCode::TAB;
-        case SDLK_LEFT: return engine::KeyCode::LEFT;
-        case SDLK_RIGHT: return engine::KeyCode::RIGHT;
-        case SDLK_UP: return engine::KeyCode::UP;
-        case SDLK_DOWN: return engine::KeyCode::DOWN;
-        default: return std::nullopt;
-    }
-}
-
-/// A key by the name a script gives it: SDL's names ("Escape", "Return", "Tab", "Left",
-/// "Backspace", "F11"), any case, and single letters.
-SDL_Keycode keyFromName(const std::string& name) {
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
-        return static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(name[0])));
-    }
-    if (name == "Enter" || name == "enter") return SDLK_RETURN;
-    return SDL_GetKeyFromName(name.c_str());
 }
 
 // A saved document is looked at once a second: every 60 frames of a headless run.
@@ -572,76 +517,13 @@ void GameSession::handleKey(int sym, unsigned modifiers, bool repeat) {
         if (!options_.headless) toggleFullscreen();
         return;
     }
-    if (host_->pressKey(hostKey(sym))) return;
-    if (editKey(sym, modifiers)) return;
-    // While a box is edited, letters and the space bar are text, not presses.
-    if (engine::EditBox::getEditing() != nullptr && sym == SDLK_SPACE) return;
-    if (const auto code = gameKey(sym)) {
-        const engine::KeyPress press{*code, (modifiers & KMOD_SHIFT) != 0, repeat};
-        const bool taken = director()->getEventDispatcher()->dispatchKey(press);
-        engine::logVerbose("key {}: {}", SDL_GetKeyName(sym), taken ? "taken" : "nothing takes it here");
-    }
-}
-
-bool GameSession::editKey(int sym, unsigned modifiers) {
-    engine::EditBox* box = engine::EditBox::getEditing();
-    if (box == nullptr) return false;
-    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-    switch (sym) {
-        case SDLK_BACKSPACE:
-            box->deleteBackward();
-            return true;
-        case SDLK_DELETE:
-            box->deleteForward();
-            return true;
-        case SDLK_LEFT:
-            box->moveCaretLeft();
-            return true;
-        case SDLK_RIGHT:
-            box->moveCaretRight();
-            return true;
-        case SDLK_HOME:
-            box->moveCaretToStart();
-            return true;
-        case SDLK_END:
-            box->moveCaretToEnd();
-            return true;
-        case SDLK_a:
-            if (!ctrl) return false;
-            box->selectAll();
-            return true;
-        case SDLK_v:
-            if (!ctrl) return false;
-            if (SDL_HasClipboardText()) {
-                char* pasted = SDL_GetClipboardText();
-                if (pasted != nullptr) box->insertText(pasted);
-                SDL_free(pasted);
-            }
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            // Return ends the typing; the popup's default button (its done) then takes it too.
-            box->pressReturn();
-            return false;
-        default:
-            return false;
-    }
+    KeyboardAndWheel::press(*host_, sym, modifiers, repeat);
 }
 
 bool GameSession::key(const std::string& name) {
+    int sym = 0;
     unsigned modifiers = 0;
-    std::string rest = name;
-    for (auto plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size(); plus = rest.find('+')) {
-        std::string modifier = rest.substr(0, plus);
-        std::transform(modifier.begin(), modifier.end(), modifier.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (modifier == "ctrl") modifiers |= KMOD_LCTRL;
-        else if (modifier == "shift") modifiers |= KMOD_LSHIFT;
-        else if (modifier == "alt") modifiers |= KMOD_LALT;
-        else return false;
-        rest = rest.substr(plus + 1);
-    }
-    const SDL_Keycode sym = keyFromName(rest);
-    if (sym == SDLK_UNKNOWN) return false;
+    if (!KeyboardAndWheel::parseKeyName(name, sym, modifiers)) return false;
     if (options_.headless) {
         handleKey(sym, modifiers, false);
         return true;
@@ -660,7 +542,7 @@ bool GameSession::key(const std::string& name) {
 
 void GameSession::wheel(float x, float y, float dy) {
     director()->requestRedraw();
-    turnWheel({x, y}, dy);
+    KeyboardAndWheel::turn({x, y}, dy);
 }
 
 void GameSession::toggleFullscreen() { setFullscreen(!isFullscreen()); }
@@ -763,23 +645,7 @@ void GameSession::rememberWindow() {
 }
 
 void GameSession::handleMouseWheel(float frameX, float frameY, float wheelY) {
-    turnWheel(director()->convertFrameToDesign({frameX, frameY}), wheelY);
-}
-
-void GameSession::turnWheel(const engine::Vec2& point, float wheelY) {
-    if (wheelY == 0.0f) return;
-    engine::ScrollView* view = scrollViewAt(director()->getRunningScene(), point);
-    if (view == nullptr) return;
-    if (view->getDirection() != engine::ScrollView::Direction::VERTICAL) {
-        view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
-        return;
-    }
-    // Turning the wheel away from the player brings the top of the list into view.
-    const engine::Vec2 offset = view->getContentOffset();
-    const float lowest = view->minContainerOffset().y;
-    const float highest = view->maxContainerOffset().y;
-    const float y = std::clamp(offset.y - wheelY * kWheelScrollStep, std::min(lowest, highest), highest);
-    view->setContentOffset({offset.x, y});
+    KeyboardAndWheel::turn(director()->convertFrameToDesign({frameX, frameY}), wheelY);
 }
 
 void GameSession::runWindowedFrame() {

@@ -76,8 +76,6 @@ private:
     /// game, F11 switches full screen, the host's modals answer theirs, an edit box being
     /// edited takes its editing keys, and the game's screens and popups the rest.
     void handleKey(int sym, unsigned modifiers, bool repeat);
-    /// The edit box being edited takes the key; false when it is not one of its keys.
-    bool editKey(int sym, unsigned modifiers);
     void toggleFullscreen();
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);
@@ -93,8 +91,6 @@ private:
     /// Handles the window's events; false once the window was closed.
     bool pumpWindowEvents();
     void handleMouseWheel(float frameX, float frameY, float wheelY);
-    /// The wheel at a design point: it scrolls a list and zooms an illustration.
-    void turnWheel(const engine::Vec2& point, float wheelY);
     /// One frame in the window: its events, the game's frame, drawn only when something may
     /// have changed, then the wait for the next frame.
     void runWindowedFrame();

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
+#include "desktop/KeyboardAndWheel.h"
 #include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
 #include "host/BrowserHost.h"
@@ -40,7 +41,6 @@ constexpr double kLongestFrameSeconds = 0.1;
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr const char* kSettingsFile = "settings.sqlite";
-constexpr float kWheelZoomStep = 1.1f;
 
 constexpr std::chrono::steady_clock::duration kFrameDuration =
     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
@@ -54,19 +54,6 @@ engine::Director* director() { return engine::Director::getInstance(); }
 bool downloadOnItsWay() {
     return engine::HttpClient::getInstance()->pendingRequests() > 0 ||
            engine::ImageWorker::getInstance()->pendingJobs() > 0;
-}
-
-/// The front-most visible scroll view under a design point.
-engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) {
-    engine::ScrollView* found = nullptr;
-    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
-        if (!node->isVisible()) return;
-        auto* view = dynamic_cast<engine::ScrollView*>(node);
-        if (view != nullptr && view->getWorldBoundingBox().containsPoint(point)) found = view;
-        for (engine::Node* child : node->getChildren()) walk(child);
-    };
-    if (root != nullptr) walk(root);
-    return found;
 }
 
 engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
@@ -140,6 +127,7 @@ void WebSession::resize(int cssWidth, int cssHeight) {
     if (!context_ || cssWidth <= 0 || cssHeight <= 0) return;
     SDL_SetWindowSize(context_->getWindow(), cssWidth, cssHeight);
     director()->setFrameSize(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+    director()->requestRedraw();
     changedSinceDraw_ = true;
 }
 
@@ -152,6 +140,7 @@ void WebSession::setPageVisible(bool visible) {
 void WebSession::pageFrame(double secondsSinceLast) {
     pumpEvents();
     syncTextField();
+    keepAdTagsClear();
     if (options_.scripted) {
         // Game time belongs to the script; the page only shows where it stands.
         if (changedSinceDraw_) draw();
@@ -195,21 +184,18 @@ void WebSession::pumpEvents() {
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                zoomAt(static_cast<float>(x), static_cast<float>(y), event.wheel.preciseY);
+                desktop::KeyboardAndWheel::turn(
+                    director()->convertFrameToDesign({static_cast<float>(x), static_cast<float>(y)}), event.wheel.preciseY);
                 break;
             }
+            case SDL_KEYDOWN:
+                desktop::KeyboardAndWheel::press(*host_, event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+                break;
             default:
                 break;
         }
         changedSinceDraw_ = true;
     }
-}
-
-void WebSession::zoomAt(float frameX, float frameY, float wheelY) {
-    if (wheelY == 0.0f) return;
-    const engine::Vec2 point = director()->convertFrameToDesign({frameX, frameY});
-    engine::ScrollView* view = scrollViewAt(director()->getRunningScene(), point);
-    if (view != nullptr) view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
 }
 
 void WebSession::syncTextField() {
@@ -256,6 +242,7 @@ bool WebSession::runScriptLine(const std::string& line, std::string& output, std
 }
 
 void WebSession::runFrame() {
+    keepAdTagsClear();
     if (director()->isAnimating()) {
         director()->setRenderContext(nullptr);
         director()->mainLoop(kFrameSeconds);
@@ -281,6 +268,10 @@ void WebSession::paceFrame() {
     lastFrameEnd_ = std::chrono::steady_clock::now();
 }
 
+void WebSession::keepAdTagsClear() const {
+    host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
+}
+
 bool WebSession::isRunning() const { return !director()->isEnded(); }
 
 void WebSession::tap(float x, float y) { touches_.tap({x, y}); }
@@ -290,6 +281,16 @@ void WebSession::drag(float x1, float y1, float x2, float y2, float seconds) {
 }
 
 void WebSession::pinch(float x, float y, float scale) { touches_.pinch({x, y}, scale); }
+
+bool WebSession::key(const std::string& name) {
+    int sym = 0;
+    unsigned modifiers = 0;
+    if (!desktop::KeyboardAndWheel::parseKeyName(name, sym, modifiers)) return false;
+    desktop::KeyboardAndWheel::press(*host_, sym, modifiers, false);
+    return true;
+}
+
+void WebSession::wheel(float x, float y, float dy) { desktop::KeyboardAndWheel::turn({x, y}, dy); }
 
 bool WebSession::type(const std::string& text) {
     engine::EditBox* box = engine::EditBox::getEditing();
@@ -317,14 +318,13 @@ bool WebSession::hostConfirm(bool positive) { return host_->replyConfirm(positiv
 bool WebSession::hostVideo(bool success) { return host_->replyVideo(success); }
 
 bool WebSession::shot(const std::string& file) {
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    std::error_code ignored;
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    keepAdTagsClear();
     director()->drawScene();
     return context_->saveScreenshot(file);
 }
 
 std::string WebSession::dump() const {
+    keepAdTagsClear();
     return engine::dumpTrees(std::vector<engine::Node*>{director()->getRunningScene(), host_->getOverlay()});
 }
 

@@ -66,6 +66,8 @@ public:
     void tap(float x, float y) override;
     void drag(float x1, float y1, float x2, float y2, float seconds) override;
     void pinch(float x, float y, float scale) override;
+    bool key(const std::string& name) override;
+    void wheel(float x, float y, float dy) override;
     bool type(const std::string& text) override;
     std::string mainNodeClass() const override;
     bool hasVisibleNode(const std::string& className) const override;
@@ -77,8 +79,9 @@ public:
 
 private:
     void pumpEvents();
-    /// The wheel zooms the illustration under the pointer, as on the desktop.
-    void zoomAt(float frameX, float frameY, float wheelY);
+    /// The ad boxes' name tags move off the game's buttons and texts, before a frame, a shot
+    /// or a dump, as on the desktop.
+    void keepAdTagsClear() const;
     /// Tells the page whether the keyword input field is wanted (a box is being edited).
     void syncTextField();
     void draw();

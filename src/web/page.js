@@ -125,7 +125,7 @@
     return configured.href;
   }
 
-  window.vornik = { ready, run, flushStorage, readFile: (path) => FS.readFile(path) };
+  window.vornik = { ready, run, flushStorage, readFile: (path) => FS.readFile(path), makeFolder: (path) => FS.mkdirTree(path) };
 
   window.Module = {
     canvas,

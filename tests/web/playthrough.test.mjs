@@ -35,8 +35,10 @@ for (const [name, lang] of [["demo.vks", "en"], ["playthrough.vks", "jp"]]) {
     }
     // Which ad network a rectangle draws comes from the C library's rand(), whose sequence is
     // glibc's on the desktop and another libc's in the page: the box is the same, its network
-    // may not be.
-    const network = (text) => text.replace(/text="(AdMob|AdGeneration|Five) rectangle/g, 'text="<network> rectangle');
+    // may not be, nor the width of the name tag that names it.
+    const network = (text) => text
+      .replace(/text="(AdMob|AdGeneration|Five) rectangle/g, 'text="<network> rectangle')
+      .replace(/(text="<network> rectangle[^\n]*\n\s*HostAdTag box=\d+,\d+,)\d+/g, "$1<width>");
     assert.equal(network(output), network(desktop));
     await page.close();
   });

@@ -2,7 +2,7 @@
 // Debian's Chromium driven by playwright-core, and the page's script entry.
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -48,7 +48,12 @@ export async function openPage(browser, url, { context = null, locale = "en-US",
 }
 
 /// Runs one script line in the page; resolves to its output (ending "ok\n"), rejects with the reason.
-export function run(page, line) {
+/// The folder a shot goes into is made first, in the page's files, as runDesktop makes it.
+export async function run(page, line) {
+  if (line.startsWith("shot ")) {
+    const folder = dirname(line.slice(5).trim());
+    if (folder !== ".") await page.evaluate((path) => window.vornik.makeFolder(path), folder);
+  }
   return page.evaluate((text) => window.vornik.run(text), line);
 }
 
@@ -67,8 +72,12 @@ export async function waitForScene(page, name, seconds = 20) {
   }, name, { timeout: seconds * 1000, polling: 100 });
 }
 
-/// Runs the desktop build headless with the script text; its standard output.
+/// Runs the desktop build headless with the script text; its standard output. The folders its
+/// shots go into are made first in cwd: the game writes a shot only into a folder that exists.
 export function runDesktop(script, { lang = "en", dataDir = mkdtempSync(join(tmpdir(), "vornik-desktop-")), cwd } = {}) {
+  for (const line of commandLines(script)) {
+    if (line.startsWith("shot ")) mkdirSync(dirname(join(cwd ?? ".", line.slice(5).trim())), { recursive: true });
+  }
   return execFileSync(join(desktopDir, "src/desktop/vornik"),
                       ["--headless", "--data-dir", dataDir, "--lang", lang, "--script", "-"],
                       { input: script, cwd, encoding: "utf8", env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
