@@ -35,6 +35,8 @@
 #include "engine/scene/TreeDump.h"
 #include "ContentCheckerCli.h"
 #include "desktop/KeyboardAndWheel.h"
+#include "desktop/MouseFinger.h"
+#include "desktop/ScriptQueries.h"
 #include "desktop/StopSignals.h"
 #include "game/app/ContentReload.h"
 #include "game/app/DirectStart.h"
@@ -71,23 +73,7 @@ constexpr int kNoPosition = std::numeric_limits<int>::min();
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
-/// A download is on its way while its transfer runs and then while the picture it brought is
-/// decoded; both take real time on other threads.
-bool downloadOnItsWay() {
-    return engine::HttpClient::getInstance()->pendingRequests() > 0 ||
-           engine::ImageWorker::getInstance()->pendingJobs() > 0;
-}
-
 /// The first node under root, in draw order, for which the test holds.
-engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
-    if (root == nullptr) return nullptr;
-    if (test(root)) return root;
-    for (engine::Node* child : root->getChildren()) {
-        if (engine::Node* found = findNode(child, test)) return found;
-    }
-    return nullptr;
-}
-
 /// Whether SDL can find something to play sound on. Asked first, because trying the sound
 /// library on a machine with none fills the log with the library's own complaints. A driver
 /// the player names is always tried.
@@ -284,7 +270,7 @@ void GameSession::runFrame() {
     if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
     // Headless frames run as fast as they can, except while a download is on its way: it
     // takes real time, so a script's seconds must not run ahead of it.
-    if (downloadOnItsWay()) {
+    if (ScriptQueries::downloadOnItsWay()) {
         paceFrame();
     } else {
         lastFrameEnd_ = std::chrono::steady_clock::now();
@@ -368,17 +354,11 @@ bool GameSession::type(const std::string& text) {
 }
 
 std::string GameSession::mainNodeClass() const {
-    engine::Scene* scene = director()->getRunningScene();
-    if (scene == nullptr || scene->isTransition() || scene->getChildren().empty()) return {};
-    return scene->getChildren().front()->getClassName();
+    return desktop::ScriptQueries::mainNodeClass();
 }
 
 bool GameSession::hasVisibleNode(const std::string& className) const {
-    auto visibleOfClass = [&](engine::Node* node) {
-        return node->getClassName() == className && node->isVisibleInTree();
-    };
-    return findNode(director()->getRunningScene(), visibleOfClass) != nullptr ||
-           findNode(director()->getNotificationNode(), visibleOfClass) != nullptr;
+    return desktop::ScriptQueries::hasVisibleNode(className);
 }
 
 bool GameSession::hostConfirm(bool positive) {
@@ -411,11 +391,7 @@ std::string GameSession::dump() const {
 }
 
 std::string GameSession::settings() const {
-    std::ostringstream out;
-    for (const auto& [key, value] : engine::SettingsStore::getInstance()->allEntries()) {
-        out << key << '=' << value << '\n';
-    }
-    return out.str();
+    return desktop::ScriptQueries::settings();
 }
 
 bool GameSession::pumpWindowEvents() {
@@ -439,6 +415,7 @@ bool GameSession::pumpWindowEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         director()->requestRedraw();
+        if (mouse_.take(event)) continue;
         switch (event.type) {
             case SDL_QUIT:
                 return false;
@@ -448,26 +425,6 @@ bool GameSession::pumpWindowEvents() {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     director()->setFrameSize(static_cast<float>(event.window.data1),
                                              static_cast<float>(event.window.data2));
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    touches_.down(0, director()->convertFrameToDesign(
-                                         {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_) {
-                    touches_.move(0, director()->convertFrameToDesign(
-                                         {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    touches_.up(0, director()->convertFrameToDesign(
-                                       {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
                 }
                 break;
             case SDL_MOUSEWHEEL: {
@@ -672,7 +629,7 @@ void GameSession::paceFrame() {
     // The frame waits only while the work is still running: once the worker has handed its
     // result to the game's thread (or finished), the next frame takes it without delay.
     const auto due = lastFrameEnd_ + kFrameDuration;
-    while (std::chrono::steady_clock::now() < due && downloadOnItsWay() &&
+    while (std::chrono::steady_clock::now() < due && ScriptQueries::downloadOnItsWay() &&
            director()->getScheduler()->pendingFunctions() == 0) {
         std::this_thread::sleep_for(kPaceCheckInterval);
     }

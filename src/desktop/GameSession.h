@@ -11,6 +11,7 @@
 
 #include "desktop/CommandLine.h"
 #include "desktop/DocumentWatch.h"
+#include "desktop/MouseFinger.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchInjector.h"
@@ -115,8 +116,8 @@ private:
     std::unique_ptr<engine::RenderContext> context_;
     std::unique_ptr<host::DesktopHost> host_;
     engine::TouchInjector touches_;
+    desktop::MouseFinger mouse_{touches_};
     game::AppDelegate app_;
-    bool mouseDown_ = false;
     bool textInput_ = false;
     std::chrono::steady_clock::time_point lastFrameEnd_;
     std::string startRefusal_;

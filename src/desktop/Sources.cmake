@@ -4,7 +4,9 @@ target_sources(desktop PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DocumentWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardAndWheel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MouseFinger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptInput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptQueries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptRunner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StopSignals.cpp
 )

@@ -25,6 +25,8 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
 #include "desktop/KeyboardAndWheel.h"
+#include "desktop/MouseFinger.h"
+#include "desktop/ScriptQueries.h"
 #include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
 #include "host/BrowserHost.h"
@@ -48,22 +50,6 @@ constexpr std::chrono::steady_clock::duration kFrameDuration =
 constexpr std::chrono::microseconds kPaceCheckInterval{500};
 
 engine::Director* director() { return engine::Director::getInstance(); }
-
-/// A download is on its way while its transfer runs and then while the picture it brought is
-/// decoded; both take real time on other threads.
-bool downloadOnItsWay() {
-    return engine::HttpClient::getInstance()->pendingRequests() > 0 ||
-           engine::ImageWorker::getInstance()->pendingJobs() > 0;
-}
-
-engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
-    if (root == nullptr) return nullptr;
-    if (test(root)) return root;
-    for (engine::Node* child : root->getChildren()) {
-        if (engine::Node* found = findNode(child, test)) return found;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -160,27 +146,9 @@ void WebSession::draw() {
 void WebSession::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        changedSinceDraw_ = true;
+        if (mouse_.take(event)) continue;
         switch (event.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    touches_.down(0, director()->convertFrameToDesign(
-                                         {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_) {
-                    touches_.move(0, director()->convertFrameToDesign(
-                                         {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    touches_.up(0, director()->convertFrameToDesign(
-                                       {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
-                }
-                break;
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
@@ -194,7 +162,6 @@ void WebSession::pumpEvents() {
             default:
                 break;
         }
-        changedSinceDraw_ = true;
     }
 }
 
@@ -250,7 +217,7 @@ void WebSession::runFrame() {
     }
     // Script frames run as fast as they can, except while a download is on its way: it takes
     // real time, so a script's seconds must not run ahead of it.
-    if (downloadOnItsWay()) {
+    if (desktop::ScriptQueries::downloadOnItsWay()) {
         paceFrame();
     } else {
         lastFrameEnd_ = std::chrono::steady_clock::now();
@@ -261,7 +228,7 @@ void WebSession::paceFrame() {
     // Waits only while the work is still running: once a worker has handed its result to the
     // game's thread, the next frame takes it without delay.
     const auto due = lastFrameEnd_ + kFrameDuration;
-    while (std::chrono::steady_clock::now() < due && downloadOnItsWay() &&
+    while (std::chrono::steady_clock::now() < due && desktop::ScriptQueries::downloadOnItsWay() &&
            director()->getScheduler()->pendingFunctions() == 0) {
         std::this_thread::sleep_for(kPaceCheckInterval);
     }
@@ -300,17 +267,11 @@ bool WebSession::type(const std::string& text) {
 }
 
 std::string WebSession::mainNodeClass() const {
-    engine::Scene* scene = director()->getRunningScene();
-    if (scene == nullptr || scene->isTransition() || scene->getChildren().empty()) return {};
-    return scene->getChildren().front()->getClassName();
+    return desktop::ScriptQueries::mainNodeClass();
 }
 
 bool WebSession::hasVisibleNode(const std::string& className) const {
-    auto visibleOfClass = [&](engine::Node* node) {
-        return node->getClassName() == className && node->isVisibleInTree();
-    };
-    return findNode(director()->getRunningScene(), visibleOfClass) != nullptr ||
-           findNode(director()->getNotificationNode(), visibleOfClass) != nullptr;
+    return desktop::ScriptQueries::hasVisibleNode(className);
 }
 
 bool WebSession::hostConfirm(bool positive) { return host_->replyConfirm(positive); }
@@ -329,11 +290,7 @@ std::string WebSession::dump() const {
 }
 
 std::string WebSession::settings() const {
-    std::ostringstream out;
-    for (const auto& [key, value] : engine::SettingsStore::getInstance()->allEntries()) {
-        out << key << '=' << value << '\n';
-    }
-    return out.str();
+    return desktop::ScriptQueries::settings();
 }
 
 }  // namespace web

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/MouseFinger.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/event/TouchInjector.h"
 #include "game/app/AppDelegate.h"
@@ -93,8 +94,8 @@ private:
     std::unique_ptr<engine::RenderContext> context_;
     std::unique_ptr<host::BrowserHost> host_;
     engine::TouchInjector touches_;
+    desktop::MouseFinger mouse_{touches_};
     game::AppDelegate app_;
-    bool mouseDown_ = false;
     bool editing_ = false;
     bool visible_ = true;
     bool changedSinceDraw_ = true;
