@@ -60,14 +60,18 @@ public:
     /// the address comes from the remote document.
     static bool isOpenableUrl(const std::string& url);
 
+protected:
+    /// Every call goes to the host log.
+    void onCall(const MethodSpec& method, const std::vector<HostValue>& args) override;
+    /// Hands a web address (openURL) to the desktop's opener; headless, only a notice.
+    virtual void openUrl(const std::string& url);
+    /// Copies a text (copyToClipBoard) to SDL's clipboard; headless, only a notice.
+    virtual void copyToClipboard(const std::string& text);
+    const Options& options() const { return options_; }
+
 private:
     void registerMethods();
-    void add(const std::string& className, const std::string& name, const std::string& signature,
-             HostFunction handler);
-
     void showRectangle(int place, float offset, bool adGeneration);
-    void openUrl(const std::string& url);
-    void copyToClipboard(const std::string& text);
     void share(const std::string& text);
     void showConfirm(const std::string& message, const std::string& positive, const std::string& negative);
     void showVideo();

@@ -3,9 +3,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
-
-#include "host/HostInterface.h"
 
 namespace game {
 
@@ -44,10 +41,6 @@ public:
     static void hideAdgRectangle(RectanglePlace place);
     static void sendScreen(const std::string& name);
     static void sendRetention(const std::string& milestone);
-
-private:
-    /// Calls a method of the host activity; does nothing when the host lacks it.
-    static void callActivity(const char* name, const char* signature, const std::vector<host::HostValue>& args = {});
 };
 
 }  // namespace game
