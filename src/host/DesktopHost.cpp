@@ -46,6 +46,7 @@ DesktopHost::DesktopHost(HostCallbacks callbacks, Options options)
         overlay_->onEnter();
         overlay_->onEnterTransitionDidFinish();
     }
+    offerFivePlugin(five::FiveAd::plugin());
     five::FiveAd::setScreenObserver([this] { syncFiveAds(); });
     setCurrentHost(this);
 }

@@ -36,6 +36,8 @@ void setCurrentHost(Host* host) { gHost = host; }
 
 Host* currentHost() { return gHost; }
 
+five::Plugin* currentFivePlugin() { return gHost != nullptr ? gHost->fivePlugin() : nullptr; }
+
 std::optional<HostValue> callHost(const std::string& className, const std::string& name,
                                   const std::string& signature, const std::vector<HostValue>& args) {
     if (gHost == nullptr) return std::nullopt;

@@ -15,6 +15,10 @@
 
 #include "host/HostMethods.h"
 
+namespace five {
+class Plugin;
+}
+
 namespace host {
 
 /// An argument or result: nothing (void), boolean, int, 32-bit float or UTF-8 string.
@@ -50,8 +54,12 @@ public:
     virtual ~Host() = default;
     MethodTable& methods() { return methods_; }
     const MethodTable& methods() const { return methods_; }
+    /// The Five SDK plugin the host runs (not owned); nullptr when it has none.
+    five::Plugin* fivePlugin() const { return fivePlugin_; }
 
 protected:
+    void offerFivePlugin(five::Plugin& plugin) { fivePlugin_ = &plugin; }
+
     /// Offers the method with a handler taking its arguments as C++ values (a handler that
     /// returns nothing answers a query with the kind's empty value). Every call is shown to
     /// onCall before the handler runs.
@@ -66,6 +74,8 @@ protected:
     MethodTable methods_;
 
 private:
+    five::Plugin* fivePlugin_ = nullptr;
+
     template <class R, class... Args, class Handler, size_t... Index>
     static HostValue invoke(Handler& handler, const std::vector<HostValue>& args, std::index_sequence<Index...>);
 };
@@ -73,6 +83,9 @@ private:
 /// The host the game talks to (not owned); nullptr means no host: every call does nothing.
 void setCurrentHost(Host* host);
 Host* currentHost();
+
+/// The current host's Five plugin; nullptr when there is no host or it has none.
+five::Plugin* currentFivePlugin();
 
 /// Calls a host method by class, name and signature; std::nullopt when there is no host or
 /// no such method.

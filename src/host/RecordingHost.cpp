@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "host/HostLog.h"
+#include "host/five/FiveAd.h"
 
 namespace host {
 
@@ -20,6 +21,7 @@ RecordingHost::RecordingHost(HostCallbacks callbacks) : callbacks_(callbacks) {
     offerEveryMethod();
     offer(methods::getLanguageCode, [this] { return languageCode_; });
     offer(methods::isReadyVideo, [this] { return videoReady_; });
+    offerFivePlugin(five::FiveAd::plugin());
     setCurrentHost(this);
 }
 
