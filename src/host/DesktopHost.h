@@ -2,7 +2,7 @@
 // The host activity of the desktop build. Windowed, it draws ads, interstitials and its
 // modals above the game and answers from a host thread, as a phone would; headless, the
 // same modals are drawn and the script answers them. Every call and callback goes to the
-// host log.
+// host log. Its Five plugin is the SDK stand-in, whose ads it draws.
 
 #include <string>
 #include <thread>

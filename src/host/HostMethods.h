@@ -49,11 +49,18 @@ struct MethodSpec {
 /// The signature letter of a kind: Z boolean, I int, F float, S string, V void (result only).
 template <class T>
 constexpr char kindLetter() {
-    if constexpr (std::is_same_v<T, void>) return 'V';
-    if constexpr (std::is_same_v<T, bool>) return 'Z';
-    if constexpr (std::is_same_v<T, int>) return 'I';
-    if constexpr (std::is_same_v<T, float>) return 'F';
-    if constexpr (std::is_same_v<T, std::string>) return 'S';
+    if constexpr (std::is_void_v<T>) {
+        return 'V';
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return 'Z';
+    } else if constexpr (std::is_same_v<T, int>) {
+        return 'I';
+    } else if constexpr (std::is_same_v<T, float>) {
+        return 'F';
+    } else {
+        static_assert(std::is_same_v<T, std::string>, "host methods take and answer bool, int, float or std::string");
+        return 'S';
+    }
 }
 
 template <class Signature>

@@ -71,7 +71,7 @@ size_t RecordingHost::countOf(const std::string& name) const { return callsOf(na
 
 std::vector<std::string> RecordingHost::screens() const {
     std::vector<std::string> result;
-    for (const RecordedCall& call : callsOf("sendScreen")) {
+    for (const RecordedCall& call : callsOf(methods::sendScreen.name)) {
         if (!call.args.empty()) {
             if (const auto* text = std::get_if<std::string>(&call.args[0])) result.push_back(*text);
         }

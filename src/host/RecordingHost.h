@@ -1,7 +1,7 @@
 #pragma once
 // A host for tests: answers every host method the game calls, records each call with its
 // arguments (also to the host log when that is open), can leave methods out, and replies to
-// confirmations and videos when told.
+// confirmations and videos when told. Its Five plugin is the SDK stand-in.
 
 #include <functional>
 #include <mutex>
