@@ -48,10 +48,13 @@ private:
     std::map<std::tuple<std::string, std::string, std::string>, HostFunction> methods_;
 };
 
-/// A host activity: owns its method table.
+/// A host activity: owns its method table, whose methods call back into the host.
 class Host {
 public:
+    Host() = default;
     virtual ~Host() = default;
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
     MethodTable& methods() { return methods_; }
     const MethodTable& methods() const { return methods_; }
     /// The Five SDK plugin the host runs (not owned); nullptr when it has none.

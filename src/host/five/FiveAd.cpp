@@ -38,6 +38,7 @@ void screenChanged() {
     if (sdk().observer) sdk().observer();
 }
 
+// The entry points as the hosts offer them to the game; the ads it makes are FiveAdCustomLayouts.
 class StandInPlugin : public Plugin {
 public:
     void initialize(const FiveAdConfig& config) override { FiveAd::initialize(config); }
