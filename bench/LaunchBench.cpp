@@ -1,9 +1,14 @@
 // Launch to the first title frame: the vornik executable started headless on the bundled
-// demo document with a script that waits for the title, draws it and quits, against the
-// bare start of SDL and SDL_ttf with an offscreen frame (bare_sdl_start), the two taking
-// turns in the same run (target: at most 4x, as the median of the pairs' ratios). Each run has a fresh data folder (a first launch), removed after.
-// The same launch with a second shot gives what one shot adds (drawing the frame and writing
-// it as a PNG), printed as a share of the launch: the script needs a shot to draw the frame.
+// demo document with a script that waits for the title, draws it and quits, against a plain
+// program that links the same libraries and does the same work one step after the other
+// (same_work_start: the settings database, the document parsed, the splash and title pictures
+// decoded through SDL_image, the font opened, one frame drawn and saved; target: at most 0.8x),
+// and, for reference, the bare start of SDL and SDL_ttf with an offscreen frame
+// (bare_sdl_start). The three take turns in the same run, each in its place of a rotating
+// order; the figures are the medians of the turns' ratios with their middle half. Each run has
+// a fresh data folder (a first launch), removed after. The same launch with a second shot
+// gives what one shot adds (drawing the frame and writing it as a PNG), printed as a share of
+// the launch: the script needs a shot to draw the frame.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -73,22 +78,27 @@ double secondsToRun(const std::vector<std::string>& arguments) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
+/// Sorted values: their median and the ends of their middle half.
+struct Spread {
+    std::vector<double> values;
+    double at(double fraction) const {
+        if (values.empty()) return 0.0;
+        return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+    }
+};
+Spread sorted(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+    return {std::move(values)};
 }
 
 struct LaunchFigures {
-    double launchSeconds = 0.0;
-    double bareSeconds = 0.0;
-    double ratio = 0.0;
+    Spread launches, sameWork, bare;
+    /// The launch over the same-work program and over the bare start, per turn.
+    Spread overSameWork, overBare;
 };
 std::map<int64_t, LaunchFigures> launchFigures;
 
-// The launch and the bare start take turns (each first every other time), so both meet the
-// same machine: on a shared machine the load moves more between runs seconds apart than the
-// gap measured. Medians of the pairs keep one disturbed run from moving the figure.
-void BM_LaunchAgainstBareStart(benchmark::State& state) {
+void BM_LaunchAgainstSameWorkProgram(benchmark::State& state) {
     TemporaryFolder folder;
     const fs::path script = folder.path() / "title.script";
     {
@@ -102,30 +112,41 @@ void BM_LaunchAgainstBareStart(benchmark::State& state) {
     const fs::path data = folder.path() / "data";
     const std::vector<std::string> launch = {VORNIK_EXECUTABLE, "--headless", "--script", script.string(),
                                              "--data-dir", data.string()};
-    std::vector<double> launches, bares, ratios;
-    bool bareFirst = true;
+    const std::vector<std::string> sameWork = {SAME_WORK_START, VORNIK_ASSETS_DIR, data.string(), VORNIK_DEMO_DOCUMENT,
+                                               (folder.path() / "same-work.png").string()};
+    std::vector<double> launches, sameWorks, bares, overSameWork, overBare;
+    int turn = 0;
     for (auto _ : state) {
-        std::error_code ignored;
-        fs::remove_all(data, ignored);  // every launch is a first launch
-        const double bareBefore = bareFirst ? secondsToRun({BARE_SDL_START}) : 0.0;
-        const double seconds = secondsToRun(launch);
-        const double bare = bareFirst ? bareBefore : secondsToRun({BARE_SDL_START});
-        if (seconds < 0.0 || bare < 0.0) {
-            state.SkipWithError(seconds < 0.0 ? "vornik did not reach the title" : "the bare start failed");
+        double seconds[3] = {};
+        for (int step = 0; step < 3; ++step) {
+            const int contender = (turn + step) % 3;
+            std::error_code ignored;
+            fs::remove_all(data, ignored);  // every start is a first start
+            fs::create_directories(data, ignored);
+            if (contender == 0) seconds[0] = secondsToRun(launch);
+            if (contender == 1) seconds[1] = secondsToRun(sameWork);
+            if (contender == 2) seconds[2] = secondsToRun({BARE_SDL_START});
+        }
+        ++turn;
+        if (seconds[0] < 0.0 || seconds[1] < 0.0 || seconds[2] < 0.0) {
+            state.SkipWithError(seconds[0] < 0.0   ? "vornik did not reach the title"
+                                : seconds[1] < 0.0 ? "the same-work program failed"
+                                                   : "the bare start failed");
             break;
         }
-        bareFirst = !bareFirst;
-        launches.push_back(seconds);
-        bares.push_back(bare);
-        ratios.push_back(seconds / bare);
-        state.SetIterationTime(seconds);
+        launches.push_back(seconds[0]);
+        sameWorks.push_back(seconds[1]);
+        bares.push_back(seconds[2]);
+        overSameWork.push_back(seconds[0] / seconds[1]);
+        overBare.push_back(seconds[0] / seconds[2]);
+        state.SetIterationTime(seconds[0]);
     }
-    const LaunchFigures figures{median(launches), median(bares), median(ratios)};
-    launchFigures[state.range(0)] = figures;
-    state.counters["bare_ms"] = figures.bareSeconds * 1e3;
-    state.counters["ratio"] = figures.ratio;
+    LaunchFigures figures{sorted(launches), sorted(sameWorks), sorted(bares), sorted(overSameWork), sorted(overBare)};
+    state.counters["same_work_ms"] = figures.sameWork.at(0.5) * 1e3;
+    state.counters["over_same_work"] = figures.overSameWork.at(0.5);
+    launchFigures[state.range(0)] = std::move(figures);
 }
-BENCHMARK(BM_LaunchAgainstBareStart)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LaunchAgainstSameWorkProgram)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
@@ -133,13 +154,17 @@ int main(int argc, char** argv) {
     bench::runBenchmarks(argc, argv);
     if (launchFigures.count(1)) {
         const LaunchFigures& one = launchFigures.at(1);
-        std::printf("launch to the first title frame %.1f ms vs bare SDL+TTF start %.1f ms: median of the pairs "
-                    "%.2fx (target at most 4x: %s)\n",
-                    one.launchSeconds * 1e3, one.bareSeconds * 1e3, one.ratio, one.ratio <= 4.0 ? "met" : "MISSED");
+        const double ratio = one.overSameWork.at(0.5);
+        std::printf("launch to the first title frame %.1f ms vs the same-work program linking the same libraries "
+                    "%.1f ms: %.2fx, middle half of %zu turns %.2f-%.2fx (target at most 0.8x: %s)\n",
+                    one.launches.at(0.5) * 1e3, one.sameWork.at(0.5) * 1e3, ratio, one.overSameWork.values.size(),
+                    one.overSameWork.at(0.25), one.overSameWork.at(0.75), ratio <= 0.8 ? "met" : "MISSED");
+        std::printf("  for reference, the bare SDL+TTF start %.1f ms: the launch is %.2fx it, middle half %.2f-%.2fx\n",
+                    one.bare.at(0.5) * 1e3, one.overBare.at(0.5), one.overBare.at(0.25), one.overBare.at(0.75));
     }
     if (launchFigures.count(1) && launchFigures.count(2)) {
-        const double one = launchFigures.at(1).launchSeconds;
-        const double shot = launchFigures.at(2).launchSeconds - one;
+        const double one = launchFigures.at(1).launches.at(0.5);
+        const double shot = launchFigures.at(2).launches.at(0.5) - one;
         std::printf("  of which the shot (drawing the frame, writing its PNG): %.1f ms = %.0f%% of the launch\n",
                     shot * 1e3, 100.0 * shot / one);
     }

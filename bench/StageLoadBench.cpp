@@ -1,16 +1,22 @@
-// Reading the content file of demo-shaped documents (half story, half riddle ids) at 1,000,
-// 10,000 and 45,000 ids against the same in-situ, iterative RapidJSON parse of the same file,
-// the two taking turns in the same run (target: at most 1.2x at every size, so loading scales
-// like the parse), with the peak heap per id of each (target: at most 1.5x the bare tree's);
-// and the passes over every id that the stage list and the title's start button make: the
-// story record and the status of each id (target: linear, under 0.5 ms per 1,000 ids), and
-// the first stage that is not cleared.
+// The launch's content path for demo-shaped documents (half story, half riddle ids) at 1,000,
+// 10,000 and 45,000 ids: from the configuration response's body to the records in the lists,
+// as the launch runs it (the body read once into the switches, questionnaire, ad set-up and
+// stages, and saved as data.json on the disk of the temporary folder), against one RapidJSON
+// tree parse of the same bytes and against RapidJSON's event parser with a handler that does
+// nothing (the floor), both in the game's mode (a copy of the body parsed in place,
+// iteratively). The three take turns in one run and the figures are the medians of the turns'
+// ratios in wall time, the time a player waits (target: at most 1.3x the tree parse), with the
+// heap each holds at its peak against the document's size, the body it starts from included
+// (target: at most 2x). Then the passes over every id that the stage list and the title's
+// start button make: the story record and the status of each id (target: linear, under 0.5 ms
+// per 1,000 ids), and the first stage that is not cleared.
 
 #include <benchmark/benchmark.h>
 
 #include "TimingReporter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <malloc.h>
@@ -20,9 +26,12 @@
 #include <vector>
 
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "game/app/Top.h"
+#include "game/config/AppInfo.h"
 #include "game/content/StageManager.h"
 #include "support/BenchGame.h"
 #include "support/HeapPeak.h"
@@ -66,99 +75,135 @@ private:
 };
 std::unique_ptr<LoadedGame> LoadedGame::current_;
 
-// The baseline: the engine's whole-file read, then the same parse mode as the game's (in
-// situ, iterative) into a plain document.
-void bareParse(const std::string& path) {
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+/// A 200 answer carrying the document, as the HTTP client hands it over.
+engine::HttpResponse answerWith(const std::vector<char>& body) {
+    engine::HttpResponse response;
+    response.succeeded = true;
+    response.statusCode = 200;
+    response.body = body;
+    return response;
+}
+
+// The launch: the response handled, then the splash's completion fills the lists.
+void launchPath(engine::HttpResponse& response) {
+    AppInfo::getInstance()->onResponse(response);
+    StageManager::getInstance()->initialize();
+    benchmark::DoNotOptimize(StageManager::getInstance()->stageList.data());
+}
+
+// One tree: the body copied into a text and parsed in place into a document.
+void treeParse(engine::HttpResponse& response) {
+    std::string text(response.body.begin(), response.body.end());
     rapidjson::Document document;
     document.ParseInsitu<rapidjson::kParseIterativeFlag>(text.data());
     benchmark::DoNotOptimize(document.HasParseError());
 }
 
-void loadContent() {
-    StageManager* stages = StageManager::getInstance();
-    stages->reset();
-    stages->initialize();
-    benchmark::DoNotOptimize(stages->stageList.data());
+// The floor: the same copy through the event parser, to a handler that keeps nothing.
+void eventParse(engine::HttpResponse& response) {
+    std::string text(response.body.begin(), response.body.end());
+    rapidjson::InsituStringStream stream(text.data());
+    rapidjson::BaseReaderHandler<> nothing;
+    rapidjson::Reader reader;
+    benchmark::DoNotOptimize(
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, nothing).IsError());
 }
 
-/// Peak heap bytes per id of one run of the work, above what was in use before it.
+/// The game's state back to before the answer (not part of a launch).
+void freshLaunch() {
+    StageManager::getInstance()->reset();
+    AppInfo::getInstance()->reset();
+}
+
+/// Peak heap bytes of one run of the work on a fresh answer, the answer's body included.
 template <class Work>
-double peakPerId(int ids, Work work) {
+double heldAtPeak(const std::vector<char>& body, Work work) {
+    freshLaunch();
+    engine::HttpResponse response = answerWith(body);
     bench::startHeapCount();
-    work();
-    return static_cast<double>(bench::stopHeapCount()) / ids;
+    work(response);
+    return static_cast<double>(bench::stopHeapCount() + body.size());
 }
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The processor time the work takes on this thread: on a shared machine, wall time also
-// counts the time other programs hold the core.
+/// Wall seconds of the work on a fresh answer, made before the clock starts.
 template <class Work>
-double secondsOf(Work work) {
-    const double start = threadSeconds();
-    work();
-    return threadSeconds() - start;
+double secondsOf(const std::vector<char>& body, Work work) {
+    freshLaunch();
+    engine::HttpResponse response = answerWith(body);
+    const auto start = std::chrono::steady_clock::now();
+    work(response);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+/// Sorted ratios of the turns: the figure is their median, which a turn that lost its core to
+/// another program does not move; the middle half shows the spread.
+struct Ratios {
+    std::vector<double> turns;
+    double at(double fraction) const {
+        if (turns.empty()) return 0.0;
+        return turns[static_cast<std::size_t>(fraction * static_cast<double>(turns.size() - 1))];
+    }
+};
 
 struct LoadFigures {
-    double bareSeconds = 0.0;
-    double loadSeconds = 0.0;
-    /// The load's time over the bare parse's in each turn, sorted: the ratio is their median,
-    /// which a turn that lost its core to another program does not move.
-    std::vector<double> turnRatios;
-    double bareBytesPerId = 0.0;
-    double loadBytesPerId = 0.0;
-
-    double ratioAt(double fraction) const {
-        if (turnRatios.empty()) return 0.0;
-        return turnRatios[static_cast<std::size_t>(fraction * static_cast<double>(turnRatios.size() - 1))];
-    }
+    double launchSeconds = 0.0;
+    double treeSeconds = 0.0;
+    double eventSeconds = 0.0;
+    Ratios overTree;
+    Ratios overEvents;
+    double launchHeld = 0.0;
+    double treeHeld = 0.0;
+    double eventHeld = 0.0;
+    std::size_t documentBytes = 0;
 };
 std::map<int, LoadFigures> loadFigures;
 
-// The bare parse and the content load take turns in one benchmark (each first every other
-// time), so that both meet the same machine: on a shared machine, runs a few seconds apart
-// differ by more than the gap that is measured. The time reported is the load's.
-void BM_LoadContentAgainstBareParse(benchmark::State& state) {
+// The three take turns, each starting a turn in its place of a rotating order, so that all
+// meet the same machine: on a shared machine runs a few seconds apart differ by more than the
+// gaps measured. The time reported is the launch path's.
+void BM_LaunchContentAgainstParses(benchmark::State& state) {
     const int ids = static_cast<int>(state.range(0));
     LoadedGame& game = LoadedGame::with(ids);
-    const std::string path = game.contentPath();
-    StageManager* stages = StageManager::getInstance();
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(game.contentPath());
+    const std::vector<char> body(text.begin(), text.end());
     LoadFigures figures;
-    bool bareFirst = true;
+    figures.documentBytes = body.size();
+    int turn = 0;
     for (auto _ : state) {
-        // Freeing the previous run's records is not part of a start.
-        stages->reset();
-        double bare = 0.0;
-        if (bareFirst) bare = secondsOf([&] { bareParse(path); });
-        const double load = secondsOf([&] {
-            stages->initialize();
-            benchmark::DoNotOptimize(stages->stageList.data());
-        });
-        if (!bareFirst) bare = secondsOf([&] { bareParse(path); });
-        bareFirst = !bareFirst;
-        figures.bareSeconds += bare;
-        figures.loadSeconds += load;
-        figures.turnRatios.push_back(load / bare);
-        state.SetIterationTime(load);
+        double seconds[3] = {};
+        for (int step = 0; step < 3; ++step) {
+            const int contender = (turn + step) % 3;
+            if (contender == 0) seconds[0] = secondsOf(body, launchPath);
+            if (contender == 1) seconds[1] = secondsOf(body, treeParse);
+            if (contender == 2) seconds[2] = secondsOf(body, eventParse);
+        }
+        ++turn;
+        figures.launchSeconds += seconds[0];
+        figures.treeSeconds += seconds[1];
+        figures.eventSeconds += seconds[2];
+        figures.overTree.turns.push_back(seconds[0] / seconds[1]);
+        figures.overEvents.turns.push_back(seconds[0] / seconds[2]);
+        state.SetIterationTime(seconds[0]);
     }
-    figures.bareSeconds /= static_cast<double>(state.iterations());
-    figures.loadSeconds /= static_cast<double>(state.iterations());
-    std::sort(figures.turnRatios.begin(), figures.turnRatios.end());
-    stages->reset();
-    figures.bareBytesPerId = peakPerId(ids, [&] { bareParse(path); });
-    figures.loadBytesPerId = peakPerId(ids, loadContent);
+    const double turns = static_cast<double>(state.iterations());
+    figures.launchSeconds /= turns;
+    figures.treeSeconds /= turns;
+    figures.eventSeconds /= turns;
+    std::sort(figures.overTree.turns.begin(), figures.overTree.turns.end());
+    std::sort(figures.overEvents.turns.begin(), figures.overEvents.turns.end());
+    figures.launchHeld = heldAtPeak(body, launchPath);
+    figures.treeHeld = heldAtPeak(body, treeParse);
+    figures.eventHeld = heldAtPeak(body, eventParse);
+    // The game as the other benchmarks of this program expect it: the document in the lists.
+    freshLaunch();
+    StageManager::getInstance()->initialize();
     loadFigures[ids] = figures;
-    state.counters["bare_ms"] = figures.bareSeconds * 1e3;
-    state.counters["ratio"] = figures.ratioAt(0.5);
-    state.counters["peak_bytes_per_id"] = figures.loadBytesPerId;
-    state.counters["bare_peak_bytes_per_id"] = figures.bareBytesPerId;
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(game.documentBytes()));
+    state.counters["tree_ms"] = figures.treeSeconds * 1e3;
+    state.counters["events_ms"] = figures.eventSeconds * 1e3;
+    state.counters["over_tree"] = figures.overTree.at(0.5);
+    state.counters["over_events"] = figures.overEvents.at(0.5);
+    state.counters["held_per_byte"] = figures.launchHeld / static_cast<double>(figures.documentBytes);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
 }
 
 void BM_StatusPass(benchmark::State& state) {
@@ -198,7 +243,7 @@ void BM_FirstNotClearedStage(benchmark::State& state) {
 
 void registerBenchmarks() {
     for (int ids : kSizes) {
-        benchmark::RegisterBenchmark("BM_LoadContentAgainstBareParse", BM_LoadContentAgainstBareParse)
+        benchmark::RegisterBenchmark("BM_LaunchContentAgainstParses", BM_LaunchContentAgainstParses)
             ->Arg(ids)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
@@ -232,14 +277,18 @@ int main(int argc, char** argv) {
     for (int ids : kSizes) {
         if (!loadFigures.count(ids)) continue;
         const LoadFigures& f = loadFigures[ids];
-        const double time = f.ratioAt(0.5);
-        std::printf("content load, %d ids: %.2f ms vs bare in-situ parse %.2f ms = %.2fx, middle half of %zu turns "
-                    "%.2f-%.2fx (target at most 1.2x: %s)\n",
-                    ids, f.loadSeconds * 1e3, f.bareSeconds * 1e3, time, f.turnRatios.size(), f.ratioAt(0.25),
-                    f.ratioAt(0.75), time <= 1.2 ? "met" : "MISSED");
-        const double heap = f.loadBytesPerId / f.bareBytesPerId;
-        std::printf("  peak heap per id: %.0f B vs bare tree %.0f B = %.2fx (target at most 1.5x: %s)\n",
-                    f.loadBytesPerId, f.bareBytesPerId, heap, heap <= 1.5 ? "met" : "MISSED");
+        const double time = f.overTree.at(0.5);
+        std::printf("launch content path, %d ids (%.1f MB): %.2f ms vs one tree parse %.2f ms = %.2fx, middle half of "
+                    "%zu turns %.2f-%.2fx (target at most 1.3x: %s)\n",
+                    ids, static_cast<double>(f.documentBytes) / 1e6, f.launchSeconds * 1e3, f.treeSeconds * 1e3, time,
+                    f.overTree.turns.size(), f.overTree.at(0.25), f.overTree.at(0.75), time <= 1.3 ? "met" : "MISSED");
+        std::printf("  vs the event parse with a handler that does nothing %.2f ms = %.2fx, middle half %.2f-%.2fx\n",
+                    f.eventSeconds * 1e3, f.overEvents.at(0.5), f.overEvents.at(0.25), f.overEvents.at(0.75));
+        const double bytes = static_cast<double>(f.documentBytes);
+        const double held = f.launchHeld / bytes;
+        std::printf("  heap at the peak, body included: %.1f MB = %.2fx the document (target at most 2x: %s); one tree "
+                    "%.2fx, the event parse %.2fx\n",
+                    f.launchHeld / 1e6, held, held <= 2.0 ? "met" : "MISSED", f.treeHeld / bytes, f.eventHeld / bytes);
     }
     for (int ids : kPassSizes) {
         const std::string pass = named("BM_StatusPass", ids);

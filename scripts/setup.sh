@@ -14,6 +14,7 @@ packages=(
   xvfb xauth  # a display for the windowed tests
   x11-utils  # xwininfo, xprop: where the windowed tests' window really is and what it is called
   appstream desktop-file-utils man-db  # the package's metainfo, .desktop file and man page are validated
+  python3-jsonschema  # an independent validator of the content schema
 )
 
 missing=()

@@ -68,7 +68,15 @@ struct StringsEntry {
 
 constexpr std::string_view kTrimmed = " \t\v\r\n\"'";
 
-std::map<std::string, StringsEntry> parseStrings(const std::string& text, std::vector<std::pair<std::string, std::size_t>>& repeated) {
+// An entry whose ';' is missing: it runs on into the next one, whose key the game never sees.
+struct SwallowedEntry {
+    std::string key;       // the entry whose ';' is missing
+    std::string next;      // the key read as part of its value
+    std::size_t end = 0;   // where the ';' belongs: the end of the entry's value line
+};
+
+std::map<std::string, StringsEntry> parseStrings(const std::string& text, std::vector<std::pair<std::string, std::size_t>>& repeated,
+                                                 std::vector<SwallowedEntry>& swallowed) {
     std::map<std::string, StringsEntry> entries;
     auto piece = [&](std::size_t from, std::size_t to) {
         const std::size_t first = text.find_first_not_of(kTrimmed, from);
@@ -83,6 +91,15 @@ std::map<std::string, StringsEntry> parseStrings(const std::string& text, std::v
             const std::size_t cut = std::min(text.find('=', p), end);
             if (cut > p) parts.emplace_back(p, cut);
             p = cut + 1;
+        }
+        if (parts.size() > 2) {
+            // "a" = "x" <line break> "b" = "y"; : the value runs to the second '=', over the next key.
+            const std::size_t lineEnd = text.rfind('\n', parts[1].second - 1);
+            if (lineEnd != std::string::npos && lineEnd >= parts[1].first) {
+                const std::size_t valueEnd = text.find_last_not_of(" \t\r", lineEnd - 1);
+                swallowed.push_back({piece(parts[0].first, parts[0].second).first, piece(lineEnd, parts[1].second).first,
+                                     valueEnd == std::string::npos ? lineEnd : valueEnd + 1});
+            }
         }
         if (parts.size() >= 2) {
             const auto [key, offset] = piece(parts[0].first, parts[0].second);
@@ -137,15 +154,27 @@ std::optional<PixelSize> AssetCheck::pictureSize(const fs::path& file) {
     return size;
 }
 
+// One problem for each way the picture is wrong, naming every image folder it is wrong in.
 void AssetCheck::checkPicture(const std::string& resource, const std::string& pointer, Problems& out) {
+    std::vector<std::string> missing;
+    std::vector<std::string> unreadable;
     for (const auto& language : languages_) {
         const fs::path file = root_ / imageFolder(language) / resource;
         std::error_code ignored;
         if (!fs::exists(file, ignored)) {
-            out.push_back(error(pointer, fmt::format("the picture {}/{} does not exist", imageFolder(language), resource)));
+            missing.push_back(imageFolder(language) + "/" + resource);
         } else if (!pictureSize(file)) {
-            out.push_back(error(pointer, fmt::format("the picture {}/{} cannot be read as an image", imageFolder(language), resource)));
+            unreadable.push_back(imageFolder(language) + "/" + resource);
         }
+    }
+    auto named = [](const std::vector<std::string>& files) {
+        return files.size() == 1 ? "the picture " + files.front() : fmt::format("the pictures {}", fmt::join(files, ", "));
+    };
+    if (!missing.empty()) {
+        out.push_back(error(pointer, fmt::format("{} {}", named(missing), missing.size() == 1 ? "does not exist" : "do not exist")));
+    }
+    if (!unreadable.empty()) {
+        out.push_back(error(pointer, fmt::format("{} cannot be read as an image", named(unreadable))));
     }
 }
 
@@ -154,10 +183,25 @@ void AssetCheck::checkRiddle(const Value& stage, const std::string& pointer, Pro
     const std::string illust = stringOr(stage, "illust");
     if (illust.empty() || ContentChecker::namesAddress(illust) || !ContentChecker::staysInside(illust)) return;
     const auto& sections = arrayOrEmpty(stage, "section");
+    // The languages' pictures of one size share their problems: each is said once, naming them all.
+    std::vector<std::pair<PixelSize, std::vector<std::string>>> sizes;
     for (const auto& language : languages_) {
-        const std::string name = imageFolder(language) + "/illust/" + illust;
-        const auto size = pictureSize(root_ / name);
+        const std::string file = imageFolder(language) + "/illust/" + illust;
+        const auto size = pictureSize(root_ / file);
         if (!size) continue;
+        const auto same = std::find_if(sizes.begin(), sizes.end(), [&](const auto& entry) {
+            return entry.first.width == size->width && entry.first.height == size->height;
+        });
+        if (same != sizes.end()) {
+            same->second.push_back(file);
+        } else {
+            sizes.push_back({*size, {file}});
+        }
+    }
+    for (const auto& entry : sizes) {
+        const PixelSize* size = &entry.first;
+        const std::vector<std::string>& files = entry.second;
+        const std::string name = files.size() == 1 ? files.front() : fmt::format("{}", fmt::join(files, ", "));
         for (rapidjson::SizeType s = 0; s < sections.Size(); ++s) {
             const Value& section = sections[s];
             auto number = [&](const char* key) {
@@ -173,7 +217,8 @@ void AssetCheck::checkRiddle(const Value& stage, const std::string& pointer, Pro
             const int x = number("answer_x"), y = number("answer_y"), w = number("answer_w"), h = number("answer_h");
             const std::string at = fmt::format("{}/section/{}", pointer, s);
             auto leaves = [&](const char* key, const std::string& why) {
-                out.push_back(error(at + "/" + key, fmt::format("answer rectangle leaves the picture {} ({})", name, why)));
+                out.push_back(error(at + "/" + key, fmt::format("answer rectangle leaves the picture{} {} ({})",
+                                                                files.size() == 1 ? "" : "s", name, why)));
             };
             if (x > size->width) {
                 leaves("answer_x", fmt::format("x {} > width {}", x, size->width));
@@ -235,7 +280,8 @@ void AssetCheck::checkStrings(Problems& out) {
         const std::string text = readText(root_ / file);
         const LineIndex lines(text);
         std::vector<std::pair<std::string, std::size_t>> repeated;
-        const auto entries = parseStrings(text, repeated);
+        std::vector<SwallowedEntry> swallowed;
+        const auto entries = parseStrings(text, repeated, swallowed);
         auto report = [&](Severity severity, const std::string& key, std::size_t offset, std::string message) {
             Problem found = problem(severity, key, std::move(message));
             found.file = (root_ / file).string();
@@ -249,9 +295,18 @@ void AssetCheck::checkStrings(Problems& out) {
         for (const auto& [key, offset] : repeated) {
             report(Severity::Warning, key, offset, fmt::format("\"{}\" is defined again; the first definition wins", key));
         }
+        std::set<std::string> swallowedKeys;
+        for (const SwallowedEntry& entry : swallowed) {
+            report(Severity::Error, entry.key, entry.end,
+                   fmt::format("missing ';' at the end of \"{}\": the entry \"{}\" after it is read as part of its value", entry.key,
+                               entry.next));
+            swallowedKeys.insert(entry.next);
+        }
         for (const auto& [key, expected] : gameKeys()) {
             const auto entry = entries.find(key);
             if (entry == entries.end()) {
+                // Said already where the ';' is missing.
+                if (swallowedKeys.contains(key)) continue;
                 report(Severity::Error, key, text.size(), fmt::format("the game looks up \"{}\", which this file lacks", key));
                 continue;
             }

@@ -122,7 +122,8 @@ bool ContentDrawing::drawRiddle(const Value& stage, int stageId, std::vector<Fig
     const int slack = picture != nullptr ? tapSlack(width) : 0;
     for (const auto& section : sections.GetArray()) {
         const int sectionId = intOr(section, "sectionId", 0);
-        Canvas canvas(width, height, fonts_);
+        // The caption band lies below the picture, which it must not hide.
+        Canvas canvas(width, height + kLabelHeight, fonts_);
         if (picture != nullptr) {
             canvas.drawImage(picture, 0, 0);
         } else {
@@ -140,13 +141,13 @@ bool ContentDrawing::drawRiddle(const Value& stage, int stageId, std::vector<Fig
         }
         if (slack > 0) dashed(canvas, answer.inset(-float(slack)), kSlackOutline);
         outline(canvas, answer, kOutline, kAnswerOutline);
-        canvas.fillRect({0, 0, float(width), kLabelHeight}, kLabelGround);
+        canvas.fillRect({0, float(height), float(width), kLabelHeight}, {40, 40, 40, 255});
         const std::string slackText = slack > 0 ? fmt::format("tap slack ±{} px (dashed)", slack) : "no picture, so no tap slack";
         canvas.text(fmt::format("stage {} section {}: {}\nanswer ({}, {}) {}x{} px, {}", stageId, sectionId,
                                 stringOr(section, "sectionName"), intOr(section, "answer_x", 0), intOr(section, "answer_y", 0), w, h,
                                 slackText),
-                    {8, 4, float(width) - 16, kLabelHeight - 8}, 22, kWhite, Align::Left);
-        const float labelY = std::clamp(answer.y - slack - 30, float(kLabelHeight), float(height) - 28);
+                    {8, float(height) + 4, float(width) - 16, kLabelHeight - 8}, 22, kWhite, Align::Left);
+        const float labelY = std::clamp(answer.y - slack - 30, 0.0f, float(height) - 28);
         canvas.fillRect({answer.x - slack, labelY, 150, 26}, kLabelGround);
         canvas.text(fmt::format("{}-{}", stageId, sectionId), {answer.x - slack + 4, labelY + 1, 142, 24}, 20, kAnswerOutline, Align::Left);
         const std::string file = fmt::format("stage_{:02}_section_{}.png", stageId, sectionId);
@@ -155,6 +156,78 @@ bool ContentDrawing::drawRiddle(const Value& stage, int stageId, std::vector<Fig
             ok = false;
         }
         figures.push_back({file, fmt::format("section {}: {}", sectionId, stringOr(section, "sectionName"))});
+    }
+    if (picture != nullptr) SDL_FreeSurface(picture);
+    return ok;
+}
+
+// A picture of the assets' first language, or nullptr without assets or for an unsafe name.
+SDL_Surface* ContentDrawing::loadPicture(const std::string& folder, const std::string& name) const {
+    if (assets_ == nullptr || name.empty() || ContentChecker::namesAddress(name) || !ContentChecker::staysInside(name)) return nullptr;
+    return IMG_Load(assets_->picturePath(folder + name).c_str());
+}
+
+// Each question of a date as the scene shows it: the background, the character, the question
+// and the four choices with their scores.
+bool ContentDrawing::drawDate(const Value& stage, int stageId, std::vector<Figure>& figures, std::ostream& err) {
+    constexpr int kWidth = 640, kHeight = 760;
+    SDL_Surface* background = loadPicture("date/", stringOr(stage, "bg"));
+    SDL_Surface* chara = loadPicture("date/", fmt::format("{}.png", intOr(stage, "charaId", -1)));
+    bool ok = true;
+    const auto& questions = arrayOrEmpty(stage, "section");
+    for (rapidjson::SizeType q = 0; q < questions.Size(); ++q) {
+        const Value& question = questions[q];
+        Canvas canvas(kWidth, kHeight, fonts_);
+        canvas.clear({250, 236, 240, 255});
+        if (background != nullptr) canvas.drawImage(background, (kWidth - background->w) / 2, 0);
+        if (chara != nullptr) canvas.drawImage(chara, (kWidth - chara->w) / 2, std::max(0, 420 - chara->h));
+        canvas.fillRect({0, 420, float(kWidth), 340}, {40, 40, 40, 230});
+        canvas.text(fmt::format("stage {} question {}: {}", stageId, intOr(question, "sectionId", 0), stringOr(question, "text_question")),
+                    {12, 428, kWidth - 24, 90}, 24, kWhite, Align::Left);
+        for (int choice = 1; choice <= 4; ++choice) {
+            const Rect box{20, 520 + float(choice - 1) * 58, kWidth - 40, 50};
+            canvas.fillRoundRect(box, 8, {255, 255, 255, 255});
+            canvas.text(fmt::format("{}  (score {})", stringOr(question, fmt::format("text_answer_{}", choice).c_str()),
+                                    intOr(question, fmt::format("score{}", choice).c_str(), 0)),
+                        box.inset(8), 22, {40, 40, 40, 255}, Align::Left);
+        }
+        const std::string file = fmt::format("stage_{:02}_date_{}.png", stageId, intOr(question, "sectionId", 0));
+        if (!canvas.savePng((out_ / file).string())) {
+            err << "content_checker: cannot write " << (out_ / file).string() << "\n";
+            ok = false;
+        }
+        figures.push_back({file, fmt::format("question {}", intOr(question, "sectionId", 0))});
+    }
+    if (background != nullptr) SDL_FreeSurface(background);
+    if (chara != nullptr) SDL_FreeSurface(chara);
+    return ok;
+}
+
+// Each page of a story: its picture with the page's text below, as the story scene pages it
+// (pages are separated by ',').
+bool ContentDrawing::drawStory(const Value& story, int stageId, std::vector<Figure>& figures, std::ostream& err) {
+    constexpr int kWidth = 640, kPictureHeight = 560, kTextHeight = 160;
+    SDL_Surface* picture = loadPicture("text/", stringOr(story, "illust"));
+    bool ok = true;
+    std::vector<std::string> pages;
+    const std::string text = stringOr(story, "text");
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        pages.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        Canvas canvas(kWidth, kPictureHeight + kTextHeight, fonts_);
+        canvas.clear(kPlainGround);
+        if (picture != nullptr) canvas.drawImage(picture, (kWidth - picture->w) / 2, (kPictureHeight - picture->h) / 2);
+        canvas.fillRect({0, float(kPictureHeight), float(kWidth), float(kTextHeight)}, {33, 33, 48, 255});
+        canvas.text(pages[page], {16, float(kPictureHeight) + 12, kWidth - 32, kTextHeight - 24}, 26, kWhite, Align::Left);
+        const std::string file = fmt::format("stage_{:02}_story_{}.png", stageId, page + 1);
+        if (!canvas.savePng((out_ / file).string())) {
+            err << "content_checker: cannot write " << (out_ / file).string() << "\n";
+            ok = false;
+        }
+        figures.push_back({file, fmt::format("page {} of {}", page + 1, pages.size())});
     }
     if (picture != nullptr) SDL_FreeSurface(picture);
     return ok;
@@ -232,12 +305,15 @@ bool ContentDrawing::draw(const Value& document, const std::string& documentName
         }
         return items.empty() ? std::string() : "<ul class=\"problems\">\n" + items + "</ul>\n";
     };
+    std::string withProblems;
     for (const auto& [id, records] : stages) {
         std::vector<Figure> figures;
         std::string kinds, name;
         for (const auto& record : records) {
             if (record.kind == ContentChecker::kRiddles) ok &= drawRiddle(*record.record, id, figures, err);
             if (record.kind == ContentChecker::kWords) ok &= drawWord(*record.record, id, figures, err);
+            if (record.kind == ContentChecker::kDates) ok &= drawDate(*record.record, id, figures, err);
+            if (record.kind == ContentChecker::kStories) ok &= drawStory(*record.record, id, figures, err);
             kinds += (kinds.empty() ? "" : ", ") + record.kind;
             if (name.empty()) name = stringOr(*record.record, record.kind == ContentChecker::kDates ? "name" : "stageName");
         }
@@ -251,9 +327,11 @@ bool ContentDrawing::draw(const Value& document, const std::string& documentName
                        return p.problem.pointer == r.pointer || p.problem.pointer.rfind(r.pointer + "/", 0) == 0;
                    });
         });
-        body += fmt::format("<section id=\"stage-{0}\"><h2>Stage {0}: {1} <small>({2})</small></h2>\n<div class=\"stage\">"
+        if (!list.empty()) withProblems += fmt::format("<a href=\"#stage-{0}\">{0}</a> ", id);
+        body += fmt::format("<section id=\"stage-{0}\" class=\"{5}\"><h2>Stage {0}: {1} <small>({2})</small></h2>\n<div class=\"stage\">"
                             "<div class=\"pictures\">{3}</div>{4}</div></section>\n",
-                            id, html(name), html(kinds), pictures, list.empty() ? "<p class=\"clean\">no problems</p>" : list);
+                            id, html(name), html(kinds), pictures, list.empty() ? "<p class=\"clean\">no problems</p>" : list,
+                            list.empty() ? "clean-stage" : "problem-stage");
     }
     const std::string rest = problemList([](const PlacedProblem&) { return true; });
     std::ofstream page(out_ / "index.html");
@@ -261,8 +339,12 @@ bool ContentDrawing::draw(const Value& document, const std::string& documentName
          << "<style>body{font-family:sans-serif;margin:2em;background:#fafafa}section{border-top:1px solid #ccc;padding:.5em 0}"
             ".stage{display:flex;gap:2em;align-items:flex-start}.pictures{display:flex;flex-wrap:wrap;gap:1em}"
             "figure{margin:0}img{max-width:360px;border:1px solid #999}.problems{max-width:40em}"
-            ".error{color:#b00020}.warning{color:#8a6d00}.clean{color:#2e7d32}</style></head><body>\n"
-         << "<h1>" << html(documentName) << "</h1>\n<p>" << html(summary) << "</p>\n";
+            ".error{color:#b00020}.warning{color:#8a6d00}.clean{color:#2e7d32}"
+            "#summary{position:sticky;top:0;background:#fafafa;padding:.5em 0;border-bottom:1px solid #ccc;z-index:1}"
+            "body:has(#only:checked) .clean-stage{display:none}</style></head><body>\n"
+         << "<h1>" << html(documentName) << "</h1>\n<div id=\"summary\"><p>" << html(summary) << "</p>\n<p>"
+         << (withProblems.empty() ? std::string("No stage has problems.") : "Stages with problems: " + withProblems)
+         << "</p>\n<label><input type=\"checkbox\" id=\"only\"> show only the stages with problems</label></div>\n";
     if (!rest.empty()) page << "<section><h2>The whole document</h2>\n" << rest << "</section>\n";
     page << body << "</body></html>\n";
     if (!page) {

@@ -49,6 +49,9 @@ private:
     };
     bool drawRiddle(const rapidjson::Value& stage, int stageId, std::vector<Figure>& figures, std::ostream& err);
     bool drawWord(const rapidjson::Value& stage, int stageId, std::vector<Figure>& figures, std::ostream& err);
+    bool drawDate(const rapidjson::Value& stage, int stageId, std::vector<Figure>& figures, std::ostream& err);
+    bool drawStory(const rapidjson::Value& story, int stageId, std::vector<Figure>& figures, std::ostream& err);
+    SDL_Surface* loadPicture(const std::string& folder, const std::string& name) const;
 
     std::filesystem::path out_;
     AssetCheck* assets_;

@@ -3,6 +3,7 @@
 
 #include "DocumentLocations.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Problem {
     std::string file;
     /// Where in `file` the problem lies, when the file is not JSON (a strings file).
     TextPosition position;
+    /// Where in the document the problem lies, when its pointer cannot say (a repeated key,
+    /// bytes read before the parse).
+    std::optional<TextPosition> at;
 };
 
 using Problems = std::vector<Problem>;

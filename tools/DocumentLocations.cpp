@@ -63,8 +63,9 @@ private:
 class LocationRecorder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LocationRecorder> {
 public:
     LocationRecorder(std::string_view text, const TrackedStream& stream,
-                     std::unordered_map<std::string, DocumentLocations::Offsets>& offsets, int& depth)
-        : text_(text), stream_(stream), offsets_(offsets), depth_(depth) {}
+                     std::unordered_map<std::string, DocumentLocations::Offsets>& offsets,
+                     std::vector<DocumentLocations::Repeat>& repeats, int& depth)
+        : text_(text), stream_(stream), offsets_(offsets), repeats_(repeats), depth_(depth) {}
 
     bool Default() { return value(false); }
     bool String(const char*, rapidjson::SizeType, bool) { return value(false); }
@@ -76,7 +77,13 @@ public:
         Frame& frame = frames_.back();
         frame.member = frame.pointer + "/" + DocumentLocations::escape({name, length});
         const std::size_t start = skipSeparators(cursor_);
-        frame.repeated = !offsets_.try_emplace(frame.member, DocumentLocations::Offsets{start, start}).second;
+        if (frame.shadowed) {
+            frame.repeated = true;
+        } else {
+            const auto [place, first] = offsets_.try_emplace(frame.member, DocumentLocations::Offsets{start, start});
+            frame.repeated = !first;
+            if (frame.repeated) repeats_.push_back({frame.member, place->second.key, start});
+        }
         cursor_ = stream_.Tell();
         return true;
     }
@@ -88,6 +95,7 @@ private:
         std::size_t index = 0;
         std::string member;
         bool repeated = false;  // the member's name came before in this object
+        bool shadowed = false;  // inside the value of a repeated member, which readers pass over
     };
 
     std::size_t skipSeparators(std::size_t from) const {
@@ -106,11 +114,12 @@ private:
         const std::size_t start = skipSeparators(cursor_);
         const std::string pointer = currentPointer();
         // A repeated member name keeps the place of the first one: that is the one readers find.
-        const bool repeated = !frames_.empty() && !frames_.back().array && frames_.back().repeated;
+        const bool shadowed = !frames_.empty() && frames_.back().shadowed;
+        const bool repeated = shadowed || (!frames_.empty() && !frames_.back().array && frames_.back().repeated);
         if (!repeated) offsets_[pointer].value = start;
-        if (frames_.empty() || frames_.back().array) offsets_[pointer].key = start;
+        if (!shadowed && (frames_.empty() || frames_.back().array)) offsets_[pointer].key = start;
         if (container) {
-            frames_.push_back({pointer, array, 0, {}, false});
+            frames_.push_back({pointer, array, 0, {}, false, repeated});
             depth_ = std::max(depth_, static_cast<int>(frames_.size()));
         }
         cursor_ = stream_.Tell();
@@ -126,6 +135,7 @@ private:
     std::string_view text_;
     const TrackedStream& stream_;
     std::unordered_map<std::string, DocumentLocations::Offsets>& offsets_;
+    std::vector<DocumentLocations::Repeat>& repeats_;
     int& depth_;
     std::vector<Frame> frames_;
     std::size_t cursor_ = 0;
@@ -133,7 +143,7 @@ private:
 
 DocumentLocations::DocumentLocations(std::string_view text) : lines_(text) {
     TrackedStream stream(text);
-    LocationRecorder recorder(text, stream, offsets_, depth_);
+    LocationRecorder recorder(text, stream, offsets_, repeats_, depth_);
     rapidjson::Reader reader;
     // The recorder stops the reader past kDeepest levels, before its recursion goes deep.
     (void)reader.Parse(stream, recorder);

@@ -44,6 +44,14 @@ public:
     [[nodiscard]] int depth() const { return depth_; }
     static constexpr int kDeepest = 512;
 
+    /// A member whose name came before in the same object: readers take the first one.
+    struct Repeat {
+        std::string pointer;
+        std::size_t first = 0;  // the first key's offset
+        std::size_t again = 0;  // this key's offset
+    };
+    [[nodiscard]] const std::vector<Repeat>& repeats() const { return repeats_; }
+
     /// The token of a pointer for one member name or index ("~" and "/" escaped).
     static std::string escape(std::string_view token);
 
@@ -57,6 +65,7 @@ private:
     LineIndex lines_;
     int depth_ = 0;
     std::unordered_map<std::string, Offsets> offsets_;
+    std::vector<Repeat> repeats_;
 };
 
 }  // namespace vornik::tools

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The layers from the bottom: each may include its own and the ones below it.
-const std::vector<std::string> kLayers = {"engine", "host", "game", "desktop"};
+// The page (web) sits on the desktop shell, whose script runner it shares.
+const std::vector<std::string> kLayers = {"engine", "host", "game", "desktop", "web"};
 constexpr const char* kGameLayer = "game";
 constexpr const char* kHostLayer = "host";
 // What the game may include of the host: the interface the host_api library offers. The

@@ -50,17 +50,21 @@ add_library(content_checking STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DocumentLocations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SchemaCheck.cpp
 )
-# The game's limits on documents it reads (src/game/content/JsonDocument.h, constants only).
 target_include_directories(content_checking PUBLIC ${CMAKE_CURRENT_LIST_DIR}
   PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR}/src)
 target_include_directories(content_checking SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
-target_compile_definitions(content_checking PRIVATE VORNIK_DEFAULT_FONT="${VORNIK_DEFAULT_FONT}")
-target_link_libraries(content_checking PUBLIC SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf fmt::fmt PRIVATE CLI11::CLI11)
+target_compile_definitions(content_checking PRIVATE VORNIK_DEFAULT_FONT="${VORNIK_DEFAULT_FONT}"
+  VORNIK_VERSION="${PROJECT_VERSION}")
+# Documents are read as the game reads them: through its own document reader.
+target_link_libraries(content_checking PUBLIC game SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf fmt::fmt PRIVATE CLI11::CLI11)
 vornik_warnings(content_checking)
 
 add_executable(content_checker ${CMAKE_CURRENT_LIST_DIR}/ContentCheckerMain.cpp)
 target_link_libraries(content_checker PRIVATE content_checking)
 vornik_warnings(content_checker)
+# Installed with the game, for the people who write its content.
+install(TARGETS content_checker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/content_checker.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Checks that the layers include only downwards and the game's folders have no include cycle.
 add_library(include_checking STATIC ${CMAKE_CURRENT_LIST_DIR}/IncludeLayers.cpp)
@@ -79,10 +83,13 @@ if(VORNIK_BUILD_TESTS)
   add_executable(tools_tests
     ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ContentCheckerCliTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/GameAgreementTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/IncludeLayersTest.cpp
   )
   target_compile_definitions(tools_tests PRIVATE VORNIK_DEMO_DIR="${VORNIK_DEMO_DIR}"
-    VORNIK_ASSETS_DIR="${VORNIK_ASSETS_DIR}" VORNIK_SCHEMA_FILE="${PROJECT_SOURCE_DIR}/docs/content.schema.json")
+    VORNIK_ASSETS_DIR="${VORNIK_ASSETS_DIR}" VORNIK_SCHEMA_FILE="${PROJECT_SOURCE_DIR}/docs/content.schema.json"
+    VORNIK_CONTENT_CORPUS_DIR="${PROJECT_SOURCE_DIR}/fuzz/corpus/content_document_fuzz"
+    VORNIK_CONFIG_CORPUS_DIR="${PROJECT_SOURCE_DIR}/fuzz/corpus/config_response_fuzz")
   target_link_libraries(tools_tests PRIVATE content_checking include_checking GTest::gtest_main)
   # The demo's pictures are staged by the generator; the tests read them.
   add_dependencies(tools_tests demo_assets)
@@ -94,6 +101,12 @@ if(VORNIK_BUILD_TESTS)
     COMMAND content_checker --assets ${VORNIK_ASSETS_DIR} --art ${VORNIK_DEMO_DIR}/art.json ${VORNIK_DEMO_DIR}/document.json)
   set_tests_properties(content_checker_demo PROPERTIES LABELS tools
     PASS_REGULAR_EXPRESSION "document.json: [0-9]+ stages: .* pictures checked" FAIL_REGULAR_EXPRESSION ": (error|warning): ")
+
+  # The schema read by an independent validator, as editors and CI systems read it.
+  add_test(NAME content_schema_independent_validator
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/validate_schema.py
+            ${PROJECT_SOURCE_DIR}/docs/content.schema.json ${VORNIK_DEMO_DIR}/document.json)
+  set_tests_properties(content_schema_independent_validator PROPERTIES LABELS tools)
 
   # The sources themselves: no include against the layers, no cycle among the game's folders.
   add_test(NAME include_check_sources COMMAND include_check ${PROJECT_SOURCE_DIR}/src)

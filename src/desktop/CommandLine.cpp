@@ -222,6 +222,13 @@ std::optional<std::string> scriptProblem(const std::string& script) {
     return std::nullopt;
 }
 
+std::optional<std::string> documentProblem(const std::string& file) {
+    std::error_code error;
+    if (fs::is_directory(file, error)) return "is a folder; give the content document file inside it";
+    if (!fs::is_regular_file(file, error) || !std::ifstream(file).good()) return "is not a readable file";
+    return std::nullopt;
+}
+
 std::optional<std::string> hostLogProblem(const std::string& file) {
     std::error_code error;
     if (fs::is_directory(file, error)) return "is a folder; give a file to write the host log to";
@@ -296,8 +303,15 @@ std::optional<std::string> completeOptions(Options& options, const Given& given,
     if (auto problem = modeProblem(options)) return problem;
     if (auto problem = resolveAssets(options, given.assets, foundAssets)) return problem;
     if (auto problem = resolveLanguage(options, given.lang)) return problem;
+    if (!options.document.empty()) {
+        if (const auto problem = documentProblem(options.document)) return "--document " + options.document + ": " + *problem;
+        options.document = std::filesystem::absolute(options.document).lexically_normal().string();
+    }
     if (options.configUrl.empty()) options.configUrl = "file://" + options.assetsDir + "remote/";
     if (const auto problem = configUrlProblem(options.configUrl)) return "--config-url " + options.configUrl + ": " + *problem;
+    if (options.watch && options.document.empty() && options.configUrl.rfind("file://", 0) != 0) {
+        return "--watch reads the document from a file: give --document FILE, or a file:// --config-url";
+    }
     if (!options.script.empty()) {
         if (const auto problem = scriptProblem(options.script)) return "--script " + options.script + ": " + *problem;
     }
@@ -370,6 +384,15 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
     bool quiet = false;
     CLI::Option* verboseFlag = app.add_flag("--verbose", verbose, "Log the details of what the game does too");
     app.add_flag("--quiet", quiet, "Log nothing (refusals and script failures still say why)")->excludes(verboseFlag);
+    CLI::Option* document =
+        app.add_option("--document", options.document, "Play this content document file instead of the one under --config-url")
+            ->type_name("FILE");
+    app.add_flag("--watch", options.watch,
+                 "Read the content document again whenever it is saved (a file: --document, or a file:// --config-url), "
+                 "check it, and open the current screen again on it; its problems are shown when it has any");
+    app.add_flag("--strict", options.strict,
+                 "A content document the game refuses ends the run (status 2) with the content checker's lines, "
+                 "instead of a notice over the saved copy");
 
     try {
         app.parse(argc, argv);
@@ -389,6 +412,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, int& exitCode) {
     options.logLevel = quiet ? engine::LogLevel::Quiet : verbose ? engine::LogLevel::Verbose : engine::LogLevel::Normal;
     options.videoReady = videoReady == "yes";
     options.adsShown = ads == "shown";
+    if (document->count() > 0 && !options.configUrl.empty()) {
+        exitCode = refuse("--document and --config-url both name the content document: give one");
+        return std::nullopt;
+    }
 
     const std::optional<std::string> problem = completeOptions(options, {assets->count() > 0, lang->count() > 0, dataDir->count() > 0}, foundAssets);
     if (problem) {

@@ -32,6 +32,12 @@ struct Options {
     int windowHeight = 0;
     /// --quiet and --verbose.
     engine::LogLevel logLevel = engine::LogLevel::Normal;
+    /// --strict: a content document the game refuses ends the run with the checker's lines.
+    bool strict = false;
+    /// --document FILE: the content document is this file, instead of one under --config-url.
+    std::string document;
+    /// --watch: the document (a file) is read again when it is saved.
+    bool watch = false;
 };
 
 /// Exit status when the game could not be started (SDL, the window's renderer).
@@ -63,6 +69,8 @@ std::optional<std::string> assetsProblem(const std::string& dir);
 std::optional<std::string> dataDirProblem(const std::string& dir);
 /// Why the script cannot be read ("-" is standard input and always usable), or nothing.
 std::optional<std::string> scriptProblem(const std::string& script);
+/// Why the file cannot be the content document (a folder, missing, unreadable), or nothing.
+std::optional<std::string> documentProblem(const std::string& file);
 /// Why the host log cannot be opened for writing, or nothing.
 std::optional<std::string> hostLogProblem(const std::string& file);
 /// Why the address cannot serve the remote document (only http, https and file), or nothing.

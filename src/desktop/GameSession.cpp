@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <cctype>
 #include <iostream>
@@ -14,7 +15,6 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/action/ActionManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -33,10 +33,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/TreeDump.h"
+#include "ContentCheckerCli.h"
+#include "game/app/ContentReload.h"
 #include "game/app/DirectStart.h"
 #include "game/app/HostCallbacks.h"
 #include "desktop/StopSignals.h"
 #include "game/config/AppInfo.h"
+#include "game/text/LanguageFiles.h"
 #include "game/text/Localize.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
@@ -170,6 +173,40 @@ SDL_Keycode keyFromName(const std::string& name) {
     return SDL_GetKeyFromName(name.c_str());
 }
 
+// A saved document is looked at once a second: every 60 frames of a headless run.
+constexpr int kFramesPerWatch = 60;
+// A document's problems shown at most this many lines at a time (all go to standard error).
+constexpr int kNoticeLines = 6;
+
+/// The app key of the language's strings file, read the way the game reads it: the first
+/// definition of a key stays.
+std::string appKey(const std::string& assetsDir, const std::string& language) {
+    std::ifstream in(std::filesystem::path(assetsDir) / game::language_files::kStringsFolder /
+                     game::language_files::stringsFileName(language));
+    std::ostringstream text;
+    text << in.rdbuf();
+    for (const std::string& entry : game::Localize::split(text.str(), ";")) {
+        const std::vector<std::string> parts = game::Localize::split(entry, "=");
+        if (parts.size() >= 2 && parts[0] == "app_key") return parts[1];
+    }
+    return {};
+}
+
+/// The path of a file:// address.
+std::filesystem::path urlPath(const std::string& url) { return url.substr(std::string_view("file://").size()); }
+
+/// The first lines of a text, with a last line saying how many more there are.
+std::string firstLines(const std::string& text, int count) {
+    std::istringstream lines(text);
+    std::string shown;
+    int total = 0;
+    for (std::string line; std::getline(lines, line); ++total) {
+        if (total < count) shown += (shown.empty() ? "" : "\n") + line;
+    }
+    if (total > count) shown += "\n(" + std::to_string(total - count) + " more on standard error)";
+    return shown;
+}
+
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -239,9 +276,15 @@ int GameSession::start() {
     hostOptions.videoReady = options_.videoReady;
     hostOptions.hostLogPath = options_.hostLog;
     hostOptions.adsShown = options_.adsShown;
+    if (options_.strict) {
+        hostOptions.onContentProblems = [this](const std::string& problems) {
+            contentProblems_ = problems;
+            director()->end();
+        };
+    }
     host_ = std::make_unique<host::DesktopHost>(game::gameHostCallbacks(), hostOptions);
 
-    game::AppInfo::setConfigBaseUrl(options_.configUrl);
+    game::AppInfo::setConfigBaseUrl(documentBase());
     if (options_.startStage > 0) {
         game::DirectStart::request(options_.startStage, options_.startSection, [this](const std::string& reason) {
             startRefusal_ = reason;
@@ -288,6 +331,7 @@ void GameSession::runInteractive() {
 void GameSession::runFrame() {
     host_->getOverlay()->keepAdTagsClearOf(director()->getRunningScene());
     keepSettings();
+    if (watch_) watchDocument();
     if (!options_.headless) {
         runWindowedFrame();
         return;
@@ -312,25 +356,68 @@ void GameSession::keepSettings() {
     for (const std::string& notice : store->takeNotices()) host_->getOverlay()->showNotice(notice);
 }
 
+std::string GameSession::documentBase() {
+    if (options_.document.empty() && !options_.watch) return options_.configUrl;
+    // The game asks for BASE/quilo/<app key>.json, its key from the strings file.
+    const std::string name = "quilo/" + appKey(options_.assetsDir, options_.lang) + ".json";
+    if (options_.document.empty()) {
+        watch_.emplace(urlPath(options_.configUrl) / name);
+        return options_.configUrl;
+    }
+    const std::filesystem::path folder = std::filesystem::path(options_.dataDir) / "document";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder / "quilo", ignored);
+    std::error_code linked;
+    std::filesystem::create_symlink(options_.document, folder / name, linked);
+    if (linked) engine::log("--document: cannot link {} into {}: {}", options_.document, folder.string(), linked.message());
+    if (options_.watch) watch_.emplace(options_.document);
+    return "file://" + folder.string() + "/";
+}
+
+void GameSession::watchDocument() {
+    if (options_.headless) {
+        if (++framesSinceWatch_ < kFramesPerWatch) return;
+        framesSinceWatch_ = 0;
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastWatch_ < std::chrono::seconds(1)) return;
+        lastWatch_ = now;
+    }
+    const std::optional<std::string> text = watch_->changedText();
+    if (!text) return;
+    const std::string file = watch_->file().string();
+    const vornik::tools::TextCheck check = vornik::tools::checkText(file, *text);
+    std::cerr << check.lines;
+    director()->requestRedraw();
+    if (check.errors || !game::ContentReload::apply(*text)) {
+        engine::log("--watch: {} not taken: it has problems", file);
+        host_->getOverlay()->showNotice("The document was not reloaded:\n" + firstLines(check.lines, kNoticeLines), 0.0f);
+        return;
+    }
+    engine::log("--watch: {} reloaded", file);
+    host_->getOverlay()->showNotice("Reloaded " + watch_->file().filename().string());
+}
+
 void GameSession::tap(float x, float y) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     touches_.tap({x, y});
 }
 
 void GameSession::drag(float x1, float y1, float x2, float y2, float seconds) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     touches_.drag({x1, y1}, {x2, y2}, seconds);
 }
 
 void GameSession::pinch(float x, float y, float scale) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     touches_.pinch({x, y}, scale);
 }
 
 bool GameSession::type(const std::string& text) {
     engine::EditBox* box = engine::EditBox::getEditing();
     if (box == nullptr) return false;
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     box->insertText(text);
     return true;
 }
@@ -350,12 +437,12 @@ bool GameSession::hasVisibleNode(const std::string& className) const {
 }
 
 bool GameSession::hostConfirm(bool positive) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     return host_->replyConfirm(positive);
 }
 
 bool GameSession::hostVideo(bool success) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     return host_->replyVideo(success);
 }
 
@@ -406,7 +493,7 @@ bool GameSession::pumpWindowEvents() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        eventsSinceDraw_ = true;
+        director()->requestRedraw();
         switch (event.type) {
             case SDL_QUIT:
                 return false;
@@ -475,7 +562,7 @@ void GameSession::setUpWindow() {
 }
 
 void GameSession::handleKey(int sym, unsigned modifiers, bool repeat) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
     if (ctrl && sym == SDLK_q) {
         director()->end();
@@ -572,7 +659,7 @@ bool GameSession::key(const std::string& name) {
 }
 
 void GameSession::wheel(float x, float y, float dy) {
-    eventsSinceDraw_ = true;
+    director()->requestRedraw();
     turnWheel({x, y}, dy);
 }
 
@@ -700,29 +787,9 @@ void GameSession::runWindowedFrame() {
         director()->end();
         return;
     }
-    if (director()->isAnimating()) {
-        const bool draw = frameMayChange();
-        director()->setRenderContext(draw ? context_.get() : nullptr);
-        director()->mainLoop(kFrameSeconds);
-        director()->setRenderContext(context_.get());
-        if (draw) {
-            eventsSinceDraw_ = false;
-            drawnScene_ = director()->getRunningScene();
-            drawnOverlay_ = director()->getNotificationNode();
-        }
-    }
+    // The director draws the frame only when it may differ from the last one drawn.
+    if (director()->isAnimating()) director()->mainLoop(kFrameSeconds);
     if (!waitForNextFrame()) director()->end();
-}
-
-bool GameSession::frameMayChange() const {
-    // The game changes what it shows through input, running actions (moves, fades, delayed
-    // calls, the host's own cards), nodes updated every frame, work handed over from other
-    // threads (downloads) and scene changes; with none of these the last frame still holds.
-    engine::Director* game = director();
-    return eventsSinceDraw_ || game->getActionManager()->getNumberOfRunningActions() > 0 ||
-           game->getScheduler()->hasUpdateTargets() || game->getScheduler()->pendingFunctions() > 0 ||
-           game->isInTransition() || game->getTopScene() != drawnScene_ ||
-           game->getRunningScene() != drawnScene_ || game->getNotificationNode() != drawnOverlay_;
 }
 
 bool GameSession::waitForNextFrame() {

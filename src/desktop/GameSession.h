@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL_rect.h>
 
 #include "desktop/CommandLine.h"
+#include "desktop/DocumentWatch.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchInjector.h"
@@ -42,6 +44,9 @@ public:
     /// Why the stage of --start could not be opened ("" when it was, or none was asked for);
     /// the game then ends.
     const std::string& startRefusal() const { return startRefusal_; }
+    /// With --strict, the content checker's lines for the document the game refused ("" when
+    /// none was); the game then ends.
+    const std::string& contentProblems() const { return contentProblems_; }
 
     // ScriptTarget ---------------------------------------------------------------------------
     void runFrame() override;
@@ -93,8 +98,6 @@ private:
     /// One frame in the window: its events, the game's frame, drawn only when something may
     /// have changed, then the wait for the next frame.
     void runWindowedFrame();
-    /// Whether the coming frame may look different from the last one drawn.
-    bool frameMayChange() const;
     /// Waits until the next frame is due, handling window events as they come; false once
     /// the window was closed.
     bool waitForNextFrame();
@@ -103,6 +106,14 @@ private:
     void paceFrame();
     /// Saves what failed to save before, and shows what the settings store has to tell the player.
     void keepSettings();
+    /// The base address the game fetches its document from: --config-url, or for --document
+    /// a folder of the data directory that links the game's document name to the file. Sets
+    /// up the watch of --watch.
+    std::string documentBase();
+    /// With --watch, once a second (of the script's frames when headless): a document saved
+    /// with a new text is checked and, when the checker finds no error, taken by the game;
+    /// otherwise its problems are shown and the game plays on.
+    void watchDocument();
 
     Options options_;
     std::unique_ptr<engine::RenderContext> context_;
@@ -112,16 +123,15 @@ private:
     bool mouseDown_ = false;
     bool textInput_ = false;
     std::chrono::steady_clock::time_point lastFrameEnd_;
-    // What the last frame drawn in the window showed, and whether input (window events,
-    // script commands) came since.
-    bool eventsSinceDraw_ = true;
-    const engine::Node* drawnScene_ = nullptr;
-    const engine::Node* drawnOverlay_ = nullptr;
     std::string startRefusal_;
     /// The window's place and size out of full screen.
     SDL_Rect windowedPlace_{0, 0, 0, 0};
     /// Full screen made by the window covering its display (no window manager to ask).
     bool coversDisplay_ = false;
+    std::string contentProblems_;
+    std::optional<DocumentWatch> watch_;
+    int framesSinceWatch_ = 0;
+    std::chrono::steady_clock::time_point lastWatch_;
 };
 
 }  // namespace desktop

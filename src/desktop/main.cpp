@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
     if (const int signal = desktop::StopSignals::received(); signal != 0) {
         return desktop::StopSignals::exitStatus(signal);
     }
+    // With --strict, a refused document is a document that cannot be used.
+    if (!session.contentProblems().empty()) {
+        std::cerr << session.contentProblems() << std::endl;
+        return desktop::kExitBadCommandLine;
+    }
     // A --start the content cannot serve is an option that cannot be used.
     if (!session.startRefusal().empty()) {
         std::cerr << "vornik: --start: " << session.startRefusal() << std::endl;

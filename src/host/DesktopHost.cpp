@@ -1,19 +1,15 @@
 #include "host/DesktopHost.h"
 
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WebBrowser.h"
 #include "engine/scene/Director.h"
 #include "host/HostLog.h"
 #include "host/HostOverlay.h"
 #include "host/five/FiveAd.h"
-
-extern char** environ;
 
 namespace host {
 
@@ -21,6 +17,8 @@ namespace {
 
 // The rectangle place of the trap popup, whose offset is given in frame pixels.
 constexpr int kTrapPlace = 1;
+// A notice about the content stays long enough to be read: it says why the stages are not the new ones.
+constexpr float kContentNoticeSeconds = 10.0f;
 
 /// The text cut to a length a one-line notice can show, at a character boundary.
 std::string shortened(const std::string& text) {
@@ -72,6 +70,10 @@ void DesktopHost::registerMethods() {
     offer(methods::isReadyVideo, [this] { return options_.videoReady; });
     offer(methods::openURL, [this](const std::string& url) { openUrl(url); });
     offer(methods::shareTwitter, [this](const std::string& text, const std::string&) { share(text); });
+    offer(methods::showContentNotice, [this](const std::string& notice, const std::string& problems) {
+        overlay_->showNotice(notice, kContentNoticeSeconds);
+        if (options_.onContentProblems) options_.onContentProblems(problems);
+    });
     offer(methods::copyToClipBoard, [this](const std::string& text) { copyToClipboard(text); });
     offer(methods::confirmMessage, [this](const std::string& message, const std::string& positive,
                                           const std::string& negative) { showConfirm(message, positive, negative); });
@@ -121,17 +123,7 @@ void DesktopHost::openUrl(const std::string& url) {
         return;
     }
     overlay_->showNotice("Opening in the browser: " + shortened(url));
-    std::string program = "xdg-open";
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    const int status = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (status != 0) {
-        engine::log("host: cannot start xdg-open (error {})", status);
-        return;
-    }
-    // The opener may live as long as the browser it starts: reap it without waiting here.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    engine::openInWebBrowser(url);
 }
 
 void DesktopHost::copyToClipboard(const std::string& text) {

@@ -4,6 +4,7 @@
 // same modals are drawn and the script answers them. Every call and callback goes to the
 // host log. Its Five plugin is the SDK stand-in, whose ads it draws.
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,9 @@ public:
         /// Whether rectangle ads, the footer banner and Five ads are drawn (the calls are
         /// logged either way).
         bool adsShown = true;
+        /// Told the content checker's lines when the game says its content document has
+        /// problems (a refused download), after the notice is shown.
+        std::function<void(const std::string& problems)> onContentProblems;
     };
 
     /// Registers every host method, opens the host log, puts the overlay above the scenes

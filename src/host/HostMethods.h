@@ -36,6 +36,7 @@ inline constexpr const char* kReachabilityClass = "ReachabilityManager";
     X(kActivityClass, hideAdgRectangle, void(int))                                  \
     X(kActivityClass, sendScreen, void(std::string))                                \
     X(kActivityClass, sendRetention, void(std::string))                             \
+    X(kActivityClass, showContentNotice, void(std::string, std::string))            \
     X(kReachabilityClass, checkNetwork, void())
 // clang-format on
 

@@ -124,7 +124,9 @@ void HostOverlay::keepAdTagsClearOf(const engine::Node* game) {
     for (HostAdBox* box : boxes) box->placeTag(readables, getContentSize());
 }
 
-void HostOverlay::showNotice(const std::string& text) {
+void HostOverlay::showNotice(const std::string& text) { showNotice(text, kNoticeSeconds); }
+
+void HostOverlay::showNotice(const std::string& text, float seconds) {
     removeChildByName(kNoticeName);
     engine::Label* label = makeOverlayLabel(text, kTextFontSize, engine::Color4B::WHITE, kNoticeWidth);
     if (label == nullptr) return;
@@ -135,7 +137,9 @@ void HostOverlay::showNotice(const std::string& text) {
     box->setPosition((getContentSize().width - width) / 2, getContentSize().height - kNoticeTop - height);
     label->setPosition(width / 2, height / 2);
     box->addChild(label);
-    box->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds), engine::RemoveSelf::create()));
+    if (seconds > 0.0f) {
+        box->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
+    }
     addChild(box, kNoticeZ, kNoticeName);
 }
 

@@ -59,6 +59,8 @@ public:
 
     /// A line of text near the top for a few seconds (what a share, a copy or an opened address did).
     void showNotice(const std::string& text);
+    /// The same for that many seconds; 0 keeps it until the next notice.
+    void showNotice(const std::string& text, float seconds);
     bool isNoticeShown() const;
 
     /// Presses the confirmation's positive or negative button, as a click on it does.

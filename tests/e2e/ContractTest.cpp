@@ -65,6 +65,10 @@ TEST_F(ContractTest, RefusesAnOptionThatCannotBeUsedBeforeStarting) {
         {with({"--host-log", dir_.string()}), "vornik: --host-log " + dir_.string() + ": is a folder"},
         {with({"--host-log", aFile + "/log.jsonl"}), "cannot be opened for writing"},
         {with({"--config-url", "ftp://example.com/"}), "vornik: --config-url ftp://example.com/: is not an http://"},
+        {with({"--document", dir_.string()}), "vornik: --document " + dir_.string() + ": is a folder"},
+        {with({"--document", (dir_ / "none.json").string()}), "is not a readable file"},
+        {with({"--document", aFile, "--config-url", "http://127.0.0.1:9/"}), "--document and --config-url both name"},
+        {with({"--watch", "--config-url", "http://127.0.0.1:9/"}), "vornik: --watch reads the document from a file"},
     };
     for (const Case& c : cases) {
         VornikProcess vornik(c.args, false);

@@ -83,7 +83,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhe
     for (const char* file : {"bin/vornik", "share/vornik/assets/localizable/Localizable.strings",
                              "share/vornik/assets/fonts/ipag.ttf", "share/vornik/assets/fonts/ipagp.ttf",
                              "share/applications/vornik.desktop", "share/metainfo/io.github.vornik.Vornik.metainfo.xml",
-                             "share/man/man6/vornik.6"}) {
+                             "share/man/man6/vornik.6", "bin/content_checker", "share/man/man1/content_checker.1"}) {
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     }
     for (const char* size : {"16", "24", "32", "48", "64", "128", "256", "512"}) {
@@ -134,6 +134,13 @@ TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhe
         EXPECT_GT(shownShare(*shot, *picture, drawn.front().box), 0.8) << drawn.front().image;
     }
     EXPECT_EQ(readFile(elsewhere / "log.txt").find("cannot be opened"), std::string::npos) << readFile(elsewhere / "log.txt");
+
+    // The installed checker passes the installed demo with its pictures.
+    const fs::path assets = prefix / "share/vornik/assets";
+    EXPECT_EQ(runIn(elsewhere, quoted(prefix / "bin" / "content_checker") + " --assets " + quoted(assets) + " " +
+                                   quoted(assets / "remote/quilo/vornik_demo.json") + " > checked.txt 2>&1"),
+              0)
+        << readFile(elsewhere / "checked.txt");
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/NginxServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ContentServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetworkFaultTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ContentNoticeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectStartTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AdTagTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SaveSafetyTest.cpp
   LIBS vornik::engine SDL2::SDL2 SDL2_image::SDL2_image
   LABELS e2e)
@@ -35,12 +35,13 @@ vornik_test(install_tests
   LABELS e2e)
 target_compile_definitions(install_tests PRIVATE
   CMAKE_COMMAND="${CMAKE_COMMAND}" VORNIK_BUILD_DIR="${CMAKE_BINARY_DIR}" VORNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(install_tests vornik)
+add_dependencies(install_tests vornik content_checker)
 
 # The game in a window on a virtual X display; needs Xvfb (labelled so it can be left out).
 vornik_test(windowed_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/VornikProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/E2eFixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/Screenshot.cpp ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowedTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/WindowedIdleTest.cpp ${CMAKE_CURRENT_LIST_DIR}/IdleTour.cpp
   LIBS vornik::engine SDL2::SDL2 SDL2_image::SDL2_image
   LABELS e2e display)
 target_compile_definitions(windowed_tests PRIVATE

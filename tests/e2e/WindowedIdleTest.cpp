@@ -1,18 +1,16 @@
 // The game in a window on a virtual X display (Xvfb): a frame is drawn only when something
-// changed, so an idle title screen costs next to nothing, and every change still reaches the
-// window. The CPU an idle title takes over three seconds is measured, printed and recorded
-// as the test's idle_title_cpu_percent property.
-
-#include <unistd.h>
+// changed, so a screen at rest costs next to nothing, and every change still reaches the
+// window. The CPU each screen takes while it stands still is measured, printed and recorded
+// as the test's idle_cpu_percent properties; the idle benchmark holds each screen longer.
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "e2e/E2eFixture.h"
+#include "e2e/IdleTour.h"
 #include "e2e/VirtualDisplay.h"
 
 namespace e2e {
@@ -21,20 +19,6 @@ namespace {
 std::string bytesOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-/// Seconds of CPU the process has used (user and system), from /proc.
-double cpuSeconds(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The fields after the command name, which is in parentheses: utime and stime are the 12th and 13th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i) {
-        if (i >= 12) ticks += std::stod(field);
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 class WindowedIdleTest : public E2eTest {
@@ -50,6 +34,10 @@ protected:
             "--assets", assetsDir(), "--data-dir", (dir_ / "data").string(), "--config-url", server_->baseUrl() + "/",
             "--lang", "jp"});
     }
+
+    /// Far above the fraction of a percent a screen at rest takes, far below the third of a
+    /// core a screen that draws every frame takes: a shared machine passes, a busy loop fails.
+    static constexpr double kIdleBoundPercent = 8.0;
 };
 
 TEST_F(WindowedIdleTest, AnIdleTitleDrawsNothingNewAndATapIsDrawnAtOnce) {
@@ -65,11 +53,7 @@ TEST_F(WindowedIdleTest, AnIdleTitleDrawsNothingNewAndATapIsDrawnAtOnce) {
     run("shot " + (dir_ / "redrawn.png").string());
     EXPECT_EQ(bytesOf(dir_ / "redrawn.png"), bytesOf(dir_ / "title.png"));
 
-    const double before = cpuSeconds(vornik_->pid());
-    run("wait 3");
-    const double idleShare = (cpuSeconds(vornik_->pid()) - before) / 3.0;
-    RecordProperty("idle_title_cpu_percent", std::to_string(idleShare * 100.0));
-    std::printf("idle title screen in a window: %.1f%% of a core\n", idleShare * 100.0);
+    run("wait 2");
     run("shot " + (dir_ / "idle.png").string());
     EXPECT_EQ(bytesOf(dir_ / "idle.png"), bytesOf(dir_ / "title.png")) << "nothing changed, nothing new drawn";
 
@@ -82,6 +66,25 @@ TEST_F(WindowedIdleTest, AnIdleTitleDrawsNothingNewAndATapIsDrawnAtOnce) {
     EXPECT_NE(bytesOf(dir_ / "muted.png"), bytesOf(dir_ / "title.png"));
     ASSERT_TRUE(findVisible("btn_music_off", music));
 
+    run("quit");
+}
+
+TEST_F(WindowedIdleTest, EveryScreenAtRestTakesNextToNoCpu) {
+    VirtualDisplay screen;
+    if (screen.display().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    launchWindowed(screen.display());
+    const std::vector<IdleFigure> figures = walkIdleScreens(*vornik_, 1.0, [this](const std::string& command) {
+        bool ok = false;
+        const std::string answer = vornik_->send(command, &ok, 30.0);
+        EXPECT_TRUE(ok) << command << ": " << answer << vornik_->errors();
+        return ok;
+    });
+    EXPECT_EQ(figures.size(), 11u) << "the tour reached every screen";
+    for (const IdleFigure& figure : figures) {
+        std::printf("%-26s %5.2f%% of a core at rest\n", figure.screen.c_str(), figure.cpuPercent);
+        RecordProperty("idle_cpu_percent " + figure.screen, std::to_string(figure.cpuPercent));
+        EXPECT_LT(figure.cpuPercent, kIdleBoundPercent) << figure.screen;
+    }
     run("quit");
 }
 

@@ -4,6 +4,7 @@ vornik_test(engine_platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/core/SchedulerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/WorkQueueTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/FileUtilsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/FileReplacementTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/SettingsStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/HttpClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/ImageWorkerTest.cpp

@@ -36,6 +36,7 @@ TEST(HostMethodsTest, TheListKeepsTheHostsNamesAndSignatures) {
         {"AppActivity", "hideAdgRectangle", "(I)V"},
         {"AppActivity", "sendScreen", "(S)V"},
         {"AppActivity", "sendRetention", "(S)V"},
+        {"AppActivity", "showContentNotice", "(SS)V"},
         {"ReachabilityManager", "checkNetwork", "()V"},
     };
     ASSERT_EQ(host::kHostMethods.size(), expected.size());

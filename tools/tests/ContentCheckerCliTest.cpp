@@ -1,7 +1,9 @@
+#include "CheckerTestSupport.h"
 #include "ContentCheckerCli.h"
 #include "ContentDrawing.h"
 
 #include <SDL_image.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -14,83 +16,8 @@
 #include <vector>
 
 using namespace vornik::tools;
+using namespace vornik::tools::testing;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct CheckRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CheckRun run(std::vector<std::string> args) {
-    args.insert(args.begin(), "content_checker");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int status = runContentChecker(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A folder of this test's own, empty at the start.
-fs::path folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(::testing::TempDir()) / "content_checker" / info->test_suite_name() / info->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-const std::string kDemo = VORNIK_DEMO_DIR "/document.json";
-const std::string kAssets = VORNIK_ASSETS_DIR;
-
-int lineAt(const std::string& text, std::size_t offset) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
-}
-
-// One mistake made in the demo document: the n-th (from 0) occurrence of `from` becomes `to`.
-struct Mistake {
-    const char* name;
-    const char* from;
-    const char* to;
-    int occurrence;
-    bool assets;
-    const char* severity;
-    const char* pointer;
-    const char* says;
-    int lineShift = 0;  // the problem's line relative to the changed text's
-    const char* lineOf = nullptr;  // or the line of this text, when the problem lies elsewhere
-};
-
-// The document with the mistake made, and the line the mistake starts on.
-std::pair<std::string, int> withMistake(const Mistake& m) {
-    std::string text = readFile(kDemo);
-    std::size_t at = text.find(m.from);
-    for (int i = 0; i < m.occurrence && at != std::string::npos; ++i) at = text.find(m.from, at + 1);
-    if (at == std::string::npos) return {"", 0};
-    text.replace(at, std::string(m.from).size(), m.to);
-    return {text, lineAt(text, at)};
-}
-
-// The output line that names the pointer with the expected severity and text.
-std::optional<std::string> lineNaming(const std::string& out, const std::string& severity, const std::string& pointer,
-                                      const std::string& says) {
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(": " + severity + ": " + pointer + ": ") != std::string::npos && line.find(says) != std::string::npos) return line;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 TEST(ContentCheckerCliTest, TheDemoAndItsAssetsPassWithOneSummaryLine) {
     const CheckRun result = run({"--assets", kAssets, "--art", VORNIK_DEMO_DIR "/art.json", kDemo});
@@ -103,63 +30,8 @@ TEST(ContentCheckerCliTest, TheDemoAndItsAssetsPassWithOneSummaryLine) {
 }
 
 TEST(ContentCheckerCliTest, EachMistakeIsReportedAtItsPointerAndLine) {
-    const Mistake mistakes[] = {
-        {"rectangle far right", "\"answer_x\": 227", "\"answer_x\": 5000", 0, true, "error", "/data_quilo/0/section/0/answer_x",
-         "answer rectangle leaves the picture image/illust/stage_02.png (x 5000 > width 720)"},
-        {"rectangle above the top", "\"answer_y\": 109", "\"answer_y\": -300", 0, false, "error", "/data_quilo/0/section/1/answer_y",
-         "-300 is below the least allowed value 0"},
-        {"missing illustration", "\"illust\": \"stage_04.png\"", "\"illust\": \"stage_99.png\"", 0, true, "error",
-         "/data_quilo/1/illust", "the picture image_en/illust/stage_99.png does not exist"},
-        {"path out of the folder", "\"illust\": \"stage_04.png\"", "\"illust\": \"../../etc/passwd\"", 0, false, "error",
-         "/data_quilo/1/illust", "leaves the image folder"},
-        {"address of another scheme", "\"bg\": \"date_cafe.png\"", "\"bg\": \"ftp://example.com/http.png\"", 0, false, "error",
-         "/data_date/0/bg", "only http:// and https:// addresses are downloaded"},
-        {"link of another scheme", "\"share_link\": \"https:", "\"share_link\": \"ftp:", 0, false, "error",
-         "/status_android/share_link", "is not an http or https address"},
-        {"misspelt key", "\"answer_x\": 227", "\"anwser_x\": 227", 0, false, "warning", "/data_quilo/0/section/0/anwser_x",
-         "unknown key \"anwser_x\": did you mean \"answer_x\"?"},
-        {"stage id of another kind", "\"stageId\": 3,", "\"stageId\": 2,", 1, false, "error", "/data_moji/0/stageId",
-         "stage id 2 is also used by /data_quilo/0"},
-        {"stage id twice in one kind", "\"stageId\": 4,", "\"stageId\": 2,", 1, false, "error", "/data_quilo/1/stageId",
-         "also used by /data_quilo/0"},
-        {"section id twice", "\"sectionId\": 2", "\"sectionId\": 1", 0, false, "error", "/data_quilo/0/section/1/sectionId",
-         "section id 1 is used twice"},
-        {"gap in section ids", "\"sectionId\": 3", "\"sectionId\": 4", 0, false, "error", "/data_quilo/1/section/2/sectionId",
-         "4 comes after 2, so 3 is missing"},
-        {"stage without story record", "\"stageId\": 3,", "\"stageId\": 31,", 1, false, "error", "/data_moji/0/stageId",
-         "stage 31 has no story record"},
-        {"last story is not the ending", "\"stageId\": 30", "\"stageId\": 31", 0, false, "warning", "/data/29/stageId",
-         "stage 31 has no next id"},
-        {"branching date without its ending", "\"stageId\": 30", "\"stageId\": 31", 0, false, "error", "/data_date/3/stageId",
-         "has no stage 30", 0, "\"stageId\": 28,\n      \"charaId\""},
-        {"missing stage id", "\"stageId\": 3,", "", 1, false, "error", "/data_moji/0", "missing the key \"stageId\"", -1},
-        {"stage id as a string", "\"stageId\": 3,", "\"stageId\": \"3\",", 1, false, "error", "/data_moji/0/stageId",
-         "a number written as a string (\"3\")"},
-        {"answer as a string", "\"answer_x\": 227", "\"answer_x\": \"227\"", 0, false, "error", "/data_quilo/0/section/0/answer_x",
-         "a number written as a string (\"227\")"},
-        {"clear score as a string", "\"clear_score\": 4", "\"clear_score\": \"4\"", 0, false, "error", "/data_date/0/clear_score",
-         "a number written as a string (\"4\")"},
-        {"trap count as a string", "\"trap_count\": 3", "\"trap_count\": \"3\"", 0, false, "error", "/status_android/trap_count",
-         "a number written as a string (\"3\")"},
-        {"trap timings out of order", "\"avarage\": 30", "\"avarage\": 90", 0, false, "error", "/trap_android/1/avarage",
-         "avarage 90 is not below the entry before it (60)"},
-        {"unreachable clear", "\"clear_score\": 4", "\"clear_score\": 9", 0, false, "error", "/data_date/0/clear_score",
-         "clear score 9 cannot be reached: the best choices give 6"},
-        {"score out of range", "\"score1\": 2", "\"score1\": 3", 0, false, "error", "/data_date/0/section/0/score1",
-         "3 is above the largest allowed value 2"},
-        {"tiles cannot spell", "\"W0\": \"り\"", "\"W0\": \"ら\"", 0, false, "error", "/data_moji/0/word", "cannot spell \"りんご\"", -1},
-        {"unknown character", "\"charaId\": 1", "\"charaId\": 7", 0, false, "warning", "/data_date/0/charaId",
-         "no \"chara\" record has charaId 7"},
-        {"empty answer rectangle", "\"answer_w\": 90", "\"answer_w\": 0", 0, false, "error", "/data_quilo/0/section/0/answer_w",
-         "0 is below the least allowed value 1"},
-        {"missing choice text", "\"text_answer_4\": \"同じのにする！\",", "", 0, false, "error", "/data_date/0/section/0",
-         "missing the key \"text_answer_4\"", -7},
-        {"story without a picture", "\"illust\": \"story_01.png\"", "\"illust\": \"\"", 0, false, "error", "/data/0/illust",
-         "must not be empty"},
-        {"switch out of range", "\"trap_on\": 1", "\"trap_on\": 2", 0, false, "error", "/status_android/trap_on", "2 is not one of 0, 1"},
-    };
     const fs::path dir = folder();
-    for (const Mistake& m : mistakes) {
+    for (const Mistake& m : demoMistakes()) {
         const auto [text, line] = withMistake(m);
         ASSERT_FALSE(text.empty()) << m.name << ": the demo has no " << m.from;
         const fs::path file = dir / "document.json";
@@ -274,6 +146,15 @@ TEST(ContentCheckerCliTest, DrawingOutlinesTheAnswerAtItsPixels) {
     const std::vector<int> outline = {ContentDrawing::kAnswerOutline.r, ContentDrawing::kAnswerOutline.g, ContentDrawing::kAnswerOutline.b};
     const int left = 227 - 45, right = 227 + 45 - 1, top = 921 - 50, bottom = 921 + 50 - 1;
     EXPECT_EQ(picture->w, 720);
+    // The illustration's top rows are its own: the caption band lies below it.
+    SDL_Surface* loadedIllustration = IMG_Load((fs::path(kAssets) / "image/illust/stage_02.png").c_str());
+    ASSERT_NE(loadedIllustration, nullptr);
+    SDL_Surface* illustration = SDL_ConvertSurfaceFormat(loadedIllustration, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loadedIllustration);
+    EXPECT_EQ(picture->h, illustration->h + 64);
+    const auto* sky = static_cast<const Uint8*>(illustration->pixels) + 5 * illustration->pitch + 5 * 4;
+    EXPECT_EQ(pixel(5, 5), (std::vector<int>{sky[0], sky[1], sky[2]}));
+    SDL_FreeSurface(illustration);
     EXPECT_EQ(pixel(left, 921), outline);
     EXPECT_EQ(pixel(right, 921), outline);
     EXPECT_EQ(pixel(227, top), outline);
@@ -283,6 +164,10 @@ TEST(ContentCheckerCliTest, DrawingOutlinesTheAnswerAtItsPixels) {
     SDL_FreeSurface(picture);
 
     EXPECT_TRUE(fs::exists(out / "stage_03_word.png"));
+    // Dates and stories have their previews: each question, and each page.
+    EXPECT_TRUE(fs::exists(out / "stage_09_date_1.png"));
+    EXPECT_TRUE(fs::exists(out / "stage_01_story_3.png"));
+    EXPECT_FALSE(fs::exists(out / "stage_01_story_4.png"));
     const std::string index = readFile(out / "index.html");
     EXPECT_NE(index.find("src=\"stage_02_section_1.png\""), std::string::npos);
     EXPECT_NE(index.find("src=\"stage_03_word.png\""), std::string::npos);
@@ -296,10 +181,83 @@ TEST(ContentCheckerCliTest, TheIndexListsEachStagesProblemsBesideIt) {
     const CheckRun result = run({"--draw", (dir / "drawn").string(), (dir / "document.json").string()});
     EXPECT_EQ(result.status, kExitProblems);
     const std::string index = readFile(dir / "drawn" / "index.html");
-    const std::size_t stage2 = index.find("<section id=\"stage-2\">");
-    const std::size_t stage3 = index.find("<section id=\"stage-3\">");
+    const std::size_t stage2 = index.find("<section id=\"stage-2\" class=\"problem-stage\">");
+    const std::size_t stage3 = index.find("<section id=\"stage-3\" class=\"clean-stage\">");
+    // The summary links the stages with problems; the stages without can be hidden.
+    EXPECT_NE(index.find("Stages with problems: <a href=\"#stage-2\">2</a> </p>"), std::string::npos);
+    EXPECT_NE(index.find("body:has(#only:checked) .clean-stage{display:none}"), std::string::npos);
     const std::size_t problem = index.find("/data_quilo/0/section/1/answer_y");
     ASSERT_NE(stage2, std::string::npos);
     EXPECT_GT(problem, stage2);
     EXPECT_LT(problem, stage3);
+}
+
+TEST(ContentCheckerCliTest, SeveralDocumentsStandardInputAndTheFormatsCIReads) {
+    const fs::path dir = folder();
+    const std::string demo = readFile(kDemo);
+    std::ofstream(dir / "broken.json", std::ios::binary) << "{\"data\": [],}";
+
+    // The worst status of the documents, each document's lines under its own name.
+    const CheckRun both = run({kDemo, (dir / "broken.json").string()});
+    EXPECT_EQ(both.status, kExitCannotCheck);
+    EXPECT_NE(both.out.find(kDemo + ": 30 stages"), std::string::npos) << both.out;
+    EXPECT_NE(both.out.find((dir / "broken.json").string() + ":1:12: error: (document): syntax error: trailing comma"),
+              std::string::npos)
+        << both.out;
+
+    const CheckRun piped = run({"-"}, demo);
+    EXPECT_EQ(piped.status, kExitClean) << piped.out << piped.err;
+    EXPECT_EQ(piped.out.rfind("<stdin>: 30 stages", 0), 0u) << piped.out;
+
+    const CheckRun sarif = run({"--format", "sarif", "-"}, demo.substr(0, demo.find("\"data_quilo\"")));
+    rapidjson::Document log;
+    log.Parse(sarif.out.c_str());
+    ASSERT_TRUE(log.IsObject()) << sarif.out;
+    EXPECT_STREQ(log["version"].GetString(), "2.1.0");
+    const auto& results = log["runs"][0]["results"];
+    ASSERT_EQ(results.Size(), 1u) << sarif.out;
+    EXPECT_STREQ(results[0]["level"].GetString(), "error");
+    const auto& region = results[0]["locations"][0]["physicalLocation"]["region"];
+    // Cut off inside the top-level object: the '{' that is never closed, at 1:1.
+    EXPECT_EQ(region["startLine"].GetInt(), 1);
+    EXPECT_EQ(region["startColumn"].GetInt(), 1);
+    EXPECT_NE(std::string(results[0]["message"]["text"].GetString()).find("this '{' is never closed"), std::string::npos);
+    EXPECT_STREQ(results[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].GetString(), "<stdin>");
+
+    // Arguments that cannot be checked say why in one line.
+    const CheckRun folderGiven = run({dir.string()});
+    EXPECT_EQ(folderGiven.status, kExitCannotCheck);
+    EXPECT_NE(folderGiven.err.find(dir.string() + " is a folder: give the document inside it"), std::string::npos) << folderGiven.err;
+    const CheckRun unknownLanguage = run({"--assets", kAssets, "--lang", "fr", kDemo});
+    EXPECT_EQ(unknownLanguage.status, kExitCannotCheck);
+    EXPECT_EQ(std::count(unknownLanguage.err.begin(), unknownLanguage.err.end(), '\n'), 1) << unknownLanguage.err;
+    EXPECT_NE(unknownLanguage.err.find("the languages there are jp, en"), std::string::npos) << unknownLanguage.err;
+    EXPECT_EQ(unknownLanguage.out, "");
+    const CheckRun version = run({"--version"});
+    EXPECT_EQ(version.status, kExitClean);
+    EXPECT_EQ(version.out.rfind("content_checker ", 0), 0u) << version.out;
+}
+
+TEST(ContentCheckerCliTest, AStringsEntryWithoutItsSemicolonIsReportedWhereItEnds) {
+    // The staged assets with strings files of this test's own.
+    const fs::path root = folder() / "assets";
+    fs::create_directories(root / "localizable");
+    for (const auto& entry : fs::directory_iterator(kAssets)) {
+        if (entry.path().filename() != "localizable") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(kAssets) / "localizable")) {
+        fs::copy_file(entry.path(), root / "localizable" / entry.path().filename());
+    }
+    const fs::path strings = root / "localizable" / "Localizable_en.strings";
+    std::string text = readFile(strings);
+    const std::size_t semicolon = text.find("\"app_name\" = \"Vornik\";") + 21;
+    text.erase(semicolon, 1);
+    std::ofstream(strings, std::ios::binary | std::ios::trunc) << text;
+
+    const CheckRun result = run({"--assets", root.string(), "--lang", "en", kDemo});
+    EXPECT_EQ(result.status, kExitProblems);
+    const std::string expected = fmt::format("{}:{}:22: error: app_name: missing ';' at the end of \"app_name\": the entry "
+                                             "\"five_app_id_android\" after it is read as part of its value\n",
+                                             strings.string(), lineAt(text, semicolon));
+    EXPECT_EQ(result.out, expected);
 }

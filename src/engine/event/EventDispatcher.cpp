@@ -277,6 +277,7 @@ size_t EventDispatcher::countCustomEventListeners(const std::string& name) const
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {
+    ++dispatchCount_;
     std::vector<RefPtr<EventListenerCustom>> snapshot;
     for (const auto& listener : impl_->customListeners) {
         if (listener && listener->getEventName() == name) {
@@ -300,6 +301,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
     if (!enabled_ || !touch) {
         return;
     }
+    ++dispatchCount_;
     RefPtr<Touch> keepTouch(touch);
     if (phase == TouchPhase::BEGAN) {
         dispatchTouchBegan(touch);
@@ -358,6 +360,7 @@ bool EventDispatcher::dispatchKey(const KeyPress& press) {
     if (!enabled_) {
         return false;
     }
+    ++dispatchCount_;
     for (const auto& listener : inputOrder(impl_->keyListeners)) {
         if (!isLiveTarget(*listener) || !listener->onKeyPressed) {
             continue;

@@ -50,6 +50,9 @@ public:
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+    /// Events dispatched so far (touches and keys delivered, custom events): whatever they change
+    /// is drawn at the next frame.
+    unsigned long getDispatchCount() const { return dispatchCount_; }
 
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -61,6 +64,7 @@ private:
 
     Impl* impl_;
     bool enabled_ = true;
+    unsigned long dispatchCount_ = 0;
 };
 
 }  // namespace engine

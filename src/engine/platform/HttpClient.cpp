@@ -146,7 +146,7 @@ size_t HttpClient::pendingRequests() const { return queue_.pending(); }
 
 void HttpClient::complete(HttpRequest& request, HttpResponse response) {
     Director::getInstance()->getScheduler()->performFunctionInMainThread(
-        [callback = std::move(request.callback), response = std::move(response)] {
+        [callback = std::move(request.callback), response = std::move(response)]() mutable {
             if (callback) {
                 callback(response);
             }

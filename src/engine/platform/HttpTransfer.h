@@ -38,7 +38,8 @@ struct HttpResponse {
 
 struct HttpRequest {
     std::string url;
-    std::function<void(const HttpResponse&)> callback;
+    /// Runs on the main thread with the response, which it may take from (move the body out).
+    std::function<void(HttpResponse&)> callback;
     /// Only the configured address of the remote document may be a file:// URL; every other
     /// request accepts http and https only.
     bool allowFileScheme = false;

@@ -80,7 +80,7 @@ Band compressBand(const SDL_Surface& rgba, int firstRow, int endRow, bool last) 
     const size_t rowBytes = static_cast<size_t>(rgba.w) * kRgbaBytesPerPixel;
     band.rawBytes = static_cast<uLong>((rowBytes + 1) * static_cast<size_t>(endRow - firstRow));
     const size_t room = deflateBound(&stream, band.rawBytes) + kFlushBytes;
-    band.bytes = std::make_unique_for_overwrite<uint8_t[]>(room);
+    band.bytes.reset(new uint8_t[room]);  // left uninitialised: deflate writes it
     stream.next_out = band.bytes.get();
     stream.avail_out = static_cast<uInt>(room);
     uint8_t filter = kFilterNone;

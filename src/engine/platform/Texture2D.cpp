@@ -187,7 +187,7 @@ size_t TextureCache::removeUnusedTextures() {
             unused.push_back(it);
         }
     }
-    std::ranges::sort(unused, [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
+    std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
     // The newest are kept while they fit; from the first that does not, every older one goes.
     size_t newerBytes = 0;
     size_t released = 0;

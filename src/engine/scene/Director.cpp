@@ -205,6 +205,7 @@ void Director::mainLoop(float dt) {
         }
         return;
     }
+    const bool changing = frameMayChange();
     scheduler_->runFunctionsFromOtherThreads();
     if (nextScene_) {
         setNextScene();
@@ -220,16 +221,32 @@ void Director::mainLoop(float dt) {
         RefPtr<Scene> keepAlive(transition);
         transition->update(dt);
     }
-    if (renderContext_) {
+    // What the frame itself set going (an action begun by a reply or a touch) is drawn too.
+    if (renderContext_ && (changing || frameMayChange())) {
         drawScene();
     }
+    // Without a render context nothing is on screen to keep up to date: the frame is over.
+    settleChanges();
     AutoreleasePool::getInstance().clear();
+}
+
+bool Director::frameMayChange() const {
+    return redrawRequested_ || nextScene_ || eventDispatcher_->getDispatchCount() != dispatchesDrawn_ ||
+           scheduler_->pendingFunctions() > 0 || scheduler_->hasUpdateTargets() ||
+           actionManager_->getNumberOfRunningActions() > 0 || isInTransition();
+}
+
+void Director::settleChanges() {
+    redrawRequested_ = false;
+    dispatchesDrawn_ = eventDispatcher_->getDispatchCount();
 }
 
 void Director::drawScene() {
     if (!renderContext_) {
         return;
     }
+    settleChanges();
+    ++drawnFrames_;
     renderContext_->beginFrame();
     if (runningScene_) {
         renderContext_->drawTree(runningScene_.get());
@@ -253,6 +270,7 @@ void Director::setNotificationNode(Node* node) {
         old->cleanup();
     }
     notificationNode_ = node;
+    redrawRequested_ = true;
     if (node) {
         node->onEnter();
         node->onEnterTransitionDidFinish();

@@ -50,9 +50,18 @@ public:
 
     // Frame loop -------------------------------------------------------------------------
     /// One frame of dt seconds: main-thread queue, pending scene change, the clock's virtual
-    /// time (when in use), scheduler and actions, drawing when a render context is set,
-    /// autorelease pool drain.
+    /// time (when in use), scheduler and actions, drawing when a render context is set and
+    /// the frame may differ from the last one drawn, autorelease pool drain.
     void mainLoop(float dt);
+    /// Whether the next frame may show something the last frame does not: an event was
+    /// dispatched since, work came from another thread, a scene is changing, an action runs or a
+    /// node is updated every frame, or a redraw was asked for. While none of these happens
+    /// the tree stays as it is and frames draw nothing.
+    bool frameMayChange() const;
+    /// Asks for the next frame to be drawn (the window was exposed or resized).
+    void requestRedraw() { redrawRequested_ = true; }
+    /// Frames drawn into the render context so far.
+    unsigned long getDrawnFrames() const { return drawnFrames_; }
     void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
     float getAnimationInterval() const { return animationInterval_; }
     /// Stops the frame loop (the host does not call mainLoop while stopped).
@@ -101,6 +110,8 @@ private:
 
     Director();
     void setNextScene();
+    /// What was asked to be drawn has been: the events and redraw requests so far are seen.
+    void settleChanges();
     /// Called by a transition when its time is up: its incoming scene takes its place.
     void finishTransition(TransitionFade* transition);
     /// Puts `to` in every place of the stack that `from` holds.
@@ -124,6 +135,9 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<Scheduler> scheduler_;
     RenderContext* renderContext_ = nullptr;
+    bool redrawRequested_ = true;
+    unsigned long dispatchesDrawn_ = 0;
+    unsigned long drawnFrames_ = 0;
 };
 
 }  // namespace engine

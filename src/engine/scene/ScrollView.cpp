@@ -13,11 +13,34 @@ namespace {
 
 constexpr float kGlideSeconds = 0.2f;
 
+// How hard the end of the content resists being pulled: a pull of one reach shows a bit more
+// than a third of it, and no pull ever goes a whole reach past the end.
+constexpr float kPullResistance = 0.55f;
+
 float clampAxis(float value, float lowest, float highest, bool hangFromLowest) {
     if (lowest > highest) {
         return hangFromLowest ? lowest : highest;
     }
     return std::clamp(value, lowest, highest);
+}
+
+// The distance shown for a pull of that distance past an end, and back.
+float shownPull(float pulled, float reach) { return reach * (1.0f - 1.0f / (pulled * kPullResistance / reach + 1.0f)); }
+float pulledFor(float shown, float reach) { return reach * shown / (kPullResistance * (reach - shown)); }
+
+// One axis of a drag with bounce. Inside [lowest, highest] the offset follows the finger; past
+// an end, the finger's own distance past it is worked out from what is shown, moved by the
+// delta and shown again through the resistance, so each further pull shows less and less more.
+float dragAxis(float offset, float delta, float lowest, float highest, float reach) {
+    if (reach <= 0.0f) return std::clamp(offset + delta, lowest, highest);
+    const float mostShown = reach * 0.999f;
+    float finger = offset;
+    if (offset > highest) finger = highest + pulledFor(std::min(offset - highest, mostShown), reach);
+    if (offset < lowest) finger = lowest - pulledFor(std::min(lowest - offset, mostShown), reach);
+    finger += delta;
+    if (finger > highest) return highest + shownPull(finger - highest, reach);
+    if (finger < lowest) return lowest - shownPull(lowest - finger, reach);
+    return finger;
 }
 
 }  // namespace
@@ -132,7 +155,10 @@ void ScrollView::zoomTo(float scale, const Vec2& worldPoint) {
     moveContainer(bounceable_ ? offset : clampOffset(offset));
 }
 
-void ScrollView::moveContainer(const Vec2& offset) { container_->setPosition(offset); }
+void ScrollView::moveContainer(const Vec2& offset) {
+    container_->setPosition(offset);
+    if (onScroll_) onScroll_();
+}
 
 void ScrollView::glideTo(const Vec2& offset, float scale) {
     glide_ = Glide{getContentOffset(), offset, getZoomScale(), scale, 0.0f};
@@ -213,8 +239,21 @@ void ScrollView::onTouchMoved(Touch* touch) {
         return;
     }
     touchMoved_ = true;
-    const Vec2 offset = getContentOffset() + local;
-    moveContainer(bounceable_ ? offset : clampOffset(offset));
+    moveContainer(bounceable_ ? draggedOffset(local) : clampOffset(getContentOffset() + local));
+}
+
+Vec2 ScrollView::draggedOffset(const Vec2& delta) const {
+    // The ends the view settles on; content smaller than the view has one place on that axis.
+    const Vec2 lowest = minContainerOffset();
+    const Vec2 highest = maxContainerOffset();
+    const Vec2 hanging = clampOffset(getContentOffset());
+    const float lowX = lowest.x > highest.x ? hanging.x : lowest.x;
+    const float highX = lowest.x > highest.x ? hanging.x : highest.x;
+    const float lowY = lowest.y > highest.y ? hanging.y : lowest.y;
+    const float highY = lowest.y > highest.y ? hanging.y : highest.y;
+    const Vec2 offset = getContentOffset();
+    return Vec2(dragAxis(offset.x, delta.x, lowX, highX, contentSize_.width * 0.5f),
+                dragAxis(offset.y, delta.y, lowY, highY, contentSize_.height * 0.5f));
 }
 
 void ScrollView::pinch() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -57,8 +58,9 @@ public:
     float getMaxScale() const { return maxScale_; }
 
     /// With bounce off, offsets are clamped to [min, max] at all times; with bounce on a drag
-    /// may overshoot and the view glides back when released. A container smaller than the
-    /// view hangs from the view's top-left corner.
+    /// may pull the container past an end, against a resistance that grows with the distance
+    /// and never lets it go further than half the view, and the view glides back when
+    /// released. A container smaller than the view hangs from the view's top-left corner.
     void setBounceable(bool bounce) { bounceable_ = bounce; }
     bool isBounceable() const { return bounceable_; }
     /// Whether the scroll view's own touch listener swallows the touches it claims.
@@ -70,6 +72,9 @@ public:
     bool isTouchMoved() const { return touchMoved_; }
     /// Wheel zoom (desktop): multiplies the zoom around a world point.
     void zoomAround(const Vec2& worldPoint, float factor);
+    /// Called whenever the container moves or zooms: a pan, a glide, a jump, a zoom. The
+    /// owner follows the scroll there instead of looking every frame.
+    void setOnScroll(std::function<void()> onScroll) { onScroll_ = std::move(onScroll); }
 
     void addChild(Node* child) override;
     void addChild(Node* child, int localZOrder) override;
@@ -90,6 +95,8 @@ protected:
     void onTouchEnded(Touch* touch);
     std::vector<RefPtr<Touch>>::iterator findTouch(const Touch* touch);
     Vec2 clampOffset(const Vec2& offset) const;
+    /// Where a drag by delta takes the container, past an end only against the resistance.
+    Vec2 draggedOffset(const Vec2& delta) const;
     /// Sets the zoom so that the content under the world point stays under it.
     void zoomTo(float scale, const Vec2& worldPoint);
     void moveContainer(const Vec2& offset);
@@ -110,6 +117,7 @@ protected:
     float pinchStartDistance_ = 0.0f;
     float pinchStartScale_ = 1.0f;
     RefPtr<EventListenerTouchOneByOne> listener_;
+    std::function<void()> onScroll_;
 
     struct Glide {
         Vec2 fromOffset, toOffset;

@@ -126,6 +126,8 @@ void Top::addGestureListener() {
 }
 
 void Top::start() {
+    // The start button leaves once, however many touches land on it in one frame.
+    if (!isOnTop(this)) return;
     const int stageId = getNotClearStageId();
     if (stageId == 0) {
         showAsOnlyScene(stageListScene());

@@ -1,17 +1,21 @@
 #include "game/config/AppInfo.h"
 
-#include "game/config/ContentValidators.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileReplacement.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "game/config/ContentNotice.h"
+#include "game/config/ResponseReader.h"
+#include "game/content/ContentReader.h"
 #include "game/content/JsonDocument.h"
 #include "game/content/JsonFields.h"
 #include "game/content/StageManager.h"
@@ -37,6 +41,12 @@ std::function<void()>& appliedHook() {
 }
 
 std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
+
+// Shows that the downloaded document was refused, and whether the saved one at path plays.
+void refuse(const JsonDocument::Refusal& refusal, const std::string& path) {
+    ContentNotice::refusedDownload(StageManager::kContentFileName, refusal,
+                                   engine::FileUtils::getInstance()->isFileExist(path));
+}
 
 // A draw from the C library generator over [0, total): one call while the generator's range
 // covers the total (as every real document's does), two when it does not.
@@ -94,13 +104,16 @@ void AppInfo::initialize(const std::string& key, std::function<void()> completio
     // A replace cut short by a kill leaves its temporary behind; nothing else ever removes it.
     files->removeLeftoverTemporaries(path);
     files->removeLeftoverTemporaries(ContentValidators::pathFor(path));
+    // Read once: it gives the validators now, and is the document played after a 304 or
+    // without an answer.
+    savedContent_ = files->getStringFromFile(path, JsonDocument::kMaxBytes);
 
     engine::HttpRequest request;
     request.url = configUrl(key);
     request.allowFileScheme = true;
     request.maxBodyBytes = JsonDocument::kMaxBytes;
     request.totalTimeoutSeconds = kDocumentTimeoutSeconds;
-    request.validators = ContentValidators::load(path, files->getStringFromFile(path, JsonDocument::kMaxBytes));
+    request.validators = ContentValidators::load(path, savedContent_);
     send(std::move(request), std::move(completion));
 }
 
@@ -112,7 +125,7 @@ void AppInfo::send(engine::HttpRequest request, std::function<void()> completion
     plain.validators = {};
     const bool conditional = !request.validators.empty();
     request.callback = [this, conditional, plain = std::move(plain),
-                        completion = std::move(completion)](const engine::HttpResponse& response) mutable {
+                        completion = std::move(completion)](engine::HttpResponse& response) mutable {
         if (conditional && response.statusCode >= 400 && response.statusCode < 600) {
             engine::log("the conditional request for the document was answered {}; asking again without the "
                         "saved copy's validators",
@@ -127,46 +140,112 @@ void AppInfo::send(engine::HttpRequest request, std::function<void()> completion
     engine::HttpClient::getInstance()->send(std::move(request));
 }
 
-void AppInfo::onResponse(const engine::HttpResponse& response) {
-    const std::string path = contentFilePath();
-    std::string body;
+void AppInfo::onResponse(engine::HttpResponse& response) {
     if (response.notModified) {
         // The server says the saved file is the current document: it is handled exactly as
         // if it had just arrived, and stays as it is on disk.
-        body = engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes);
-    } else if (response.succeeded) {
-        // The document ends at the body's first zero byte; only that part is the content file.
-        body = JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size()));
-    } else {
+        playDocument(takeSavedContent(), std::nullopt);
+        return;
+    }
+    if (!response.succeeded) {
         engine::log("remote configuration not loaded (status {}): {}", response.statusCode, response.error);
+        playSavedContent(takeSavedContent());
         return;
     }
-    std::string parsedText = body;
-    rapidjson::Document document;
-    if (!JsonDocument::parseInPlace(parsedText, document)) return;
-    if (!StageManager::holdsStages(document)) {
-        engine::log("the remote document lists no stages; the earlier content file stays and the switches keep "
-                    "their defaults");
-        return;
+    // The saved copy goes before the download is read: only one document is held at a time.
+    savedContent_ = std::string();
+    // The document ends at the body's first zero byte; only that part is the content file.
+    std::string body(JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size())));
+    std::vector<char> bytes = std::move(response.body);
+    bytes.resize(body.size());
+    if (!playDocument(std::move(body), Download{&response.validators, std::move(bytes)})) {
+        playSavedContent(engine::FileUtils::getInstance()->getStringFromFile(contentFilePath(), JsonDocument::kMaxBytes));
     }
-    if (!response.notModified) saveContentFile(body, response.validators, path);
+}
+
+std::string AppInfo::takeSavedContent() { return std::exchange(savedContent_, std::string()); }
+
+bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
+    const std::string path = contentFilePath();
+    ContentText::Source source(std::move(text));
+    // A download is written beside the content file from the body's own bytes, and flushed to
+    // disk, while its copy is parsed in place; it replaces the file only once it is accepted.
+    std::unique_ptr<engine::FileReplacement> save;
+    ContentValidators::Fingerprint fingerprint;
+    if (download) {
+        fingerprint = ContentValidators::fingerprintOf(source.text());
+        save = std::make_unique<engine::FileReplacement>(path, std::move(download->bytes));
+    }
+    // The text as it came, asked for only when the parse fails, to say where and why: the
+    // download as written beside the content file, or the saved copy read again.
+    std::optional<std::optional<std::string>> original;
+    auto originalText = [&]() -> const std::optional<std::string>& {
+        if (!original) {
+            original = save ? save->writtenBytes()
+                            : std::optional(engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes));
+        }
+        return *original;
+    };
+    const JsonDocument::Origin origin{StageManager::kContentFileName,
+                                      [&] { return originalText().value_or(std::string()); }};
+    ResponseReader reader(source);
+    const bool read = reader.read(origin);
+    if (read && !reader.holdsStages()) {
+        engine::log("the remote document lists no stages; {}",
+                    engine::FileUtils::getInstance()->isFileExist(path)
+                        ? "the earlier content file stays and the switches keep their defaults"
+                        : "there is no earlier content file, and the switches keep their defaults");
+        if (download) refuse({{}, "the document lists no stages"}, path);
+    } else if (!read && download) {
+        const std::optional<std::string>& body = originalText();
+        if (!body) {
+            refuse({{}, "the document could not be kept to be read again"}, path);
+        } else if (const auto refusal = JsonDocument::refusalOf(*body)) {
+            refuse(*refusal, path);
+        }
+    }
+    if (!read || !reader.holdsStages()) {
+        // A saved copy is played all the same, as far as it can be read.
+        if (!download) StageManager::getInstance()->keepLaunchContent(read ? &reader.content() : nullptr);
+        return false;
+    }
+    if (save) saveContentFile(*save, fingerprint, *download->validators, path);
+    StageManager::getInstance()->keepLaunchContent(&reader.content());
 
     // A missing "status_android" reads like an empty one: every switch off, every number 0.
     static const rapidjson::Value noStatus(rapidjson::kObjectType);
-    const rapidjson::Value* status = json::member(document, "status_android");
+    const rapidjson::Value* status = json::member(reader.switches(), "status_android");
     applyStatus(status != nullptr ? *status : noStatus);
-    applyTrapTimings(document);
+    applyTrapTimings(reader.switches());
     initQaData();
     if (appliedHook()) appliedHook()();
+    return true;
 }
 
-void AppInfo::saveContentFile(const std::string& body, const engine::HttpValidators& validators,
-                              const std::string& path) {
-    if (!engine::FileUtils::getInstance()->replaceFileAtomically(body, path)) {
-        engine::log("could not save the content file {}; the earlier one stays", path);
+void AppInfo::playSavedContent(std::string text) {
+    ContentText::Source source(std::move(text));
+    ContentReader reader(source);
+    // A saved copy that breaks off adds nothing, not the records before the fault; the file is
+    // read again only to say where it went wrong.
+    const std::string path = contentFilePath();
+    const JsonDocument::Origin origin{StageManager::kContentFileName, [&path] {
+        return engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes);
+    }};
+    const bool read = reader.read(origin);
+    StageManager::getInstance()->keepLaunchContent(read ? &reader : nullptr);
+}
+
+void AppInfo::saveContentFile(engine::FileReplacement& save, const ContentValidators::Fingerprint& content,
+                              const engine::HttpValidators& validators, const std::string& path) {
+    const bool hadOne = engine::FileUtils::getInstance()->isFileExist(path);
+    if (!save.commit()) {
+        engine::log("could not save the content file {} ({}); this session plays the downloaded document from "
+                    "memory, and {}",
+                    path, save.error(),
+                    hadOne ? "the earlier file stays for the next start" : "there is no saved document for the next start");
         return;
     }
-    ContentValidators::save(path, body, validators);
+    ContentValidators::save(path, content, validators);
 }
 
 void AppInfo::applyStatus(const rapidjson::Value& status) {

@@ -2,14 +2,18 @@
 // The remote document's switches, the questionnaire items and the ad-network draws.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <rapidjson/fwd.h>
 
+#include "game/config/ContentValidators.h"
+
 namespace engine {
 struct HttpRequest;
+class FileReplacement;
 struct HttpResponse;
 struct HttpValidators;
 }
@@ -91,20 +95,40 @@ public:
     void reset();
 
     /// Handles the configuration response as the request's completion does: a readable
-    /// document that lists stages replaces the content file and sets the switches; anything
-    /// else keeps both.
-    void onResponse(const engine::HttpResponse& response);
+    /// document that lists stages replaces the content file, sets the switches and is the
+    /// one played (from memory, even when it cannot be saved); anything else keeps the file
+    /// and the switches, and the saved document is played. The body is taken from the
+    /// response. The records go to StageManager for its initialize().
+    void onResponse(engine::HttpResponse& response);
 
 private:
     AppInfo() = default;
     /// Sends the document's request; a conditional one refused with an error is sent once more
     /// without validators before the response is handled and the completion runs.
     void send(engine::HttpRequest request, std::function<void()> completion);
-    /// Replaces the content file with the body, then stores the response's validators for it.
-    static void saveContentFile(const std::string& body, const engine::HttpValidators& validators,
-                                const std::string& path);
+    /// The content file as initialize() read it, handed over once.
+    std::string takeSavedContent();
+    /// A downloaded document's validators and its bytes as they came (the content file's).
+    struct Download {
+        const engine::HttpValidators* validators;
+        std::vector<char> bytes;
+    };
+    /// Reads a document in one pass. When it lists stages it is the one played: its records
+    /// go to StageManager, its switches are applied and, for a download, it replaces the
+    /// content file; true then. A refused download gives nothing and false; a refused saved
+    /// copy is still played as far as it reads.
+    bool playDocument(std::string text, std::optional<Download> download);
+    /// Plays the saved copy's records without its switches (no answer came).
+    static void playSavedContent(std::string text);
+    /// Puts the download in place of the content file, then stores its validators.
+    static void saveContentFile(engine::FileReplacement& save, const ContentValidators::Fingerprint& content,
+                                const engine::HttpValidators& validators, const std::string& path);
     void applyStatus(const rapidjson::Value& status);
     void applyTrapTimings(const rapidjson::Value& document);
+    void rebuildNetworkTables();
+
+    /// The content file read at initialize(), until a response is handled.
+    std::string savedContent_;
 };
 
 }  // namespace game

@@ -120,7 +120,16 @@ engine::HttpValidators ContentValidators::load(const std::string& contentPath, s
     return sane({stringMember(stored, "etag"), stringMember(stored, "last_modified")});
 }
 
+ContentValidators::Fingerprint ContentValidators::fingerprintOf(std::string_view content) {
+    return {content.size(), checksumOf(content)};
+}
+
 void ContentValidators::save(const std::string& contentPath, std::string_view content,
+                             const engine::HttpValidators& received) {
+    save(contentPath, fingerprintOf(content), received);
+}
+
+void ContentValidators::save(const std::string& contentPath, const Fingerprint& content,
                              const engine::HttpValidators& received) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = pathFor(contentPath);
@@ -137,9 +146,9 @@ void ContentValidators::save(const std::string& contentPath, std::string_view co
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     writer.Key("size");
-    writer.Uint64(content.size());
+    writer.Uint64(content.size);
     writer.Key("crc32");
-    writer.Uint(checksumOf(content));
+    writer.Uint(content.crc32);
     writer.Key("etag");
     writer.String(validators.etag.data(), static_cast<rapidjson::SizeType>(validators.etag.size()));
     writer.Key("last_modified");

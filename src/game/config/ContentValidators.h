@@ -8,6 +8,7 @@
 // server's header limits, and a Last-Modified that is an HTTP date not in the future; anything
 // else would be sent at every start and could make the server refuse every request.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,19 @@ public:
     /// none are stored, their file is unreadable or they were stored for other bytes. A stored
     /// validator that is not sane is left out.
     static engine::HttpValidators load(const std::string& contentPath, std::string_view content);
+    /// What stored validators describe: the size and CRC-32 of the content's bytes.
+    struct Fingerprint {
+        std::uint64_t size = 0;
+        std::uint32_t crc32 = 0;
+    };
+    static Fingerprint fingerprintOf(std::string_view content);
+
     /// Stores the sane validators of the content just saved at the path; when the response
     /// had none, removes any stored before.
     static void save(const std::string& contentPath, std::string_view content,
+                     const engine::HttpValidators& validators);
+    /// The same for content known by its fingerprint (taken before its text was parsed in place).
+    static void save(const std::string& contentPath, const Fingerprint& content,
                      const engine::HttpValidators& validators);
     /// Removes the validators stored beside the content file: the next request is plain.
     static void forget(const std::string& contentPath);

@@ -135,7 +135,9 @@ ContentReader::ContentReader(ContentText::Source& document) : document_(document
 // object or record (push, beginElement, finish) is kept out of it: built in as well, it leaves
 // the parser too few registers for its own state, which then goes through memory on every
 // step and slows the whole parse by more than those calls cost.
-[[gnu::flatten]] bool ContentReader::read() { return JsonDocument::readInPlace(document_.text(), *this); }
+[[gnu::flatten]] bool ContentReader::read(const JsonDocument::Origin& origin) {
+    return JsonDocument::readInPlace(document_.text(), *this, origin);
+}
 
 std::span<const std::string_view> ContentReader::keysOf(Frame object) {
     switch (object) {

@@ -12,6 +12,7 @@
 
 #include <rapidjson/rapidjson.h>
 
+#include "game/content/JsonDocument.h"
 #include "game/content/StageManager.h"
 
 namespace game {
@@ -23,7 +24,7 @@ public:
 
     /// Parses the document in place, reading the records as the values come. False, logged,
     /// for a document that is refused or breaks off: its records must then be dropped.
-    [[nodiscard]] bool read();
+    [[nodiscard]] bool read(const JsonDocument::Origin& origin = {});
 
     /// Moves the records read onto the ends of the lists, the stages by kind (picture riddles,
     /// word puzzles, dates) and each kind in document order. Only for a document the parser

@@ -50,7 +50,7 @@ bool isSafeResourceName(std::string_view name) {
     if (name.find("..") == std::string_view::npos) return true;
     while (true) {
         const auto end = std::find_if(name.begin(), name.end(), isSeparator);
-        if (std::string_view(name.begin(), end) == "..") return false;
+        if (name.substr(0, static_cast<std::size_t>(end - name.begin())) == "..") return false;
         if (end == name.end()) return true;
         name.remove_prefix(static_cast<std::size_t>(end - name.begin()) + 1);
     }

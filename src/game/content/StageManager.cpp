@@ -44,6 +44,15 @@ const std::string& statusKey(int stageId, int sectionId) {
     return key;
 }
 
+template <class Record>
+void appendRecords(std::vector<Record>& list, std::vector<Record>& records) {
+    if (list.empty()) {
+        list = std::move(records);
+        return;
+    }
+    list.insert(list.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+}
+
 }  // namespace
 
 StageManager* StageManager::getInstance() {
@@ -52,6 +61,7 @@ StageManager* StageManager::getInstance() {
 }
 
 void StageManager::reset() {
+    launchContent_.reset();
     stages_.clear();
     stories_.clear();
     charas_.clear();
@@ -66,7 +76,23 @@ void StageManager::addStage(StageData stage) {
 
 // Content ---------------------------------------------------------------------------------
 
-void StageManager::initialize() { initStageData(); }
+void StageManager::initialize() {
+    if (!launchContent_) {
+        initStageData();
+        return;
+    }
+    const std::unique_ptr<LaunchContent> content = std::move(launchContent_);
+    appendRecords(stories_, content->stories);
+    appendRecords(stages_, content->stages);
+    appendRecords(charas_, content->charas);
+    stageIndex_.clear();
+    storyIndex_.clear();
+}
+
+void StageManager::keepLaunchContent(ContentReader* readWhole) {
+    launchContent_ = std::make_unique<LaunchContent>();
+    if (readWhole != nullptr) readWhole->appendTo(launchContent_->stories, launchContent_->stages, launchContent_->charas);
+}
 
 bool StageManager::holdsStages(const rapidjson::Value& document) {
     for (const char* list : {"data", "data_quilo", "data_moji", "data_date"}) {
@@ -79,10 +105,13 @@ bool StageManager::holdsStages(const rapidjson::Value& document) {
 void StageManager::initStageData() {
     const std::string path = StorageManager::getFilePath() + kContentFileName;
     // The records' texts point into the document's text, parsed in place and kept alive by them.
-    ContentText::Source text(engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    ContentText::Source text(files->getStringFromFile(path, JsonDocument::kMaxBytes));
     ContentReader reader(text);
-    // A document that breaks off or is refused adds nothing, not the records before the fault.
-    if (!reader.read()) return;
+    // A document that breaks off or is refused adds nothing, not the records before the fault;
+    // the file is read again only to say where it went wrong.
+    const JsonDocument::Origin origin{kContentFileName, [&] { return files->getStringFromFile(path, JsonDocument::kMaxBytes); }};
+    if (!reader.read(origin)) return;
     reader.appendTo(stories_, stages_, charas_);
     stageIndex_.clear();
     storyIndex_.clear();

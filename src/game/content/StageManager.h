@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "game/content/ContentText.h"
 
 namespace game {
+
+class ContentReader;
 
 class StageManager {
 public:
@@ -109,9 +112,15 @@ public:
     const std::vector<CharaData>& charaList = charas_;
 
     // Content -----------------------------------------------------------------------------
-    /// Reads the content file of the writable path into the lists (once per process).
+    /// Fills the lists, once per process: with the records of the document this launch plays
+    /// when the configuration's response handed them over, else from the content file of the
+    /// writable path.
     void initialize();
     void initStageData();
+    /// Keeps the records of the document this launch plays, read by the configuration's
+    /// response handler from the download or the saved copy, for initialize(); nullptr for a
+    /// document that could not be read, which gives no records (and no read of the file).
+    void keepLaunchContent(ContentReader* readWhole);
     /// The playable stage with that id (the last one when several share it); stageId -1 when none.
     StageData getStageData(int stageId) const;
     /// The story record with that id (the last one when several share it) as a stage record:
@@ -168,6 +177,14 @@ private:
     };
     mutable IdIndex stageIndex_;
     mutable IdIndex storyIndex_;
+
+    /// The launch's records until initialize() takes them.
+    struct LaunchContent {
+        std::vector<StoryData> stories;
+        std::vector<StageData> stages;
+        std::vector<CharaData> charas;
+    };
+    std::unique_ptr<LaunchContent> launchContent_;
 };
 
 }  // namespace game

@@ -41,8 +41,9 @@ bool StageSelect::init() {
     addChild(background_);
     const engine::Size area = background_->getContentSize();
 
+    // The back button leaves once, however many touches land on it in one frame.
     backButton = PopupSupport::createButton("stage/btn_back.png", [this] {
-        if (backAction) backAction();
+        if (backAction && isOnTop(this)) backAction();
     });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 15, area.height - 50);
     background_->addChild(backButton);
@@ -50,7 +51,7 @@ bool StageSelect::init() {
 
     stageList = StageSelectLayer::create();
     stageList->setPosition(area.width * 0.5f, stageList->getContentSize().height * 0.5f + 100);
-    stageList->onStageTap = &StageSelect::openTappedStage;
+    stageList->onStageTap = [this](int stageId) { openTappedStage(stageId); };
     background_->addChild(stageList);
     PopupSupport::declareScreenKeys(this, backButton, nullptr);
     return true;
@@ -75,6 +76,7 @@ void StageSelect::backView() {
 }
 
 void StageSelect::openTappedStage(int stageId) {
+    if (!isOnTop(this)) return;
     SoundManager::playSe(SoundManager::Tap);
     pushSceneWithTransition(sceneForStage(stageId));
 }

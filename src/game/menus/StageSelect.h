@@ -37,8 +37,9 @@ public:
     engine::Sprite* getBackground() const { return background_; }
 
 private:
-    /// Opens the tapped stage's scene over this one.
-    static void openTappedStage(int stageId);
+    /// Opens the tapped stage's scene over this one, once: a further touch of the same frame
+    /// finds the list on its way out.
+    void openTappedStage(int stageId);
 
     engine::Sprite* background_ = nullptr;
 };

@@ -79,7 +79,7 @@ bool StageSelectLayer::init() {
     listView->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     listView->setPosition(kWidth * 0.5f, kHeight * 0.5f);
     addChild(listView);
-    scheduleUpdate();
+    listView->setOnScroll([this] { followScroll(); });
     return true;
 }
 
@@ -107,8 +107,7 @@ void StageSelectLayer::resetScroll() {
     showRows(first, last);
 }
 
-void StageSelectLayer::update(float dt) {
-    engine::Layer::update(dt);
+void StageSelectLayer::followScroll() {
     if (content_ == nullptr) return;
     const auto [first, last] = placesInView();
     const bool same = stageButtons.empty() ? first > last

@@ -1,8 +1,9 @@
 #pragma once
 // The scrolling list of stage buttons with its own tap detection: a tap opens an open stage,
 // a drag scrolls, and forty taps on locked stages open the locked one tapped last. Only the
-// rows in view and a margin around it exist; as the list scrolls, rows that leave the margin
-// are shown again as the stages coming into it, so a list of any length costs the same.
+// rows in view and a margin around it exist; each time the list scrolls, rows that left the
+// margin are shown again as the stages coming into it, so a list of any length costs the same
+// and a list at rest costs nothing.
 
 #include <functional>
 #include <utility>
@@ -26,8 +27,6 @@ public:
     bool init() override;
     /// Empties the list and builds it again from the story list and the stored status.
     void resetScroll();
-    /// Shows the stages whose rows come into view (and its margin) since the last frame.
-    void update(float dt) override;
 
     engine::ScrollView* listView = nullptr;
     /// The stage buttons in view and in the margin around it, first stage first; each one's
@@ -59,6 +58,8 @@ private:
     /// Makes stageButtons the rows of the places from first to last, reusing the rows of
     /// places that left that range.
     void showRows(int first, int last);
+    /// Shows the stages whose rows came into view (or its margin) as the list scrolled.
+    void followScroll();
     /// The places from first to last whose rows touch the view or its margin.
     std::pair<int, int> placesInView() const;
     /// The top of the row at that place for buttons of that height.

@@ -10,6 +10,10 @@ std::string NativeManager::getLanguageCode() { return host::askHost(methods::get
 
 void NativeManager::openURL(const std::string& url) { host::callHost(methods::openURL, url); }
 
+void NativeManager::showContentNotice(const std::string& notice, const std::string& problems) {
+    host::callHost(methods::showContentNotice, notice, problems);
+}
+
 void NativeManager::copyToClipBoard(const std::string& text) { host::callHost(methods::copyToClipBoard, text); }
 
 void NativeManager::shareTwitter(const std::string& text, const std::string& imagePath,

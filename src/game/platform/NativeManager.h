@@ -41,6 +41,9 @@ public:
     static void hideAdgRectangle(RectanglePlace place);
     static void sendScreen(const std::string& name);
     static void sendRetention(const std::string& milestone);
+    /// Tells whoever plays that the content document has problems: `notice` for the screen,
+    /// `problems` the content checker's lines ("FILE:LINE:COLUMN: error: POINTER: message").
+    static void showContentNotice(const std::string& notice, const std::string& problems);
 };
 
 }  // namespace game

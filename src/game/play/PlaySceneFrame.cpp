@@ -76,16 +76,17 @@ Sprite* PlaySceneFrame::createHeader() {
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 10.0f, y);
     header->addChild(backButton);
 
-    // While a verdict is on its way the header opens nothing: the verdict comes next.
+    // While a verdict is on its way the header opens nothing: the verdict comes next. Nor
+    // does it once the player is leaving (a later touch of the frame the back button took).
     configButton = PopupSupport::createButton("play/btn_config.png", [this] {
-        if (!verdictOnItsWay()) openConfig();
+        if (!headerHeld()) openConfig();
     });
     const float configX = size.width - configButton->getContentSize().width * 0.5f - 10.0f;
     configButton->setPosition(configX, y);
     header->addChild(configButton);
 
     questionButton = PopupSupport::createButton(questionButtonImage(), [this] {
-        if (!verdictOnItsWay()) onQuestionButton();
+        if (!headerHeld()) onQuestionButton();
     });
     const float questionX = configX - configButton->getContentSize().width * 0.5f - 10.0f -
                             questionButton->getContentSize().width * 0.5f;
@@ -94,7 +95,7 @@ Sprite* PlaySceneFrame::createHeader() {
 
     if (hasHintButton()) {
         hintButton = PopupSupport::createButton("play/btn_hint.png", [this] {
-            if (!verdictOnItsWay()) openHintDialog();
+            if (!headerHeld()) openHintDialog();
         });
         hintButton->setPosition(questionX - questionButton->getContentSize().width * 0.5f - 10.0f -
                                     hintButton->getContentSize().width * 0.5f,
@@ -287,9 +288,13 @@ void PlaySceneFrame::leaveToStageSelect() {
 }
 
 void PlaySceneFrame::leave() {
-    // The scene keeps running through its fade-out; nothing it was waiting for may open there.
+    // The scene keeps running through its fade-out; nothing it was waiting for may open there,
+    // and the touches still to come in this frame reach nothing of it.
     results_.stop();
     RectangleOwners::hideWithin(this);
+    Layer* shield = Layer::create();
+    PopupSupport::blockTouchesBelow(shield);
+    addChild(shield);
 }
 
 void PlaySceneFrame::onExit() {
@@ -312,6 +317,8 @@ std::string PlaySceneFrame::resourceIllustration() const {
 }
 
 void PlaySceneFrame::share(ShareKind kind, std::function<void()> completion) {
+    // A scene on its way out opens no share sheet over the next one.
+    if (isLeaving()) return;
     std::string image = resourceIllustration();
     if (kind == ShareKind::Clear) {
         std::string downloaded = stageData.imageDir();

@@ -134,6 +134,8 @@ protected:
     /// Whether an accepted answer is still playing its tap animation (the header then opens
     /// nothing); the picture riddle's is, the other modes answer at once.
     virtual bool verdictOnItsWay() const { return false; }
+    /// The header's popups stay shut: a verdict is on its way, or the player is leaving.
+    bool headerHeld() const { return verdictOnItsWay() || isLeaving(); }
     void onExit() override;
     /// Shares `kind`'s text and image; `completion` runs on a later main-thread turn, and only
     /// while this scene exists.

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <memory>
+
+#include "engine/action/Action.h"
 #include "engine/core/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -206,6 +211,53 @@ TEST_F(DirectorTest, WorkQueuedFromAnotherThreadRunsAtTheStartOfTheNextFrame) {
     EXPECT_EQ(ran, 1);
     advanceFrames(1);
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(DirectorTest, FramesAreDrawnOnlyWhileSomethingMayChange) {
+    std::unique_ptr<engine::RenderContext> context(engine::RenderContext::createOffscreen(640, 1136));
+    ASSERT_NE(context, nullptr);
+    director()->setRenderContext(context.get());
+    HookScene* a = scene("A");
+    director()->runWithScene(a);
+    auto drawnIn = [this](int frames) {
+        const unsigned long before = director()->getDrawnFrames();
+        advanceFrames(frames);
+        return director()->getDrawnFrames() - before;
+    };
+    EXPECT_EQ(drawnIn(1), 1u) << "the new scene";
+    EXPECT_EQ(drawnIn(30), 0u) << "nothing moves";
+
+    // An action is drawn on every frame it runs, and the one it ends on.
+    engine::Node* node = engine::Node::create();
+    a->addChild(node);
+    node->runAction(engine::MoveBy::create(10 * kFrameSeconds, Vec2(10, 0)));
+    EXPECT_GE(drawnIn(10), 10u);
+    EXPECT_EQ(drawnIn(10), 0u);
+
+    // A touch, a key, a custom event, work from another thread, a redraw asked for: one frame each.
+    const struct {
+        const char* what;
+        std::function<void()> happen;
+    } changes[] = {
+        {"touch", [this] { tap(Vec2(320, 568)); }},
+        {"custom event", [this] { director()->getEventDispatcher()->dispatchCustomEvent("anything"); }},
+        {"key press", [this] { (void)director()->getEventDispatcher()->dispatchKey(engine::KeyPress{}); }},
+        {"work from another thread",
+         [this] {
+             std::thread worker([this] { director()->getScheduler()->performFunctionInMainThread([] {}); });
+             worker.join();
+         }},
+        {"redraw asked for", [this] { director()->requestRedraw(); }},
+        {"scene change", [this] { director()->replaceScene(scene("B")); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.happen();
+        EXPECT_TRUE(director()->frameMayChange());
+        EXPECT_EQ(drawnIn(5), 1u);
+        EXPECT_FALSE(director()->frameMayChange());
+    }
+    director()->setRenderContext(nullptr);
 }
 
 TEST_F(DirectorTest, FramePixelsMapToDesignPointsWithLetterboxing) {

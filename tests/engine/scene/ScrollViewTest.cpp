@@ -136,5 +136,71 @@ TEST_F(ScrollViewTest, ListModeGrowsTheContainerAndJumpsToTop) {
     EXPECT_EQ(child->getParent(), list->getInnerContainer());
 }
 
+TEST_F(ScrollViewTest, APullPastAnEndIsResistedNeverGoesHalfTheViewAndSpringsBack) {
+    ScrollView* list = ScrollView::create();
+    list->setDirection(ScrollView::Direction::VERTICAL);
+    list->setViewSize(Size(640, 870));
+    list->setInnerContainerSize(Size(640, 3000));
+    list->jumpToTop();
+    scene->addChild(list);
+    const float top = list->minContainerOffset().y;
+
+    // Inside the ends the container follows the finger point for point.
+    began(0, Vec2(320, 300));
+    moved(0, Vec2(320, 400));
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, top + 100);
+    // Past the top end each further pull of 400 points shows less, and all of them less than
+    // half the view: rows stay on screen however often the list is pulled.
+    moved(0, Vec2(320, 300));
+    float shown = 0.0f;
+    for (int pull = 1; pull <= 12; ++pull) {
+        SCOPED_TRACE(pull);
+        moved(0, Vec2(320, 300.0f - 400.0f * static_cast<float>(pull)));
+        const float past = top - list->getContentOffset().y;
+        EXPECT_GT(past, shown);
+        EXPECT_LT(past, 870.0f * 0.5f);
+        if (pull > 1) {
+            EXPECT_LT(past - shown, 400.0f * 0.5f);
+        }
+        shown = past;
+    }
+    // Moving back first takes back what was shown, then follows the finger again.
+    moved(0, Vec2(320, 300.0f - 400.0f * 11.0f));
+    EXPECT_LT(top - list->getContentOffset().y, shown);
+    ended(0, Vec2(320, 0));
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, top);
+
+    // The bottom end resists the same way, also over several drags.
+    for (int drag = 0; drag < 10; ++drag) {
+        began(0, Vec2(320, 100));
+        moved(0, Vec2(320, 1000));
+        ended(0, Vec2(320, 1000));
+        advance(0.05f);
+    }
+    EXPECT_GT(list->getContentOffset().y, 0.0f);
+    EXPECT_LT(list->getContentOffset().y, 870.0f * 0.5f);
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, 0.0f);
+}
+
+TEST_F(ScrollViewTest, EveryMoveAndZoomIsReportedAndARestingViewReportsNothing) {
+    int reports = 0;
+    view->setOnScroll([&reports] { ++reports; });
+    view->setZoomScale(1.0f);
+    EXPECT_EQ(reports, 1);
+    drag(Vec2(300, 600), Vec2(250, 650));
+    EXPECT_GT(reports, 1);
+    const int afterDrag = reports;
+    view->setContentOffset(Vec2(0, -200), true);
+    advance(0.5f);
+    EXPECT_GT(reports, afterDrag) << "each step of a glide";
+    const int settled = reports;
+    advance(1.0f);
+    EXPECT_EQ(reports, settled);
+    view->zoomAround(Vec2(320, 600), 1.5f);
+    EXPECT_EQ(reports, settled + 1);
+}
+
 }  // namespace
 }  // namespace vornik::test

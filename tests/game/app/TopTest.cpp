@@ -134,6 +134,17 @@ TEST_F(TopTest, StartOpensTheFirstPlayableStageOrStageSelection) {
     }
 }
 
+TEST_F(TopTest, TwoTapsOfOneFrameOnStartOpenOneStage) {
+    install({story(1, "one", "a")});
+    setStatus(1, StageManager::Playable);
+    Top* top = openTitle();
+    tapNode(top->getStartButton());
+    tapNode(top->getStartButton());
+    settle();
+    EXPECT_EQ(mainClass(), "TextScene");
+    EXPECT_EQ(sceneCount(), 2u);
+}
+
 // Ordinary scene changes fade in 0.5 s: the title's start, the play scene's back
 // button and the list's back button.
 TEST_F(TopTest, OrdinarySceneChangesFadeInHalfASecond) {

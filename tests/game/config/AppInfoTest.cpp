@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "game/config/ContentValidators.h"
 #include "game/content/JsonDocument.h"
 #include "game/content/StageManager.h"
@@ -199,6 +203,69 @@ TEST_F(AppInfoTest, FailedResponsesKeepTheEarlierContentFile) {
         }
         EXPECT_EQ(readContentFile(), earlier);
         expectStartValues();
+        // The saved document is the one played.
+        StageManager::getInstance()->initialize();
+        ASSERT_EQ(StageManager::getInstance()->stageList.size(), 1u);
+        EXPECT_EQ(StageManager::getInstance()->stageList[0].stageId, 1);
+    }
+}
+
+/// Files written by this process may grow to the given size, no further (a full disk),
+/// for the life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails with EFBIG
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(AppInfoTest, ADownloadThatCannotBeSavedIsPlayedFromMemoryForTheSession) {
+    // The document outgrows what the full disk takes; its one stage is stage 9.
+    std::string document = R"({"status_android": {"trap_count": 3}, "data_quilo": [{"stageId": 9}], "pad": ")";
+    document += std::string(8192, 'x') + "\"}";
+    const std::string earlier = R"({"data_quilo": [{"stageId": 1}]})";
+    for (const bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "first start" : "an earlier document saved");
+        resetGameState();
+        std::filesystem::remove(writablePath() + "data.json");
+        if (!firstStart) writeContentFile(earlier);
+        engine::HttpResponse response;
+        response.succeeded = true;
+        response.statusCode = 200;
+        response.body.assign(document.begin(), document.end());
+        testing::internal::CaptureStderr();
+        {
+            FileSizeLimit fullDisk(4096);
+            info().onResponse(response);
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+
+        StageManager::getInstance()->initialize();
+        ASSERT_EQ(StageManager::getInstance()->stageList.size(), 1u);
+        EXPECT_EQ(StageManager::getInstance()->stageList[0].stageId, 9) << "the download is played";
+        EXPECT_EQ(info().trapCount, 3);
+        EXPECT_EQ(readContentFile(), firstStart ? "" : earlier);
+        EXPECT_NE(log.find("could not save the content file"), std::string::npos) << log;
+        EXPECT_NE(log.find("plays the downloaded document from memory"), std::string::npos) << log;
+        EXPECT_NE(log.find(firstStart ? "there is no saved document" : "the earlier file stays"), std::string::npos)
+            << log;
+        for (const auto& entry : std::filesystem::directory_iterator(writablePath())) {
+            EXPECT_NE(entry.path().filename().string().rfind("data.json.", 0), 0u) << "no temporary is left";
+        }
     }
 }
 
@@ -263,6 +330,30 @@ TEST_F(ConditionalFetchTest, RelaunchAsksWhetherTheSavedFileIsCurrentAndUsesItOn
 
 // Validators are sent only for the very bytes they came with: a content file changed or lost
 // since (a crash between the two writes, a hand edit) is asked for unconditionally.
+TEST_F(ConditionalFetchTest, TheSavedCopyIsReadOnceAtStartAndPlayedOn304OrWithoutAnAnswer) {
+    server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, kDate);
+    launch();
+    // The saved copy is read when the request goes out; what happens to the file after that
+    // (here it goes) does not change what this launch plays.
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "304" : "no answer");
+        writeContentFile(kGoodDocument);
+        resetGameState();
+        host.clear();
+        AppInfo::setConfigBaseUrl(answered ? server.url("/remote") : "http://127.0.0.1:1/remote");
+        completions = 0;
+        info().initialize(kAppKey, [this] { ++completions; });
+        std::filesystem::remove(writablePath() + "data.json");
+        ASSERT_TRUE(runUntil([this] { return completions > 0; }, 20.0));
+        if (answered) {
+            EXPECT_EQ(server.lastStatus(), 304);
+        }
+        StageManager::getInstance()->initialize();
+        EXPECT_EQ(StageManager::getInstance()->stageList.size(), 1u);
+        EXPECT_EQ(info().trapCount, answered ? 3 : 0) << "the switches come only with an answer";
+    }
+}
+
 TEST_F(ConditionalFetchTest, ValidatorsThatDoNotDescribeTheSavedFileAreNotSent) {
     const struct {
         const char* name;

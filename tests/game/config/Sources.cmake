@@ -1,3 +1,4 @@
 list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppInfoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResponseReaderTest.cpp
 )

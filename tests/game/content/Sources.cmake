@@ -3,5 +3,6 @@ list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GameManagerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonDocumentTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonFieldsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JsonTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageManagerTest.cpp
 )

@@ -4,11 +4,14 @@
 
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
+#include "engine/event/TouchInjector.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ShellTest.h"
 #include "game/menus/StageSelect.h"
 #include "game/menus/StageSelectLayer.h"
+#include "game/story/TextScene.h"
 #include "game/navigation/SceneNavigation.h"
 
 namespace vornik::test {
@@ -156,6 +159,66 @@ TEST_F(StageSelectTest, ALongListBuildsTheRowsInViewAndShowsOthersOnThemAsItScro
     EXPECT_FLOAT_EQ(button(1)->getBoundingBox().getMinY() - button(2)->getBoundingBox().getMaxY(), 30.0f);
 }
 
+TEST_F(StageSelectTest, RowsStayInViewWhileTheListIsPulledPastEitherEndAndSpringBack) {
+    installStories(30);
+    openList();
+    engine::ScrollView* view = list()->listView;
+    const engine::Rect viewBox = view->getWorldBoundingBox();
+    auto rowsInView = [&] {
+        int count = 0;
+        for (engine::Sprite* row : list()->stageButtons) count += row->getWorldBoundingBox().intersectsRect(viewBox);
+        return count;
+    };
+    engine::TouchInjector& touches = touchInjector();
+    // Pulled down past the top, again and again without waiting for it to spring back.
+    for (int pull = 0; pull < 8; ++pull) {
+        SCOPED_TRACE(pull);
+        touches.down(0, engine::Vec2(320, 300));
+        for (float y = 300; y <= 1000; y += 100) {
+            touches.move(0, engine::Vec2(320, y - 700));
+            ASSERT_GE(rowsInView(), 2);
+        }
+        touches.up(0, engine::Vec2(320, -400));
+        advanceFrames(2);
+        ASSERT_GE(rowsInView(), 2);
+    }
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, view->minContainerOffset().y);
+    EXPECT_EQ(builtStages().front(), 1);
+    // And up past the bottom.
+    scrollTo(view->maxContainerOffset().y);
+    for (int pull = 0; pull < 8; ++pull) {
+        SCOPED_TRACE(pull);
+        touches.down(0, engine::Vec2(320, 200));
+        for (float y = 200; y <= 1000; y += 100) {
+            touches.move(0, engine::Vec2(320, y));
+            ASSERT_GE(rowsInView(), 2);
+        }
+        EXPECT_EQ(builtStages().back(), 30);
+        touches.up(0, engine::Vec2(320, 1000));
+        advanceFrames(2);
+    }
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, view->maxContainerOffset().y);
+    EXPECT_GE(rowsInView(), 2);
+}
+
+TEST_F(StageSelectTest, AListAtRestLeavesNothingToDrawAndFollowsAScrollAtOnce) {
+    installStories(500);
+    openList();
+    engine::Director* director = engine::Director::getInstance();
+    advance(0.6f);  // past the settling move
+    EXPECT_FALSE(director->frameMayChange()) << "a list at rest is not updated every frame";
+    // The rows follow the scroll as it happens, not at the next frame.
+    list()->listView->setContentOffset(list()->listView->minContainerOffset() + engine::Vec2(0, 30000));
+    EXPECT_GT(builtStages().front(), 100);
+    // A drag and its spring back draw while they move, then nothing.
+    drag(centreOf(builtStages().front() + 1), centreOf(builtStages().front() + 1) + engine::Vec2(0, 200));
+    EXPECT_TRUE(director->frameMayChange());
+    advance(0.5f);
+    EXPECT_FALSE(director->frameMayChange());
+}
+
 TEST_F(StageSelectTest, ATapAfterScrollingFarOpensTheStageShownUnderTheFinger) {
     installStories(500);
     setStatus(250, StageManager::Playable);
@@ -275,6 +338,32 @@ TEST_F(StageSelectTest, BackReturnsToTheTitleWithAVideoOnlyWhenOneIsReady) {
         EXPECT_EQ(sceneCount(), 1u);
         engine::Director::resetInstance();
     }
+}
+
+// Touches landing in one frame: the first that leaves the list wins, the rest open nothing (no
+// second stage over the first, no second title or advertisement video).
+TEST_F(StageSelectTest, TouchesOfOneFrameLeaveTheListOnce) {
+    installStories(3);
+    for (int id = 1; id <= 3; ++id) setStatus(id, StageManager::Playable);
+    openList();
+    advance(0.5f);
+    tap(centreOf(1));
+    tap(centreOf(2));
+    settle();
+    ASSERT_EQ(mainClass(), "TextScene");
+    EXPECT_EQ(mainNode<TextScene>()->getStageId(), 1);
+    EXPECT_EQ(sceneCount(), 2u);
+    engine::Director::resetInstance();
+
+    host.setVideoReady(true);
+    StageSelect* scene = openList();
+    tapNode(scene->backButton);
+    tapNode(scene->backButton);
+    tap(centreOf(1));
+    EXPECT_EQ(host.countOf("showVideoReward"), 1u);
+    settle();
+    EXPECT_EQ(mainClass(), "Top");
+    EXPECT_EQ(sceneCount(), 1u);
 }
 
 TEST_F(StageSelectTest, ComingBackFromAStageShowsItsNewStatus) {

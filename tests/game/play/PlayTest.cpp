@@ -18,6 +18,7 @@
 #include "game/hints/HintLayer.h"
 #include "game/hints/QandALayer.h"
 #include "game/menus/ConfigLayer.h"
+#include "game/navigation/SceneNavigation.h"
 #include "game/platform/CustomEvents.h"
 #include "game/play/IllustSprite.h"
 #include "game/play/PopupHarness.h"
@@ -27,7 +28,6 @@
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
-#include "game/navigation/SceneNavigation.h"
 #include "game/story/TextScene.h"
 
 namespace vornik::test {
@@ -656,6 +656,22 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
         EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
         EXPECT_EQ(host.screens(), std::vector<std::string>{"ステージ選択"});
     }
+}
+
+// Touches that land after a way out in the same frame reach nothing of the scene: no header
+// popup with its rectangle, no answer, over the list the player is going to.
+TEST_F(PlayTest, TouchesAfterAWayOutInTheSameFrameReachNothingOfTheScene) {
+    Play* play = start(2, 2);
+    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    advanceFrames(1);
+    host.clear();
+    tapNode(play->getBackButton());
+    tapNode(play->getConfigButton());
+    tap(onIllustration(play, 300, 200));  // the answer
+    advance(2.0f);
+    EXPECT_NE(findByClass("StageSelect"), nullptr);
+    EXPECT_EQ(host.countOf("showRectangle"), 0u);
+    EXPECT_NE(status(2, 2), StageManager::Cleared);
 }
 
 // The share that reveals the answer answers the retry popup that asked for it: once the

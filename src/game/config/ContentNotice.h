@@ -1,0 +1,21 @@
+#pragma once
+// Says on the screen, through the host, that a content document was not taken and what plays
+// instead: without it the earlier stages play on and nobody knows why the new ones are not there.
+
+#include <string>
+#include <string_view>
+
+#include "game/content/JsonDocument.h"
+
+namespace game {
+
+class ContentNotice {
+public:
+    ContentNotice() = delete;
+
+    /// The downloaded document, named `name` in the lines, was refused for that reason; the
+    /// saved copy plays when there is one.
+    static void refusedDownload(std::string_view name, const JsonDocument::Refusal& refusal, bool savedCopyPlays);
+};
+
+}  // namespace game

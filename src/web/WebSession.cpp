@@ -1,0 +1,339 @@
+#include "web/WebSession.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/ImageWorker.h"
+#include "engine/platform/Sdl.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Texture2D.h"
+#include "engine/render/RenderContext.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EditBox.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/TreeDump.h"
+#include "game/app/HostCallbacks.h"
+#include "game/config/AppInfo.h"
+#include "host/BrowserHost.h"
+#include "host/HostOverlay.h"
+#include "web/PageBridge.h"
+
+namespace web {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A page that was in the background, or a very slow frame, moves the game on by this much at most.
+constexpr double kLongestFrameSeconds = 0.1;
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 1136;
+constexpr const char* kSettingsFile = "settings.sqlite";
+constexpr float kWheelZoomStep = 1.1f;
+
+constexpr std::chrono::steady_clock::duration kFrameDuration =
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+// How often a paced script frame looks whether the work it waits for is done.
+constexpr std::chrono::microseconds kPaceCheckInterval{500};
+
+engine::Director* director() { return engine::Director::getInstance(); }
+
+/// A download is on its way while its transfer runs and then while the picture it brought is
+/// decoded; both take real time on other threads.
+bool downloadOnItsWay() {
+    return engine::HttpClient::getInstance()->pendingRequests() > 0 ||
+           engine::ImageWorker::getInstance()->pendingJobs() > 0;
+}
+
+/// The front-most visible scroll view under a design point.
+engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Vec2& point) {
+    engine::ScrollView* found = nullptr;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (!node->isVisible()) return;
+        auto* view = dynamic_cast<engine::ScrollView*>(node);
+        if (view != nullptr && view->getWorldBoundingBox().containsPoint(point)) found = view;
+        for (engine::Node* child : node->getChildren()) walk(child);
+    };
+    if (root != nullptr) walk(root);
+    return found;
+}
+
+engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
+    if (root == nullptr) return nullptr;
+    if (test(root)) return root;
+    for (engine::Node* child : root->getChildren()) {
+        if (engine::Node* found = findNode(child, test)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+WebSession::WebSession(Options options) : options_(std::move(options)) {}
+
+WebSession::~WebSession() {
+    engine::HttpClient::destroyInstance();
+    engine::ImageWorker::destroyInstance();
+    engine::TextureCache::getInstance()->dropPreloads();
+    engine::Director::resetInstance();
+    host_.reset();
+    engine::SettingsStore::resetInstance();
+}
+
+bool WebSession::start() {
+    // SDL listens for keys on the canvas only, so that the page's text field gets its keys untouched.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (!engine::initSdl(true)) return false;
+    options_.scripted ? engine::Clock::useVirtualTime() : engine::Clock::useWallTime();
+    // The page's input field takes all typing (and the input method's compositions); SDL's
+    // own text events would type every key a second time.
+    SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+
+    std::error_code ignored;
+    std::filesystem::create_directories(options_.dataDir, ignored);
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(options_.assetsDir);
+    files->setWritablePath(options_.dataDir);
+    if (!engine::SettingsStore::getInstance()->open(files->getWritablePath() + kSettingsFile)) {
+        engine::log("settings: could not open the database in {}; playing without saving", options_.dataDir);
+    }
+
+    if (options_.scripted) {
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    } else {
+        // The browser keeps the sound suspended until the player's first tap or key, when SDL
+        // resumes it.
+        auto backend = std::make_unique<engine::SdlAudioBackend>();
+        if (backend->isOpen()) engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+    }
+    const auto [cssWidth, cssHeight] = fittedCanvasSize(kDesignWidth, kDesignHeight);
+    context_.reset(engine::RenderContext::createWindow("Vornik", kDesignWidth, kDesignHeight, cssWidth, cssHeight));
+    if (!context_) {
+        engine::log("could not create the canvas");
+        return false;
+    }
+    resize(cssWidth, cssHeight);
+    director()->setRenderContext(context_.get());
+
+    host::BrowserHost::Options hostOptions;
+    hostOptions.headless = options_.scripted;
+    hostOptions.languageCode = options_.languageCode;
+    host_ = std::make_unique<host::BrowserHost>(game::gameHostCallbacks(), hostOptions);
+
+    game::AppInfo::setConfigBaseUrl(options_.configUrl);
+    app_.applicationDidFinishLaunching();
+    return true;
+}
+
+void WebSession::resize(int cssWidth, int cssHeight) {
+    if (!context_ || cssWidth <= 0 || cssHeight <= 0) return;
+    SDL_SetWindowSize(context_->getWindow(), cssWidth, cssHeight);
+    director()->setFrameSize(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+    changedSinceDraw_ = true;
+}
+
+void WebSession::setPageVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    visible ? app_.applicationWillEnterForeground() : app_.applicationDidEnterBackground();
+}
+
+void WebSession::pageFrame(double secondsSinceLast) {
+    pumpEvents();
+    syncTextField();
+    if (options_.scripted) {
+        // Game time belongs to the script; the page only shows where it stands.
+        if (changedSinceDraw_) draw();
+        return;
+    }
+    if (!director()->isAnimating()) return;
+    const double seconds = std::clamp(secondsSinceLast, 0.0, kLongestFrameSeconds);
+    director()->mainLoop(static_cast<float>(seconds));
+    changedSinceDraw_ = false;
+}
+
+void WebSession::draw() {
+    director()->drawScene();
+    changedSinceDraw_ = false;
+}
+
+void WebSession::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    touches_.down(0, director()->convertFrameToDesign(
+                                         {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) {
+                    touches_.move(0, director()->convertFrameToDesign(
+                                         {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    touches_.up(0, director()->convertFrameToDesign(
+                                       {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                zoomAt(static_cast<float>(x), static_cast<float>(y), event.wheel.preciseY);
+                break;
+            }
+            default:
+                break;
+        }
+        changedSinceDraw_ = true;
+    }
+}
+
+void WebSession::zoomAt(float frameX, float frameY, float wheelY) {
+    if (wheelY == 0.0f) return;
+    const engine::Vec2 point = director()->convertFrameToDesign({frameX, frameY});
+    engine::ScrollView* view = scrollViewAt(director()->getRunningScene(), point);
+    if (view != nullptr) view->zoomAround(point, wheelY > 0.0f ? kWheelZoomStep : 1.0f / kWheelZoomStep);
+}
+
+void WebSession::syncTextField() {
+    engine::EditBox* box = engine::EditBox::getEditing();
+    const bool editing = box != nullptr;
+    if (editing == editing_) return;
+    editing_ = editing;
+    if (!editing) {
+        hideTextField();
+        return;
+    }
+    // The field lies over the box, in the page's pixels.
+    const engine::Rect area = box->getWorldBoundingBox();
+    const engine::Vec2 topLeft = director()->convertDesignToFrame({area.getMinX(), area.getMaxY()});
+    const engine::Vec2 bottomRight = director()->convertDesignToFrame({area.getMaxX(), area.getMinY()});
+    showTextField(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+}
+
+void WebSession::insertText(const std::string& text) {
+    if (engine::EditBox* box = engine::EditBox::getEditing()) box->insertText(text);
+    changedSinceDraw_ = true;
+}
+
+void WebSession::deleteBackward() {
+    if (engine::EditBox* box = engine::EditBox::getEditing()) box->deleteBackward();
+    changedSinceDraw_ = true;
+}
+
+void WebSession::pressReturn() {
+    if (engine::EditBox* box = engine::EditBox::getEditing()) box->pressReturn();
+    changedSinceDraw_ = true;
+}
+
+bool WebSession::runScriptLine(const std::string& line, std::string& output, std::string& reason) {
+    std::ostringstream out;
+    std::ostringstream err;
+    desktop::ScriptRunner runner(*this, out, err);
+    bool quit = false;
+    const bool done = runner.runLine(line, reason, quit);
+    changedSinceDraw_ = true;
+    output = out.str();
+    if (done) output += "ok\n";
+    return done;
+}
+
+void WebSession::runFrame() {
+    if (director()->isAnimating()) {
+        director()->setRenderContext(nullptr);
+        director()->mainLoop(kFrameSeconds);
+        director()->setRenderContext(context_.get());
+    }
+    // Script frames run as fast as they can, except while a download is on its way: it takes
+    // real time, so a script's seconds must not run ahead of it.
+    if (downloadOnItsWay()) {
+        paceFrame();
+    } else {
+        lastFrameEnd_ = std::chrono::steady_clock::now();
+    }
+}
+
+void WebSession::paceFrame() {
+    // Waits only while the work is still running: once a worker has handed its result to the
+    // game's thread, the next frame takes it without delay.
+    const auto due = lastFrameEnd_ + kFrameDuration;
+    while (std::chrono::steady_clock::now() < due && downloadOnItsWay() &&
+           director()->getScheduler()->pendingFunctions() == 0) {
+        std::this_thread::sleep_for(kPaceCheckInterval);
+    }
+    lastFrameEnd_ = std::chrono::steady_clock::now();
+}
+
+bool WebSession::isRunning() const { return !director()->isEnded(); }
+
+void WebSession::tap(float x, float y) { touches_.tap({x, y}); }
+
+void WebSession::drag(float x1, float y1, float x2, float y2, float seconds) {
+    touches_.drag({x1, y1}, {x2, y2}, seconds);
+}
+
+void WebSession::pinch(float x, float y, float scale) { touches_.pinch({x, y}, scale); }
+
+bool WebSession::type(const std::string& text) {
+    engine::EditBox* box = engine::EditBox::getEditing();
+    if (box == nullptr) return false;
+    box->insertText(text);
+    return true;
+}
+
+std::string WebSession::mainNodeClass() const {
+    engine::Scene* scene = director()->getRunningScene();
+    if (scene == nullptr || scene->isTransition() || scene->getChildren().empty()) return {};
+    return scene->getChildren().front()->getClassName();
+}
+
+bool WebSession::hasVisibleNode(const std::string& className) const {
+    auto visibleOfClass = [&](engine::Node* node) {
+        return node->getClassName() == className && node->isVisibleInTree();
+    };
+    return findNode(director()->getRunningScene(), visibleOfClass) != nullptr ||
+           findNode(director()->getNotificationNode(), visibleOfClass) != nullptr;
+}
+
+bool WebSession::hostConfirm(bool positive) { return host_->replyConfirm(positive); }
+
+bool WebSession::hostVideo(bool success) { return host_->replyVideo(success); }
+
+bool WebSession::shot(const std::string& file) {
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    std::error_code ignored;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    director()->drawScene();
+    return context_->saveScreenshot(file);
+}
+
+std::string WebSession::dump() const {
+    return engine::dumpTrees(std::vector<engine::Node*>{director()->getRunningScene(), host_->getOverlay()});
+}
+
+std::string WebSession::settings() const {
+    std::ostringstream out;
+    for (const auto& [key, value] : engine::SettingsStore::getInstance()->allEntries()) {
+        out << key << '=' << value << '\n';
+    }
+    return out.str();
+}
+
+}  // namespace web
