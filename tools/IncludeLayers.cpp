@@ -21,6 +21,15 @@ namespace {
 // The page (web) sits on the desktop shell, whose script runner it shares.
 const std::vector<std::string> kLayers = {"engine", "host", "game", "desktop", "web"};
 constexpr const char* kGameLayer = "game";
+constexpr const char* kHostLayer = "host";
+// What the game may include of the host: the interface the host_api library offers. The
+// hosts themselves (desktop, recording) and the Five stand-in are wired in by the executables.
+const std::vector<std::string> kHostInterface = {"host/HostInterface.h", "host/HostMethods.h", "host/FivePlugin.h"};
+
+bool isConcreteHost(const std::string& path) {
+    return fs::path(path).begin()->string() == kHostLayer &&
+           std::find(kHostInterface.begin(), kHostInterface.end(), path) == kHostInterface.end();
+}
 
 std::optional<size_t> layerRank(const std::string& path) {
     const std::string first = fs::path(path).begin()->string();
@@ -163,7 +172,13 @@ std::vector<std::string> layerViolations(const std::vector<Include>& includes) {
     for (const Include& include : includes) {
         const auto from = layerRank(include.file);
         const auto to = layerRank(include.included);
-        if (!from || !to || *to <= *from) continue;
+        if (!from || !to) continue;
+        if (kLayers[*from] == kGameLayer && isConcreteHost(include.included)) {
+            problems.push_back(fmt::format("{}: game may include of host only its interface, {}", describe(include),
+                                           fmt::join(kHostInterface, ", ")));
+            continue;
+        }
+        if (*to <= *from) continue;
         problems.push_back(fmt::format("{}: {} may include only {}", describe(include), kLayers[*from],
                                        fmt::join(kLayers.begin(), kLayers.begin() + *from + 1, ", ")));
     }

@@ -1,5 +1,6 @@
 // Reads the includes of the source tree and checks the two rules the code's shape rests on:
-// the layers include only downwards (engine <- host <- game <- desktop), and the game's
+// the layers include only downwards (engine <- host <- game <- desktop), the game including
+// of the host only its interface (not a concrete host nor the ad SDK stand-in), and the game's
 // folders include each other without a cycle, so they read in one downward order.
 #pragma once
 
@@ -23,7 +24,8 @@ struct Include {
 /// else relative to the root; includes that name neither (system and library headers) are left out.
 std::vector<Include> readIncludes(const std::filesystem::path& sourceRoot);
 
-/// A layer including one above it: "FILE:LINE: <layer> includes <file> (...)".
+/// A layer including one above it, or the game including a concrete host or the Five
+/// stand-in: "FILE:LINE includes <file>: <the rule>".
 std::vector<std::string> layerViolations(const std::vector<Include>& includes);
 
 /// Each include cycle among the folders of game/, as "include cycle among game's folders:

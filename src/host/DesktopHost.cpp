@@ -8,7 +8,6 @@
 #include "engine/platform/WebBrowser.h"
 #include "engine/scene/Director.h"
 #include "host/HostLog.h"
-#include "host/HostMethods.h"
 #include "host/HostOverlay.h"
 #include "host/five/FiveAd.h"
 
@@ -20,25 +19,6 @@ namespace {
 constexpr int kTrapPlace = 1;
 // A notice about the content stays long enough to be read: it says why the stages are not the new ones.
 constexpr float kContentNoticeSeconds = 10.0f;
-
-const std::string& stringArg(const std::vector<HostValue>& args, size_t index) {
-    static const std::string empty;
-    if (index >= args.size()) return empty;
-    const auto* text = std::get_if<std::string>(&args[index]);
-    return text != nullptr ? *text : empty;
-}
-
-int intArg(const std::vector<HostValue>& args, size_t index) {
-    if (index >= args.size()) return 0;
-    const auto* value = std::get_if<int>(&args[index]);
-    return value != nullptr ? *value : 0;
-}
-
-float floatArg(const std::vector<HostValue>& args, size_t index) {
-    if (index >= args.size()) return 0.0f;
-    const auto* value = std::get_if<float>(&args[index]);
-    return value != nullptr ? *value : 0.0f;
-}
 
 /// The text cut to a length a one-line notice can show, at a character boundary.
 std::string shortened(const std::string& text) {
@@ -64,6 +44,7 @@ DesktopHost::DesktopHost(HostCallbacks callbacks, Options options)
         overlay_->onEnter();
         overlay_->onEnterTransitionDidFinish();
     }
+    offerFivePlugin(five::FiveAd::plugin());
     five::FiveAd::setScreenObserver([this] { syncFiveAds(); });
     setCurrentHost(this);
 }
@@ -78,75 +59,34 @@ DesktopHost::~DesktopHost() {
     if (!options_.hostLogPath.empty()) HostLog::shared().close();
 }
 
-void DesktopHost::add(const std::string& className, const std::string& name, const std::string& signature,
-                      HostFunction handler) {
-    methods_.add(className, name, signature, [name, handler = std::move(handler)](const std::vector<HostValue>& args) {
-        HostLog::shared().call(name, args);
-        return handler(args);
-    });
+void DesktopHost::onCall(const MethodSpec& method, const std::vector<HostValue>& args) {
+    HostLog::shared().call(method.name, args);
 }
 
 void DesktopHost::registerMethods() {
-    using Args = const std::vector<HostValue>&;
-    const HostFunction nothing = [](Args) { return HostValue(); };
     // Analytics, shares, set-up calls and the reachability check are only logged.
-    for (const MethodSpec& spec : kHostMethods) add(spec.className, spec.name, spec.signature, nothing);
-
-    add(kActivityClass, "getLanguageCode", "()S", [this](Args) { return HostValue(options_.languageCode); });
-    add(kActivityClass, "isReadyVideo", "()Z", [this](Args) { return HostValue(options_.videoReady); });
-    add(kActivityClass, "openURL", "(S)V", [this](Args args) {
-        openUrl(stringArg(args, 0));
-        return HostValue();
+    offerEveryMethod();
+    offer(methods::getLanguageCode, [this] { return options_.languageCode; });
+    offer(methods::isReadyVideo, [this] { return options_.videoReady; });
+    offer(methods::openURL, [this](const std::string& url) { openUrl(url); });
+    offer(methods::shareTwitter, [this](const std::string& text, const std::string&) { share(text); });
+    offer(methods::showContentNotice, [this](const std::string& notice, const std::string& problems) {
+        overlay_->showNotice(notice, kContentNoticeSeconds);
+        if (options_.onContentProblems) options_.onContentProblems(problems);
     });
-    add(kActivityClass, "shareTwitter", "(SS)V", [this](Args args) {
-        share(stringArg(args, 0));
-        return HostValue();
-    });
-    add(kActivityClass, "showContentNotice", "(SS)V", [this](Args args) {
-        overlay_->showNotice(stringArg(args, 0), kContentNoticeSeconds);
-        if (options_.onContentProblems) options_.onContentProblems(stringArg(args, 1));
-        return HostValue();
-    });
-    add(kActivityClass, "copyToClipBoard", "(S)V", [this](Args args) {
-        copyToClipboard(stringArg(args, 0));
-        return HostValue();
-    });
-    add(kActivityClass, "confirmMessage", "(SSS)V", [this](Args args) {
-        showConfirm(stringArg(args, 0), stringArg(args, 1), stringArg(args, 2));
-        return HostValue();
-    });
-    add(kActivityClass, "showVideoReward", "()V", [this](Args) {
-        showVideo();
-        return HostValue();
-    });
-    add(kActivityClass, "showInterstitial", "()V", [this](Args) {
-        overlay_->showInterstitial();
-        return HostValue();
-    });
-    add(kActivityClass, "showFooterBanner", "()V", [this](Args) {
-        overlay_->setBannerVisible(options_.adsShown);
-        return HostValue();
-    });
-    add(kActivityClass, "hideFooterBanner", "()V", [this](Args) {
-        overlay_->setBannerVisible(false);
-        return HostValue();
-    });
-    add(kActivityClass, "showRectangle", "(IF)V", [this](Args args) {
-        showRectangle(intArg(args, 0), floatArg(args, 1), false);
-        return HostValue();
-    });
-    add(kActivityClass, "showAdgRectangle", "(IF)V", [this](Args args) {
-        showRectangle(intArg(args, 0), floatArg(args, 1), true);
-        return HostValue();
-    });
-    add(kActivityClass, "hideRectangle", "(I)V", [this](Args args) {
-        overlay_->hideRectangle(HostOverlay::Network::AdMob, intArg(args, 0));
-        return HostValue();
-    });
-    add(kActivityClass, "hideAdgRectangle", "(I)V", [this](Args args) {
-        overlay_->hideRectangle(HostOverlay::Network::AdGeneration, intArg(args, 0));
-        return HostValue();
-    });
+    offer(methods::copyToClipBoard, [this](const std::string& text) { copyToClipboard(text); });
+    offer(methods::confirmMessage, [this](const std::string& message, const std::string& positive,
+                                          const std::string& negative) { showConfirm(message, positive, negative); });
+    offer(methods::showVideoReward, [this] { showVideo(); });
+    offer(methods::showInterstitial, [this] { overlay_->showInterstitial(); });
+    offer(methods::showFooterBanner, [this] { overlay_->setBannerVisible(options_.adsShown); });
+    offer(methods::hideFooterBanner, [this] { overlay_->setBannerVisible(false); });
+    offer(methods::showRectangle, [this](int place, float offset) { showRectangle(place, offset, false); });
+    offer(methods::showAdgRectangle, [this](int place, float offset) { showRectangle(place, offset, true); });
+    offer(methods::hideRectangle,
+          [this](int place) { overlay_->hideRectangle(HostOverlay::Network::AdMob, place); });
+    offer(methods::hideAdgRectangle,
+          [this](int place) { overlay_->hideRectangle(HostOverlay::Network::AdGeneration, place); });
 }
 
 void DesktopHost::showRectangle(int place, float offset, bool adGeneration) {

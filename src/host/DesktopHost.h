@@ -2,7 +2,7 @@
 // The host activity of the desktop build. Windowed, it draws ads, interstitials and its
 // modals above the game and answers from a host thread, as a phone would; headless, the
 // same modals are drawn and the script answers them. Every call and callback goes to the
-// host log.
+// host log. Its Five plugin is the SDK stand-in, whose ads it draws.
 
 #include <functional>
 #include <string>
@@ -65,17 +65,17 @@ public:
     static bool isOpenableUrl(const std::string& url);
 
 protected:
-    /// Copies a text (copyToClipBoard) to SDL's clipboard.
+    /// Every call goes to the host log.
+    void onCall(const MethodSpec& method, const std::vector<HostValue>& args) override;
+    /// Hands a web address (openURL) to the desktop's opener; headless, only a notice.
+    virtual void openUrl(const std::string& url);
+    /// Copies a text (copyToClipBoard) to SDL's clipboard; headless, only a notice.
     virtual void copyToClipboard(const std::string& text);
     const Options& options() const { return options_; }
 
 private:
     void registerMethods();
-    void add(const std::string& className, const std::string& name, const std::string& signature,
-             HostFunction handler);
-
     void showRectangle(int place, float offset, bool adGeneration);
-    void openUrl(const std::string& url);
     void share(const std::string& text);
     void showConfirm(const std::string& message, const std::string& positive, const std::string& negative);
     void showVideo();

@@ -6,9 +6,8 @@ namespace {
 Host* gHost = nullptr;
 }
 
-void MethodTable::add(const std::string& className, const std::string& name, const std::string& signature,
-                      HostFunction fn) {
-    methods_[{className, name, signature}] = std::move(fn);
+void MethodTable::add(const MethodSpec& method, HostFunction fn) {
+    methods_[{method.className, method.name, method.signature}] = std::move(fn);
 }
 
 void MethodTable::remove(const std::string& className, const std::string& name) {
@@ -27,9 +26,17 @@ const HostFunction* MethodTable::find(const std::string& className, const std::s
     return it == methods_.end() ? nullptr : &it->second;
 }
 
+void Host::offerEveryMethod() {
+    forEachHostMethod([this](const auto& method) { offer(method, [](const auto&...) {}); });
+}
+
+void Host::onCall(const MethodSpec&, const std::vector<HostValue>&) {}
+
 void setCurrentHost(Host* host) { gHost = host; }
 
 Host* currentHost() { return gHost; }
+
+five::Plugin* currentFivePlugin() { return gHost != nullptr ? gHost->fivePlugin() : nullptr; }
 
 std::optional<HostValue> callHost(const std::string& className, const std::string& name,
                                   const std::string& signature, const std::vector<HostValue>& args) {

@@ -1,23 +1,27 @@
 #include "host/RecordingHost.h"
 
+#include <stdexcept>
 #include <thread>
 
 #include "host/HostLog.h"
-#include "host/HostMethods.h"
+#include "host/five/FiveAd.h"
 
 namespace host {
 
+namespace {
+
+// A test that asks about a name the contract does not have would otherwise see no calls.
+void requireHostMethod(const std::string& name) {
+    if (!isHostMethod(name)) throw std::invalid_argument("not a host method: " + name);
+}
+
+}  // namespace
+
 RecordingHost::RecordingHost(HostCallbacks callbacks) : callbacks_(callbacks) {
-    for (const MethodSpec& spec : kHostMethods) {
-        std::string className = spec.className;
-        std::string name = spec.name;
-        methods_.add(className, name, spec.signature, [this, className, name](const std::vector<HostValue>& args) {
-            record(className, name, args);
-            if (name == "getLanguageCode") return HostValue(languageCode_);
-            if (name == "isReadyVideo") return HostValue(videoReady_);
-            return HostValue();
-        });
-    }
+    offerEveryMethod();
+    offer(methods::getLanguageCode, [this] { return languageCode_; });
+    offer(methods::isReadyVideo, [this] { return videoReady_; });
+    offerFivePlugin(five::FiveAd::plugin());
     setCurrentHost(this);
 }
 
@@ -26,6 +30,7 @@ RecordingHost::~RecordingHost() {
 }
 
 void RecordingHost::leaveOut(const std::string& name) {
+    requireHostMethod(name);
     methods_.remove(kActivityClass, name);
     methods_.remove(kReachabilityClass, name);
 }
@@ -53,6 +58,7 @@ std::vector<RecordedCall> RecordingHost::calls() const {
 }
 
 std::vector<RecordedCall> RecordingHost::callsOf(const std::string& name) const {
+    requireHostMethod(name);
     std::lock_guard lock(mutex_);
     std::vector<RecordedCall> result;
     for (const RecordedCall& call : calls_) {
@@ -65,7 +71,7 @@ size_t RecordingHost::countOf(const std::string& name) const { return callsOf(na
 
 std::vector<std::string> RecordingHost::screens() const {
     std::vector<std::string> result;
-    for (const RecordedCall& call : callsOf("sendScreen")) {
+    for (const RecordedCall& call : callsOf(methods::sendScreen.name)) {
         if (!call.args.empty()) {
             if (const auto* text = std::get_if<std::string>(&call.args[0])) result.push_back(*text);
         }
@@ -78,9 +84,9 @@ void RecordingHost::clear() {
     calls_.clear();
 }
 
-void RecordingHost::record(const std::string& className, const std::string& name, const std::vector<HostValue>& args) {
-    HostLog::shared().call(name, args);
-    RecordedCall call{className, name, args};
+void RecordingHost::onCall(const MethodSpec& method, const std::vector<HostValue>& args) {
+    HostLog::shared().call(method.name, args);
+    RecordedCall call{method.className, method.name, args};
     std::function<void(const RecordedCall&)> observer;
     {
         std::lock_guard lock(mutex_);

@@ -1,7 +1,7 @@
 #pragma once
 // A host for tests: answers every host method the game calls, records each call with its
 // arguments (also to the host log when that is open), can leave methods out, and replies to
-// confirmations and videos when told.
+// confirmations and videos when told. Its Five plugin is the SDK stand-in.
 
 #include <functional>
 #include <mutex>
@@ -25,7 +25,8 @@ public:
     explicit RecordingHost(HostCallbacks callbacks = {});
     ~RecordingHost() override;
 
-    /// Removes a method from the table, as a host that lacks it.
+    /// Removes a method from the table, as a host that lacks it. Names that are not methods
+    /// of the contract throw std::invalid_argument, here and in callsOf and countOf.
     void leaveOut(const std::string& name);
 
     // Answers to queries ---------------------------------------------------------------------
@@ -47,8 +48,11 @@ public:
     /// Called with every call as it is recorded (clear() does not stop it; empty: none).
     void setCallObserver(std::function<void(const RecordedCall&)> observer);
 
+protected:
+    /// Records the call and writes it to the host log.
+    void onCall(const MethodSpec& method, const std::vector<HostValue>& args) override;
+
 private:
-    void record(const std::string& className, const std::string& name, const std::vector<HostValue>& args);
     void fire(void (*callback)(), bool fromOtherThread);
 
     HostCallbacks callbacks_;

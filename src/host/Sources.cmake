@@ -1,5 +1,4 @@
 target_sources(host PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/HostInterface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostAdBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostButton.cpp

@@ -21,7 +21,7 @@
 #include "game/results/RetryLayer.h"
 #include "game/results/VerdictLayer.h"
 #include "host/RecordingHost.h"
-#include "host/five/FiveAdCustomLayout.h"
+#include "host/FivePlugin.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -83,7 +83,7 @@ AdInvariantChecker::AdInvariantChecker(host::RecordingHost& host) : host_(host) 
 AdInvariantChecker::~AdInvariantChecker() { host_.setCallObserver({}); }
 
 void AdInvariantChecker::checkFrame() {
-    const five::FiveAdCustomLayout* five = ZkFiveManager::currentAd();
+    const five::CustomLayoutAd* five = ZkFiveManager::currentAd();
     screen_.setFive(five && five->isOnScreen(), five && !five->isOnScreen());
 
     const std::optional<int> owner = ownerPlace();

@@ -86,6 +86,31 @@ TEST(IncludeLayersTest, ALayerIncludingOneAboveItIsNamedAndDownwardIncludesPass)
               }));
 }
 
+TEST(IncludeLayersTest, TheGameIncludingAConcreteHostOrTheFiveStandInIsNamed) {
+    SourceTree tree;
+    tree.add("host/HostInterface.h", {"\"host/HostMethods.h\""});
+    tree.add("host/HostMethods.h", {});
+    tree.add("host/FivePlugin.h", {});
+    tree.add("host/DesktopHost.h", {"\"host/HostInterface.h\""});
+    tree.add("host/RecordingHost.h", {"\"host/HostInterface.h\""});
+    tree.add("host/five/FiveAd.h", {"\"host/FivePlugin.h\""});
+    tree.add("game/platform/Native.cpp", {"\"host/HostInterface.h\"", "\"host/HostMethods.h\""});
+    tree.add("game/ads/Five.cpp", {"\"host/FivePlugin.h\"", "\"host/five/FiveAd.h\""});
+    tree.add("game/app/Start.cpp", {"\"host/DesktopHost.h\"", "\"host/RecordingHost.h\""});
+    tree.add("desktop/Session.cpp", {"\"host/DesktopHost.h\"", "\"host/five/FiveAd.h\""});
+
+    const std::string rule =
+        ": game may include of host only its interface, host/HostInterface.h, host/HostMethods.h, host/FivePlugin.h";
+    EXPECT_EQ(layerViolations(tree.includes()), (std::vector<std::string>{
+                                                    "game/ads/Five.cpp:3 includes host/five/FiveAd.h" + rule,
+                                                    "game/app/Start.cpp:2 includes host/DesktopHost.h" + rule,
+                                                    "game/app/Start.cpp:3 includes host/RecordingHost.h" + rule,
+                                                }));
+    const CheckRun run = check(tree.root());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("game/app/Start.cpp:2 includes host/DesktopHost.h"), std::string::npos) << run.err;
+}
+
 TEST(IncludeLayersTest, ACycleAmongGameFoldersIsNamedWithTheIncludesThatCloseIt) {
     SourceTree tree;
     // app -> menus -> story -> app is a cycle; text is below all of them.

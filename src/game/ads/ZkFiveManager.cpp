@@ -6,8 +6,8 @@
 #include "engine/scene/Director.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/Localize.h"
-#include "host/five/FiveAd.h"
-#include "host/five/FiveAdCustomLayout.h"
+#include "host/FivePlugin.h"
+#include "host/HostInterface.h"
 
 namespace game {
 
@@ -16,8 +16,8 @@ namespace {
 // The trap popup's rectangle sits this many frame pixels above the centre.
 constexpr int kTrapRaise = 140;
 
-std::unique_ptr<five::FiveAdCustomLayout>& current() {
-    static std::unique_ptr<five::FiveAdCustomLayout> ad;
+std::unique_ptr<five::CustomLayoutAd>& current() {
+    static std::unique_ptr<five::CustomLayoutAd> ad;
     return ad;
 }
 
@@ -31,11 +31,13 @@ void discardCurrent() {
 }  // namespace
 
 void ZkFiveManager::setupFIVEAd() {
+    five::Plugin* sdk = host::currentFivePlugin();
+    if (sdk == nullptr) return;
     five::FiveAdConfig config(Localize::getString("five_app_id_android"));
     config.formats = {five::FiveAdFormat::CustomLayout};
     config.isTest = false;
-    five::FiveAd::initialize(config);
-    five::FiveAd::enableLoading(true);
+    sdk->initialize(config);
+    sdk->enableLoading(true);
 }
 
 void ZkFiveManager::showFIVERectangle(int place) {
@@ -44,9 +46,10 @@ void ZkFiveManager::showFIVERectangle(int place) {
     const int frameHeight = static_cast<int>(frame.height);
 
     discardCurrent();
+    five::Plugin* sdk = host::currentFivePlugin();
+    if (sdk == nullptr) return;
     auto& ad = current();
-    ad = std::make_unique<five::FiveAdCustomLayout>(Localize::getString("five_rectangle_id_android"),
-                                                    std::min(frameWidth, frameHeight));
+    ad = sdk->createCustomLayout(Localize::getString("five_rectangle_id_android"), std::min(frameWidth, frameHeight));
     ad->loadAd();
     if (ad->getState() != five::kFiveAdStateLoaded) return;
 
@@ -60,6 +63,6 @@ void ZkFiveManager::showFIVERectangle(int place) {
 
 void ZkFiveManager::hideFIVERectangle() { discardCurrent(); }
 
-five::FiveAdCustomLayout* ZkFiveManager::currentAd() { return current().get(); }
+five::CustomLayoutAd* ZkFiveManager::currentAd() { return current().get(); }
 
 }  // namespace game

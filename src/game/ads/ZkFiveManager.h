@@ -1,8 +1,9 @@
 #pragma once
-// The game's wrapper of the Five SDK: one custom-layout rectangle at a time, process-wide.
+// The game's wrapper of the Five SDK: one custom-layout rectangle at a time, process-wide,
+// made by the plugin the host offers (without one, Five showings do nothing).
 
 namespace five {
-class FiveAdCustomLayout;
+class CustomLayoutAd;
 }
 
 namespace game {
@@ -19,7 +20,7 @@ public:
     /// Takes the current ad off the screen and destroys it; nothing when there is none.
     static void hideFIVERectangle();
     /// The current ad object (nullptr when there is none).
-    static five::FiveAdCustomLayout* currentAd();
+    static five::CustomLayoutAd* currentAd();
 };
 
 }  // namespace game

@@ -1,84 +1,62 @@
 #include "game/platform/NativeManager.h"
 
+#include "host/HostInterface.h"
+
 namespace game {
 
-namespace {
+namespace methods = host::methods;
 
-// The host's answer when it is of the expected kind, otherwise the fallback.
-template <class T>
-T answerOr(const std::optional<host::HostValue>& answer, T fallback) {
-    if (!answer) return fallback;
-    if (const T* value = std::get_if<T>(&*answer)) return *value;
-    return fallback;
-}
+std::string NativeManager::getLanguageCode() { return host::askHost(methods::getLanguageCode, ""); }
 
-}  // namespace
-
-void NativeManager::callActivity(const char* name, const char* signature, const std::vector<host::HostValue>& args) {
-    host::callHost(host::kActivityClass, name, signature, args);
-}
-
-std::string NativeManager::getLanguageCode() {
-    return answerOr<std::string>(host::callHost(host::kActivityClass, "getLanguageCode", "()S", {}), "");
-}
-
-void NativeManager::openURL(const std::string& url) { callActivity("openURL", "(S)V", {url}); }
+void NativeManager::openURL(const std::string& url) { host::callHost(methods::openURL, url); }
 
 void NativeManager::showContentNotice(const std::string& notice, const std::string& problems) {
-    callActivity("showContentNotice", "(SS)V", {notice, problems});
+    host::callHost(methods::showContentNotice, notice, problems);
 }
 
-void NativeManager::copyToClipBoard(const std::string& text) { callActivity("copyToClipBoard", "(S)V", {text}); }
+void NativeManager::copyToClipBoard(const std::string& text) { host::callHost(methods::copyToClipBoard, text); }
 
 void NativeManager::shareTwitter(const std::string& text, const std::string& imagePath,
                                  std::function<void()> callback) {
     // The callback follows the host call at once (the share may still be open); a host that
     // cannot share makes the whole operation do nothing.
-    if (!host::callHost(host::kActivityClass, "shareTwitter", "(SS)V", {text, imagePath})) return;
+    if (!host::callHost(methods::shareTwitter, text, imagePath)) return;
     if (callback) callback();
 }
 
 void NativeManager::confirmMessage(const std::string& message, const std::string& positive,
                                    const std::string& negative) {
-    callActivity("confirmMessage", "(SSS)V", {message, positive, negative});
+    host::callHost(methods::confirmMessage, message, positive, negative);
 }
 
-bool NativeManager::isReadyVideo() {
-    return answerOr<bool>(host::callHost(host::kActivityClass, "isReadyVideo", "()Z", {}), false);
-}
+bool NativeManager::isReadyVideo() { return host::askHost(methods::isReadyVideo, false); }
 
-void NativeManager::showVideoReward() { callActivity("showVideoReward", "()V"); }
+void NativeManager::showVideoReward() { host::callHost(methods::showVideoReward); }
 
-void NativeManager::showInterstitial() { callActivity("showInterstitial", "()V"); }
+void NativeManager::showInterstitial() { host::callHost(methods::showInterstitial); }
 
-void NativeManager::showBanner() { callActivity("showFooterBanner", "()V"); }
+void NativeManager::showBanner() { host::callHost(methods::showFooterBanner); }
 
-void NativeManager::hideBanner() { callActivity("hideFooterBanner", "()V"); }
+void NativeManager::hideBanner() { host::callHost(methods::hideFooterBanner); }
 
-void NativeManager::setupAdMobRectangle(int count) { callActivity("setupRectangle", "(I)V", {count}); }
+void NativeManager::setupAdMobRectangle(int count) { host::callHost(methods::setupRectangle, count); }
 
 void NativeManager::showAdMobRectangle(RectanglePlace place, float offset) {
-    callActivity("showRectangle", "(IF)V", {static_cast<int>(place), offset});
+    host::callHost(methods::showRectangle, place, offset);
 }
 
-void NativeManager::hideAdMobRectangle(RectanglePlace place) {
-    callActivity("hideRectangle", "(I)V", {static_cast<int>(place)});
-}
+void NativeManager::hideAdMobRectangle(RectanglePlace place) { host::callHost(methods::hideRectangle, place); }
 
-void NativeManager::setupAdgRectangle(int count) { callActivity("setupAdgRectangle", "(I)V", {count}); }
+void NativeManager::setupAdgRectangle(int count) { host::callHost(methods::setupAdgRectangle, count); }
 
 void NativeManager::showAdgRectangle(RectanglePlace place, float offset) {
-    callActivity("showAdgRectangle", "(IF)V", {static_cast<int>(place), offset});
+    host::callHost(methods::showAdgRectangle, place, offset);
 }
 
-void NativeManager::hideAdgRectangle(RectanglePlace place) {
-    callActivity("hideAdgRectangle", "(I)V", {static_cast<int>(place)});
-}
+void NativeManager::hideAdgRectangle(RectanglePlace place) { host::callHost(methods::hideAdgRectangle, place); }
 
-void NativeManager::sendScreen(const std::string& name) { callActivity("sendScreen", "(S)V", {name}); }
+void NativeManager::sendScreen(const std::string& name) { host::callHost(methods::sendScreen, name); }
 
-void NativeManager::sendRetention(const std::string& milestone) {
-    callActivity("sendRetention", "(S)V", {milestone});
-}
+void NativeManager::sendRetention(const std::string& milestone) { host::callHost(methods::sendRetention, milestone); }
 
 }  // namespace game

@@ -3,9 +3,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
-
-#include "host/HostInterface.h"
 
 namespace game {
 
@@ -47,10 +44,6 @@ public:
     /// Tells whoever plays that the content document has problems: `notice` for the screen,
     /// `problems` the content checker's lines ("FILE:LINE:COLUMN: error: POINTER: message").
     static void showContentNotice(const std::string& notice, const std::string& problems);
-
-private:
-    /// Calls a method of the host activity; does nothing when the host lacks it.
-    static void callActivity(const char* name, const char* signature, const std::vector<host::HostValue>& args = {});
 };
 
 }  // namespace game

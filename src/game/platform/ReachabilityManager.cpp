@@ -4,8 +4,6 @@
 
 namespace game {
 
-void ReachabilityManager::checkNetwork() {
-    host::callHost(host::kReachabilityClass, "checkNetwork", "()V", {});
-}
+void ReachabilityManager::checkNetwork() { host::callHost(host::methods::checkNetwork); }
 
 }  // namespace game

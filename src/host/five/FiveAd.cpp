@@ -1,6 +1,7 @@
 #include "host/five/FiveAd.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "host/HostLog.h"
 #include "host/five/FiveAdCustomLayout.h"
@@ -37,12 +38,27 @@ void screenChanged() {
     if (sdk().observer) sdk().observer();
 }
 
+// The entry points as the hosts offer them to the game; the ads it makes are FiveAdCustomLayouts.
+class StandInPlugin : public Plugin {
+public:
+    void initialize(const FiveAdConfig& config) override { FiveAd::initialize(config); }
+    void enableLoading(bool enabled) override { FiveAd::enableLoading(enabled); }
+    std::unique_ptr<CustomLayoutAd> createCustomLayout(const std::string& slotId, int width) override {
+        return std::make_unique<FiveAdCustomLayout>(slotId, width);
+    }
+};
+
 }  // namespace
 
 void FiveAd::initialize(const FiveAdConfig& config) {
     host::HostLog::shared().call("five.initialize", {config.appId});
     sdk().config = config;
     sdk().initialized = true;
+}
+
+Plugin& FiveAd::plugin() {
+    static StandInPlugin plugin;
+    return plugin;
 }
 
 bool FiveAd::isInitialized() { return sdk().initialized; }

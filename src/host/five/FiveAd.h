@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/five/FiveAdConfig.h"
+#include "host/FivePlugin.h"
 
 namespace five {
 
@@ -34,6 +34,9 @@ public:
     /// Loads are only served while loading is enabled.
     static void enableLoading(bool enabled);
     static bool isLoadingEnabled();
+
+    /// The SDK as the hosts offer it to the game: these entry points and FiveAdCustomLayout.
+    static Plugin& plugin();
 
     // Steering the stand-in ------------------------------------------------------------------
     /// True (the default): a load completes inside loadAd. False: it waits for completePendingLoads.

@@ -4,37 +4,31 @@
 
 #include <string>
 
+#include "host/FivePlugin.h"
+
 namespace five {
 
-/// Load states as the SDK reports them.
-enum FiveAdState {
-    kFiveAdStateError = 0,
-    kFiveAdStateNotLoaded = 1,
-    kFiveAdStateLoading = 2,
-    kFiveAdStateLoaded = 3,
-};
-
-class FiveAdCustomLayout {
+class FiveAdCustomLayout : public CustomLayoutAd {
 public:
     /// An ad for the slot, as wide as asked (pixels); its height keeps the 300 x 250 shape.
     FiveAdCustomLayout(std::string slotId, int width);
     /// Takes the ad off the screen and cancels a waiting load.
-    ~FiveAdCustomLayout();
+    ~FiveAdCustomLayout() override;
     FiveAdCustomLayout(const FiveAdCustomLayout&) = delete;
     FiveAdCustomLayout& operator=(const FiveAdCustomLayout&) = delete;
 
     /// Requests the ad. Without an initialised SDK with loading enabled and the custom
     /// layout format, the state turns to error.
-    void loadAd();
-    int getState() const { return state_; }
-    int getWidth() const { return width_; }
-    int getHeight() const { return height_; }
+    void loadAd() override;
+    int getState() const override { return state_; }
+    int getWidth() const override { return width_; }
+    int getHeight() const override { return height_; }
     const std::string& getSlotId() const { return slotId_; }
 
     /// Shows the ad with its top-left corner at (x, y) frame pixels (origin top-left).
-    void addToScreen(int x, int y);
-    void removeFromScreen();
-    bool isOnScreen() const { return onScreen_; }
+    void addToScreen(int x, int y) override;
+    void removeFromScreen() override;
+    bool isOnScreen() const override { return onScreen_; }
     int getX() const { return x_; }
     int getY() const { return y_; }
 
