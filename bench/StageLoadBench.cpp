@@ -9,7 +9,9 @@
 // heap each holds at its peak against the document's size, the body it starts from included
 // (target: at most 2x). Then the passes over every id that the stage list and the title's
 // start button make: the story record and the status of each id (target: linear, under 0.5 ms
-// per 1,000 ids), and the first stage that is not cleared.
+// per 1,000 ids), and the first stage that is not cleared. After a 304, the same three take
+// turns from the saved data.json: the launch reading and playing it, against reading it and one
+// tree parse, and reading it and the event parse.
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +111,36 @@ void eventParse(engine::HttpResponse& response) {
         reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, nothing).IsError());
 }
 
+// A 304: the saved copy read once as the launch reads it before the request (with the check
+// that the stored validators describe it), played as the answer's document, and the lists
+// filled. The request's round trip is not timed.
+void notModifiedPath() {
+    AppInfo::getInstance()->readSavedCopy();
+    engine::HttpResponse response;
+    response.notModified = true;
+    AppInfo::getInstance()->onResponse(response);
+    StageManager::getInstance()->initialize();
+    benchmark::DoNotOptimize(StageManager::getInstance()->stageList.data());
+}
+
+// The baselines of a 304: the saved copy read once and parsed in place, into one tree...
+void readAndTree(const std::string& path) {
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    rapidjson::Document document;
+    document.ParseInsitu<rapidjson::kParseIterativeFlag>(text.data());
+    benchmark::DoNotOptimize(document.HasParseError());
+}
+
+// ...and through the event parser to a handler that keeps nothing.
+void readAndEvents(const std::string& path) {
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    rapidjson::InsituStringStream stream(text.data());
+    rapidjson::BaseReaderHandler<> nothing;
+    rapidjson::Reader reader;
+    benchmark::DoNotOptimize(
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, nothing).IsError());
+}
+
 /// The game's state back to before the answer (not part of a launch).
 void freshLaunch() {
     StageManager::getInstance()->reset();
@@ -157,6 +189,31 @@ struct LoadFigures {
     std::size_t documentBytes = 0;
 };
 std::map<int, LoadFigures> loadFigures;
+std::map<int, LoadFigures> notModifiedFigures;
+
+/// Sorts the turns' ratios and sets the counters every contest reports.
+void finish(benchmark::State& state, LoadFigures& figures) {
+    const double turns = static_cast<double>(state.iterations());
+    figures.launchSeconds /= turns;
+    figures.treeSeconds /= turns;
+    figures.eventSeconds /= turns;
+    std::sort(figures.overTree.turns.begin(), figures.overTree.turns.end());
+    std::sort(figures.overEvents.turns.begin(), figures.overEvents.turns.end());
+    state.counters["tree_ms"] = figures.treeSeconds * 1e3;
+    state.counters["events_ms"] = figures.eventSeconds * 1e3;
+    state.counters["over_tree"] = figures.overTree.at(0.5);
+    state.counters["over_events"] = figures.overEvents.at(0.5);
+}
+
+/// One turn's seconds of the launch path, the tree parse and the event parse.
+void addTurn(benchmark::State& state, LoadFigures& figures, const double (&seconds)[3]) {
+    figures.launchSeconds += seconds[0];
+    figures.treeSeconds += seconds[1];
+    figures.eventSeconds += seconds[2];
+    figures.overTree.turns.push_back(seconds[0] / seconds[1]);
+    figures.overEvents.turns.push_back(seconds[0] / seconds[2]);
+    state.SetIterationTime(seconds[0]);
+}
 
 // The three take turns, each starting a turn in its place of a rotating order, so that all
 // meet the same machine: on a shared machine runs a few seconds apart differ by more than the
@@ -178,19 +235,9 @@ void BM_LaunchContentAgainstParses(benchmark::State& state) {
             if (contender == 2) seconds[2] = secondsOf(body, eventParse);
         }
         ++turn;
-        figures.launchSeconds += seconds[0];
-        figures.treeSeconds += seconds[1];
-        figures.eventSeconds += seconds[2];
-        figures.overTree.turns.push_back(seconds[0] / seconds[1]);
-        figures.overEvents.turns.push_back(seconds[0] / seconds[2]);
-        state.SetIterationTime(seconds[0]);
+        addTurn(state, figures, seconds);
     }
-    const double turns = static_cast<double>(state.iterations());
-    figures.launchSeconds /= turns;
-    figures.treeSeconds /= turns;
-    figures.eventSeconds /= turns;
-    std::sort(figures.overTree.turns.begin(), figures.overTree.turns.end());
-    std::sort(figures.overEvents.turns.begin(), figures.overEvents.turns.end());
+    finish(state, figures);
     figures.launchHeld = heldAtPeak(body, launchPath);
     figures.treeHeld = heldAtPeak(body, treeParse);
     figures.eventHeld = heldAtPeak(body, eventParse);
@@ -198,12 +245,54 @@ void BM_LaunchContentAgainstParses(benchmark::State& state) {
     freshLaunch();
     StageManager::getInstance()->initialize();
     loadFigures[ids] = figures;
-    state.counters["tree_ms"] = figures.treeSeconds * 1e3;
-    state.counters["events_ms"] = figures.eventSeconds * 1e3;
-    state.counters["over_tree"] = figures.overTree.at(0.5);
-    state.counters["over_events"] = figures.overEvents.at(0.5);
     state.counters["held_per_byte"] = figures.launchHeld / static_cast<double>(figures.documentBytes);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
+}
+
+/// Wall seconds of the work, on the game's state back to before the answer.
+template <class Work>
+double secondsOf(Work work) {
+    freshLaunch();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// After a 304, in the same turns: the saved copy read and played, against reading the file and
+// parsing it once into a tree, and against reading it and the event parse (the floor).
+void BM_NotModifiedAgainstParses(benchmark::State& state) {
+    const int ids = static_cast<int>(state.range(0));
+    LoadedGame& game = LoadedGame::with(ids);
+    const std::string path = game.contentPath();
+    auto tree = [&path] { readAndTree(path); };
+    auto events = [&path] { readAndEvents(path); };
+    LoadFigures figures;
+    figures.documentBytes = game.documentBytes();
+    int turn = 0;
+    for (auto _ : state) {
+        double seconds[3] = {};
+        for (int step = 0; step < 3; ++step) {
+            const int contender = (turn + step) % 3;
+            if (contender == 0) seconds[0] = secondsOf(notModifiedPath);
+            if (contender == 1) seconds[1] = secondsOf(tree);
+            if (contender == 2) seconds[2] = secondsOf(events);
+        }
+        ++turn;
+        addTurn(state, figures, seconds);
+    }
+    finish(state, figures);
+    auto peakOf = [](auto work) {
+        freshLaunch();
+        bench::startHeapCount();
+        work();
+        return static_cast<double>(bench::stopHeapCount());
+    };
+    figures.launchHeld = peakOf(notModifiedPath);
+    figures.treeHeld = peakOf(tree);
+    figures.eventHeld = peakOf(events);
+    freshLaunch();
+    StageManager::getInstance()->initialize();
+    notModifiedFigures[ids] = figures;
 }
 
 void BM_StatusPass(benchmark::State& state) {
@@ -244,6 +333,12 @@ void BM_FirstNotClearedStage(benchmark::State& state) {
 void registerBenchmarks() {
     for (int ids : kSizes) {
         benchmark::RegisterBenchmark("BM_LaunchContentAgainstParses", BM_LaunchContentAgainstParses)
+            ->Arg(ids)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int ids : kSizes) {
+        benchmark::RegisterBenchmark("BM_NotModifiedAgainstParses", BM_NotModifiedAgainstParses)
             ->Arg(ids)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
@@ -289,6 +384,19 @@ int main(int argc, char** argv) {
         std::printf("  heap at the peak, body included: %.1f MB = %.2fx the document (target at most 2x: %s); one tree "
                     "%.2fx, the event parse %.2fx\n",
                     f.launchHeld / 1e6, held, held <= 2.0 ? "met" : "MISSED", f.treeHeld / bytes, f.eventHeld / bytes);
+    }
+    for (int ids : kSizes) {
+        if (!notModifiedFigures.count(ids)) continue;
+        const LoadFigures& f = notModifiedFigures[ids];
+        const double bytes = static_cast<double>(f.documentBytes);
+        std::printf("after a 304, %d ids: %.2f ms vs reading the file and one tree parse %.2f ms = %.2fx, middle half of "
+                    "%zu turns %.2f-%.2fx (target at most 1.3x: %s)\n",
+                    ids, f.launchSeconds * 1e3, f.treeSeconds * 1e3, f.overTree.at(0.5), f.overTree.turns.size(),
+                    f.overTree.at(0.25), f.overTree.at(0.75), f.overTree.at(0.5) <= 1.3 ? "met" : "MISSED");
+        std::printf("  vs reading it and the event parse %.2f ms = %.2fx, middle half %.2f-%.2fx; heap at the peak "
+                    "%.2fx the document (one tree %.2fx, the event parse %.2fx)\n",
+                    f.eventSeconds * 1e3, f.overEvents.at(0.5), f.overEvents.at(0.25), f.overEvents.at(0.75),
+                    f.launchHeld / bytes, f.treeHeld / bytes, f.eventHeld / bytes);
     }
     for (int ids : kPassSizes) {
         const std::string pass = named("BM_StatusPass", ids);

@@ -64,9 +64,10 @@ Container readWholeFile(const std::string& fullPath, size_t maxBytes) {
         ::close(fd);
         return content;
     }
-    // One read of the whole size where the size is known (content documents run to megabytes);
+    // One read of the whole size where the size is known (content documents run to megabytes),
+    // into room for one byte more, so that the read that finds the end needs no larger buffer;
     // files without a size are read to their end.
-    content.resize(static_cast<size_t>(std::max<uint64_t>(size, 4096)));
+    content.resize(static_cast<size_t>(std::max<uint64_t>(size + 1, 4096)));
     // One byte over the limit is enough to tell a file that grew past it.
     const size_t ceiling = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
     size_t filled = 0;

@@ -99,6 +99,16 @@ std::string AppInfo::configUrl(const std::string& appKey) {
 
 void AppInfo::initialize(const std::string& key, std::function<void()> completion) {
     appKey = key;
+    engine::HttpRequest request;
+    request.url = configUrl(key);
+    request.allowFileScheme = true;
+    request.maxBodyBytes = JsonDocument::kMaxBytes;
+    request.totalTimeoutSeconds = kDocumentTimeoutSeconds;
+    request.validators = readSavedCopy();
+    send(std::move(request), std::move(completion));
+}
+
+engine::HttpValidators AppInfo::readSavedCopy() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = contentFilePath();
     // A replace cut short by a kill leaves its temporary behind; nothing else ever removes it.
@@ -107,14 +117,7 @@ void AppInfo::initialize(const std::string& key, std::function<void()> completio
     // Read once: it gives the validators now, and is the document played after a 304 or
     // without an answer.
     savedContent_ = files->getStringFromFile(path, JsonDocument::kMaxBytes);
-
-    engine::HttpRequest request;
-    request.url = configUrl(key);
-    request.allowFileScheme = true;
-    request.maxBodyBytes = JsonDocument::kMaxBytes;
-    request.totalTimeoutSeconds = kDocumentTimeoutSeconds;
-    request.validators = ContentValidators::load(path, savedContent_);
-    send(std::move(request), std::move(completion));
+    return ContentValidators::load(path, savedContent_);
 }
 
 // A server (or a proxy before it) that answers a conditional request with an error may be

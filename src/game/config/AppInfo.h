@@ -100,6 +100,10 @@ public:
     /// and the switches, and the saved document is played. The body is taken from the
     /// response. The records go to StageManager for its initialize().
     void onResponse(engine::HttpResponse& response);
+    /// The first step of initialize(), before the request goes out: clears what a replace cut
+    /// short left behind, reads the saved content file once (the document played after a 304
+    /// or without an answer) and returns the validators stored for exactly its bytes.
+    engine::HttpValidators readSavedCopy();
 
 private:
     AppInfo() = default;

@@ -2,7 +2,7 @@
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,9 +20,8 @@ namespace game {
 namespace {
 
 uint32_t checksumOf(std::string_view content) {
-    // zlib's crc32 takes at most 4 GiB per call; content files are far smaller than that.
-    return static_cast<uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
+    // The standard CRC-32 (zlib's), which the stored validators have always carried.
+    return libdeflate_crc32(0, content.data(), content.size());
 }
 
 std::string stringMember(const rapidjson::Value& object, const char* key) {

@@ -384,6 +384,18 @@ TEST_F(ConditionalFetchTest, ValidatorsThatDoNotDescribeTheSavedFileAreNotSent) 
     }
 }
 
+// The stored checksum is the standard CRC-32 (zlib's): validators kept by any earlier build
+// are still sent for the bytes they describe. 0xCBF43926 is the CRC-32 of "123456789".
+TEST_F(ConditionalFetchTest, ValidatorsCarryTheStandardCrc32) {
+    writeContentFile("123456789");
+    writeFile("data-validators.json", std::string(R"({"size": 9, "crc32": 3421780262, "etag": ")") +
+                                          R"(\"66a1-5e3f\"", "last_modified": ")" + kDate + "\"}");
+    server.serveVersioned(kDocumentPath, kGoodDocument, "\"77b2-6f40\"", "Wed, 23 Dec 2026 10:00:00 GMT");
+    EXPECT_EQ(launch().stages, 1u);
+    EXPECT_EQ(server.lastRequestHeader("If-None-Match"), kEtag);
+    EXPECT_EQ(server.lastRequestHeader("If-Modified-Since"), kDate);
+}
+
 TEST_F(ConditionalFetchTest, ServerWithoutValidatorsIsAskedInFullEveryTime) {
     server.serveVersioned(kDocumentPath, kGoodDocument, kEtag, "");
     launch();
