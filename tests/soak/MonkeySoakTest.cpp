@@ -421,8 +421,10 @@ protected:
         freeHints_.clear();
     }
 
-    // Every frame: the host's calls of the frame (and of the touches before it), and how long
-    // the screen has been in a fade.
+    // Every frame, those a drag or a pinch runs included: the host's calls of the frame (and of
+    // the touches before it), how long the screen has been in a fade, and the scene changes
+    // since the last frame. Were a gesture's frames skipped, a leave before it and a tap after
+    // it would count as two changes in one frame.
     void afterFrame() override {
         GameTest::afterFrame();
         checkFade();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Types.h"
 #include "engine/event/TouchInjector.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 class Node;
@@ -71,7 +72,8 @@ protected:
     /// the real-time limit passes (for HTTP completions). Returns whether done() held.
     bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 10.0);
 
-    /// Runs after every frame that advance() and runUntil() run (checks that hold each frame).
+    /// Runs after every frame that advance(), runUntil() and the gestures run (checks that hold
+    /// each frame).
     virtual void afterFrame() {}
 
     engine::RecordingAudioBackend* audio() const { return env_.audio(); }
@@ -79,7 +81,13 @@ protected:
 
 private:
     HeadlessEnvironment env_;
-    engine::TouchInjector touches_;
+    // The frames a drag or a pinch runs are frames like any other: afterFrame() runs after each,
+    // so a per-frame check never sees a gesture's frames lumped into the next one.
+    engine::TouchInjector touches_{[this] {
+        engine::Director* director = engine::Director::getInstance();
+        director->mainLoop(director->getAnimationInterval());
+        afterFrame();
+    }};
 };
 
 /// Where screenshot tests write their PNGs for people to look at: the build directory's

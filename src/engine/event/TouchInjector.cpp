@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
@@ -14,6 +15,8 @@ void dispatch(TouchPhase phase, Touch* touch) {
     Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, touch);
 }
 }  // namespace
+
+TouchInjector::TouchInjector(std::function<void()> runFrame) : runFrame_(std::move(runFrame)) {}
 
 TouchInjector::~TouchInjector() {
     while (!touches_.empty()) {
@@ -100,6 +103,10 @@ void TouchInjector::pinch(const Vec2& center, float scale) {
 }
 
 void TouchInjector::runFrame() {
+    if (runFrame_) {
+        runFrame_();
+        return;
+    }
     Director* director = Director::getInstance();
     director->mainLoop(director->getAnimationInterval());
 }

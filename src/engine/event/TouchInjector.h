@@ -1,6 +1,7 @@
 #pragma once
 // Synthetic touches at design points, delivered through the director's event dispatcher.
 
+#include <functional>
 #include <map>
 
 #include "engine/core/Ref.h"
@@ -19,7 +20,9 @@ public:
     /// Frames a pinch takes from start to end.
     static constexpr int kPinchFrames = 10;
 
-    TouchInjector() = default;
+    /// `runFrame` runs one frame between the moves of a drag or a pinch: the director's
+    /// mainLoop by default; a test passes its own to check every frame a gesture runs.
+    explicit TouchInjector(std::function<void()> runFrame = {});
     TouchInjector(const TouchInjector&) = delete;
     TouchInjector& operator=(const TouchInjector&) = delete;
     /// Touches still down are cancelled.
@@ -47,6 +50,7 @@ public:
 private:
     void runFrame();
 
+    std::function<void()> runFrame_;
     std::map<int, RefPtr<Touch>> touches_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,24 @@ TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNoTouches) {
     dispatcher()->setEnabled(true);
     tap(Vec2(1, 1));
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"node:began", "node:ended"}));
+}
+
+// A test's per-frame checks see every frame a gesture runs, each before the gesture's next move.
+class GestureFramesTest : public EventDispatcherTest {
+protected:
+    void afterFrame() override { log.push_back("frame"); }
+};
+
+TEST_F(GestureFramesTest, EveryFrameOfADragOrAPinchIsFollowedByTheFrameChecks) {
+    Node* node = addNode(scene);
+    listen(node, "node", true, false);
+    takeLog();
+    drag(Vec2(100, 100), Vec2(200, 200), 2.0f / 60.0f);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"node:began", "frame", "node:moved", "frame", "node:moved", "node:ended"}));
+    pinch(Vec2(320, 568), 2.0f);
+    const std::vector<std::string> pinchLog = takeLog();
+    EXPECT_EQ(std::count(pinchLog.begin(), pinchLog.end(), "frame"), engine::TouchInjector::kPinchFrames);
+    EXPECT_EQ(pinchLog.back(), "node:ended");
 }
 
 }  // namespace
