@@ -10,6 +10,7 @@ packages=(
   rapidjson-dev libcurl4-openssl-dev zlib1g-dev libdeflate-dev libsqlite3-dev libfmt-dev libcli11-dev libutfcpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-ipafont-gothic lame xdg-utils
+  fonts-dejavu-core  # DejaVu Sans: the characters the IPA fonts lack (U+FFFD for bytes that are not UTF-8)
   nginx  # a real content server for the end-to-end tests of compressed and conditional fetches
   xvfb xauth  # a display for the windowed tests
   x11-utils  # xwininfo, xprop: where the windowed tests' window really is and what it is called

@@ -1,7 +1,7 @@
 // Build-time generator of the staged resource root: copies the demo content (document,
-// questionnaire, strings files, font) and paints every image and sound the game loads.
+// questionnaire, strings files, fonts) and paints every image and sound the game loads.
 //
-//   asset_generator <demo source dir> <staged assets dir> <font file> <stamp file>
+//   asset_generator <demo source dir> <staged assets dir> <font file> <fallback font file> <stamp file>
 
 #include "Canvas.h"
 #include "ContentArt.h"
@@ -58,7 +58,7 @@ bool stage(const fs::path& from, const fs::path& to) {
     return !error;
 }
 
-bool copyContent(const fs::path& demo, const fs::path& root, const fs::path& font) {
+bool copyContent(const fs::path& demo, const fs::path& root, const fs::path& font, const fs::path& fallbackFont) {
     bool ok = stage(demo / "document.json", root / "remote" / "quilo" / (std::string(kAppKey) + ".json"));
     ok &= stage(demo / "qa.json", root / "data" / "qa.json");
     ok &= stage(demo / "Localizable.strings", root / "localizable" / "Localizable.strings");
@@ -66,6 +66,9 @@ bool copyContent(const fs::path& demo, const fs::path& root, const fs::path& fon
     ok &= stage(font, root / "fonts" / "ipag.ttf");
     // Its proportional sister, which Debian's package installs beside it, sets the English texts.
     ok &= stage(font.parent_path() / "ipagp.ttf", root / "fonts" / "ipagp.ttf");
+    // The engine draws the characters these lack (U+FFFD, which stands for bytes that are not
+    // UTF-8) from this one, found by its file name below fonts/.
+    ok &= stage(fallbackFont, root / "fonts" / fallbackFont.filename());
     return ok;
 }
 
@@ -77,7 +80,7 @@ void clearStaged(const fs::path& root) {
     }
 }
 
-bool generate(const fs::path& demo, const fs::path& root, const fs::path& fontPath) {
+bool generate(const fs::path& demo, const fs::path& root, const fs::path& fontPath, const fs::path& fallbackFont) {
     rapidjson::Document document;
     rapidjson::Document art;
     if (!readJson(demo / "document.json", document) || !readJson(demo / "art.json", art)) return false;
@@ -89,7 +92,7 @@ bool generate(const fs::path& demo, const fs::path& root, const fs::path& fontPa
     if (!problems.empty()) return false;
 
     clearStaged(root);
-    bool ok = copyContent(demo, root, fontPath);
+    bool ok = copyContent(demo, root, fontPath, fallbackFont);
     FontCache fonts(fontPath.string());
     // The English pictures' words are set in the proportional face, as the English labels are.
     FontCache proportional((fontPath.parent_path() / "ipagp.ttf").string());
@@ -103,8 +106,8 @@ bool generate(const fs::path& demo, const fs::path& root, const fs::path& fontPa
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: asset_generator <demo dir> <assets dir> <font file> <stamp file>\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: asset_generator <demo dir> <assets dir> <font file> <fallback font file> <stamp file>\n");
         return 2;
     }
     if (TTF_Init() != 0) {
@@ -112,10 +115,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
-    const bool ok = generate(argv[1], argv[2], argv[3]);
+    const bool ok = generate(argv[1], argv[2], argv[3], argv[4]);
     IMG_Quit();
     TTF_Quit();
     if (!ok) return 1;
-    std::ofstream(argv[4]) << "demo assets generated\n";
+    std::ofstream(argv[5]) << "demo assets generated\n";
     return 0;
 }

@@ -82,6 +82,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysTheDemoFromAnyFolderWithoutBeingToldWhe
         << readFile(dir_ / "install.log");
     for (const char* file : {"bin/vornik", "share/vornik/assets/localizable/Localizable.strings",
                              "share/vornik/assets/fonts/ipag.ttf", "share/vornik/assets/fonts/ipagp.ttf",
+                             "share/vornik/assets/fonts/DejaVuSans.ttf",
                              "share/applications/vornik.desktop", "share/metainfo/io.github.vornik.Vornik.metainfo.xml",
                              "share/man/man6/vornik.6", "bin/content_checker", "share/man/man1/content_checker.1"}) {
         EXPECT_TRUE(fs::exists(prefix / file)) << file;

@@ -17,6 +17,7 @@ vornik_test(e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/ContentNoticeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WatchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectStartTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextBytesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessTimingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AdTagTest.cpp

@@ -18,17 +18,20 @@ std::string fontKey(const std::string& path, int pixelSize) { return path + "#" 
 
 }  // namespace
 
-Font::Font(TTF_Font* font) : font_(font), lineHeight_(TTF_FontLineSkip(font)) {}
+Font::Font(TTF_Font* font, int pixelSize, FontCache& cache)
+    : font_(font), pixelSize_(pixelSize), cache_(cache), lineHeight_(TTF_FontLineSkip(font)), ascent_(TTF_FontAscent(font)) {}
 
 Font::~Font() { TTF_CloseFont(font_); }
 
 const Glyph& Font::getGlyph(char32_t codepoint) {
     auto found = glyphs_.find(codepoint);
     if (found == glyphs_.end()) {
-        found = glyphs_.emplace(codepoint, renderGlyph(codepoint)).first;
+        found = glyphs_.emplace(codepoint, hasGlyph(codepoint) ? renderGlyph(codepoint) : renderFallbackGlyph(codepoint)).first;
     }
     return found->second;
 }
+
+bool Font::hasGlyph(char32_t codepoint) const { return TTF_GlyphIsProvided32(font_, codepoint) != 0; }
 
 Glyph Font::renderGlyph(char32_t codepoint) const {
     Glyph glyph;
@@ -43,6 +46,18 @@ Glyph Font::renderGlyph(char32_t codepoint) const {
     // the top of the line.
     SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
     glyph.texture = Texture2D::createWithSurface(surface);
+    return glyph;
+}
+
+// The fallback font's glyph, moved down so that its baseline sits on this font's; this
+// font's own missing-glyph box when the fallback font lacks the character too.
+Glyph Font::renderFallbackGlyph(char32_t codepoint) const {
+    const Font* fallback = cache_.getFallbackFont(pixelSize_);
+    if (fallback == nullptr || fallback == this || !fallback->hasGlyph(codepoint)) {
+        return renderGlyph(codepoint);
+    }
+    Glyph glyph = fallback->renderGlyph(codepoint);
+    glyph.top = ascent_ - fallback->ascent_;
     return glyph;
 }
 
@@ -73,6 +88,16 @@ Font* FontCache::getFont(const std::string& fontFile, float size) {
     return font;
 }
 
+Font* FontCache::getFallbackFont(int pixelSize) {
+    Font* font = openFont(FileUtils::getInstance()->fullPathForFilename(VORNIK_FALLBACK_FONT_FILE), pixelSize);
+    if (font == nullptr && !fallbackReported_) {
+        fallbackReported_ = true;
+        log("font {} for the characters other fonts lack cannot be opened; they are drawn as boxes",
+            VORNIK_FALLBACK_FONT_FILE);
+    }
+    return font;
+}
+
 Font* FontCache::openFont(const std::string& path, int pixelSize) {
     if (path.empty() || !initSdl(false)) {
         return nullptr;
@@ -85,7 +110,7 @@ Font* FontCache::openFont(const std::string& path, int pixelSize) {
     if (ttf == nullptr) {
         return nullptr;
     }
-    return fontsByPath_.emplace(key, std::make_unique<Font>(ttf)).first->second.get();
+    return fontsByPath_.emplace(key, std::make_unique<Font>(ttf, pixelSize, *this)).first->second.get();
 }
 
 void FontCache::clear() {

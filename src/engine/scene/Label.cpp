@@ -92,7 +92,7 @@ struct Label::Layout {
     struct PlacedLetter {
         int letter;
         float x;
-        float top;  // distance from the top of the box
+        float top;  // distance from the top of the box to the top of the glyph's picture
         Texture2D* texture;
     };
 
@@ -157,7 +157,7 @@ void Label::Layout::place(const Size& box, TextHAlignment h, TextVAlignment v) {
         }
         for (const LineLetter& letter : line) {
             if (letter.glyph->texture) {
-                placed.push_back({letter.letter, x, top, letter.glyph->texture.get()});
+                placed.push_back({letter.letter, x, top + static_cast<float>(letter.glyph->top), letter.glyph->texture.get()});
             }
             x += static_cast<float>(letter.glyph->advance);
         }

@@ -463,9 +463,13 @@ TEST_F(SettingsStoreTest, KilledAtRandomMomentsWhileWritingItLosesNothingItFinis
         close(report[0]);
 
         SettingsStore* store = reopen();
+        // The write after the last one reported may have finished before the kill came, over
+        // the oldest key checked here: that key holds either value.
+        const int unreported = trial * 1000 + last + 1;
         for (int i = std::max(0, last - 299); i <= last; ++i) {
-            ASSERT_EQ(store->getIntegerForKey("key" + std::to_string(i % 300), -1), trial * 1000 + i)
-                << "trial " << trial << ", write " << i << " of " << last;
+            const int value = store->getIntegerForKey("key" + std::to_string(i % 300), -1);
+            if (i == last - 299 && value == unreported) continue;
+            ASSERT_EQ(value, trial * 1000 + i) << "trial " << trial << ", write " << i << " of " << last;
         }
         SettingsStore::resetInstance();
         ASSERT_TRUE(namesStartingWith(dir.path(), "settings.sqlite.").empty()) << "trial " << trial;
