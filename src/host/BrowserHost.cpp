@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "host/HostOverlay.h"
+#include "host/OverlayStyle.h"
 
 namespace host {
 
@@ -20,15 +21,6 @@ EM_JS(int, browser_copy_text, (const char* text), {
 });
 // clang-format on
 
-/// The text cut to a length a one-line notice can show, at a character boundary.
-std::string shortened(const std::string& text) {
-    constexpr size_t kLongest = 80;
-    if (text.size() <= kLongest) return text;
-    size_t end = kLongest;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end) + "…";
-}
-
 }  // namespace
 
 void BrowserHost::copyToClipboard(const std::string& text) {
@@ -41,7 +33,7 @@ void BrowserHost::copyToClipboard(const std::string& text) {
         getOverlay()->showNotice("Could not copy to the clipboard");
         return;
     }
-    getOverlay()->showNotice("Copied to the clipboard: " + shortened(text));
+    getOverlay()->showNotice("Copied to the clipboard: " + shortenedForNotice(text));
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "host/HostLog.h"
 #include "host/HostOverlay.h"
+#include "host/OverlayStyle.h"
 #include "host/five/FiveAd.h"
 
 namespace host {
@@ -19,15 +20,6 @@ namespace {
 constexpr int kTrapPlace = 1;
 // A notice about the content stays long enough to be read: it says why the stages are not the new ones.
 constexpr float kContentNoticeSeconds = 10.0f;
-
-/// The text cut to a length a one-line notice can show, at a character boundary.
-std::string shortened(const std::string& text) {
-    constexpr size_t kLongest = 80;
-    if (text.size() <= kLongest) return text;
-    size_t end = kLongest;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end) + "…";
-}
 
 }  // namespace
 
@@ -115,20 +107,20 @@ bool DesktopHost::isOpenableUrl(const std::string& url) {
 void DesktopHost::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
         engine::log("host: not opening {}: only http and https addresses are opened", engine::escapedForLog(url));
-        overlay_->showNotice("Not opened (only web addresses are): " + shortened(url));
+        overlay_->showNotice("Not opened (only web addresses are): " + shortenedForNotice(url));
         return;
     }
     if (options_.headless) {
-        overlay_->showNotice("Would open in the browser: " + shortened(url));
+        overlay_->showNotice("Would open in the browser: " + shortenedForNotice(url));
         return;
     }
-    overlay_->showNotice("Opening in the browser: " + shortened(url));
+    overlay_->showNotice("Opening in the browser: " + shortenedForNotice(url));
     engine::openInWebBrowser(url);
 }
 
 void DesktopHost::copyToClipboard(const std::string& text) {
     if (options_.headless) {
-        overlay_->showNotice("Would copy to the clipboard: " + shortened(text));
+        overlay_->showNotice("Would copy to the clipboard: " + shortenedForNotice(text));
         return;
     }
     if (SDL_SetClipboardText(text.c_str()) != 0) {
@@ -136,11 +128,11 @@ void DesktopHost::copyToClipboard(const std::string& text) {
         overlay_->showNotice("Could not copy to the clipboard");
         return;
     }
-    overlay_->showNotice("Copied to the clipboard: " + shortened(text));
+    overlay_->showNotice("Copied to the clipboard: " + shortenedForNotice(text));
 }
 
 // The desktop has no share sheet: the notice shows what a phone would have shared.
-void DesktopHost::share(const std::string& text) { overlay_->showNotice("Shared: " + shortened(text)); }
+void DesktopHost::share(const std::string& text) { overlay_->showNotice("Shared: " + shortenedForNotice(text)); }
 
 void DesktopHost::showConfirm(const std::string& message, const std::string& positive, const std::string& negative) {
     overlay_->showConfirm(message, positive, negative, [this](bool isPositive) {

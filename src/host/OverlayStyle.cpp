@@ -42,4 +42,12 @@ engine::Label* makeTitleLabel(const std::string& text, float fontSize, const eng
     return label;
 }
 
+std::string shortenedForNotice(const std::string& text) {
+    constexpr size_t kLongest = 80;
+    if (text.size() <= kLongest) return text;
+    size_t end = kLongest;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "…";
+}
+
 }  // namespace host

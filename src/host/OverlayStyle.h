@@ -33,4 +33,8 @@ engine::Label* makeOverlayLabel(const std::string& text, float fontSize,
 engine::Label* makeTitleLabel(const std::string& text, float fontSize,
                               const engine::Color4B& color = engine::Color4B::WHITE);
 
+/// The text cut to a length a one-line notice can show, at a character boundary, with "…"
+/// where it was cut.
+std::string shortenedForNotice(const std::string& text);
+
 }  // namespace host
