@@ -17,7 +17,6 @@
 // printed at its end.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,13 +35,17 @@
 #include <vector>
 
 #include "e2e/VornikProcess.h"
+#include "support/DatabaseCheck.h"
 #include "support/LoopbackServer.h"
+#include "support/SettingsLines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::VornikProcess;
-using Settings = std::map<std::string, std::string>;
+using vornik::test::integrityOf;
+using vornik::test::parseSettings;
+using vornik::test::Settings;
 
 constexpr const char* kDocumentPath = "/quilo/vornik_demo.json";
 
@@ -56,33 +59,6 @@ std::string readFile(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-/// `settings` output as a map of key to value.
-Settings parseSettings(const std::string& lines) {
-    Settings settings;
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);) {
-        const auto equals = line.find('=');
-        if (equals != std::string::npos) settings[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return settings;
-}
-
-/// SQLite's own verdict on the database file ("ok" for a whole one).
-std::string integrityOf(const fs::path& database) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return verdict;
 }
 
 /// The document with every riddle's answer covering its whole picture, so that the random

@@ -13,26 +13,17 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "e2e/PlayDriver.h"
+#include "support/SettingsLines.h"
 
 namespace e2e {
 namespace {
 
-using Settings = std::map<std::string, std::string>;
+using vornik::test::parseSettings;
+using vornik::test::Settings;
 constexpr float kApple[] = {227, 921};
-
-Settings parseSettings(const std::string& lines) {
-    Settings settings;
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);) {
-        const auto equals = line.find('=');
-        if (equals != std::string::npos) settings[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return settings;
-}
 
 /// A tmpfs of the given size mounted over a folder while it lives; not mounted where the
 /// system does not allow it.

@@ -19,8 +19,10 @@
 #include <thread>
 
 #include "engine/platform/TempDirectory.h"
+#include "support/DatabaseCheck.h"
 
 using engine::SettingsStore;
+using vornik::test::integrityOf;
 using vornik::test::TempDirectory;
 
 namespace {
@@ -375,21 +377,6 @@ void killedAfterWriting(const std::string& path, const std::function<void(Settin
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
-}
-
-std::string integrityOf(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return verdict;
 }
 
 // The log a killed game left is applied only over the database file it was written on: not
