@@ -112,6 +112,16 @@ void HeadlessTest::advanceFrames(int frames) {
     }
 }
 
+float HeadlessTest::secondsInFade() {
+    advanceFrames(1);
+    int frames = 0;
+    while (engine::Director::getInstance()->isInTransition() && frames < 600) {
+        advanceFrames(1);
+        ++frames;
+    }
+    return static_cast<float>(frames) * kFrameSeconds;
+}
+
 engine::Node* HeadlessTest::findByClass(const std::string& className) const {
     std::vector<engine::Node*> found = findAllByClass(className);
     return found.empty() ? nullptr : found.front();

@@ -52,6 +52,9 @@ protected:
     /// Runs whole 1/60 s frames until the given game time has passed (rounded to frames).
     void advance(float seconds);
     void advanceFrames(int frames);
+    /// Game time a scene change just asked for spends in fades: from the next frame, when it
+    /// takes effect, until no fade runs any more (ten seconds at most).
+    float secondsInFade();
 
     void tap(const engine::Vec2& point) { touches_.tap(point); }
     void drag(const engine::Vec2& from, const engine::Vec2& to, float seconds = 0.25f) {

@@ -13,20 +13,7 @@ namespace {
 
 using engine::Director;
 
-class SceneNavigationTest : public GameTest {
-protected:
-    // Game time a change just asked for spends in fades: from the next frame, when it takes
-    // effect, until no fade runs any more.
-    float secondsInFade() {
-        advanceFrames(1);
-        int frames = 0;
-        while (Director::getInstance()->isInTransition() && frames < 600) {
-            advanceFrames(1);
-            ++frames;
-        }
-        return static_cast<float>(frames) * kFrameSeconds;
-    }
-};
+class SceneNavigationTest : public GameTest {};
 
 // A pop whose fade was covered in the same frame by a push left that fade unstarted on the
 // stack; popping back to it brings its scene in one fade, not a fade inside a fade.

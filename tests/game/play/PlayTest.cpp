@@ -183,17 +183,6 @@ protected:
 
     std::vector<std::string> screens() const { return host.screens(); }
 
-    // Game time a scene change just asked for spends in fades: from the next frame, when it
-    // takes effect, until no fade runs any more.
-    float secondsInFade() {
-        advanceFrames(1);
-        int frames = 0;
-        while (Director::getInstance()->isInTransition() && frames < 600) {
-            advanceFrames(1);
-            ++frames;
-        }
-        return static_cast<float>(frames) * kFrameSeconds;
-    }
     bool sawScreen(const std::string& name) const {
         const auto all = screens();
         return std::find(all.begin(), all.end(), name) != all.end();
