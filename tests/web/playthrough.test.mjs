@@ -1,30 +1,21 @@
 // The page answers the script language as `vornik --headless --script` does: the bundled
 // demo's scripts give the same output in both, with the whole tree dumped wherever they take
 // a screenshot.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { commandLines, launchBrowser, openPage, readDemoScript, run, runDesktop, servePage } from "./support.mjs";
+import { commandLines, openPage, readDemoScript, run, pageAndBrowserForTheseTests, runDesktop } from "./support.mjs";
 
-let served;
-let browser;
-before(async () => {
-  served = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await served?.close();
-});
+const shared = pageAndBrowserForTheseTests();
 
 for (const [name, lang] of [["demo.vks", "en"], ["playthrough.vks", "jp"]]) {
   test(`${name} gives the desktop's output in the page`, { timeout: 600_000 }, async () => {
     const script = commandLines(readDemoScript(name))
       .flatMap((line) => (line.startsWith("shot ") ? [line, "dump"] : [line])).join("\n") + "\n";
     const desktop = runDesktop(script, { lang, cwd: mkdtempSync(join(tmpdir(), "vornik-shots-")) });
-    const page = await openPage(browser, `${served.url}?script&lang=${lang}`);
+    const page = await openPage(shared.browser, `${shared.served.url}?script&lang=${lang}`);
     let output = "";
     for (const line of commandLines(script)) {
       try {

@@ -1,27 +1,18 @@
 // What the page shows is what the desktop shows: the title and the first riddle, shot by the
 // desktop build headless and by the page (its canvas as the browser shows it, and its own
 // `shot`), match within a small tolerance.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { commandLines, launchBrowser, openPage, readDemoScript, run, runDesktop, servePage } from "./support.mjs";
+import { commandLines, openPage, readDemoScript, run, pageAndBrowserForTheseTests, runDesktop } from "./support.mjs";
 
 // A pixel differs when one of its channels is off by more than this; at most this share may.
 const channelTolerance = 24;
 const differingShare = 0.005;
 
-let served;
-let browser;
-before(async () => {
-  served = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await served?.close();
-});
+const shared = pageAndBrowserForTheseTests();
 
 /// The share of pixels that differ between two PNG pictures of the same size, decoded by the browser.
 async function differingPixels(page, first, second) {
@@ -50,7 +41,7 @@ test("the title and the first riddle look as on the desktop", { timeout: 300_000
   const shotsDir = mkdtempSync(join(tmpdir(), "vornik-shots-"));
   runDesktop(lines.join("\n") + "\n", { cwd: shotsDir });
 
-  const page = await openPage(browser, `${served.url}?script`);
+  const page = await openPage(shared.browser, `${shared.served.url}?script`);
   const compared = [];
   for (const line of lines) {
     await run(page, line);

@@ -1,6 +1,7 @@
 // What the browser tests share: the page served on loopback with its isolation headers,
 // Debian's Chromium driven by playwright-core, and the page's script entry.
 import { chromium } from "playwright-core";
+import { after, before } from "node:test";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -45,6 +46,21 @@ export async function openPage(browser, url, { context = null, locale = "en-US",
   clearTimeout(timer);
   if (!started) throw new Error("the game did not start:\n" + page.consoleLines.join("\n"));
   return page;
+}
+
+/// The page served on loopback and a Chromium for the tests of one file: started before the
+/// first, closed after the last; read `served` and `browser` inside the tests.
+export function pageAndBrowserForTheseTests() {
+  const shared = {};
+  before(async () => {
+    shared.served = await servePage();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.served?.close();
+  });
+  return shared;
 }
 
 /// Runs one script line in the page; resolves to its output (ending "ok\n"), rejects with the reason.
