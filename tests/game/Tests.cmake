@@ -5,5 +5,6 @@ foreach(subsystem app content config text play results hints menus story navigat
 endforeach()
 if(GAME_TEST_SOURCES)
   vornik_test(game_tests SOURCES ${GAME_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/GameFixture.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/PopupFixture.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/AdInvariantChecker.cpp LIBS vornik::game vornik::host utf8cpp)
 endif()

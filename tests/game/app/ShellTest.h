@@ -12,7 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/content/StageManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/NodeSearch.h"
 #include "support/GameFixture.h"
 
 namespace vornik::test {

@@ -6,7 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/StageManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -19,7 +19,6 @@ protected:
         writeImage("popup/btn_close.png", 200, 80);
         addStage(4, 0, "stage hint of a riddle");
         addStage(9, 1, "stage hint of a word");
-        scene = runEmptyScene();
     }
 
     static void addStage(int id, int type, const std::string& hint) {
@@ -40,7 +39,6 @@ protected:
         return popup;
     }
 
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(HintLayerTest, TextFollowsTheStageType) {

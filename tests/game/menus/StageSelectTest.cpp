@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/platform/AudioEngine.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/event/TouchInjector.h"

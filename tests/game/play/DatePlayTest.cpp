@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
@@ -22,7 +23,9 @@
 #include "game/content/StageManager.h"
 #include "game/menus/ReviewDialog.h"
 #include "game/platform/NativeManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/DateResultLayer.h"
 #include "game/results/DateRetryLayer.h"
@@ -77,7 +80,7 @@ protected:
     }
 
     size_t showsOf(NativeManager::RectanglePlace place) const {
-        const std::vector<int> places = placesOf(host, "showRectangle");
+        const std::vector<int> places = placesOf("showRectangle");
         return static_cast<size_t>(std::count(places.begin(), places.end(), static_cast<int>(place)));
     }
 
@@ -88,17 +91,6 @@ protected:
         auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
         if (date && date->getIntroCard()) tapNode(date->getIntroCard());
         return date;
-    }
-
-    // Pushes the scene over an empty one, as stage selection would.
-    void showScene(const std::function<engine::Scene*()>& make) {
-        Director* director = Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(engine::Scene::create());
-            advanceFrames(1);
-        }
-        director->pushScene(make());
-        advanceFrames(2);
     }
 
     // Taps through the story overlay of a fresh start until it has gone.
@@ -125,14 +117,6 @@ protected:
         engine::Node* next = buttonWithImage(result, "date/btn_next.png");
         ASSERT_NE(next, nullptr);
         tapNode(next);
-        advanceFrames(1);
-    }
-
-    // Releases the close button of a clear or miss popup.
-    void closeVerdict(const std::string& className) {
-        engine::Node* popup = findByClass(className);
-        ASSERT_NE(popup, nullptr) << className;
-        tapButton(popup, "btn_close.png");
         advanceFrames(1);
     }
 
@@ -298,7 +282,7 @@ TEST_F(DatePlayTest, ChoosingThenRethinkingAddsNothing) {
     answer(date, 1);
     EXPECT_EQ(date->getTotalScore(), 1);
     EXPECT_NE(findByClass("DateResultLayer"), nullptr);
-    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::Results});
+    EXPECT_EQ(placesOf("showRectangle"), std::vector<int>{NativeManager::Results});
 }
 
 TEST_F(DatePlayTest, ResultLeadsToTheNextQuestionWithFreshChoices) {
@@ -323,7 +307,7 @@ TEST_F(DatePlayTest, TotalEqualToClearScoreClearsWithoutAnotherAd) {
     EXPECT_EQ(StageManager::getSectionStatus(10, 1), StageManager::Playable);
     EXPECT_EQ(host.screens().back(), "正解9_1");
     // Rectangle 3 came with the two result popups only; the clear popup paces nothing.
-    EXPECT_EQ(placesOf(host, "showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
+    EXPECT_EQ(placesOf("showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
     EXPECT_EQ(GameManager::getInstance()->trapCounter, 2);
 
     tapButton(clear, "result/clear/btn_close.png");
@@ -565,15 +549,15 @@ TEST_F(DatePlayTest, TheDateRetryPopupKeepsTheHeaderAwayUntilItsListButtonLeaves
     ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
     EXPECT_EQ(showsOf(NativeManager::Settings), 0u);
 
-    const std::vector<int> hiddenBefore = placesOf(host, "hideRectangle");
+    const std::vector<int> hiddenBefore = placesOf("hideRectangle");
     tapNode(buttonWithImage(retry, "result/retry/btn_list.png"));
     // Place 2 goes with the tap itself, once, not at the end of the fade.
-    std::vector<int> hiddenByList = placesOf(host, "hideRectangle");
+    std::vector<int> hiddenByList = placesOf("hideRectangle");
     hiddenByList.erase(hiddenByList.begin(), hiddenByList.begin() + static_cast<long>(hiddenBefore.size()));
     EXPECT_EQ(hiddenByList, std::vector<int>{NativeManager::Retry});
     advance(1.2f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
-    EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);
+    EXPECT_EQ(placesOf("hideRectangle").back(), NativeManager::Retry);
 }
 
 TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {

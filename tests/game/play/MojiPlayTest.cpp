@@ -17,7 +17,10 @@
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
 #include "game/hints/HintDialogLayer.h"
-#include "game/play/PopupHarness.h"
+#include "game/platform/NativeManager.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 #include "game/play/QuestionLayer.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
@@ -71,19 +74,8 @@ protected:
         return dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
     }
 
-    // Pushes the scene over an empty one, as stage selection would.
-    void showScene(const std::function<engine::Scene*()>& make) {
-        Director* director = Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(engine::Scene::create());
-            advanceFrames(1);
-        }
-        director->pushScene(make());
-        advanceFrames(2);
-    }
-
-    static void tapTile(MojiPlay* scene, size_t k) { tapNode(scene->getLetterTiles().at(k).button); }
-    static void tapSlot(MojiPlay* scene, size_t j) { tapNode(scene->getAnswerSlots().at(j).button); }
+    void tapTile(MojiPlay* scene, size_t k) { tapNode(scene->getLetterTiles().at(k).button); }
+    void tapSlot(MojiPlay* scene, size_t j) { tapNode(scene->getAnswerSlots().at(j).button); }
 
     // The letters the slots show, left to right ("_" for an empty slot).
     static std::string slotText(const MojiPlay* scene) {
@@ -266,7 +258,7 @@ TEST_F(MojiPlayTest, RetryTakesEveryLetterBackWithoutBriefingAgain) {
     }
     EXPECT_FALSE(confirmShown(scene));
     EXPECT_EQ(findByClass("QuestionLayer"), nullptr);
-    EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);
+    EXPECT_EQ(placesOf("hideRectangle").back(), NativeManager::Retry);
 }
 
 TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {

@@ -20,7 +20,9 @@
 #include "game/play/IllustSprite.h"
 #include "game/play/MojiPlay.h"
 #include "game/play/Play.h"
-#include "game/play/PopupHarness.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/FrameCheck.h"
 #include "game/play/QuestionLayer.h"
 
 namespace vornik::test {

@@ -20,10 +20,12 @@
 #include "game/menus/ConfigLayer.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/platform/CustomEvents.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/IllustSprite.h"
-#include "game/play/PopupHarness.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 #include "game/play/QuestionLayer.h"
-#include "game/play/TestPng.h"
+#include "support/TestPng.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
@@ -72,15 +74,6 @@ const char* kPlayDocument = R"({
       {"sectionId": 1, "type": 0, "text_question": "q", "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c",
        "text_answer_4": "d", "score1": 1, "score2": 0, "score3": 0, "score4": 0}]}],
   "chara": [{"charaId": 1, "text": "t"}]})";
-
-// The first button in the popup's subtree (the close button of a clear or miss popup).
-engine::Button* firstButton(Node* node) {
-    for (Node* child : node->getChildren()) {
-        if (auto* button = dynamic_cast<engine::Button*>(child)) return button;
-        if (auto* inner = firstButton(child)) return inner;
-    }
-    return nullptr;
-}
 
 int status(int stage, int section) { return StageManager::getSectionStatus(stage, section); }
 
@@ -155,14 +148,6 @@ protected:
         return all.empty() ? nullptr : dynamic_cast<T*>(all.back());
     }
 
-    // Closes the newest clear or miss popup with its own button.
-    void closeVerdict(const std::string& className) {
-        Node* popup = newest<Node>(className);
-        ASSERT_NE(popup, nullptr) << className;
-        tapNode(firstButton(popup));
-        advanceFrames(1);
-    }
-
     // The world point of an illustration point (image pixels, y from the top) at rest.
     static engine::Vec2 onIllustration(const Play* play, float x, float y) {
         const IllustSprite* view = play->getIllustView();
@@ -177,7 +162,7 @@ protected:
 
     // The place of the latest call of a rectangle method, -1 when there was none.
     int lastPlace(const std::string& method) const {
-        const std::vector<int> places = placesOf(host, method);
+        const std::vector<int> places = placesOf(method);
         return places.empty() ? -1 : places.back();
     }
 
@@ -441,7 +426,7 @@ TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
     EXPECT_EQ(findByClass("RetryLayer"), nullptr);
     EXPECT_NE(findByClass("NextLayer"), nullptr);
     // The retry popup's advertisement leaves with it; the results place is hidden last.
-    EXPECT_EQ(placesOf(host, "hideRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Retry,
+    EXPECT_EQ(placesOf("hideRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Retry,
                                                                   NativeManager::Results}));
     EXPECT_NE(status(2, 1), StageManager::Cleared);
 }
@@ -504,7 +489,7 @@ TEST_F(PlayTest, TheHeaderOpensNothingWhileTheVerdictIsOnItsWay) {
     EXPECT_EQ(findByClass("ConfigLayer"), nullptr);
     EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
     EXPECT_EQ(findAllByClass("QuestionLayer").size(), 0u);
-    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::Results});
+    EXPECT_EQ(placesOf("showRectangle"), std::vector<int>{NativeManager::Results});
 }
 
 // A host that cannot share: the confirmed share-for-answer does nothing, so the retry popup and

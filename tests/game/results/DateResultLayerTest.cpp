@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/results/ResultTestSupport.h"
+#include "engine/scene/Sprite.h"
+#include "game/platform/NativeManager.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -14,7 +16,7 @@ namespace {
 
 using engine::Vec2;
 
-class DateResultLayerTest : public ResultPopupTest {
+class DateResultLayerTest : public PopupTest {
 protected:
     DateResultLayerTest() {
         for (const char* grade : {"bad", "normal", "good"}) {

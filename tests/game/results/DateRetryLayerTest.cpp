@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/results/ResultTestSupport.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -13,7 +13,7 @@ namespace {
 
 using engine::Vec2;
 
-class DateRetryLayerTest : public ResultPopupTest {
+class DateRetryLayerTest : public PopupTest {
 protected:
     DateRetryLayerTest() {
         writeImage("date/bg_retry1.png", 600, 700);

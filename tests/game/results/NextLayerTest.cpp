@@ -13,9 +13,11 @@
 #include "engine/platform/ImageWorker.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "game/results/ResultTestSupport.h"
+#include "support/PopupFixture.h"
 #include "support/LoopbackServer.h"
 
 namespace vornik::test {
@@ -30,7 +32,7 @@ constexpr Vec2 kBgOrigin{20, 68};
 const Vec2 kResourcePictureCentre{320, 568 + 271};
 const Vec2 kRemotePictureCentre{321, 568 + 271};
 
-class NextLayerTest : public ResultPopupTest {
+class NextLayerTest : public PopupTest {
 protected:
     NextLayerTest() {
         writeImage("result/next/bg.png", 600, 1000);

@@ -12,11 +12,13 @@
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
 #include "game/content/StageManager.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/DatePlay.h"
 #include "game/play/IllustSprite.h"
 #include "game/play/MojiPlay.h"
 #include "game/play/Play.h"
-#include "game/play/PopupHarness.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 #include "game/play/QuestionLayer.h"
 
 namespace vornik::test {
