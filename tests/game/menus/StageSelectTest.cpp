@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(StageSelectTest, ListShowsEveryStoryWithItsMarkNumberAndNameOnOneLine) {
-    install({story(1, "はじまり", "a"), story(2, "二行の\\nなまえ", "b"), story(3, "three", "c")});
+    install({story(1, "はじまり", "a"), story(2, "二行の\nなまえ", "b"), story(3, "three", "c")});
     setStatus(1, StageManager::Cleared);
     setStatus(2, StageManager::Playable);
     runScene(StageSelect::createScene());

@@ -23,6 +23,7 @@
 #include "game/content/StageManager.h"
 #include "game/menus/ReviewDialog.h"
 #include "game/platform/NativeManager.h"
+#include "support/ContentDocument.h"
 #include "support/GameFixture.h"
 #include "support/NodeSearch.h"
 #include "support/TestPng.h"
@@ -37,26 +38,17 @@ namespace {
 
 using engine::Director;
 
-std::string question(int id, const std::string& text, int s1, int s2, int s3, int s4) {
-    return "{\"sectionId\": " + std::to_string(id) + ", \"type\": 0, \"text_question\": \"" + text +
-           "\", \"text_answer_1\": \"a\", \"text_answer_2\": \"b\", \"text_answer_3\": \"c\", \"text_answer_4\": \"d\"" +
-           ", \"score1\": " + std::to_string(s1) + ", \"score2\": " + std::to_string(s2) +
-           ", \"score3\": " + std::to_string(s3) + ", \"score4\": " + std::to_string(s4) + "}";
-}
-
 // Date stages 9 (two questions, clear 3), 28 (one question, clear 2) and 16 (no questions).
-const std::string kDocument = R"({"data": [{"stageId": 9, "stageName": "カフェの話", "text": "", "illust": "story.png"}],
-    "data_quilo": [], "data_moji": [],
-    "chara": [{"charaId": 1, "text": "カフェめぐりが好き"}],
-    "data_date": [
-      {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 3,
-       "section": [)" + question(1, "なに飲む？", 2, 1, 0, 2) + "," +
-                              question(2, "半分こする？", 0, 1, 2, 1) + R"(]},
-      {"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png", "clear_score": 2,
-       "section": [)" + question(1, "最後に", 0, 1, 2, 2) + R"(]},
-      {"stageId": 16, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 0,
-       "section": []}
-    ]})";
+const std::string kDocument =
+    ContentDocument()
+        .story(9, "カフェの話", "")
+        .chara(1, "カフェめぐりが好き")
+        .date({.stageId = 9, .clearScore = 3, .sections = {
+            {.sectionId = 1, .question = "なに飲む？", .scores = {2, 1, 0, 2}},
+            {.sectionId = 2, .question = "半分こする？", .scores = {0, 1, 2, 1}}}})
+        .date({.stageId = 28, .gender = 2, .clearScore = 2, .sections = {{.question = "最後に", .scores = {0, 1, 2, 2}}}})
+        .date({.stageId = 16})
+        .json();
 
 class DatePlayTest : public GameTest {
 protected:
@@ -398,11 +390,12 @@ TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
 TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRetention) {
     // The question's own id is 2, so the result popups mark (group, 28, 2) played, not the
     // stage's (group, 28, 1) that the clear counts.
-    installDocument(R"({"data": [], "data_moji": [], "chara": [],
-        "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "riddle.png", "section": [
-            {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 1, "answer_y": 1, "answer_w": 1, "answer_h": 1}]}],
-        "data_date": [{"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png",
-         "clear_score": 2, "section": [)" + question(2, "最後に", 0, 1, 2, 2) + "]}]}");
+    installDocument(ContentDocument()
+                        .riddle({.stageId = 2, .stageName = "森", .sections = {
+                            {.sectionId = 1, .answerX = 1, .answerY = 1, .answerW = 1, .answerH = 1}}})
+                        .date({.stageId = 28, .gender = 2, .clearScore = 2, .sections = {
+                            {.sectionId = 2, .question = "最後に", .scores = {0, 1, 2, 2}}}})
+                        .json());
     StageManager::setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
     AppInfo::getInstance()->cpeStageIds = {1, 2};
     for (const bool pass : {false, true}) {
@@ -573,11 +566,11 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
 }
 
 TEST_F(DatePlayTest, HugeScoresStopAtTheTopOfTheRangeInsteadOfWrapping) {
-    const std::string top = std::to_string(INT32_MAX);
-    installDocument(R"({"data": [], "data_quilo": [], "data_moji": [], "chara": [],
-        "data_date": [{"stageId": 17, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png",
-         "clear_score": )" + top + R"(, "section": [)" + question(1, "一", INT32_MAX, 0, 0, 0) + "," +
-                    question(2, "二", INT32_MAX, 0, 0, 0) + "]}]}");
+    installDocument(ContentDocument()
+                        .date({.stageId = 17, .clearScore = INT32_MAX, .sections = {
+                            {.sectionId = 1, .question = "一", .scores = {INT32_MAX, 0, 0, 0}},
+                            {.sectionId = 2, .question = "二", .scores = {INT32_MAX, 0, 0, 0}}}})
+                        .json());
     DatePlay* date = start(17);
     ASSERT_NE(date, nullptr);
     answerAndGoOn(date, 0);

@@ -18,6 +18,7 @@
 #include "game/content/StageManager.h"
 #include "game/hints/HintDialogLayer.h"
 #include "game/platform/NativeManager.h"
+#include "support/ContentDocument.h"
 #include "support/GameFixture.h"
 #include "support/NodeSearch.h"
 #include "support/TestPng.h"
@@ -35,12 +36,10 @@ using engine::Director;
 
 // A word stage with the given word and tiles, followed by nothing (stage 4 does not exist).
 std::string wordDocument(const std::string& word, const std::vector<std::string>& letters) {
-    std::string stage = R"({"stageId": 3, "stageName": "くだもの", "illust": "word.png", "question": "q",
-        "answer": "こたえ", "answerImg": "word.png", "hint": "h", "word": ")" + word + "\"";
-    for (size_t k = 0; k < 14; ++k) {
-        stage += ", \"W" + std::to_string(k) + "\": \"" + (k < letters.size() ? letters[k] : "") + "\"";
-    }
-    return R"({"data": [], "data_quilo": [], "data_date": [], "chara": [], "data_moji": [)" + stage + "}]}";
+    return ContentDocument()
+        .word({.stageId = 3, .stageName = "くだもの", .answer = "こたえ", .answerImg = "word.png", .word = word,
+               .tiles = letters})
+        .json();
 }
 
 class MojiPlayTest : public GameTest {

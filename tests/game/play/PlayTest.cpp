@@ -22,6 +22,7 @@
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
 #include "game/play/IllustSprite.h"
+#include "support/ContentDocument.h"
 #include "support/GameFixture.h"
 #include "support/NodeSearch.h"
 #include "game/play/QuestionLayer.h"
@@ -42,38 +43,31 @@ using engine::Node;
 // The play scene's own document, on pictures the test writes: riddles 2 (section 2's answer a
 // 60 x 60 box around (300, 200) of the illustration; its story record is named "森の話"), 4 of
 // three sections, 6 and 8; a word puzzle 3; a date 9; stage 5 is only a story.
-const char* kPlayDocument = R"({
-  "data": [
-    {"stageId": 1, "stageName": "はじまり", "text": "a", "illust": "story.png"},
-    {"stageId": 2, "stageName": "森の話", "text": "森へ,行こう", "illust": "story.png"},
-    {"stageId": 3, "stageName": "ことば", "text": "a", "illust": "story.png"},
-    {"stageId": 4, "stageName": "まち", "text": "a", "illust": "story.png"},
-    {"stageId": 5, "stageName": "ひとやすみ", "text": "休もう,まだ先へ", "illust": "story.png"},
-    {"stageId": 6, "stageName": "星", "text": "a", "illust": "story.png"},
-    {"stageId": 8, "stageName": "海", "text": "a", "illust": "story.png"},
-    {"stageId": 9, "stageName": "デート", "text": "a", "illust": "story.png"}],
-  "data_quilo": [
-    {"stageId": 2, "stageName": "森", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "あおいとり", "question": "q", "answer": "a", "answer_x": 600, "answer_y": 900, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "きのこ", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 4, "stageName": "まち", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 3, "sectionName": "c", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 6, "stageName": "星", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 8, "stageName": "海", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]}],
-  "data_moji": [
-    {"stageId": 3, "stageName": "ことば", "illust": "word.png", "question": "q", "answer": "a", "answerImg": "word.png",
-     "hint": "h", "word": "りんご", "W0": "り", "W1": "ん", "W2": "ご", "W3": "か", "W4": "さ", "W5": "な", "W6": "い",
-     "W7": "す", "W8": "ね", "W9": "こ", "W10": "ま", "W11": "ほ", "W12": "と", "W13": "ぬ"}],
-  "data_date": [
-    {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 1, "section": [
-      {"sectionId": 1, "type": 0, "text_question": "q", "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c",
-       "text_answer_4": "d", "score1": 1, "score2": 0, "score3": 0, "score4": 0}]}],
-  "chara": [{"charaId": 1, "text": "t"}]})";
+std::string playDocument() {
+    const std::vector<RiddleSection> threeSections = {{.sectionId = 1, .sectionName = "a"},
+                                                      {.sectionId = 2, .sectionName = "b"},
+                                                      {.sectionId = 3, .sectionName = "c"}};
+    return ContentDocument()
+        .story(1, "はじまり")
+        .story(2, "森の話", "森へ,行こう")
+        .story(3, "ことば")
+        .story(4, "まち")
+        .story(5, "ひとやすみ", "休もう,まだ先へ")
+        .story(6, "星")
+        .story(8, "海")
+        .story(9, "デート")
+        .riddle({.stageId = 2, .stageName = "森", .sections = {
+            {.sectionId = 1, .sectionName = "あおいとり", .answerX = 600, .answerY = 900},
+            {.sectionId = 2, .sectionName = "きのこ", .answerX = 300, .answerY = 200}}})
+        .riddle({.stageId = 4, .stageName = "まち", .sections = threeSections})
+        .riddle({.stageId = 6, .stageName = "星", .sections = {threeSections[0]}})
+        .riddle({.stageId = 8, .stageName = "海", .sections = {threeSections[0], threeSections[1]}})
+        .word({.stageId = 3, .stageName = "ことば", .answerImg = "word.png", .word = "りんご",
+               .tiles = {"り", "ん", "ご", "か", "さ", "な", "い", "す", "ね", "こ", "ま", "ほ", "と", "ぬ"}})
+        .date({.stageId = 9, .name = "ミカ", .clearScore = 1, .sections = {{.scores = {1, 0, 0, 0}}}})
+        .chara(1, "t")
+        .json();
+}
 
 int status(int stage, int section) { return StageManager::getSectionStatus(stage, section); }
 
@@ -85,7 +79,7 @@ protected:
         writePicture("illust/word.png", makePng(300, 300));
         writePicture("text/story.png", makePng(640, 1136));
         writePicture("date/date_bg.png", makePng(640, 1136));
-        installDocument(kPlayDocument);
+        installDocument(playDocument());
         keepAdsAndPromptsAway();
         AppInfo* info = AppInfo::getInstance();
         info->trapOn = false;
