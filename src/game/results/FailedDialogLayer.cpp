@@ -1,5 +1,6 @@
 #include "game/results/FailedDialogLayer.h"
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -19,6 +20,13 @@ constexpr Color4B kDialogShade{0, 0, 0, 200};
 
 }  // namespace
 
+// The opener may remove the dialog from inside its callback: the dialog, which holds the
+// callback, stays alive until the callback has returned.
+void FailedDialogLayer::report(const std::function<void()>& callback, const char* what) {
+    engine::RefPtr<FailedDialogLayer> keepAlive(this);
+    PopupSupport::notify(callback, what);
+}
+
 FailedDialogLayer* FailedDialogLayer::create(const Size& size) { return createNode<FailedDialogLayer>(size); }
 
 bool FailedDialogLayer::init(const Size& size) {
@@ -36,7 +44,7 @@ bool FailedDialogLayer::init(const Size& size) {
     panel->addChild(message);
 
     auto* close = PopupSupport::createButton("popup/btn_close.png",
-                                             [this] { PopupSupport::notify(onClose, "onClose"); });
+                                             [this] { report(onClose, "onClose"); });
     close->setPosition(panelSize.width * 0.5f, close->getContentSize().height * 0.5f + 30.0f);
     panel->addChild(close);
     PopupSupport::declareKeys(this, close, close);

@@ -17,6 +17,9 @@ public:
 
     /// Close released.
     std::function<void()> onClose;
+
+private:
+    void report(const std::function<void()>& callback, const char* what);
 };
 
 }  // namespace game

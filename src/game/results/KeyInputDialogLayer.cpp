@@ -1,5 +1,6 @@
 #include "game/results/KeyInputDialogLayer.h"
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Label.h"
@@ -24,6 +25,13 @@ constexpr float kEditingLift = 20.0f;
 
 }  // namespace
 
+// The opener may remove the dialog from inside its callback: the dialog, which holds the
+// callback, stays alive until the callback has returned.
+void KeyInputDialogLayer::report(const std::function<void()>& callback, const char* what) {
+    engine::RefPtr<KeyInputDialogLayer> keepAlive(this);
+    PopupSupport::notify(callback, what);
+}
+
 KeyInputDialogLayer* KeyInputDialogLayer::create(const Size& size, EditBoxDelegate* delegate) {
     return createNode<KeyInputDialogLayer>(size, delegate);
 }
@@ -38,17 +46,17 @@ bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
     const Size panelSize = panel->getContentSize();
 
     auto* close = PopupSupport::createButton("line/input/btn_close.png",
-                                             [this] { PopupSupport::notify(onClose, "onClose"); });
+                                             [this] { report(onClose, "onClose"); });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
 
     auto* help = PopupSupport::createButton("line/input/word_link.png",
-                                            [this] { PopupSupport::notify(onHelp, "onHelp"); });
+                                            [this] { report(onHelp, "onHelp"); });
     help->setPosition(panelSize.width * 0.5f, panelSize.height * 0.5f + 70.0f);
     panel->addChild(help);
 
     auto* done = PopupSupport::createButton("line/input/btn_completed.png",
-                                            [this] { PopupSupport::notify(onDone, "onDone"); },
+                                            [this] { report(onDone, "onDone"); },
                                             PopupSupport::Sound::Silent);
     const float doneY = done->getContentSize().height * 0.5f + 45.0f;
     done->setPosition(panelSize.width * 0.5f, doneY);

@@ -38,6 +38,7 @@ public:
     std::function<void()> onDone;
 
 private:
+    void report(const std::function<void()>& callback, const char* what);
     engine::Label* placeholderLabel_ = nullptr;
     engine::Sprite* inputFrame_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "game/results/LineDialogLayer.h"
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -19,6 +20,13 @@ constexpr Color4B kDialogShade{0, 0, 0, 200};
 
 }  // namespace
 
+// The opener may remove the dialog from inside its callback: the dialog, which holds the
+// callback, stays alive until the callback has returned.
+void LineDialogLayer::report(const std::function<void()>& callback, const char* what) {
+    engine::RefPtr<LineDialogLayer> keepAlive(this);
+    PopupSupport::notify(callback, what);
+}
+
 LineDialogLayer* LineDialogLayer::create(const Size& size) { return createNode<LineDialogLayer>(size); }
 
 bool LineDialogLayer::init(const Size& size) {
@@ -31,11 +39,11 @@ bool LineDialogLayer::init(const Size& size) {
     const Size panelSize = panel->getContentSize();
 
     auto* close = PopupSupport::createButton("line/friend/btn_close.png",
-                                             [this] { PopupSupport::notify(onClose, "onClose"); });
+                                             [this] { report(onClose, "onClose"); });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
 
-    auto openLine = [this] { PopupSupport::notify(onOpenLine, "onOpenLine"); };
+    auto openLine = [this] { report(onOpenLine, "onOpenLine"); };
     auto* addFriend = PopupSupport::createButton("line/friend/btn_line.png", openLine);
     addFriend->setPosition(panelSize.width * 0.5f, addFriend->getContentSize().height * 0.5f + 25.0f);
     panel->addChild(addFriend);

@@ -21,6 +21,7 @@ public:
     std::function<void()> onOpenLine;
 
 private:
+    void report(const std::function<void()>& callback, const char* what);
     /// The speech bubble and the copy button put the app's name on the clipboard, silently.
     static void copyAppName();
 };
