@@ -14,49 +14,53 @@ void put(Writer& out, const char* key, int value) {
     out.Int(value);
 }
 
+void put(Writer& out, const char* key, double value) {
+    out.Key(key);
+    out.Double(value);
+}
+
 void put(Writer& out, const char* key, const std::string& value) {
     out.Key(key);
     out.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
-void writeSection(Writer& out, const RiddleSection& section) {
+/// The members of a record in the order given: key, value, key, value...
+void fields(Writer&) {}
+template <class Value, class... Rest>
+void fields(Writer& out, const char* key, const Value& value, const Rest&... rest) {
+    put(out, key, value);
+    fields(out, rest...);
+}
+
+template <class Record, class Write>
+void writeList(Writer& out, const char* key, const std::vector<Record>& records, Write write) {
+    out.Key(key);
+    out.StartArray();
+    for (const Record& record : records) write(out, record);
+    out.EndArray();
+}
+
+void writeSection(Writer& out, const RiddleSection& s) {
     out.StartObject();
-    put(out, "sectionId", section.sectionId);
-    put(out, "sectionName", section.sectionName);
-    put(out, "question", section.question);
-    put(out, "answer", section.answer);
-    put(out, "answer_image", section.answerImage);
-    put(out, "hint", section.hint);
-    put(out, "answer_x", section.answerX);
-    put(out, "answer_y", section.answerY);
-    put(out, "answer_w", section.answerW);
-    put(out, "answer_h", section.answerH);
+    fields(out, "sectionId", s.sectionId, "sectionName", s.sectionName, "question", s.question, "answer", s.answer,
+           "answer_image", s.answerImage, "hint", s.hint, "answer_x", s.answerX, "answer_y", s.answerY,
+           "answer_w", s.answerW, "answer_h", s.answerH);
     out.EndObject();
 }
 
 void writeRiddle(Writer& out, const RiddleStage& stage) {
     out.StartObject();
-    put(out, "stageId", stage.stageId);
-    put(out, "stageName", stage.stageName);
-    put(out, "illust", stage.illust);
-    out.Key("section");
-    out.StartArray();
-    for (const RiddleSection& section : stage.sections) writeSection(out, section);
-    out.EndArray();
+    fields(out, "stageId", stage.stageId, "stageName", stage.stageName, "illust", stage.illust);
+    writeList(out, "section", stage.sections, writeSection);
     out.EndObject();
 }
 
 void writeWord(Writer& out, const WordStage& stage) {
     constexpr size_t kTiles = 14;
     out.StartObject();
-    put(out, "stageId", stage.stageId);
-    put(out, "stageName", stage.stageName);
-    put(out, "illust", stage.illust);
-    put(out, "question", stage.question);
-    put(out, "answer", stage.answer);
-    put(out, "answerImg", stage.answerImg);
-    put(out, "hint", stage.hint);
-    put(out, "word", stage.word);
+    fields(out, "stageId", stage.stageId, "stageName", stage.stageName, "illust", stage.illust, "question",
+           stage.question, "answer", stage.answer, "answerImg", stage.answerImg, "hint", stage.hint, "word",
+           stage.word);
     for (size_t k = 0; k < kTiles; ++k) {
         put(out, ("W" + std::to_string(k)).c_str(), k < stage.tiles.size() ? stage.tiles[k] : std::string());
     }
@@ -65,9 +69,7 @@ void writeWord(Writer& out, const WordStage& stage) {
 
 void writeQuestion(Writer& out, const DateQuestion& question) {
     out.StartObject();
-    put(out, "sectionId", question.sectionId);
-    put(out, "type", question.type);
-    put(out, "text_question", question.question);
+    fields(out, "sectionId", question.sectionId, "type", question.type, "text_question", question.question);
     for (size_t k = 0; k < question.choices.size(); ++k) {
         put(out, ("text_answer_" + std::to_string(k + 1)).c_str(), question.choices[k]);
     }
@@ -79,27 +81,11 @@ void writeQuestion(Writer& out, const DateQuestion& question) {
 
 void writeDate(Writer& out, const DateStage& stage) {
     out.StartObject();
-    put(out, "stageId", stage.stageId);
-    put(out, "charaId", stage.charaId);
-    put(out, "name", stage.name);
-    put(out, "first_open", stage.firstOpen ? 1 : 0);
-    put(out, "gender", stage.gender);
-    put(out, "age", stage.age);
-    put(out, "bg", stage.bg);
-    put(out, "clear_score", stage.clearScore);
-    out.Key("section");
-    out.StartArray();
-    for (const DateQuestion& question : stage.sections) writeQuestion(out, question);
-    out.EndArray();
+    fields(out, "stageId", stage.stageId, "charaId", stage.charaId, "name", stage.name, "first_open",
+           stage.firstOpen ? 1 : 0, "gender", stage.gender, "age", stage.age, "bg", stage.bg, "clear_score",
+           stage.clearScore);
+    writeList(out, "section", stage.sections, writeQuestion);
     out.EndObject();
-}
-
-template <class Record, class Write>
-void writeList(Writer& out, const char* key, const std::vector<Record>& records, Write write) {
-    out.Key(key);
-    out.StartArray();
-    for (const Record& record : records) write(out, record);
-    out.EndArray();
 }
 
 }  // namespace
@@ -150,10 +136,7 @@ std::string ContentDocument::json() const {
     out.StartObject();
     writeList(out, "data", stories_, [](Writer& w, const Story& story) {
         w.StartObject();
-        put(w, "stageId", story.stageId);
-        put(w, "stageName", story.stageName);
-        put(w, "text", story.text);
-        put(w, "illust", story.illust);
+        fields(w, "stageId", story.stageId, "stageName", story.stageName, "text", story.text, "illust", story.illust);
         w.EndObject();
     });
     writeList(out, "data_quilo", riddles_, writeRiddle);
@@ -161,8 +144,7 @@ std::string ContentDocument::json() const {
     writeList(out, "data_date", dates_, writeDate);
     writeList(out, "chara", charas_, [](Writer& w, const std::pair<int, std::string>& chara) {
         w.StartObject();
-        put(w, "charaId", chara.first);
-        put(w, "text", chara.second);
+        fields(w, "charaId", chara.first, "text", chara.second);
         w.EndObject();
     });
     if (!switches_.empty()) {
@@ -176,10 +158,7 @@ std::string ContentDocument::json() const {
     if (!trapTimings_.empty()) {
         writeList(out, "trap_android", trapTimings_, [](Writer& w, const std::pair<double, double>& timing) {
             w.StartObject();
-            w.Key("avarage");
-            w.Double(timing.first);
-            w.Key("appear");
-            w.Double(timing.second);
+            fields(w, "avarage", timing.first, "appear", timing.second);
             w.EndObject();
         });
     }

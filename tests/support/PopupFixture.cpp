@@ -28,4 +28,8 @@ PopupTest::PopupTest() {
 
 void PopupTest::writeImage(const std::string& name, int width, int height) { writePicture(name, makePng(width, height)); }
 
+void PopupTest::writeImages(const std::vector<Image>& images) {
+    for (const Image& image : images) writeImage(image.name, image.width, image.height);
+}
+
 }  // namespace vornik::test

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +36,13 @@ protected:
     /// Writes a plain picture of the size under the base language's image folder
     /// ("popup/btn_close.png").
     void writeImage(const std::string& name, int width, int height);
+    /// Several pictures at once, as writeImage writes each.
+    struct Image {
+        std::string name;
+        int width;
+        int height;
+    };
+    void writeImages(const std::vector<Image>& images);
 
     /// The running scene the popups are added to.
     engine::Scene* scene = nullptr;

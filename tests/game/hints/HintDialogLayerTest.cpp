@@ -14,9 +14,9 @@ namespace {
 class HintDialogLayerTest : public PopupTest {
 protected:
     HintDialogLayerTest() {
-        writeImage("popup/popup_bg.png", 560, 400);
-        writeImage("popup/btn_hint_see.png", 240, 90);
-        writeImage("popup/btn_close.png", 200, 80);
+        writeImages({{"popup/popup_bg.png", 560, 400},
+                     {"popup/btn_hint_see.png", 240, 90},
+                     {"popup/btn_close.png", 200, 80}});
     }
 
     HintDialogLayer* open() {

@@ -15,8 +15,7 @@ namespace {
 class HintLayerTest : public PopupTest {
 protected:
     HintLayerTest() {
-        writeImage("popup/popup_bg.png", 560, 400);
-        writeImage("popup/btn_close.png", 200, 80);
+        writeImages({{"popup/popup_bg.png", 560, 400}, {"popup/btn_close.png", 200, 80}});
         addStage(4, 0, "stage hint of a riddle");
         addStage(9, 1, "stage hint of a word");
     }

@@ -21,13 +21,13 @@ class QandALayerTest : public PopupTest {
 protected:
     QandALayerTest() {
         enableRectangles();
-        writeImage("qa/bg.png", 640, 1136);
-        writeImage("qa/qa_count.png", 100, 60);
-        writeImage("qa/qa_message.png", 560, 300);
-        writeImage("qa/btn_qa.png", 250, 90);
-        writeImage("qa/btn_next.png", 250, 90);
-        writeImage("qa/btn_end.png", 250, 90);
-        writeImage("popup/btn_close.png", 200, 80);
+        writeImages({{"qa/bg.png", 640, 1136},
+                     {"qa/qa_count.png", 100, 60},
+                     {"qa/qa_message.png", 560, 300},
+                     {"qa/btn_qa.png", 250, 90},
+                     {"qa/btn_next.png", 250, 90},
+                     {"qa/btn_end.png", 250, 90},
+                     {"popup/btn_close.png", 200, 80}});
         AppInfo* info = AppInfo::getInstance();
         info->qaList = {{"朝はパン派？", "パン", "ごはん"}};
         info->questionNum = 3;

@@ -16,10 +16,10 @@ namespace {
 class ReviewDialogTest : public PopupTest {
 protected:
     ReviewDialogTest() {
-        writeImage("review/bg_review.png", 500, 400);
-        writeImage("review/btn_nothanks.png", 180, 70);
-        writeImage("review/btn_review.png", 180, 70);
-        writeImage("play/btn_back.png", 80, 80);
+        writeImages({{"review/bg_review.png", 500, 400},
+                     {"review/btn_nothanks.png", 180, 70},
+                     {"review/btn_review.png", 180, 70},
+                     {"play/btn_back.png", 80, 80}});
         AppInfo::getInstance()->shareLink = "https://example.com/store";
         sceneLayer = engine::Layer::create();
         scene->addChild(sceneLayer);

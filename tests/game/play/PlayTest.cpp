@@ -771,6 +771,14 @@ protected:
         tapNode(dialog->getSeeHintButton());
         advanceFrames(1);
     }
+    // Closes the question, opens the hint offer from the header and takes it.
+    void takeHintFromTheHeader(Play* play) {
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        tapNode(play->getHintButton());
+        advanceFrames(1);
+        takeHintFromTheOpenOffer();
+    }
 };
 
 TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
@@ -886,11 +894,7 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
     info->questionNum = 1;
     info->qaTrapCount = 1000;
     Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
-    tapNode(play->getHintButton());
-    advanceFrames(1);
-    takeHintFromTheOpenOffer();
+    takeHintFromTheHeader(play);
     host.replyConfirm(true);
     advanceFrames(2);
     auto* questionnaire = newest<QandALayer>("QandALayer");
@@ -925,11 +929,7 @@ TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
         Play* play = start(4, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
-        tapNode(play->getHintButton());
-        advanceFrames(1);
-        takeHintFromTheOpenOffer();
+        takeHintFromTheHeader(play);
         host.replyConfirm(true);
         if (video) {
             advanceFrames(2);

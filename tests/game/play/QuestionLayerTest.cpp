@@ -14,8 +14,7 @@ namespace {
 class QuestionLayerTest : public PopupTest {
 protected:
     QuestionLayerTest() {
-        writeImage("popup/popup_big_bg.png", 600, 900);
-        writeImage("popup/btn_close.png", 200, 80);
+        writeImages({{"popup/popup_big_bg.png", 600, 900}, {"popup/btn_close.png", 200, 80}});
     }
 
     QuestionLayer* open(int stageType, int sectionId, const std::string& sectionQuestion = "section question") {

@@ -23,10 +23,10 @@ protected:
             writeImage(std::string("date/bg_") + grade + ".png", 640, 1136);
             writeImage(std::string("date/") + grade + ".png", 120, 60);
         }
-        writeImage("date/7.png", 300, 400);
-        writeImage("date/result_bg.png", 600, 300);
-        writeImage("date/fukidashi.png", 200, 100);
-        writeImage("date/btn_next.png", 240, 80);
+        writeImages({{"date/7.png", 300, 400},
+                     {"date/result_bg.png", 600, 300},
+                     {"date/fukidashi.png", 200, 100},
+                     {"date/btn_next.png", 240, 80}});
         enableRectangles();
         stage.charaId = 7;
     }

@@ -35,11 +35,11 @@ const Vec2 kRemotePictureCentre{321, 568 + 271};
 class NextLayerTest : public PopupTest {
 protected:
     NextLayerTest() {
-        writeImage("result/next/bg.png", 600, 1000);
-        writeImage("result/next/btn_share.png", 160, 80);
-        writeImage("result/next/btn_list.png", 140, 70);
-        writeImage("result/next/btn_next.png", 120, 90);
-        writeImage("answer/pic.png", 200, 150);
+        writeImages({{"result/next/bg.png", 600, 1000},
+                     {"result/next/btn_share.png", 160, 80},
+                     {"result/next/btn_list.png", 140, 70},
+                     {"result/next/btn_next.png", 120, 90},
+                     {"answer/pic.png", 200, 150}});
         section.answer = "答え";
         cacheFile = writablePath() + "cache/1_2_3";
         std::filesystem::create_directories(writablePath() + "cache");

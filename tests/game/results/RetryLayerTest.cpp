@@ -32,23 +32,23 @@ protected:
                        "\"app_name\" = \"ヴォルニク\";\n"
                        "\"keyword_placeholder\" = \"キーワードを入力してください\";\n"
                        "\"keyword_wrong\" = \"キーワードが違います。\";\n");
-        writeImage("result/retry/bg.png", 560, 800);
-        writeImage("result/retry/btn_again.png", 300, 100);
-        writeImage("result/retry/btn_list.png", 200, 90);
-        writeImage("result/retry/btn_answer.png", 200, 90);
-        writeImage("line/input/base.png", 560, 500);
-        writeImage("line/input/btn_close.png", 60, 60);
-        writeImage("line/input/word_link.png", 300, 50);
-        writeImage("line/input/btn_completed.png", 240, 80);
-        writeImage("line/input/input_frame.png", 400, 90);
-        writeImage("line/friend/dialog.png", 560, 700);
-        writeImage("line/friend/btn_close.png", 60, 60);
-        writeImage("line/friend/btn_line.png", 300, 90);
-        writeImage("line/friend/btn_line_s.png", 150, 50);
-        writeImage("line/friend/fukidashi.png", 220, 100);
-        writeImage("line/friend/btn_copy.png", 120, 60);
-        writeImage("popup/popup_bg.png", 560, 420);
-        writeImage("popup/btn_close.png", 200, 80);
+        writeImages({{"result/retry/bg.png", 560, 800},
+                     {"result/retry/btn_again.png", 300, 100},
+                     {"result/retry/btn_list.png", 200, 90},
+                     {"result/retry/btn_answer.png", 200, 90},
+                     {"line/input/base.png", 560, 500},
+                     {"line/input/btn_close.png", 60, 60},
+                     {"line/input/word_link.png", 300, 50},
+                     {"line/input/btn_completed.png", 240, 80},
+                     {"line/input/input_frame.png", 400, 90},
+                     {"line/friend/dialog.png", 560, 700},
+                     {"line/friend/btn_close.png", 60, 60},
+                     {"line/friend/btn_line.png", 300, 90},
+                     {"line/friend/btn_line_s.png", 150, 50},
+                     {"line/friend/fukidashi.png", 220, 100},
+                     {"line/friend/btn_copy.png", 120, 60},
+                     {"popup/popup_bg.png", 560, 420},
+                     {"popup/btn_close.png", 200, 80}});
         enableRectangles();
     }
 
