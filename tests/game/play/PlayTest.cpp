@@ -123,9 +123,7 @@ protected:
 
     // Starts section 2 of stage 2, closes its question and misses by tapping beside the answer.
     Play* startAndTapBesideTheAnswer() {
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         tap(onIllustration(play, 500, 500));
         return play;
     }
@@ -134,6 +132,14 @@ protected:
         Director::getInstance()->pushScene(Play::createScene(stage, section));
         advanceFrames(2);
         return dynamic_cast<Play*>(findByClass("Play"));
+    }
+
+    // Starts the section and closes its question, leaving the player at the illustration.
+    Play* startPastTheQuestion(int stage, int section) {
+        Play* play = start(stage, section);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        return play;
     }
 
     template <class T>
@@ -180,9 +186,7 @@ protected:
 
     // Starts section 2 (no story overlay) and closes its question popup.
     Play* startSectionTwo() {
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         return play;
     }
 };
@@ -427,9 +431,7 @@ TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
 
 TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
     AppInfo::getInstance()->interstitialCount = 1;  // every next popup would bring one
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     play->openMiss();
     closeVerdict("MissLayer");
     tapAnswer();
@@ -445,9 +447,7 @@ TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
 }
 
 TEST_F(PlayTest, BackButtonAndListLeaveForStageSelect) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     tapNode(play->getBackButton());
     advance(1.2f);
     EXPECT_NE(findByClass("StageSelect"), nullptr);
@@ -516,9 +516,7 @@ TEST_F(PlayTest, ShareForAnswerWithoutTheHostMethodLeavesTheRetryPopupWhereItIs)
 // A revealed answer is queued for the next frame; leaving in between keeps the clear the
 // player earned, without its popup and advertisement.
 TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     tap(onIllustration(play, 500, 500));
     advance(1.5f);
     closeVerdict("MissLayer");
@@ -610,9 +608,7 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
         SCOPED_TRACE(c.name);
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         engine::Button* button = c.button(play);
         ASSERT_NE(button, nullptr);
         host.clear();
@@ -629,9 +625,7 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
 // Touches that land after a way out in the same frame reach nothing of the scene: no header
 // popup with its rectangle, no answer, over the list the player is going to.
 TEST_F(PlayTest, TouchesAfterAWayOutInTheSameFrameReachNothingOfTheScene) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     host.clear();
     tapNode(play->getBackButton());
     tapNode(play->getConfigButton());
@@ -657,9 +651,7 @@ TEST_F(PlayTest, AShareForTheAnswerActsOnlyWhileItsRetryPopupIsThere) {
         SCOPED_TRACE(testing::Message() << c.button << (c.afterTheShare ? " after the share" : " before"));
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         play->openMiss();
         closeVerdict("MissLayer");
         tapAnswer();
@@ -771,10 +763,8 @@ protected:
         tapNode(dialog->getSeeHintButton());
         advanceFrames(1);
     }
-    // Closes the question, opens the hint offer from the header and takes it.
+    // Opens the hint offer from the header and takes it.
     void takeHintFromTheHeader(Play* play) {
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
         tapNode(play->getHintButton());
         advanceFrames(1);
         takeHintFromTheOpenOffer();
@@ -863,9 +853,7 @@ TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPai
 
 TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
     GameManager::checkHint(2, 2);
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     host.clear();
     tapNode(play->getHintButton());
     advanceFrames(1);
@@ -893,7 +881,7 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
     info->useHintMovieReward = false;
     info->questionNum = 1;
     info->qaTrapCount = 1000;
-    Play* play = start(2, 2);
+    Play* play = startPastTheQuestion(2, 2);
     takeHintFromTheHeader(play);
     host.replyConfirm(true);
     advanceFrames(2);
@@ -928,7 +916,7 @@ TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection
         info->useHintMovieReward = video;
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(4, 2);
+        Play* play = startPastTheQuestion(4, 2);
         takeHintFromTheHeader(play);
         host.replyConfirm(true);
         if (video) {
