@@ -8,8 +8,8 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "game/platform/NativeManager.h"
-#include "support/PopupFixture.h"
 #include "game/text/Localize.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;

@@ -11,9 +11,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/content/StageManager.h"
-#include "support/NodeSearch.h"
 #include "support/ContentDocument.h"
 #include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;

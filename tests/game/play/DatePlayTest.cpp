@@ -23,14 +23,14 @@
 #include "game/content/StageManager.h"
 #include "game/menus/ReviewDialog.h"
 #include "game/platform/NativeManager.h"
-#include "support/ContentDocument.h"
-#include "support/GameFixture.h"
-#include "support/NodeSearch.h"
-#include "support/TestPng.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/DateResultLayer.h"
 #include "game/results/DateRetryLayer.h"
 #include "game/results/MissLayer.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;

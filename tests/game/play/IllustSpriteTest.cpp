@@ -17,9 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "support/PopupFixture.h"
 #include "game/play/QuiloScrollView.h"
 #include "support/LoopbackServer.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;

@@ -18,15 +18,15 @@
 #include "game/content/StageManager.h"
 #include "game/hints/HintDialogLayer.h"
 #include "game/platform/NativeManager.h"
-#include "support/ContentDocument.h"
-#include "support/GameFixture.h"
-#include "support/NodeSearch.h"
-#include "support/TestPng.h"
 #include "game/play/QuestionLayer.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;

@@ -22,16 +22,16 @@
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
 #include "game/play/IllustSprite.h"
-#include "support/ContentDocument.h"
-#include "support/GameFixture.h"
-#include "support/NodeSearch.h"
 #include "game/play/QuestionLayer.h"
-#include "support/TestPng.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
 #include "game/story/TextScene.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;

@@ -19,11 +19,11 @@
 #include "game/menus/ConfigLayer.h"
 #include "game/menus/ReviewDialog.h"
 #include "game/play/IllustSprite.h"
-#include "support/GameFixture.h"
-#include "support/NodeSearch.h"
-#include "support/FrameCheck.h"
 #include "game/play/QuestionLayer.h"
 #include "game/text/Localize.h"
+#include "support/FrameCheck.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;

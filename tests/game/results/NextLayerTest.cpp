@@ -17,8 +17,8 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "support/PopupFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;

@@ -13,8 +13,8 @@
 #include "game/results/ClearLayer.h"
 #include "game/results/DateRetryLayer.h"
 #include "game/results/NextLayer.h"
-#include "support/PopupFixture.h"
 #include "game/results/RetryLayer.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;

@@ -17,10 +17,10 @@
 #include "game/play/IllustSprite.h"
 #include "game/play/MojiPlay.h"
 #include "game/play/Play.h"
+#include "game/play/QuestionLayer.h"
 #include "support/ContentDocument.h"
 #include "support/GameFixture.h"
 #include "support/NodeSearch.h"
-#include "game/play/QuestionLayer.h"
 
 namespace vornik::test {
 using namespace ::game;

@@ -21,10 +21,10 @@
 #include "game/results/DateRetryLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
-#include "support/GameFixture.h"
-#include "support/NodeSearch.h"
 #include "game/results/RetryLayer.h"
 #include "support/FrameCheck.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
