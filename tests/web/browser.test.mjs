@@ -58,8 +58,11 @@ test("a hidden page holds the game still, and it goes on where it was once shown
   }, state);
   await clickCanvas(page, 320, 315);  // Start: the title fades out to the story
   await setVisibility("hidden");
+  await page.waitForTimeout(100);  // a frame on its way when the page was hidden
+  const held = await run(page, "dump");
   await page.waitForTimeout(2000);  // four times the fade
-  assert.equal(await mainScene(page), "Top", "the fade stood still while the page was hidden");
+  assert.equal(await run(page, "dump"), held, "nothing moved while the page was hidden");
+  assert.notEqual(await mainScene(page), "TextScene");
   await setVisibility("visible");
   await waitForScene(page, "TextScene", 5);
   await context.close();
