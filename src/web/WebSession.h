@@ -5,6 +5,7 @@
 // script's frames.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "desktop/ScriptRunner.h"
 #include "engine/event/TouchInjector.h"
 #include "game/app/AppDelegate.h"
+#include "web/PictureCacheQuota.h"
 
 namespace engine {
 class RenderContext;
@@ -37,6 +39,8 @@ public:
         /// Frames come only from the script entry, on virtual time, and the host answers
         /// its modals from the script, as headless.
         bool scripted = false;
+        /// The most the downloaded pictures may take in the kept folder.
+        std::uintmax_t pictureCacheBytes = PictureCacheQuota::kDefaultBytes;
     };
 
     explicit WebSession(Options options);
@@ -58,6 +62,9 @@ public:
     void insertText(const std::string& text);
     void deleteBackward();
     void pressReturn();
+    /// Removes the oldest downloaded pictures beyond the cap (before the kept folder is
+    /// written back to the browser's storage).
+    void trimPictureCache() const;
     /// Runs one script line; its output (ending "ok\n") or false with the reason.
     bool runScriptLine(const std::string& line, std::string& output, std::string& reason);
 
