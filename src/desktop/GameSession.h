@@ -16,6 +16,7 @@
 #include "engine/event/Touch.h"
 #include "engine/event/TouchInjector.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameState.h"
 
 
 namespace engine {
@@ -115,9 +116,11 @@ private:
     Options options_;
     std::unique_ptr<engine::RenderContext> context_;
     std::unique_ptr<host::DesktopHost> host_;
+    /// The game's state of this run: made with the session, gone before the host.
+    std::unique_ptr<game::GameState> game_ = std::make_unique<game::GameState>();
     engine::TouchInjector touches_;
     desktop::MouseFinger mouse_{touches_};
-    game::AppDelegate app_;
+    game::AppDelegate app_{*game_};
     bool textInput_ = false;
     std::chrono::steady_clock::time_point lastFrameEnd_;
     std::string startRefusal_;

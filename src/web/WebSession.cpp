@@ -60,6 +60,7 @@ WebSession::~WebSession() {
     engine::ImageWorker::destroyInstance();
     engine::TextureCache::getInstance()->dropPreloads();
     engine::Director::resetInstance();
+    game_.reset();
     host_.reset();
     engine::SettingsStore::resetInstance();
 }
@@ -104,7 +105,7 @@ bool WebSession::start() {
     hostOptions.languageCode = options_.languageCode;
     host_ = std::make_unique<host::BrowserHost>(game::gameHostCallbacks(), hostOptions);
 
-    game::AppInfo::setConfigBaseUrl(options_.configUrl);
+    game_->appInfo().setConfigBaseUrl(options_.configUrl);
     app_.applicationDidFinishLaunching();
     return true;
 }

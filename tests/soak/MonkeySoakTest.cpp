@@ -109,7 +109,7 @@ std::vector<unsigned> seeds() {
 class MonkeySoak : public GameTest {
 protected:
     MonkeySoak() {
-        AppInfo::setConfigBaseUrl(server.baseUrl());
+        context().appInfo().setConfigBaseUrl(server.baseUrl());
         checkAdsEveryFrame();
     }
 
@@ -149,16 +149,16 @@ protected:
     // hints used up on odd seeds so the paid ones come at once.
     int play(unsigned seed, double seconds) {
         std::mt19937 random(seed);
-        std::srand(seed);
+        context().random().seed(seed);
         server.serve(kDocumentPath, withHintSwitch(document_, seed % 2 == 0));
         // Every kind of stage is open from the start, so play is not stuck at the first riddle.
         for (int stage = 1; stage <= kStages; ++stage) {
             for (int section = 1; section <= kSections; ++section) {
-                StageManager::setSectionStatus(stage, section, StageManager::Playable);
+                StageManager::getInstance()->setSectionStatus(stage, section, StageManager::Playable);
             }
         }
         if (seed % 2 == 1) {
-            for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+            for (int i = 0; i < 3; ++i) GameManager::getInstance()->incrementHintCheckCount();
         }
         unlockedHints_ = unlockedHints();
         paidFor_.clear();
@@ -402,7 +402,7 @@ protected:
         std::set<HintKey> keys;
         for (int stage = 1; stage <= kStages; ++stage) {
             for (int section = 1; section <= kSections; ++section) {
-                if (GameManager::isCheckHint(stage, section)) keys.insert({stage, section});
+                if (GameManager::getInstance()->isCheckHint(stage, section)) keys.insert({stage, section});
             }
         }
         return keys;
@@ -476,8 +476,8 @@ protected:
             if (std::sscanf(screen.c_str(), "ボーナスヒント%d_%d", &stage, &section) == 2) freeHints_.insert({stage, section});
         } else if (call.name == "confirmMessage") {
             const std::string message = text();
-            const bool paidHint = message == Localize::getString("qa_hint") || message == Localize::getString("movie_hint") ||
-                                  message == Localize::getString("share_hint");
+            const bool paidHint = message == Localize::getInstance()->getString("qa_hint") || message == Localize::getInstance()->getString("movie_hint") ||
+                                  message == Localize::getInstance()->getString("share_hint");
             const PlaySceneFrame* scene = playScene();
             if (paidHint && scene) paidFor_.insert({scene->getStageData().stageId, scene->sectionId()});
         } else if (call.name == "shareTwitter") {
@@ -501,7 +501,7 @@ protected:
     int fadeFrames_ = 0;
 
     LoopbackServer server;
-    AppDelegate app;
+    AppDelegate app{context()};
     long warmRssKb = 0;
     std::set<std::string> reached;
 };

@@ -83,7 +83,7 @@ AdInvariantChecker::AdInvariantChecker(host::RecordingHost& host) : host_(host) 
 AdInvariantChecker::~AdInvariantChecker() { host_.setCallObserver({}); }
 
 void AdInvariantChecker::checkFrame() {
-    const five::CustomLayoutAd* five = ZkFiveManager::currentAd();
+    const five::CustomLayoutAd* five = ZkFiveManager::getInstance()->currentAd();
     screen_.setFive(five && five->isOnScreen(), five && !five->isOnScreen());
 
     const std::optional<int> owner = ownerPlace();

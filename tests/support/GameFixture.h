@@ -1,7 +1,7 @@
 #pragma once
 // The base of every game test: the headless engine of HeadlessTest, a recording host as the
-// current host, every game singleton back to its start state, and the game's resource search
-// paths under the staged test assets.
+// current host, a fresh game world (TestWorld), and the game's resource search paths under the
+// staged test assets.
 
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "host/RecordingHost.h"
 #include "support/AdInvariantChecker.h"
 #include "support/HeadlessFixture.h"
+#include "support/TestWorld.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -19,9 +20,10 @@ protected:
     GameTest();
     ~GameTest() override;
 
-    /// Resets StageManager's lists, AppInfo's members, GameManager's counters and the strings
-    /// table, as at process start.
-    static void resetGameState();
+    /// A fresh game context in place of the test's, as at process start (the files stay).
+    void resetGameState() { world_.restart(); }
+    /// The game's state of this test.
+    GameState& context() { return world_.context(); }
 
     /// Writes the text as the content file "data.json" of the writable path and reads it
     /// with StageManager::initialize.
@@ -46,7 +48,7 @@ protected:
     void keepAdsAndPromptsAway();
     /// Rectangle ads on, and every place (the trap ad's too) drawn from the host's own network,
     /// so each rectangle call reaches the host and is recorded as made.
-    static void enableRectangles();
+    void enableRectangles();
 
     /// The engine's writable path (ends with '/').
     std::string writablePath() const;
@@ -63,7 +65,7 @@ protected:
 
 private:
     void setSearchPaths(const std::string& overrideFolder);
-    std::string savedConfigBaseUrl_;
+    TestWorld world_;
     std::optional<AdInvariantChecker> adChecker_;
 };
 

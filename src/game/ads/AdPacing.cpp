@@ -30,7 +30,7 @@ engine::RefPtr<engine::Action> AdPacing::paceResult(bool adDue, PlayTimeMeter& m
         return {};
     }
     if (!AppInfo::getInstance()->trapOn) {
-        NativeManager::showInterstitial();
+        NativeManager::getInstance()->showInterstitial();
         return {};
     }
     // The call runs as an action of adHost, so it can only ever reach a live host.
@@ -57,7 +57,7 @@ void AdPacing::cancelPendingAd(engine::Node* adHost, engine::RefPtr<engine::Acti
 
 void AdPacing::countInterstitial() {
     if (GameManager::getInstance()->countPopupTowardsInterstitial(AppInfo::getInstance()->interstitialCount)) {
-        NativeManager::showInterstitial();
+        NativeManager::getInstance()->showInterstitial();
     }
 }
 

@@ -40,7 +40,7 @@ bool Splash::init() {
 
     // Every run starts with an empty cache, so it is emptied before the request goes out.
     resetCache();
-    AppInfo::getInstance()->initialize(Localize::getString(kAppKey), &Splash::onConfigurationLoaded);
+    AppInfo::getInstance()->initialize(Localize::getInstance()->getString(kAppKey), &Splash::onConfigurationLoaded);
     return true;
 }
 
@@ -51,7 +51,7 @@ void Splash::onConfigurationLoaded() {
 }
 
 std::string Splash::cachePath() {
-    return StorageManager::getFilePath() + Localize::getString(kAppKey);
+    return StorageManager::getFilePath() + Localize::getInstance()->getString(kAppKey);
 }
 
 bool Splash::isPlainFileName(const std::string& name) {
@@ -60,7 +60,7 @@ bool Splash::isPlainFileName(const std::string& name) {
 }
 
 void Splash::resetCache() {
-    const std::string key = Localize::getString(kAppKey);
+    const std::string key = Localize::getInstance()->getString(kAppKey);
     if (!isPlainFileName(key)) {
         engine::log("app key \"{}\" is not a plain file name; the cache directory is left as it is", key);
         return;

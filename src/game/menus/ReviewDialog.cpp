@@ -76,9 +76,9 @@ void ReviewDialog::onNoThanks() {
 
 void ReviewDialog::onReviewPressed() {
     if (onReview_) onReview_();
-    NativeManager::openURL(AppInfo::getInstance()->shareLink);
+    NativeManager::getInstance()->openURL(AppInfo::getInstance()->shareLink);
     setHeaderButtonsEnabled(true);
-    GameManager::haveWriteReview();
+    GameManager::getInstance()->haveWriteReview();
     // Last: removal may release this prompt.
     removeFromParent();
 }

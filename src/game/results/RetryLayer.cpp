@@ -107,7 +107,7 @@ void RetryLayer::onExit() {
 void RetryLayer::answerTapped() {
     const AppInfo* info = AppInfo::getInstance();
     if (info->useAnswerMovieReward) {
-        if (NativeManager::isReadyVideo()) {
+        if (NativeManager::getInstance()->isReadyVideo()) {
             confirmMovie();
         } else {
             PopupSupport::notify(onAnswerFallback, "onAnswerFallback");
@@ -134,8 +134,8 @@ void RetryLayer::confirmMovie() {
                                                             [this](EventCustom*) { confirmAnswered(true); });
     confirmNegative_ = dispatcher()->addCustomEventListener(events::kConfirmNegative,
                                                             [this](EventCustom*) { confirmAnswered(false); });
-    NativeManager::confirmMessage(Localize::getString("movie_answer"), Localize::getString("yes"),
-                                  Localize::getString("no"));
+    NativeManager::getInstance()->confirmMessage(Localize::getInstance()->getString("movie_answer"), Localize::getInstance()->getString("yes"),
+                                  Localize::getInstance()->getString("no"));
 }
 
 void RetryLayer::showMovie() {
@@ -144,7 +144,7 @@ void RetryLayer::showMovie() {
                                                          [this](EventCustom*) { videoFinished(true); });
     videoFailed_ = dispatcher()->addCustomEventListener(events::kVideoFailed,
                                                         [this](EventCustom*) { videoFinished(false); });
-    NativeManager::showVideoReward();
+    NativeManager::getInstance()->showVideoReward();
 }
 
 // Both handlers drop their listener pair before anything else, so a stray second reply
@@ -193,7 +193,7 @@ LayerColor* RetryLayer::addDialogCover() {
 }
 
 void RetryLayer::showKeyInputDialog() {
-    RectangleOwners::hide(NativeManager::Retry);
+    RectangleOwners::getInstance()->hide(NativeManager::Retry);
     LayerColor* cover = addDialogCover();
 
     auto* panel = PopupSupport::createSprite("line/input/base.png");
@@ -203,7 +203,7 @@ void RetryLayer::showKeyInputDialog() {
 
     auto* close = PopupSupport::createButton("line/input/btn_close.png", [this, cover] {
         closeKeyInputDialog(cover);
-        RectangleOwners::show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
+        RectangleOwners::getInstance()->show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
     });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
@@ -228,14 +228,14 @@ void RetryLayer::showKeyInputDialog() {
     inputFrame_->setPosition(framePos);
     panel->addChild(inputFrame_);
 
-    placeholderLabel_ = Utility::createCustomLabel(Localize::getString(kPlaceholderKey), 20.0f, frameSize.width - 40.0f, kPlaceholderColor);
+    placeholderLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString(kPlaceholderKey), 20.0f, frameSize.width - 40.0f, kPlaceholderColor);
     placeholderLabel_->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f - 3.0f);
     inputFrame_->addChild(placeholderLabel_);
 
     editBox_ = EditBox::create(Size(frameSize.width - 40.0f, frameSize.height - 30.0f), "");
     editBox_->setAnchorPoint(Vec2(0.5f, 0.5f));
     editBox_->setPosition(framePos.x, framePos.y + 20.0f);
-    editBox_->setFont(Localize::getString("font"), 20.0f);
+    editBox_->setFont(Localize::getInstance()->getString("font"), 20.0f);
     editBox_->setFontColor(Color3B::BLACK);
     editBox_->setPlaceHolder("");
     editBox_->setPlaceholderFontColor(Color3B{100, 100, 100});
@@ -266,7 +266,7 @@ void RetryLayer::checkKeyword() {
 }
 
 void RetryLayer::showLineDialog() {
-    RectangleOwners::hide(NativeManager::Retry);
+    RectangleOwners::getInstance()->hide(NativeManager::Retry);
     LayerColor* cover = addDialogCover();
 
     auto* panel = PopupSupport::createSprite("line/friend/dialog.png");
@@ -276,7 +276,7 @@ void RetryLayer::showLineDialog() {
 
     auto* close = PopupSupport::createButton("line/friend/btn_close.png", [this, cover] {
         cover->removeFromParent();
-        RectangleOwners::show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
+        RectangleOwners::getInstance()->show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
     });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
@@ -295,7 +295,7 @@ void RetryLayer::showLineDialog() {
     bubble->setPosition(panelSize.width * 0.5f - 55.0f, panelSize.height * 0.5f - 15.0f);
     panel->addChild(bubble);
 
-    auto* name = Utility::createCustomLabel(Localize::getString("app_name"), 35.0f, panelSize.width * 0.5f,
+    auto* name = Utility::createCustomLabel(Localize::getInstance()->getString("app_name"), 35.0f, panelSize.width * 0.5f,
                                             Color4B::BLACK);
     name->setHorizontalAlignment(TextHAlignment::CENTER);
     name->setPosition(centreOf(bubble));
@@ -310,11 +310,11 @@ void RetryLayer::showLineDialog() {
 }
 
 void RetryLayer::copyAppName() {
-    NativeManager::copyToClipBoard(Localize::getString("app_name"));
+    NativeManager::getInstance()->copyToClipBoard(Localize::getInstance()->getString("app_name"));
 }
 
 void RetryLayer::showFailedDialog() {
-    RectangleOwners::hide(NativeManager::Retry);
+    RectangleOwners::getInstance()->hide(NativeManager::Retry);
     LayerColor* cover = addDialogCover();
 
     auto* panel = PopupSupport::createSprite("popup/popup_bg.png");
@@ -322,7 +322,7 @@ void RetryLayer::showFailedDialog() {
     cover->addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    auto* message = Utility::createCustomLabel(Localize::getString(kWrongKeywordKey), 35.0f, panelSize.width - 120.0f, Color4B::BLACK);
+    auto* message = Utility::createCustomLabel(Localize::getInstance()->getString(kWrongKeywordKey), 35.0f, panelSize.width - 120.0f, Color4B::BLACK);
     message->setPosition(panelSize.width * 0.5f, panelSize.height - message->getContentSize().height * 0.5f - 50.0f);
     panel->addChild(message);
 

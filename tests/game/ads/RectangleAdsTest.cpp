@@ -35,13 +35,13 @@ protected:
     RectangleAdsTest() {
         setStringsFile("\"five_app_id_android\" = \"five-app\";\n\"five_rectangle_id_android\" = \"five-slot\";\n");
         five::FiveAd::reset();
-        ZkFiveManager::hideFIVERectangle();
-        RectangleAds::setupRectangle(5);
+        ZkFiveManager::getInstance()->hideFIVERectangle();
+        RectangleAds::getInstance()->setupRectangle(5);
         startLog();
     }
 
     ~RectangleAdsTest() override {
-        ZkFiveManager::hideFIVERectangle();
+        ZkFiveManager::getInstance()->hideFIVERectangle();
         five::FiveAd::reset();
         host::HostLog::shared().close();
     }
@@ -106,29 +106,29 @@ TEST_F(RectangleAdsTest, EachNetworkShowsItsRectangleAndHidesTheOtherTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.network);
         // A Five ad from an earlier showing is on screen, so that its removal shows in the log.
-        ZkFiveManager::showFIVERectangle(Place::Results);
+        ZkFiveManager::getInstance()->showFIVERectangle(Place::Results);
         startLog();
         drawAlways(c.network);
 
-        RectangleAds::showRectangle(Place::Results, 20.0f);
+        RectangleAds::getInstance()->showRectangle(Place::Results, 20.0f);
 
         EXPECT_EQ(loggedCalls(), c.calls);
         EXPECT_EQ(AppInfo::getInstance()->lastAdId, c.network);
         EXPECT_EQ(five::FiveAd::shownAds().size(), c.fiveAdRemains ? 1u : 0u);
-        EXPECT_EQ(ZkFiveManager::currentAd() != nullptr, c.fiveAdRemains);
+        EXPECT_EQ(ZkFiveManager::getInstance()->currentAd() != nullptr, c.fiveAdRemains);
     }
 }
 
 TEST_F(RectangleAdsTest, FiveThenAdMobAtOnePlaceDestroysTheFiveAd) {
     AppInfo::getInstance()->rectangleOn = true;
     drawAlways(kFive);
-    RectangleAds::showRectangle(Place::Retry, 20.0f);
+    RectangleAds::getInstance()->showRectangle(Place::Retry, 20.0f);
     ASSERT_EQ(five::FiveAd::shownAds().size(), 1u);
 
     drawAlways(kAdMob);
-    RectangleAds::showRectangle(Place::Retry, 20.0f);
+    RectangleAds::getInstance()->showRectangle(Place::Retry, 20.0f);
 
-    EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
+    EXPECT_EQ(ZkFiveManager::getInstance()->currentAd(), nullptr);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
     ASSERT_EQ(host.countOf("showRectangle"), 1u);
     EXPECT_EQ(host.callsOf("showRectangle")[0].args, (std::vector<host::HostValue>{2, 20.0f}));
@@ -138,10 +138,10 @@ TEST_F(RectangleAdsTest, RectangleSwitchOffHidesTheBannerOnlyAndTheHideBringsItB
     AppInfo::getInstance()->rectangleOn = false;
     drawAlways(kAdMob);
 
-    RectangleAds::showRectangle(Place::Results, 20.0f);
+    RectangleAds::getInstance()->showRectangle(Place::Results, 20.0f);
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []"}));
 
-    RectangleAds::hideRectangle(Place::Results);
+    RectangleAds::getInstance()->hideRectangle(Place::Results);
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []", "hideRectangle [3]", "showFooterBanner []"}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(RectangleAdsTest, TrapPlaceUsesTheTrapLotteryWhateverTheRectangleSwitch) 
     drawAlways(kAdGeneration);
     trapDrawAlways(kAdMob);
 
-    RectangleAds::showRectangle(Place::TrapAd, 400.0f);
+    RectangleAds::getInstance()->showRectangle(Place::TrapAd, 400.0f);
 
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []", "showRectangle [1,400.0]",
                                                        "hideAdgRectangle [1]"}));
@@ -180,7 +180,7 @@ TEST_F(RectangleAdsTest, HideGoesToTheNetworkOfTheLastDrawForItsPlace) {
         startLog();
         AppInfo::getInstance()->lastAdId = c.lastAdId;
         AppInfo::getInstance()->lastTrapId = c.lastTrapId;
-        RectangleAds::hideRectangle(c.place);
+        RectangleAds::getInstance()->hideRectangle(c.place);
         EXPECT_EQ(loggedCalls(), c.calls);
     }
 }
@@ -188,13 +188,13 @@ TEST_F(RectangleAdsTest, HideGoesToTheNetworkOfTheLastDrawForItsPlace) {
 TEST_F(RectangleAdsTest, FiveHideRemovesTheAdAndShowsTheBanner) {
     AppInfo::getInstance()->rectangleOn = true;
     drawAlways(kFive);
-    RectangleAds::showRectangle(Place::HintOffer, 20.0f);
+    RectangleAds::getInstance()->showRectangle(Place::HintOffer, 20.0f);
     startLog();
 
-    RectangleAds::hideRectangle(Place::HintOffer);
+    RectangleAds::getInstance()->hideRectangle(Place::HintOffer);
 
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"five.removeFromScreen [\"five-slot\"]", "showFooterBanner []"}));
-    EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
+    EXPECT_EQ(ZkFiveManager::getInstance()->currentAd(), nullptr);
 }
 
 TEST_F(RectangleAdsTest, FiveSlotStillLoadingLeavesThePlaceEmpty) {
@@ -202,14 +202,14 @@ TEST_F(RectangleAdsTest, FiveSlotStillLoadingLeavesThePlaceEmpty) {
     AppInfo::getInstance()->rectangleOn = true;
     drawAlways(kFive);
 
-    RectangleAds::showRectangle(Place::Results, 20.0f);
-    ASSERT_NE(ZkFiveManager::currentAd(), nullptr);
-    EXPECT_EQ(ZkFiveManager::currentAd()->getState(), five::kFiveAdStateLoading);
+    RectangleAds::getInstance()->showRectangle(Place::Results, 20.0f);
+    ASSERT_NE(ZkFiveManager::getInstance()->currentAd(), nullptr);
+    EXPECT_EQ(ZkFiveManager::getInstance()->currentAd()->getState(), five::kFiveAdStateLoading);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
 
     // A load that finishes later is not placed either: there is no retry.
     five::FiveAd::completePendingLoads();
-    EXPECT_EQ(ZkFiveManager::currentAd()->getState(), five::kFiveAdStateLoaded);
+    EXPECT_EQ(ZkFiveManager::getInstance()->currentAd()->getState(), five::kFiveAdStateLoaded);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(RectangleAdsTest, FivePositionFollowsTheFrameAndThePlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameWidth << "x" << c.frameHeight << " place " << c.place);
         engine::Director::getInstance()->setFrameSize(c.frameWidth, c.frameHeight);
-        ZkFiveManager::showFIVERectangle(c.place);
+        ZkFiveManager::getInstance()->showFIVERectangle(c.place);
         const auto shown = five::FiveAd::shownAds();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].slotId, c.expected.slotId);
@@ -257,7 +257,7 @@ TEST_F(RectangleAdsTest, SetupPreparesAdGenerationOnlyWhenARatioAsksForIt) {
         AppInfo::getInstance()->adgRatio = c.adgRatio;
         AppInfo::getInstance()->trapAdgRatio = c.trapAdgRatio;
 
-        RectangleAds::setupRectangle(5);
+        RectangleAds::getInstance()->setupRectangle(5);
 
         EXPECT_EQ(loggedCalls(), c.calls);
         EXPECT_TRUE(five::FiveAd::isLoadingEnabled());
@@ -273,8 +273,8 @@ TEST_F(RectangleAdsTest, HostWithoutRectangleMethodsMakesShowsAndHidesDoNothing)
     }
     AppInfo::getInstance()->rectangleOn = true;
     drawAlways(kAdMob);
-    RectangleAds::showRectangle(Place::Results, 20.0f);
-    RectangleAds::hideRectangle(Place::Results);
+    RectangleAds::getInstance()->showRectangle(Place::Results, 20.0f);
+    RectangleAds::getInstance()->hideRectangle(Place::Results);
     EXPECT_TRUE(loggedCalls().empty());
 }
 

@@ -52,17 +52,17 @@ protected:
 
 TEST_F(RectangleOwnersTest, TheNewestOwnersPlaceIsShownAndTheEarlierOneComesBack) {
     engine::Layer* result = addOwner();
-    RectangleOwners::show(result, NativeManager::Results, 20);
+    RectangleOwners::getInstance()->show(result, NativeManager::Results, 20);
     engine::Layer* trap = addOwner();
-    RectangleOwners::show(trap, NativeManager::TrapAd, 400);
+    RectangleOwners::getInstance()->show(trap, NativeManager::TrapAd, 400);
     EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::TrapAd});
     EXPECT_EQ(screen().bannerShown(), false);
-    EXPECT_EQ(RectangleOwners::heldPlaces(), (std::vector<Place>{NativeManager::Results, NativeManager::TrapAd}));
+    EXPECT_EQ(RectangleOwners::getInstance()->heldPlaces(), (std::vector<Place>{NativeManager::Results, NativeManager::TrapAd}));
 
-    RectangleOwners::hide(NativeManager::TrapAd);
+    RectangleOwners::getInstance()->hide(NativeManager::TrapAd);
     EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});
     EXPECT_EQ(screen().bannerShown(), false);
-    RectangleOwners::hide(NativeManager::Results);
+    RectangleOwners::getInstance()->hide(NativeManager::Results);
     EXPECT_TRUE(screen().hostPlaces().empty());
     EXPECT_EQ(screen().bannerShown(), true);
 }
@@ -75,13 +75,13 @@ TEST_F(RectangleOwnersTest, APlaceThatComesBackShowsTheSameNetworkWithoutTheBann
     info->adgRatio = 1;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(seed);
-        std::srand(seed);
+        context().random().seed(seed);
         host.clear();
         engine::Layer* result = addOwner();
-        RectangleOwners::show(result, NativeManager::Results, 20);
+        RectangleOwners::getInstance()->show(result, NativeManager::Results, 20);
         engine::Layer* trap = addOwner();
-        RectangleOwners::show(trap, NativeManager::TrapAd, 400);
-        RectangleOwners::hide(NativeManager::TrapAd);
+        RectangleOwners::getInstance()->show(trap, NativeManager::TrapAd, 400);
+        RectangleOwners::getInstance()->hide(NativeManager::TrapAd);
         ASSERT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});
 
         std::vector<std::string> showsOfThePlace;
@@ -92,7 +92,7 @@ TEST_F(RectangleOwnersTest, APlaceThatComesBackShowsTheSameNetworkWithoutTheBann
         ASSERT_EQ(showsOfThePlace.size(), 2u);
         EXPECT_EQ(showsOfThePlace[1], showsOfThePlace[0]);
         EXPECT_EQ(host.countOf("showFooterBanner"), 0u);
-        RectangleOwners::hide(NativeManager::Results);
+        RectangleOwners::getInstance()->hide(NativeManager::Results);
         EXPECT_EQ(host.calls().back().name, "showFooterBanner");
         EXPECT_TRUE(screen().hostPlaces().empty());
         result->removeFromParent();
@@ -109,20 +109,20 @@ TEST_F(RectangleOwnersTest, AnOwnerThatGoesTakesItsPlaceWithIt) {
         {"its parent removed", [](engine::Layer* owner, engine::Scene*) { owner->getParent()->removeFromParent(); }},
         {"its scene replaced",
          [](engine::Layer*, engine::Scene*) { engine::Director::getInstance()->replaceScene(engine::Scene::create()); }},
-        {"its scene left as a whole", [](engine::Layer*, engine::Scene* scene) { RectangleOwners::hideWithin(scene); }},
+        {"its scene left as a whole", [](engine::Layer*, engine::Scene* scene) { RectangleOwners::getInstance()->hideWithin(scene); }},
     };
     for (const auto& path : paths) {
         SCOPED_TRACE(path.path);
         engine::Layer* parent = addOwner();
         engine::Layer* owner = engine::Layer::create();
         parent->addChild(owner);
-        RectangleOwners::show(owner, NativeManager::Retry, 20);
+        RectangleOwners::getInstance()->show(owner, NativeManager::Retry, 20);
         ASSERT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Retry});
         path.leave(owner, scene.get());
         advanceFrames(1);
         EXPECT_TRUE(screen().hostPlaces().empty());
         EXPECT_EQ(screen().bannerShown(), true);
-        EXPECT_TRUE(RectangleOwners::heldPlaces().empty());
+        EXPECT_TRUE(RectangleOwners::getInstance()->heldPlaces().empty());
         scene = engine::Scene::create();
         engine::Director::getInstance()->replaceScene(scene.get());
         advanceFrames(1);
@@ -130,21 +130,21 @@ TEST_F(RectangleOwnersTest, AnOwnerThatGoesTakesItsPlaceWithIt) {
 }
 
 TEST_F(RectangleOwnersTest, HidingAPlaceThatIsNotOnScreenLeavesTheOneThatIs) {
-    RectangleOwners::show(addOwner(), NativeManager::Settings, 20);
+    RectangleOwners::getInstance()->show(addOwner(), NativeManager::Settings, 20);
     host.clear();
-    RectangleOwners::hide(NativeManager::HintOffer);
+    RectangleOwners::getInstance()->hide(NativeManager::HintOffer);
     EXPECT_TRUE(host.calls().empty());
     // With no owner left a hide still reaches the host, which brings the banner back.
-    RectangleOwners::hide(NativeManager::Settings);
-    RectangleOwners::hide(NativeManager::Results);
+    RectangleOwners::getInstance()->hide(NativeManager::Settings);
+    RectangleOwners::getInstance()->hide(NativeManager::Results);
     EXPECT_EQ(host.countOf("showFooterBanner"), 2u);
 }
 
 TEST_F(RectangleOwnersTest, ShowingAPlaceAgainMovesItToItsNewOwner) {
     engine::Layer* first = addOwner();
-    RectangleOwners::show(first, NativeManager::Results, 20);
+    RectangleOwners::getInstance()->show(first, NativeManager::Results, 20);
     engine::Layer* second = addOwner();
-    RectangleOwners::show(second, NativeManager::Results, 20);
+    RectangleOwners::getInstance()->show(second, NativeManager::Results, 20);
     first->removeFromParent();
     advanceFrames(1);
     EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});

@@ -17,31 +17,31 @@ class ZkFiveManagerTest : public vornik::test::GameTest {
 protected:
     ZkFiveManagerTest() { five::FiveAd::reset(); }
     ~ZkFiveManagerTest() override {
-        ZkFiveManager::hideFIVERectangle();
+        ZkFiveManager::getInstance()->hideFIVERectangle();
         five::FiveAd::reset();
         host::setCurrentHost(&host);
     }
 };
 
 TEST_F(ZkFiveManagerTest, AHostWithoutTheFivePluginMakesFiveShowingsDoNothing) {
-    ZkFiveManager::setupFIVEAd();
-    ZkFiveManager::showFIVERectangle(NativeManager::Results);
-    ASSERT_NE(ZkFiveManager::currentAd(), nullptr);
+    ZkFiveManager::getInstance()->setupFIVEAd();
+    ZkFiveManager::getInstance()->showFIVERectangle(NativeManager::Results);
+    ASSERT_NE(ZkFiveManager::getInstance()->currentAd(), nullptr);
 
     HostWithoutFive bare;
     host::setCurrentHost(&bare);
     five::FiveAd::reset();
-    ZkFiveManager::setupFIVEAd();
+    ZkFiveManager::getInstance()->setupFIVEAd();
     EXPECT_FALSE(five::FiveAd::isInitialized());
     // The earlier ad is still taken down; no new one is made.
-    ZkFiveManager::showFIVERectangle(NativeManager::Results);
-    EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
+    ZkFiveManager::getInstance()->showFIVERectangle(NativeManager::Results);
+    EXPECT_EQ(ZkFiveManager::getInstance()->currentAd(), nullptr);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
-    ZkFiveManager::hideFIVERectangle();
+    ZkFiveManager::getInstance()->hideFIVERectangle();
 
     host::setCurrentHost(nullptr);
-    ZkFiveManager::showFIVERectangle(NativeManager::TrapAd);
-    EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
+    ZkFiveManager::getInstance()->showFIVERectangle(NativeManager::TrapAd);
+    EXPECT_EQ(ZkFiveManager::getInstance()->currentAd(), nullptr);
 }
 
 }  // namespace

@@ -23,21 +23,21 @@ constexpr const char* kDocumentPath = "/quilo/vornik_demo.json";
 
 class AppDelegateTest : public ShellTest {
 protected:
-    AppDelegateTest() { AppInfo::setConfigBaseUrl(server.baseUrl()); }
+    AppDelegateTest() { context().appInfo().setConfigBaseUrl(server.baseUrl()); }
 
     bool reachTitle() {
         return runUntil([] { return mainClass() == "Top"; });
     }
 
     LoopbackServer server;
-    AppDelegate app;
+    AppDelegate app{context()};
 };
 
 TEST_F(AppDelegateTest, FirstBootSeedsTheFirstSectionOnceAndNeverAgain) {
     server.serve(kDocumentPath, "unavailable", 503);
     EXPECT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(status(1), StageManager::Playable);
-    EXPECT_FALSE(GameManager::isFirstBoot());
+    EXPECT_FALSE(GameManager::getInstance()->isFirstBoot());
     const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
     ASSERT_GE(paths.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(paths.end() - 4, paths.end()),

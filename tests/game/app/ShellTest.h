@@ -68,9 +68,9 @@ protected:
         install(stories);
     }
 
-    static int status(int stage) { return StageManager::getSectionStatus(stage, 1); }
+    static int status(int stage) { return StageManager::getInstance()->getSectionStatus(stage, 1); }
     static void setStatus(int stage, StageManager::StageStatus value) {
-        StageManager::setSectionStatus(stage, 1, value);
+        StageManager::getInstance()->setSectionStatus(stage, 1, value);
     }
 };
 

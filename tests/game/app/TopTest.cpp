@@ -78,7 +78,7 @@ TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
 TEST_F(TopTest, OpeningTheTitleStopsTheMusicOnlyWhenSoundIsOff) {
     for (const bool soundOn : {false, true}) {
         SCOPED_TRACE(soundOn);
-        GameManager::setSoundEnable(soundOn);
+        GameManager::getInstance()->setSoundEnable(soundOn);
         audio()->clear();
         engine::Director::getInstance()->runWithScene(Top::createScene());
         advanceFrames(1);
@@ -93,17 +93,17 @@ TEST_F(TopTest, OpeningTheTitleStopsTheMusicOnlyWhenSoundIsOff) {
 }
 
 TEST_F(TopTest, MusicButtonFollowsTheSoundSwitchAndTapsBeforeSwitching) {
-    GameManager::setSoundEnable(false);
+    GameManager::getInstance()->setSoundEnable(false);
     Top* top = openTitle();
     EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_off.png");
 
     tapNode(top->getMusicButton());
-    EXPECT_TRUE(GameManager::isSoundEnable());
+    EXPECT_TRUE(GameManager::getInstance()->isSoundEnable());
     EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_on.png");
     EXPECT_TRUE(effects().empty());  // the tap came while sound was still off
 
     tapNode(top->getMusicButton());
-    EXPECT_FALSE(GameManager::isSoundEnable());
+    EXPECT_FALSE(GameManager::getInstance()->isSoundEnable());
     EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_off.png");
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
 }

@@ -47,7 +47,7 @@ protected:
     // Sends the request for the document under the base address and runs frames until the
     // completion ran (and ten frames more, to see that it does not run twice).
     void fetch(const std::string& base) {
-        AppInfo::setConfigBaseUrl(base);
+        AppInfo::getInstance()->setConfigBaseUrl(base);
         completions = 0;
         const auto mainThread = std::this_thread::get_id();
         info().initialize(kAppKey, [this, mainThread] {
@@ -79,10 +79,10 @@ protected:
 };
 
 TEST_F(AppInfoTest, RequestAddressIsBasePlusTheAppKeyPath) {
-    AppInfo::setConfigBaseUrl("https://cdn.example.test/base");
-    EXPECT_EQ(AppInfo::configUrl("key"), "https://cdn.example.test/base/quilo/key.json");
-    AppInfo::setConfigBaseUrl("file:///opt/vornik/remote/");
-    EXPECT_EQ(AppInfo::configUrl("key"), "file:///opt/vornik/remote/quilo/key.json");
+    AppInfo::getInstance()->setConfigBaseUrl("https://cdn.example.test/base");
+    EXPECT_EQ(AppInfo::getInstance()->configUrl("key"), "https://cdn.example.test/base/quilo/key.json");
+    AppInfo::getInstance()->setConfigBaseUrl("file:///opt/vornik/remote/");
+    EXPECT_EQ(AppInfo::getInstance()->configUrl("key"), "file:///opt/vornik/remote/quilo/key.json");
 }
 
 TEST_F(AppInfoTest, GoodDocumentIsSavedAndFillsTheSwitches) {
@@ -340,7 +340,7 @@ TEST_F(ConditionalFetchTest, TheSavedCopyIsReadOnceAtStartAndPlayedOn304OrWithou
         writeContentFile(kGoodDocument);
         resetGameState();
         host.clear();
-        AppInfo::setConfigBaseUrl(answered ? server.url("/remote") : "http://127.0.0.1:1/remote");
+        AppInfo::getInstance()->setConfigBaseUrl(answered ? server.url("/remote") : "http://127.0.0.1:1/remote");
         completions = 0;
         info().initialize(kAppKey, [this] { ++completions; });
         std::filesystem::remove(writablePath() + "data.json");
@@ -506,7 +506,7 @@ TEST_F(AppInfoTest, NetworkDrawsFollowTheRatiosWithTheCLibraryGenerator) {
     std::srand(7);
     std::vector<int> expected;
     for (int i = 0; i < 20; ++i) expected.push_back(byRemainder[std::rand() % 4]);
-    std::srand(7);
+    context().random().seed(7);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(info().getUseAdId(), expected[i]);
         EXPECT_EQ(info().lastAdId, expected[i]);
@@ -536,7 +536,7 @@ TEST_F(AppInfoTest, DrawsKeepTheRatiosProportionsAtAnySize) {
         info().admobRatio = c.admob;
         info().fiveRatio = c.five;
         info().adgRatio = c.adg;
-        std::srand(11);
+        context().random().seed(11);
         int counts[3] = {0, 0, 0};
         for (int i = 0; i < kDraws; ++i) {
             const int id = info().getUseAdId();

@@ -80,7 +80,7 @@ TEST_F(ReviewDialogTest, NoThanksShrinksAwayAndChangesNothingStored) {
     EXPECT_EQ(dialog->getParent(), sceneLayer);
     advance(0.15f);
     EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
-    EXPECT_TRUE(GameManager::notWriteReview());
+    EXPECT_TRUE(GameManager::getInstance()->notWriteReview());
     EXPECT_EQ(host.countOf("openURL"), 0u);
     EXPECT_EQ(reviewed, 0);
     EXPECT_TRUE(effects().empty());
@@ -97,7 +97,7 @@ TEST_F(ReviewDialogTest, ReviewOpensTheStoreAndEndsThePromptForGood) {
     EXPECT_EQ(stringArg(opened[0], 0), "https://example.com/store");
     EXPECT_TRUE(headerEnabled());
     EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
-    EXPECT_FALSE(GameManager::notWriteReview());
+    EXPECT_FALSE(GameManager::getInstance()->notWriteReview());
     EXPECT_TRUE(effects().empty());
 }
 

@@ -34,17 +34,17 @@ TEST_F(NativeManagerTest, EachOperationCallsItsHostMethodWithItsArgumentsInOrder
         Values args;
     };
     const std::vector<Case> cases = {
-        {[] { NativeManager::openURL("https://example.com/?a=1"); }, host::kActivityClass, "openURL",
+        {[] { NativeManager::getInstance()->openURL("https://example.com/?a=1"); }, host::kActivityClass, "openURL",
          {std::string("https://example.com/?a=1")}},
-        {[] { NativeManager::copyToClipBoard("KEY"); }, host::kActivityClass, "copyToClipBoard", {std::string("KEY")}},
-        {[] { NativeManager::shareTwitter("text", "/tmp/shot.png", nullptr); }, host::kActivityClass, "shareTwitter",
+        {[] { NativeManager::getInstance()->copyToClipBoard("KEY"); }, host::kActivityClass, "copyToClipBoard", {std::string("KEY")}},
+        {[] { NativeManager::getInstance()->shareTwitter("text", "/tmp/shot.png", nullptr); }, host::kActivityClass, "shareTwitter",
          {std::string("text"), std::string("/tmp/shot.png")}},
-        {[] { NativeManager::confirmMessage("Watch?", "Yes", "No"); }, host::kActivityClass, "confirmMessage",
+        {[] { NativeManager::getInstance()->confirmMessage("Watch?", "Yes", "No"); }, host::kActivityClass, "confirmMessage",
          {std::string("Watch?"), std::string("Yes"), std::string("No")}},
-        {[] { NativeManager::showVideoReward(); }, host::kActivityClass, "showVideoReward", {}},
-        {[] { NativeManager::showInterstitial(); }, host::kActivityClass, "showInterstitial", {}},
-        {[] { NativeManager::sendScreen("正解1_2"); }, host::kActivityClass, "sendScreen", {std::string("正解1_2")}},
-        {[] { NativeManager::sendRetention("10clear"); }, host::kActivityClass, "sendRetention",
+        {[] { NativeManager::getInstance()->showVideoReward(); }, host::kActivityClass, "showVideoReward", {}},
+        {[] { NativeManager::getInstance()->showInterstitial(); }, host::kActivityClass, "showInterstitial", {}},
+        {[] { NativeManager::getInstance()->sendScreen("正解1_2"); }, host::kActivityClass, "sendScreen", {std::string("正解1_2")}},
+        {[] { NativeManager::getInstance()->sendRetention("10clear"); }, host::kActivityClass, "sendRetention",
          {std::string("10clear")}},
         {[] { ReachabilityManager::checkNetwork(); }, host::kReachabilityClass, "checkNetwork", {}},
     };
@@ -63,38 +63,38 @@ TEST_F(NativeManagerTest, EachOperationCallsItsHostMethodWithItsArgumentsInOrder
 TEST_F(NativeManagerTest, QueriesAnswerWhatTheHostSays) {
     host.setLanguageCode("en");
     host.setVideoReady(false);
-    EXPECT_EQ(NativeManager::getLanguageCode(), "en");
-    EXPECT_FALSE(NativeManager::isReadyVideo());
+    EXPECT_EQ(NativeManager::getInstance()->getLanguageCode(), "en");
+    EXPECT_FALSE(NativeManager::getInstance()->isReadyVideo());
     host.setVideoReady(true);
-    EXPECT_TRUE(NativeManager::isReadyVideo());
+    EXPECT_TRUE(NativeManager::getInstance()->isReadyVideo());
 }
 
 TEST_F(NativeManagerTest, MissingHostMethodsGiveDefaultsAndDoNothing) {
     for (const host::MethodSpec& spec : host::kHostMethods) host.leaveOut(spec.name);
     host.setVideoReady(true);
 
-    EXPECT_EQ(NativeManager::getLanguageCode(), "");
-    EXPECT_FALSE(NativeManager::isReadyVideo());
+    EXPECT_EQ(NativeManager::getInstance()->getLanguageCode(), "");
+    EXPECT_FALSE(NativeManager::getInstance()->isReadyVideo());
     bool shared = false;
-    NativeManager::shareTwitter("text", "image.png", [&] { shared = true; });
+    NativeManager::getInstance()->shareTwitter("text", "image.png", [&] { shared = true; });
     EXPECT_FALSE(shared);
-    NativeManager::confirmMessage("m", "y", "n");
-    NativeManager::showVideoReward();
+    NativeManager::getInstance()->confirmMessage("m", "y", "n");
+    NativeManager::getInstance()->showVideoReward();
     ReachabilityManager::checkNetwork();
     EXPECT_TRUE(host.calls().empty());
 
     // No host at all behaves the same.
     host::setCurrentHost(nullptr);
-    EXPECT_EQ(NativeManager::getLanguageCode(), "");
-    EXPECT_FALSE(NativeManager::isReadyVideo());
-    NativeManager::openURL("https://example.com");
+    EXPECT_EQ(NativeManager::getInstance()->getLanguageCode(), "");
+    EXPECT_FALSE(NativeManager::getInstance()->isReadyVideo());
+    NativeManager::getInstance()->openURL("https://example.com");
     host::setCurrentHost(&host);
 }
 
 TEST_F(NativeManagerTest, ShareCallbackRunsRightAfterTheHostCall) {
     size_t callsSeenByCallback = 0;
     int callbackRuns = 0;
-    NativeManager::shareTwitter("text", "image.png", [&] {
+    NativeManager::getInstance()->shareTwitter("text", "image.png", [&] {
         ++callbackRuns;
         callsSeenByCallback = host.countOf("shareTwitter");
     });

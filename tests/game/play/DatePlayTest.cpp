@@ -319,8 +319,8 @@ TEST_F(DatePlayTest, TotalEqualToClearScoreClearsWithoutAnotherAd) {
     answerAndGoOn(date, 1);  // 1: exactly the clear score
     auto* clear = dynamic_cast<ClearLayer*>(findByClass("ClearLayer"));
     ASSERT_NE(clear, nullptr);
-    EXPECT_EQ(StageManager::getSectionStatus(9, 1), StageManager::Cleared);
-    EXPECT_EQ(StageManager::getSectionStatus(10, 1), StageManager::Playable);
+    EXPECT_EQ(StageManager::getInstance()->getSectionStatus(9, 1), StageManager::Cleared);
+    EXPECT_EQ(StageManager::getInstance()->getSectionStatus(10, 1), StageManager::Playable);
     EXPECT_EQ(host.screens().back(), "正解9_1");
     // Rectangle 3 came with the two result popups only; the clear popup paces nothing.
     EXPECT_EQ(placesOf(host, "showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
@@ -342,7 +342,7 @@ TEST_F(DatePlayTest, MissRetriesFromTheFirstQuestionKeepingTheTotal) {
     answerAndGoOn(date, 0);  // 0
     ASSERT_NE(findByClass("MissLayer"), nullptr);
     EXPECT_EQ(host.screens().back(), "不正解9_0");
-    EXPECT_EQ(StageManager::getSectionStatus(9, 1), StageManager::Locked);
+    EXPECT_EQ(StageManager::getInstance()->getSectionStatus(9, 1), StageManager::Locked);
 
     closeVerdict("MissLayer");
     auto* retry = dynamic_cast<DateRetryLayer*>(findByClass("DateRetryLayer"));
@@ -391,16 +391,16 @@ TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
         {2, 30, StageManager::Cleared, StageManager::Locked},  // 2 reaches the clear score
     };
     for (const Case& c : cases) {
-        for (int stage : {28, 29, 30}) StageManager::setSectionStatus(stage, 1, StageManager::Locked);
+        for (int stage : {28, 29, 30}) StageManager::getInstance()->setSectionStatus(stage, 1, StageManager::Locked);
         host.clear();
         DatePlay* date = start(28);
         ASSERT_NE(date, nullptr);
         answerAndGoOn(date, c.choice);
         EXPECT_EQ(findByClass("ClearLayer"), nullptr);
         EXPECT_EQ(findByClass("MissLayer"), nullptr);
-        EXPECT_EQ(StageManager::getSectionStatus(28, 1), c.branchStatus) << c.story;
-        EXPECT_EQ(StageManager::getSectionStatus(c.story, 1), StageManager::Playable) << c.story;
-        EXPECT_EQ(StageManager::getSectionStatus(c.story == 29 ? 30 : 29, 1), c.otherEnding) << c.story;
+        EXPECT_EQ(StageManager::getInstance()->getSectionStatus(28, 1), c.branchStatus) << c.story;
+        EXPECT_EQ(StageManager::getInstance()->getSectionStatus(c.story, 1), StageManager::Playable) << c.story;
+        EXPECT_EQ(StageManager::getInstance()->getSectionStatus(c.story == 29 ? 30 : 29, 1), c.otherEnding) << c.story;
         const bool passed = c.story == 30;
         const auto screens = host.screens();
         EXPECT_EQ(std::count(screens.begin(), screens.end(), "正解28_1"), passed ? 1 : 0) << c.story;
@@ -419,7 +419,7 @@ TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRete
             {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 1, "answer_y": 1, "answer_w": 1, "answer_h": 1}]}],
         "data_date": [{"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png",
          "clear_score": 2, "section": [)" + question(2, "最後に", 0, 1, 2, 2) + "]}]}");
-    StageManager::setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
+    StageManager::getInstance()->setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
     AppInfo::getInstance()->cpeStageIds = {1, 2};
     for (const bool pass : {false, true}) {
         SCOPED_TRACE(pass);
@@ -428,8 +428,8 @@ TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRete
         ASSERT_NE(date, nullptr);
         const int group = date->getStageData().groupId;
         answerAndGoOn(date, pass ? 2 : 1);
-        EXPECT_EQ(GameManager::getCountOfRightAnswer(group), pass ? 1 : 0);
-        EXPECT_EQ(GameManager::isFirstPlayThisStage(group, 28, 1), !pass);
+        EXPECT_EQ(GameManager::getInstance()->getCountOfRightAnswer(group), pass ? 1 : 0);
+        EXPECT_EQ(GameManager::getInstance()->isFirstPlayThisStage(group, 28, 1), !pass);
         const auto reports = host.callsOf("sendRetention");
         ASSERT_EQ(reports.size(), pass ? 1u : 0u);
         if (pass) {
@@ -581,7 +581,7 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(choicesShown(date), std::vector<bool>(4, false));
     EXPECT_EQ(date->getQuestionText()->getString(), "");
-    EXPECT_EQ(StageManager::getSectionStatus(16, 1), StageManager::Locked);
+    EXPECT_EQ(StageManager::getInstance()->getSectionStatus(16, 1), StageManager::Locked);
     EXPECT_TRUE(host.screens().empty());
     tapNode(date->getBackButton());
     advance(1.2f);

@@ -237,13 +237,13 @@ TEST_F(MojiPlayTest, SubmittedLettersAreComparedAsOneConcatenation) {
 
 TEST_F(MojiPlayTest, ClearStoresProgressAndKeepsTheNextStageCleared) {
     for (const auto before : {StageManager::Locked, StageManager::Playable, StageManager::Cleared}) {
-        StageManager::setSectionStatus(4, 1, before);
+        StageManager::getInstance()->setSectionStatus(4, 1, before);
         MojiPlay* scene = start("り", {"り"});
         ASSERT_NE(scene, nullptr);
         tapTile(scene, 0);
         tapNode(scene->getOkButton());
-        EXPECT_EQ(StageManager::getSectionStatus(3, 1), StageManager::Cleared);
-        EXPECT_EQ(StageManager::getSectionStatus(4, 1),
+        EXPECT_EQ(StageManager::getInstance()->getSectionStatus(3, 1), StageManager::Cleared);
+        EXPECT_EQ(StageManager::getInstance()->getSectionStatus(4, 1),
                   before == StageManager::Cleared ? StageManager::Cleared : StageManager::Playable);
     }
 }
@@ -324,7 +324,7 @@ TEST_F(MojiPlayTest, TheReviewPromptComesAtTheConfiguredStart) {
     const Case cases[] = {{false, false}, {false, true}, {false, false}, {true, false}, {true, false}};
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i + 1);
-        if (cases[i].wroteReview) GameManager::haveWriteReview();
+        if (cases[i].wroteReview) GameManager::getInstance()->haveWriteReview();
         showScene([] { return MojiPlay::createScene(3); });
         auto* prompt = findByClass("ReviewDialog");
         EXPECT_EQ(prompt != nullptr, cases[i].prompted);
@@ -345,7 +345,7 @@ TEST_F(MojiPlayTest, HintFlowUsesSectionOne) {
     tapNode(dialog->getSeeHintButton());
     advanceFrames(1);
     EXPECT_EQ(screens().back(), "ボーナスヒント3_1");
-    EXPECT_TRUE(GameManager::isCheckHint(3, 1));
+    EXPECT_TRUE(GameManager::getInstance()->isCheckHint(3, 1));
     EXPECT_NE(findByClass("HintLayer"), nullptr);
 }
 

@@ -82,7 +82,7 @@ engine::Button* firstButton(Node* node) {
     return nullptr;
 }
 
-int status(int stage, int section) { return StageManager::getSectionStatus(stage, section); }
+int status(int stage, int section) { return StageManager::getInstance()->getSectionStatus(stage, section); }
 
 class PlayTest : public GameTest {
 protected:
@@ -247,7 +247,7 @@ TEST_F(PlayTest, ClearingStoresTheSectionAndOpensTheFollowingOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stage << "-" << c.section << " before " << c.nextBefore);
-        StageManager::setSectionStatus(c.nextStage, c.nextSection,
+        StageManager::getInstance()->setSectionStatus(c.nextStage, c.nextSection,
                                        static_cast<StageManager::StageStatus>(c.nextBefore));
         Play* play = start(c.stage, c.section);
         play->openClear();
@@ -396,11 +396,11 @@ TEST_F(PlayTest, ARightAnswerCountsOnlyWithoutAnEarlierMiss) {
     tapAgain();
     play->openClear();
     closeVerdict("ClearLayer");
-    EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 0);
+    EXPECT_EQ(GameManager::getInstance()->getCountOfRightAnswer(group), 0);
     tapNext();
     play->openClear();
     closeVerdict("ClearLayer");
-    EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 1);
+    EXPECT_EQ(GameManager::getInstance()->getCountOfRightAnswer(group), 1);
 }
 
 TEST_F(PlayTest, ARetryReopensTheQuestionButNotTheStoryOverlay) {
@@ -767,7 +767,7 @@ TEST_F(PlayOwnDocumentTest, TheReviewPromptComesAtTheConfiguredStart) {
         Director::getInstance()->popScene();
         advanceFrames(1);
     }
-    GameManager::haveWriteReview();
+    GameManager::getInstance()->haveWriteReview();
     for (int i = 0; i < 2; ++i) {
         start(2, 2);
         EXPECT_EQ(findByClass("ReviewDialog"), nullptr);
@@ -802,7 +802,7 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
     }
     play->setIllust(4, 1, true);
     takeHint(play);
-    EXPECT_EQ(GameManager::getHintCheckCount(), 3);
+    EXPECT_EQ(GameManager::getInstance()->getHintCheckCount(), 3);
     EXPECT_EQ(screens().back(), "ボーナスヒント4_1");
     EXPECT_EQ(findAllByClass("HintLayer").size(), 3u);
     EXPECT_EQ(host.countOf("confirmMessage"), 0u);
@@ -828,7 +828,7 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
         takeHint(play);
         ASSERT_EQ(host.countOf("confirmMessage"), 1u);
         const int stage = play->getStageData().stageId;
-        EXPECT_FALSE(GameManager::isCheckHint(stage, play->sectionId()));
+        EXPECT_FALSE(GameManager::getInstance()->isCheckHint(stage, play->sectionId()));
         host.replyConfirm(true);
         advanceFrames(2);
         if (std::string(c.leadsTo) == "QandALayer") {
@@ -836,13 +836,13 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
         } else {
             EXPECT_EQ(host.countOf(c.leadsTo), 1u);
         }
-        EXPECT_EQ(GameManager::isCheckHint(stage, play->sectionId()), c.unlockedAtOnce);
+        EXPECT_EQ(GameManager::getInstance()->isCheckHint(stage, play->sectionId()), c.unlockedAtOnce);
     }
-    EXPECT_EQ(GameManager::getHintCheckCount(), 3);
+    EXPECT_EQ(GameManager::getInstance()->getHintCheckCount(), 3);
 }
 
 TEST_F(PlayHintTest, ACompletedVideoUnlocksTheHintAndAFailedOneDoesNot) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();  // the free hints are used up
+    for (int i = 0; i < 3; ++i) GameManager::getInstance()->incrementHintCheckCount();  // the free hints are used up
     AppInfo::getInstance()->useHintMovieReward = true;
     host.setVideoReady(true);
     Play* play = start(2, 1);
@@ -856,13 +856,13 @@ TEST_F(PlayHintTest, ACompletedVideoUnlocksTheHintAndAFailedOneDoesNot) {
         host.replyVideo(success);
         advanceFrames(2);
         EXPECT_EQ(listeners(events::kVideoSuccess) + listeners(events::kVideoFailed), 0u);
-        EXPECT_EQ(GameManager::isCheckHint(2, 1), success);
+        EXPECT_EQ(GameManager::getInstance()->isCheckHint(2, 1), success);
     }
     EXPECT_EQ(screens().back(), "動画ヒント2-1");
 }
 
 TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPair) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+    for (int i = 0; i < 3; ++i) GameManager::getInstance()->incrementHintCheckCount();
     Play* play = start(2, 1);
     takeHint(play);
     takeHint(play);  // a second offer while the first is unanswered
@@ -870,12 +870,12 @@ TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPai
     host.replyConfirm(false);
     advanceFrames(2);
     EXPECT_EQ(listeners(events::kConfirmPositive) + listeners(events::kConfirmNegative), 0u);
-    EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+    EXPECT_FALSE(GameManager::getInstance()->isCheckHint(2, 1));
     EXPECT_EQ(findByClass("QandALayer"), nullptr);
 }
 
 TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
-    GameManager::checkHint(2, 2);
+    GameManager::getInstance()->checkHint(2, 2);
     Play* play = start(2, 2);
     tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
     advanceFrames(1);
@@ -885,7 +885,7 @@ TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
     EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
     EXPECT_NE(findByClass("HintLayer"), nullptr);
     EXPECT_EQ(host.countOf("showRectangle"), 0u);
-    EXPECT_EQ(GameManager::getHintCheckCount(), 0);
+    EXPECT_EQ(GameManager::getInstance()->getHintCheckCount(), 0);
 }
 
 TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
@@ -895,13 +895,13 @@ TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
     tapNode(newest<HintDialogLayer>("HintDialogLayer")->getCloseButton());
     advanceFrames(1);
     EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::HintOffer);
-    EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+    EXPECT_FALSE(GameManager::getInstance()->isCheckHint(2, 1));
 }
 
 // The questionnaire shows rectangle 3 with its questions; when it ends, the rectangle goes with
 // it, so nothing covers the illustration under the hint that follows.
 TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+    for (int i = 0; i < 3; ++i) GameManager::getInstance()->incrementHintCheckCount();
     AppInfo* info = AppInfo::getInstance();
     info->useHintMovieReward = false;
     info->questionNum = 1;
@@ -935,7 +935,7 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
 // the video's success (or the yes to the questionnaire) and the hint opening brings its
 // verdict; the hint does not open over or under it, and what was paid for is that section's.
 TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+    for (int i = 0; i < 3; ++i) GameManager::getInstance()->incrementHintCheckCount();
     AppInfo* info = AppInfo::getInstance();
     info->questionNum = 1;
     info->qaTrapCount = 1000;
@@ -962,14 +962,14 @@ TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection
         ASSERT_NE(findByClass("ClearLayer"), nullptr);
         EXPECT_EQ(findByClass("HintLayer"), nullptr);
         EXPECT_EQ(findByClass("QandALayer"), nullptr);
-        EXPECT_EQ(GameManager::isCheckHint(4, 2), video);  // the video was watched: paid for
+        EXPECT_EQ(GameManager::getInstance()->isCheckHint(4, 2), video);  // the video was watched: paid for
         closeVerdict("ClearLayer");
         tapNext();
         advanceFrames(2);
         EXPECT_EQ(play->sectionId(), 3);
         EXPECT_EQ(findByClass("HintLayer"), nullptr);
         EXPECT_EQ(findByClass("QandALayer"), nullptr);
-        EXPECT_FALSE(GameManager::isCheckHint(4, 3));
+        EXPECT_FALSE(GameManager::getInstance()->isCheckHint(4, 3));
         engine::SettingsStore::getInstance()->setBoolForKey("CheckHint4-2", false);
         host.clear();
     }

@@ -33,10 +33,10 @@ protected:
         engine::Director::getInstance()->setRenderContext(context.get());
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
-        background = engine::Sprite::create(Localize::getImagePath("play/bg.png"));
+        background = engine::Sprite::create(Localize::getInstance()->getImagePath("play/bg.png"));
         background->setPosition(320, 568);
         scene->addChild(background);
-        header = engine::Sprite::create(Localize::getImagePath("play/header_bg.png"));
+        header = engine::Sprite::create(Localize::getInstance()->getImagePath("play/header_bg.png"));
         header->setPosition(320, 1136 - header->getContentSize().height * 0.5f);
         scene->addChild(header);
         stage.stageId = 2;
@@ -114,7 +114,7 @@ TEST_F(PopupScreenshotTest, HintPopup) {
 TEST_F(PopupScreenshotTest, SettingsPopup) { shoot("settings", centred(ConfigLayer::create())); }
 
 TEST_F(PopupScreenshotTest, ReviewPrompt) {
-    auto* dialog = ReviewDialog::show(scene, Localize::getString("review_fivestar_normal"), {}, {});
+    auto* dialog = ReviewDialog::show(scene, Localize::getInstance()->getString("review_fivestar_normal"), {}, {});
     shoot("review", dialog->getPrompt());
 }
 

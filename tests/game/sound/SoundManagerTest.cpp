@@ -45,44 +45,44 @@ TEST_F(SoundManagerTest, InitializePreloadsTheMusicThenTheFourEffectsInOrder) {
 }
 
 TEST_F(SoundManagerTest, EachEffectTypePlaysItsFileOnce) {
-    GameManager::setSoundEnable(true);
-    SoundManager::playSe(SoundManager::Correct);
-    SoundManager::playSe(SoundManager::Incorrect);
-    SoundManager::playSe(SoundManager::PlayTap);
-    SoundManager::playSe(SoundManager::Tap);
+    GameManager::getInstance()->setSoundEnable(true);
+    SoundManager::getInstance()->playSe(SoundManager::Correct);
+    SoundManager::getInstance()->playSe(SoundManager::Incorrect);
+    SoundManager::getInstance()->playSe(SoundManager::PlayTap);
+    SoundManager::getInstance()->playSe(SoundManager::Tap);
     // A value outside the enum plays the empty name: nothing audible, nothing broken.
-    SoundManager::playSe(static_cast<SoundManager::SeType>(7));
+    SoundManager::getInstance()->playSe(static_cast<SoundManager::SeType>(7));
     EXPECT_EQ(audio_->playedEffects(),
               (std::vector<std::string>{"correct_answer.mp3", "incorrect_answer.mp3", "play_tap.mp3", "tap.mp3", ""}));
 }
 
 TEST_F(SoundManagerTest, TwoTapsInARowPlayTwoOverlappingEffects) {
-    GameManager::setSoundEnable(true);
-    SoundManager::playSe(SoundManager::Tap);
-    SoundManager::playSe(SoundManager::Tap);
+    GameManager::getInstance()->setSoundEnable(true);
+    SoundManager::getInstance()->playSe(SoundManager::Tap);
+    SoundManager::getInstance()->playSe(SoundManager::Tap);
     EXPECT_EQ(audio_->playedEffects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
     EXPECT_EQ(events().size(), 2u) << "no effect was stopped in between";
 }
 
 TEST_F(SoundManagerTest, SoundSwitchOffSilencesEffectsAndMakesPlayBgmStopTheMusic) {
-    GameManager::setSoundEnable(false);
+    GameManager::getInstance()->setSoundEnable(false);
     for (auto type : {SoundManager::Correct, SoundManager::Incorrect, SoundManager::PlayTap, SoundManager::Tap}) {
-        SoundManager::playSe(type);
+        SoundManager::getInstance()->playSe(type);
     }
     EXPECT_TRUE(audio_->playedEffects().empty());
 
     engine::AudioEngine::getInstance()->playBackgroundMusic("bgm.mp3");
     audio_->clear();
-    SoundManager::playBgm();
+    SoundManager::getInstance()->playBgm();
     EXPECT_EQ(events(), (std::vector<std::pair<Kind, std::string>>{{Kind::StopMusic, ""}}));
     EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
 }
 
 TEST_F(SoundManagerTest, PlayBgmWithSoundOnLeavesTheMusicAlone) {
-    GameManager::setSoundEnable(true);
-    SoundManager::playBgm();
+    GameManager::getInstance()->setSoundEnable(true);
+    SoundManager::getInstance()->playBgm();
     EXPECT_TRUE(events().empty());
-    SoundManager::stopBgm();
+    SoundManager::getInstance()->stopBgm();
     EXPECT_EQ(events(), (std::vector<std::pair<Kind, std::string>>{{Kind::StopMusic, ""}}));
 }
 
