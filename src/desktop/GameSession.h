@@ -68,6 +68,9 @@ public:
     std::string settings() const override;
     int stopSignal() const override;
 
+    /// The game's state of this run.
+    game::GameContext& gameContext() { return *game_; }
+
 private:
     /// Starts SDL's video on the player's display; false (said on standard error) when it
     /// cannot be opened or only an invisible stand-in is there.

@@ -154,11 +154,11 @@ protected:
         // Every kind of stage is open from the start, so play is not stuck at the first riddle.
         for (int stage = 1; stage <= kStages; ++stage) {
             for (int section = 1; section <= kSections; ++section) {
-                StageManager::getInstance()->setSectionStatus(stage, section, StageManager::Playable);
+                context().stageManager().setSectionStatus(stage, section, StageManager::Playable);
             }
         }
         if (seed % 2 == 1) {
-            for (int i = 0; i < 3; ++i) GameManager::getInstance()->incrementHintCheckCount();
+            for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();
         }
         unlockedHints_ = unlockedHints();
         paidFor_.clear();
@@ -325,7 +325,7 @@ protected:
     void typeText(std::mt19937& random) {
         engine::EditBox* box = engine::EditBox::getEditing();
         if (!box) return;
-        const std::string words[] = {AppInfo::getInstance()->answerKey, "ちがう", "x", " ", "vornik "};
+        const std::string words[] = {context().appInfo().answerKey, "ちがう", "x", " ", "vornik "};
         box->insertText(words[std::uniform_int_distribution<size_t>(0, std::size(words) - 1)(random)]);
         if (std::uniform_int_distribution<int>(0, 2)(random) == 0) box->pressReturn();
     }
@@ -398,11 +398,11 @@ protected:
     }
 
     using HintKey = std::pair<int, int>;
-    std::set<HintKey> unlockedHints() const {
+    std::set<HintKey> unlockedHints() {
         std::set<HintKey> keys;
         for (int stage = 1; stage <= kStages; ++stage) {
             for (int section = 1; section <= kSections; ++section) {
-                if (GameManager::getInstance()->isCheckHint(stage, section)) keys.insert({stage, section});
+                if (context().gameManager().isCheckHint(stage, section)) keys.insert({stage, section});
             }
         }
         return keys;
@@ -476,8 +476,8 @@ protected:
             if (std::sscanf(screen.c_str(), "ボーナスヒント%d_%d", &stage, &section) == 2) freeHints_.insert({stage, section});
         } else if (call.name == "confirmMessage") {
             const std::string message = text();
-            const bool paidHint = message == Localize::getInstance()->getString("qa_hint") || message == Localize::getInstance()->getString("movie_hint") ||
-                                  message == Localize::getInstance()->getString("share_hint");
+            const bool paidHint = message == context().localize().getString("qa_hint") || message == context().localize().getString("movie_hint") ||
+                                  message == context().localize().getString("share_hint");
             const PlaySceneFrame* scene = playScene();
             if (paidHint && scene) paidFor_.insert({scene->getStageData().stageId, scene->sectionId()});
         } else if (call.name == "shareTwitter") {

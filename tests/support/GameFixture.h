@@ -57,7 +57,7 @@ protected:
 
     /// From now on every frame checks that the rectangle ads and the banner match the popups
     /// on screen (AdInvariantChecker); scene tests switch it on in their fixtures.
-    void checkAdsEveryFrame() { adChecker_.emplace(host); }
+    void checkAdsEveryFrame() { adChecker_.emplace(host, context()); }
     void afterFrame() override;
 
     /// Replies (confirmations, videos) reach the game through its exported callbacks.

@@ -17,31 +17,31 @@ class ZkFiveManagerTest : public vornik::test::GameTest {
 protected:
     ZkFiveManagerTest() { five::FiveAd::reset(); }
     ~ZkFiveManagerTest() override {
-        ZkFiveManager::getInstance()->hideFIVERectangle();
+        context().fiveManager().hideFIVERectangle();
         five::FiveAd::reset();
         host::setCurrentHost(&host);
     }
 };
 
 TEST_F(ZkFiveManagerTest, AHostWithoutTheFivePluginMakesFiveShowingsDoNothing) {
-    ZkFiveManager::getInstance()->setupFIVEAd();
-    ZkFiveManager::getInstance()->showFIVERectangle(NativeManager::Results);
-    ASSERT_NE(ZkFiveManager::getInstance()->currentAd(), nullptr);
+    context().fiveManager().setupFIVEAd();
+    context().fiveManager().showFIVERectangle(NativeManager::Results);
+    ASSERT_NE(context().fiveManager().currentAd(), nullptr);
 
     HostWithoutFive bare;
     host::setCurrentHost(&bare);
     five::FiveAd::reset();
-    ZkFiveManager::getInstance()->setupFIVEAd();
+    context().fiveManager().setupFIVEAd();
     EXPECT_FALSE(five::FiveAd::isInitialized());
     // The earlier ad is still taken down; no new one is made.
-    ZkFiveManager::getInstance()->showFIVERectangle(NativeManager::Results);
-    EXPECT_EQ(ZkFiveManager::getInstance()->currentAd(), nullptr);
+    context().fiveManager().showFIVERectangle(NativeManager::Results);
+    EXPECT_EQ(context().fiveManager().currentAd(), nullptr);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
-    ZkFiveManager::getInstance()->hideFIVERectangle();
+    context().fiveManager().hideFIVERectangle();
 
     host::setCurrentHost(nullptr);
-    ZkFiveManager::getInstance()->showFIVERectangle(NativeManager::TrapAd);
-    EXPECT_EQ(ZkFiveManager::getInstance()->currentAd(), nullptr);
+    context().fiveManager().showFIVERectangle(NativeManager::TrapAd);
+    EXPECT_EQ(context().fiveManager().currentAd(), nullptr);
 }
 
 }  // namespace

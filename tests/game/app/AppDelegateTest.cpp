@@ -37,7 +37,7 @@ TEST_F(AppDelegateTest, FirstBootSeedsTheFirstSectionOnceAndNeverAgain) {
     server.serve(kDocumentPath, "unavailable", 503);
     EXPECT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(status(1), StageManager::Playable);
-    EXPECT_FALSE(GameManager::getInstance()->isFirstBoot());
+    EXPECT_FALSE(context().gameManager().isFirstBoot());
     const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
     ASSERT_GE(paths.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(paths.end() - 4, paths.end()),
@@ -67,7 +67,7 @@ TEST_F(AppDelegateTest, OfflineFirstStartShowsTheSplashThenTheTitleWithNoStagesA
     ASSERT_TRUE(reachTitle());
     EXPECT_TRUE(fs::is_directory(cache));
     EXPECT_TRUE(fs::is_empty(cache));
-    EXPECT_TRUE(StageManager::getInstance()->storyList.empty());
+    EXPECT_TRUE(context().stageManager().storyList.empty());
     EXPECT_EQ(status(1), StageManager::Playable);
     EXPECT_EQ(sceneCount(), 1u);
 }
@@ -79,9 +79,9 @@ TEST_F(AppDelegateTest, FetchedDocumentIsSavedAndReadBeforeTheTitle) {
                                     "status_android": {"share_link": "https://example.com/store"}})");
     app.applicationDidFinishLaunching();
     ASSERT_TRUE(reachTitle());
-    EXPECT_EQ(StageManager::getInstance()->storyList.size(), 2u);
+    EXPECT_EQ(context().stageManager().storyList.size(), 2u);
     EXPECT_NE(readContentFile().find("https://example.com/store"), std::string::npos);
-    EXPECT_EQ(AppInfo::getInstance()->shareLink, "https://example.com/store");
+    EXPECT_EQ(context().appInfo().shareLink, "https://example.com/store");
     EXPECT_EQ(host.screens(), std::vector<std::string>{"トップ"});
 }
 

@@ -22,12 +22,12 @@ protected:
         scene = runEmptyScene();
     }
 
-    static void addStage(int id, int type, const std::string& hint) {
+    void addStage(int id, int type, const std::string& hint) {
         StageManager::StageData stage;
         stage.stageId = id;
         stage.stageType = type;
         stage.hint = hint;
-        StageManager::getInstance()->addStage(stage);
+        context().stageManager().addStage(stage);
     }
 
     HintLayer* open(const std::string& sectionHint, int stageId) {

@@ -20,7 +20,7 @@ protected:
         writeImage("review/btn_nothanks.png", 180, 70);
         writeImage("review/btn_review.png", 180, 70);
         writeImage("play/btn_back.png", 80, 80);
-        AppInfo::getInstance()->shareLink = "https://example.com/store";
+        context().appInfo().shareLink = "https://example.com/store";
         scene = runEmptyScene();
         sceneLayer = engine::Layer::create();
         scene->addChild(sceneLayer);
@@ -80,7 +80,7 @@ TEST_F(ReviewDialogTest, NoThanksShrinksAwayAndChangesNothingStored) {
     EXPECT_EQ(dialog->getParent(), sceneLayer);
     advance(0.15f);
     EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
-    EXPECT_TRUE(GameManager::getInstance()->notWriteReview());
+    EXPECT_TRUE(context().gameManager().notWriteReview());
     EXPECT_EQ(host.countOf("openURL"), 0u);
     EXPECT_EQ(reviewed, 0);
     EXPECT_TRUE(effects().empty());
@@ -97,7 +97,7 @@ TEST_F(ReviewDialogTest, ReviewOpensTheStoreAndEndsThePromptForGood) {
     EXPECT_EQ(stringArg(opened[0], 0), "https://example.com/store");
     EXPECT_TRUE(headerEnabled());
     EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
-    EXPECT_FALSE(GameManager::getInstance()->notWriteReview());
+    EXPECT_FALSE(context().gameManager().notWriteReview());
     EXPECT_TRUE(effects().empty());
 }
 

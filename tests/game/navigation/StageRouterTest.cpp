@@ -50,7 +50,7 @@ TEST_F(StageRouterTest, TheStageTypeChoosesTheSceneAndAnIdWithoutAStageIsStory) 
         "data_moji": [{"stageId": 2, "stageName": "w", "illust": "w.png"}],
         "data_date": [{"stageId": 3, "stageName": "d", "illust": "d.png"}]})");
     // A picture riddle opens at its first question even when a later one is where the player is.
-    StageManager::getInstance()->setSectionStatus(1, 2, StageManager::Playable);
+    context().stageManager().setSectionStatus(1, 2, StageManager::Playable);
 
     const struct {
         int stageId;
