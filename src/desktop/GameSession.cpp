@@ -322,7 +322,7 @@ void GameSession::watchDocument() {
     const vornik::tools::TextCheck check = vornik::tools::checkText(file, *text);
     std::cerr << check.lines;
     director()->requestRedraw();
-    if (check.errors || !game::ContentReload::apply(*text)) {
+    if (check.errors || !game::ContentReload::apply(*game_, *text)) {
         engine::log("--watch: {} not taken: it has problems", file);
         host_->getOverlay()->showNotice("The document was not reloaded:\n" + firstLines(check.lines, kNoticeLines), 0.0f);
         return;

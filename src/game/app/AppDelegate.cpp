@@ -34,7 +34,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     context_.soundManager().initialize();
     wireGame(context_);
-    director->runWithScene(Splash::createScene());
+    director->runWithScene(Splash::createScene(context_));
     return true;
 }
 

@@ -52,7 +52,7 @@ TEST_F(AppDelegateTest, FirstBootSeedsTheFirstSectionOnceAndNeverAgain) {
 
 TEST_F(AppDelegateTest, OfflineFirstStartShowsTheSplashThenTheTitleWithNoStagesAndAnEmptyCache) {
     server.serve(kDocumentPath, "unavailable", 503);
-    const fs::path cache = Splash::cachePath();
+    const fs::path cache = Splash::cachePath(context());
     writeFile("vornik_demo/0_3", "an illustration of the last run");
     writeFile("vornik_demo/answer/0_3_1", "an answer picture");
 
@@ -114,7 +114,7 @@ TEST_F(AppDelegateTest, CacheResetOnlyEverEmptiesTheFolderNamedByAPlainAppKey) {
         const std::string cached = writeFile("vornik_demo/old.png", "old");
         const std::string nested = writeFile("a/b/keep.png", "keep");
 
-        Splash::resetCache();
+        Splash::resetCache(context());
         EXPECT_TRUE(fs::exists(content));
         EXPECT_TRUE(fs::exists(nested));
         EXPECT_EQ(fs::exists(cached), !c.resets);
