@@ -303,11 +303,6 @@ protected:
         tap(centre);
     }
 
-    void tapNode(const engine::Node* node) {
-        const engine::Rect box = node->getWorldBoundingBox();
-        tap(engine::Vec2(box.getMidX(), box.getMidY()));
-    }
-
     engine::Node* pickAButton(std::mt19937& random) {
         std::vector<engine::Node*> buttons;
         for (engine::Node* node : findAllByClass("Button")) {

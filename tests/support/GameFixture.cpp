@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/config/AppInfo.h"
 #include "game/content/StageManager.h"
 #include "game/text/Localize.h"
@@ -16,8 +18,6 @@ namespace {
 
 // The search paths the launch hook sets, in its order.
 constexpr const char* kGameSearchPaths[] = {"sound", "data", "particle", "localizable"};
-// Folder of the writable path that holds strings files written by a test.
-constexpr const char* kOverrideFolder = "test-resources";
 
 }  // namespace
 
@@ -31,6 +31,29 @@ GameTest::~GameTest() = default;
 
 void GameTest::afterFrame() {
     if (adChecker_) adChecker_->checkFrame();
+}
+
+std::vector<int> GameTest::placesOf(const std::string& method) const {
+    std::vector<int> places;
+    for (const auto& call : host.callsOf(method)) places.push_back(intArg(call, 0));
+    return places;
+}
+
+void GameTest::showScene(const std::function<engine::Scene*()>& make) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRunningScene()) {
+        director->runWithScene(engine::Scene::create());
+        advanceFrames(1);
+    }
+    director->pushScene(make());
+    advanceFrames(2);
+}
+
+void GameTest::closeVerdict(const std::string& className) {
+    const std::vector<engine::Node*> popups = findAllByClass(className);
+    ASSERT_FALSE(popups.empty()) << className;
+    tapButton(popups.back(), "btn_close.png");
+    advanceFrames(1);
 }
 
 void GameTest::setSearchPaths(const std::string& overrideFolder) {
@@ -65,8 +88,8 @@ void GameTest::installDocument(const std::string& json) {
 
 void GameTest::setStringsFile(const std::string& text, const std::string& languageCode) {
     const std::string name = languageCode == "jp" ? "Localizable.strings" : "Localizable_" + languageCode + ".strings";
-    writeFile(std::string(kOverrideFolder) + "/" + name, text);
-    setSearchPaths(writablePath() + kOverrideFolder);
+    writeFile(std::string(kTestResourceFolder) + "/" + name, text);
+    setSearchPaths(writablePath() + kTestResourceFolder);
     host.setLanguageCode(languageCode);
     context().localize().reset();
 }
@@ -78,8 +101,8 @@ void GameTest::useDemoStrings(const std::string& languageCode) {
 }
 
 void GameTest::writePicture(const std::string& imageName, const std::string& bytes) {
-    writeFile(std::string(kOverrideFolder) + "/image/" + imageName, bytes);
-    setSearchPaths(writablePath() + kOverrideFolder);
+    writeFile(std::string(kTestResourceFolder) + "/image/" + imageName, bytes);
+    setSearchPaths(writablePath() + kTestResourceFolder);
 }
 
 void GameTest::keepAdsAndPromptsAway() {

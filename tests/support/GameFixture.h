@@ -3,8 +3,10 @@
 // current host, a fresh game world (TestWorld), and the game's resource search paths under the
 // staged test assets.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/app/HostCallbacks.h"
 #include "host/RecordingHost.h"
@@ -12,11 +14,25 @@
 #include "support/HeadlessFixture.h"
 #include "support/TestWorld.h"
 
+namespace engine {
+class Scene;
+}  // namespace engine
+
 namespace vornik::test {
 using namespace ::game;
 
+/// The argument of a recorded host call at the index, of the kind the host method takes.
+inline int intArg(const host::RecordedCall& call, size_t index) { return std::get<int>(call.args.at(index)); }
+inline float floatArg(const host::RecordedCall& call, size_t index) { return std::get<float>(call.args.at(index)); }
+inline std::string stringArg(const host::RecordedCall& call, size_t index) {
+    return std::get<std::string>(call.args.at(index));
+}
+
 class GameTest : public HeadlessTest {
 protected:
+    /// Folder of the writable path that holds the strings files and pictures a test writes.
+    static constexpr const char* kTestResourceFolder = "test-resources";
+
     GameTest();
     ~GameTest() override;
 
@@ -59,6 +75,13 @@ protected:
     /// on screen (AdInvariantChecker); scene tests switch it on in their fixtures.
     void checkAdsEveryFrame() { adChecker_.emplace(host, context()); }
     void afterFrame() override;
+
+    /// The places (first argument) of every call of the host method, in order.
+    std::vector<int> placesOf(const std::string& method) const;
+    /// Pushes the scene over an empty one, as stage selection would, and lets it start.
+    void showScene(const std::function<engine::Scene*()>& make);
+    /// Closes the newest clear or miss popup ("ClearLayer", "MissLayer") with its close button.
+    void closeVerdict(const std::string& className);
 
     /// Replies (confirmations, videos) reach the game through its exported callbacks.
     host::RecordingHost host{gameHostCallbacks()};

@@ -12,7 +12,7 @@
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
 #include "game/platform/NativeManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -22,7 +22,6 @@ class AdPacingTest : public PopupTest {
 protected:
     AdPacingTest() {
         enableRectangles();
-        scene = runEmptyScene();
         opener = engine::Layer::create();
         scene->addChild(opener);
     }
@@ -33,7 +32,6 @@ protected:
         return count;
     }
 
-    engine::Scene* scene = nullptr;
     engine::Layer* opener = nullptr;
     // Counts one result as a play scene does, then paces it.
     engine::RefPtr<engine::Action> countResult(int threshold, std::function<void()> afterTrapAdded = {}) {
@@ -91,7 +89,7 @@ TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
     advance(0.1f);
     EXPECT_EQ(trapAdsOn(opener), 1);
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::TrapAd});
+    EXPECT_EQ(placesOf("showRectangle"), std::vector<int>{NativeManager::TrapAd});
 
     // Forgetting a finished action is harmless.
     AdPacing::dismissResult(meter, opener, pending);

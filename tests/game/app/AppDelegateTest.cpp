@@ -11,6 +11,7 @@
 #include "game/app/Top.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "support/ContentDocument.h"
 #include "support/LoopbackServer.h"
 
 namespace vornik::test {
@@ -74,9 +75,11 @@ TEST_F(AppDelegateTest, OfflineFirstStartShowsTheSplashThenTheTitleWithNoStagesA
 
 TEST_F(AppDelegateTest, FetchedDocumentIsSavedAndReadBeforeTheTitle) {
     server.serve(kDocumentPath,
-                 R"({"data": [{"stageId": 1, "stageName": "a", "text": "t", "illust": "story_01.png"},
-                                             {"stageId": 2, "stageName": "b", "text": "t", "illust": "story_02.png"}],
-                                    "status_android": {"share_link": "https://example.com/store"}})");
+                 ContentDocument()
+                     .story(1, "a", "t", "story_01.png")
+                     .story(2, "b", "t", "story_02.png")
+                     .status("share_link", "https://example.com/store")
+                     .json());
     app.applicationDidFinishLaunching();
     ASSERT_TRUE(reachTitle());
     EXPECT_EQ(context().stageManager().storyList.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/ShellTest.h"

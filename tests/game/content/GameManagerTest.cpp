@@ -81,6 +81,7 @@ TEST_F(GameManagerTest, CountersStartAtZeroForEveryTest) {
     EXPECT_EQ(manager->interstitialCounter, 0);
     manager->trapCounter = 4;
     resetGameState();
+    manager = &context().gameManager();
     EXPECT_EQ(manager->trapCounter, 0);
 }
 

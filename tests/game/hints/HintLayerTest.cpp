@@ -6,7 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/StageManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -15,11 +15,9 @@ namespace {
 class HintLayerTest : public PopupTest {
 protected:
     HintLayerTest() {
-        writeImage("popup/popup_bg.png", 560, 400);
-        writeImage("popup/btn_close.png", 200, 80);
+        writeImages({{"popup/popup_bg.png", 560, 400}, {"popup/btn_close.png", 200, 80}});
         addStage(4, 0, "stage hint of a riddle");
         addStage(9, 1, "stage hint of a word");
-        scene = runEmptyScene();
     }
 
     void addStage(int id, int type, const std::string& hint) {
@@ -40,7 +38,6 @@ protected:
         return popup;
     }
 
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(HintLayerTest, TextFollowsTheStageType) {

@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -20,7 +20,6 @@ protected:
                                  "popup/btn_review.png"})
             writeImage(name, 100, 100);
         writeImage("popup/btn_close.png", 200, 80);
-        scene = runEmptyScene();
     }
 
     ConfigLayer* open() {
@@ -32,7 +31,6 @@ protected:
         return popup;
     }
 
-    engine::Scene* scene = nullptr;
     int shares = 0;
 };
 

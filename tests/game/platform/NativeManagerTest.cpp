@@ -21,10 +21,7 @@ namespace {
 using host::HostValue;
 using Values = std::vector<HostValue>;
 
-class NativeManagerTest : public vornik::test::GameTest {
-protected:
-    void runFrame() { engine::Director::getInstance()->mainLoop(1.0f / 60.0f); }
-};
+class NativeManagerTest : public vornik::test::GameTest {};
 
 TEST_F(NativeManagerTest, EachOperationCallsItsHostMethodWithItsArgumentsInOrder) {
     struct Case {

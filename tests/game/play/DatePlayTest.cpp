@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
@@ -22,11 +23,14 @@
 #include "game/content/StageManager.h"
 #include "game/menus/ReviewDialog.h"
 #include "game/platform/NativeManager.h"
-#include "game/play/PopupHarness.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/DateResultLayer.h"
 #include "game/results/DateRetryLayer.h"
 #include "game/results/MissLayer.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -34,26 +38,17 @@ namespace {
 
 using engine::Director;
 
-std::string question(int id, const std::string& text, int s1, int s2, int s3, int s4) {
-    return "{\"sectionId\": " + std::to_string(id) + ", \"type\": 0, \"text_question\": \"" + text +
-           "\", \"text_answer_1\": \"a\", \"text_answer_2\": \"b\", \"text_answer_3\": \"c\", \"text_answer_4\": \"d\"" +
-           ", \"score1\": " + std::to_string(s1) + ", \"score2\": " + std::to_string(s2) +
-           ", \"score3\": " + std::to_string(s3) + ", \"score4\": " + std::to_string(s4) + "}";
-}
-
 // Date stages 9 (two questions, clear 3), 28 (one question, clear 2) and 16 (no questions).
-const std::string kDocument = R"({"data": [{"stageId": 9, "stageName": "カフェの話", "text": "", "illust": "story.png"}],
-    "data_quilo": [], "data_moji": [],
-    "chara": [{"charaId": 1, "text": "カフェめぐりが好き"}],
-    "data_date": [
-      {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 3,
-       "section": [)" + question(1, "なに飲む？", 2, 1, 0, 2) + "," +
-                              question(2, "半分こする？", 0, 1, 2, 1) + R"(]},
-      {"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png", "clear_score": 2,
-       "section": [)" + question(1, "最後に", 0, 1, 2, 2) + R"(]},
-      {"stageId": 16, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 0,
-       "section": []}
-    ]})";
+const std::string kDocument =
+    ContentDocument()
+        .story(9, "カフェの話", "")
+        .chara(1, "カフェめぐりが好き")
+        .date({.stageId = 9, .clearScore = 3, .sections = {
+            {.sectionId = 1, .question = "なに飲む？", .scores = {2, 1, 0, 2}},
+            {.sectionId = 2, .question = "半分こする？", .scores = {0, 1, 2, 1}}}})
+        .date({.stageId = 28, .gender = 2, .clearScore = 2, .sections = {{.question = "最後に", .scores = {0, 1, 2, 2}}}})
+        .date({.stageId = 16})
+        .json();
 
 class DatePlayTest : public GameTest {
 protected:
@@ -77,7 +72,7 @@ protected:
     }
 
     size_t showsOf(NativeManager::RectanglePlace place) const {
-        const std::vector<int> places = placesOf(host, "showRectangle");
+        const std::vector<int> places = placesOf("showRectangle");
         return static_cast<size_t>(std::count(places.begin(), places.end(), static_cast<int>(place)));
     }
 
@@ -88,17 +83,6 @@ protected:
         auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
         if (date && date->getIntroCard()) tapNode(date->getIntroCard());
         return date;
-    }
-
-    // Pushes the scene over an empty one, as stage selection would.
-    void showScene(const std::function<engine::Scene*()>& make) {
-        Director* director = Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(engine::Scene::create());
-            advanceFrames(1);
-        }
-        director->pushScene(make());
-        advanceFrames(2);
     }
 
     // Taps through the story overlay of a fresh start until it has gone.
@@ -125,14 +109,6 @@ protected:
         engine::Node* next = buttonWithImage(result, "date/btn_next.png");
         ASSERT_NE(next, nullptr);
         tapNode(next);
-        advanceFrames(1);
-    }
-
-    // Releases the close button of a clear or miss popup.
-    void closeVerdict(const std::string& className) {
-        engine::Node* popup = findByClass(className);
-        ASSERT_NE(popup, nullptr) << className;
-        tapButton(popup, "btn_close.png");
         advanceFrames(1);
     }
 
@@ -298,7 +274,7 @@ TEST_F(DatePlayTest, ChoosingThenRethinkingAddsNothing) {
     answer(date, 1);
     EXPECT_EQ(date->getTotalScore(), 1);
     EXPECT_NE(findByClass("DateResultLayer"), nullptr);
-    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::Results});
+    EXPECT_EQ(placesOf("showRectangle"), std::vector<int>{NativeManager::Results});
 }
 
 TEST_F(DatePlayTest, ResultLeadsToTheNextQuestionWithFreshChoices) {
@@ -323,7 +299,7 @@ TEST_F(DatePlayTest, TotalEqualToClearScoreClearsWithoutAnotherAd) {
     EXPECT_EQ(context().stageManager().getSectionStatus(10, 1), StageManager::Playable);
     EXPECT_EQ(host.screens().back(), "正解9_1");
     // Rectangle 3 came with the two result popups only; the clear popup paces nothing.
-    EXPECT_EQ(placesOf(host, "showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
+    EXPECT_EQ(placesOf("showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
     EXPECT_EQ(context().gameManager().trapCounter, 2);
 
     tapButton(clear, "result/clear/btn_close.png");
@@ -414,11 +390,12 @@ TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
 TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRetention) {
     // The question's own id is 2, so the result popups mark (group, 28, 2) played, not the
     // stage's (group, 28, 1) that the clear counts.
-    installDocument(R"({"data": [], "data_moji": [], "chara": [],
-        "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "riddle.png", "section": [
-            {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 1, "answer_y": 1, "answer_w": 1, "answer_h": 1}]}],
-        "data_date": [{"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png",
-         "clear_score": 2, "section": [)" + question(2, "最後に", 0, 1, 2, 2) + "]}]}");
+    installDocument(ContentDocument()
+                        .riddle({.stageId = 2, .stageName = "森", .sections = {
+                            {.sectionId = 1, .answerX = 1, .answerY = 1, .answerW = 1, .answerH = 1}}})
+                        .date({.stageId = 28, .gender = 2, .clearScore = 2, .sections = {
+                            {.sectionId = 2, .question = "最後に", .scores = {0, 1, 2, 2}}}})
+                        .json());
     context().stageManager().setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
     context().appInfo().cpeStageIds = {1, 2};
     for (const bool pass : {false, true}) {
@@ -565,15 +542,15 @@ TEST_F(DatePlayTest, TheDateRetryPopupKeepsTheHeaderAwayUntilItsListButtonLeaves
     ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
     EXPECT_EQ(showsOf(NativeManager::Settings), 0u);
 
-    const std::vector<int> hiddenBefore = placesOf(host, "hideRectangle");
+    const std::vector<int> hiddenBefore = placesOf("hideRectangle");
     tapNode(buttonWithImage(retry, "result/retry/btn_list.png"));
     // Place 2 goes with the tap itself, once, not at the end of the fade.
-    std::vector<int> hiddenByList = placesOf(host, "hideRectangle");
+    std::vector<int> hiddenByList = placesOf("hideRectangle");
     hiddenByList.erase(hiddenByList.begin(), hiddenByList.begin() + static_cast<long>(hiddenBefore.size()));
     EXPECT_EQ(hiddenByList, std::vector<int>{NativeManager::Retry});
     advance(1.2f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
-    EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);
+    EXPECT_EQ(placesOf("hideRectangle").back(), NativeManager::Retry);
 }
 
 TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
@@ -589,11 +566,11 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
 }
 
 TEST_F(DatePlayTest, HugeScoresStopAtTheTopOfTheRangeInsteadOfWrapping) {
-    const std::string top = std::to_string(INT32_MAX);
-    installDocument(R"({"data": [], "data_quilo": [], "data_moji": [], "chara": [],
-        "data_date": [{"stageId": 17, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png",
-         "clear_score": )" + top + R"(, "section": [)" + question(1, "一", INT32_MAX, 0, 0, 0) + "," +
-                    question(2, "二", INT32_MAX, 0, 0, 0) + "]}]}");
+    installDocument(ContentDocument()
+                        .date({.stageId = 17, .clearScore = INT32_MAX, .sections = {
+                            {.sectionId = 1, .question = "一", .scores = {INT32_MAX, 0, 0, 0}},
+                            {.sectionId = 2, .question = "二", .scores = {INT32_MAX, 0, 0, 0}}}})
+                        .json());
     DatePlay* date = start(17);
     ASSERT_NE(date, nullptr);
     answerAndGoOn(date, 0);

@@ -17,12 +17,16 @@
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
 #include "game/hints/HintDialogLayer.h"
-#include "game/play/PopupHarness.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/QuestionLayer.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -32,12 +36,10 @@ using engine::Director;
 
 // A word stage with the given word and tiles, followed by nothing (stage 4 does not exist).
 std::string wordDocument(const std::string& word, const std::vector<std::string>& letters) {
-    std::string stage = R"({"stageId": 3, "stageName": "くだもの", "illust": "word.png", "question": "q",
-        "answer": "こたえ", "answerImg": "word.png", "hint": "h", "word": ")" + word + "\"";
-    for (size_t k = 0; k < 14; ++k) {
-        stage += ", \"W" + std::to_string(k) + "\": \"" + (k < letters.size() ? letters[k] : "") + "\"";
-    }
-    return R"({"data": [], "data_quilo": [], "data_date": [], "chara": [], "data_moji": [)" + stage + "}]}";
+    return ContentDocument()
+        .word({.stageId = 3, .stageName = "くだもの", .answer = "こたえ", .answerImg = "word.png", .word = word,
+               .tiles = letters})
+        .json();
 }
 
 class MojiPlayTest : public GameTest {
@@ -71,19 +73,8 @@ protected:
         return dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
     }
 
-    // Pushes the scene over an empty one, as stage selection would.
-    void showScene(const std::function<engine::Scene*()>& make) {
-        Director* director = Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(engine::Scene::create());
-            advanceFrames(1);
-        }
-        director->pushScene(make());
-        advanceFrames(2);
-    }
-
-    static void tapTile(MojiPlay* scene, size_t k) { tapNode(scene->getLetterTiles().at(k).button); }
-    static void tapSlot(MojiPlay* scene, size_t j) { tapNode(scene->getAnswerSlots().at(j).button); }
+    void tapTile(MojiPlay* scene, size_t k) { tapNode(scene->getLetterTiles().at(k).button); }
+    void tapSlot(MojiPlay* scene, size_t j) { tapNode(scene->getAnswerSlots().at(j).button); }
 
     // The letters the slots show, left to right ("_" for an empty slot).
     static std::string slotText(const MojiPlay* scene) {
@@ -266,7 +257,7 @@ TEST_F(MojiPlayTest, RetryTakesEveryLetterBackWithoutBriefingAgain) {
     }
     EXPECT_FALSE(confirmShown(scene));
     EXPECT_EQ(findByClass("QuestionLayer"), nullptr);
-    EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);
+    EXPECT_EQ(placesOf("hideRectangle").back(), NativeManager::Retry);
 }
 
 TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {

@@ -20,8 +20,10 @@
 #include "game/play/IllustSprite.h"
 #include "game/play/MojiPlay.h"
 #include "game/play/Play.h"
-#include "game/play/PopupHarness.h"
 #include "game/play/QuestionLayer.h"
+#include "support/FrameCheck.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;

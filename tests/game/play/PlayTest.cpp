@@ -20,15 +20,18 @@
 #include "game/menus/ConfigLayer.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/platform/CustomEvents.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/IllustSprite.h"
-#include "game/play/PopupHarness.h"
 #include "game/play/QuestionLayer.h"
-#include "game/play/TestPng.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
 #include "game/story/TextScene.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -40,46 +43,30 @@ using engine::Node;
 // The play scene's own document, on pictures the test writes: riddles 2 (section 2's answer a
 // 60 x 60 box around (300, 200) of the illustration; its story record is named "森の話"), 4 of
 // three sections, 6 and 8; a word puzzle 3; a date 9; stage 5 is only a story.
-const char* kPlayDocument = R"({
-  "data": [
-    {"stageId": 1, "stageName": "はじまり", "text": "a", "illust": "story.png"},
-    {"stageId": 2, "stageName": "森の話", "text": "森へ,行こう", "illust": "story.png"},
-    {"stageId": 3, "stageName": "ことば", "text": "a", "illust": "story.png"},
-    {"stageId": 4, "stageName": "まち", "text": "a", "illust": "story.png"},
-    {"stageId": 5, "stageName": "ひとやすみ", "text": "休もう,まだ先へ", "illust": "story.png"},
-    {"stageId": 6, "stageName": "星", "text": "a", "illust": "story.png"},
-    {"stageId": 8, "stageName": "海", "text": "a", "illust": "story.png"},
-    {"stageId": 9, "stageName": "デート", "text": "a", "illust": "story.png"}],
-  "data_quilo": [
-    {"stageId": 2, "stageName": "森", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "あおいとり", "question": "q", "answer": "a", "answer_x": 600, "answer_y": 900, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "きのこ", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 4, "stageName": "まち", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 3, "sectionName": "c", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 6, "stageName": "星", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 8, "stageName": "海", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]}],
-  "data_moji": [
-    {"stageId": 3, "stageName": "ことば", "illust": "word.png", "question": "q", "answer": "a", "answerImg": "word.png",
-     "hint": "h", "word": "りんご", "W0": "り", "W1": "ん", "W2": "ご", "W3": "か", "W4": "さ", "W5": "な", "W6": "い",
-     "W7": "す", "W8": "ね", "W9": "こ", "W10": "ま", "W11": "ほ", "W12": "と", "W13": "ぬ"}],
-  "data_date": [
-    {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 1, "section": [
-      {"sectionId": 1, "type": 0, "text_question": "q", "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c",
-       "text_answer_4": "d", "score1": 1, "score2": 0, "score3": 0, "score4": 0}]}],
-  "chara": [{"charaId": 1, "text": "t"}]})";
-
-// The first button in the popup's subtree (the close button of a clear or miss popup).
-engine::Button* firstButton(Node* node) {
-    for (Node* child : node->getChildren()) {
-        if (auto* button = dynamic_cast<engine::Button*>(child)) return button;
-        if (auto* inner = firstButton(child)) return inner;
-    }
-    return nullptr;
+std::string playDocument() {
+    const std::vector<RiddleSection> threeSections = {{.sectionId = 1, .sectionName = "a"},
+                                                      {.sectionId = 2, .sectionName = "b"},
+                                                      {.sectionId = 3, .sectionName = "c"}};
+    return ContentDocument()
+        .story(1, "はじまり")
+        .story(2, "森の話", "森へ,行こう")
+        .story(3, "ことば")
+        .story(4, "まち")
+        .story(5, "ひとやすみ", "休もう,まだ先へ")
+        .story(6, "星")
+        .story(8, "海")
+        .story(9, "デート")
+        .riddle({.stageId = 2, .stageName = "森", .sections = {
+            {.sectionId = 1, .sectionName = "あおいとり", .answerX = 600, .answerY = 900},
+            {.sectionId = 2, .sectionName = "きのこ", .answerX = 300, .answerY = 200}}})
+        .riddle({.stageId = 4, .stageName = "まち", .sections = threeSections})
+        .riddle({.stageId = 6, .stageName = "星", .sections = {threeSections[0]}})
+        .riddle({.stageId = 8, .stageName = "海", .sections = {threeSections[0], threeSections[1]}})
+        .word({.stageId = 3, .stageName = "ことば", .answerImg = "word.png", .word = "りんご",
+               .tiles = {"り", "ん", "ご", "か", "さ", "な", "い", "す", "ね", "こ", "ま", "ほ", "と", "ぬ"}})
+        .date({.stageId = 9, .name = "ミカ", .clearScore = 1, .sections = {{.scores = {1, 0, 0, 0}}}})
+        .chara(1, "t")
+        .json();
 }
 
 class PlayTest : public GameTest {
@@ -92,7 +79,7 @@ protected:
         writePicture("illust/word.png", makePng(300, 300));
         writePicture("text/story.png", makePng(640, 1136));
         writePicture("date/date_bg.png", makePng(640, 1136));
-        installDocument(kPlayDocument);
+        installDocument(playDocument());
         keepAdsAndPromptsAway();
         AppInfo* info = &context().appInfo();
         info->trapOn = false;
@@ -136,9 +123,7 @@ protected:
 
     // Starts section 2 of stage 2, closes its question and misses by tapping beside the answer.
     Play* startAndTapBesideTheAnswer() {
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         tap(onIllustration(play, 500, 500));
         return play;
     }
@@ -149,18 +134,18 @@ protected:
         return dynamic_cast<Play*>(findByClass("Play"));
     }
 
+    // Starts the section and closes its question, leaving the player at the illustration.
+    Play* startPastTheQuestion(int stage, int section) {
+        Play* play = start(stage, section);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        return play;
+    }
+
     template <class T>
     T* newest(const std::string& className) const {
         const std::vector<Node*> all = findAllByClass(className);
         return all.empty() ? nullptr : dynamic_cast<T*>(all.back());
-    }
-
-    // Closes the newest clear or miss popup with its own button.
-    void closeVerdict(const std::string& className) {
-        Node* popup = newest<Node>(className);
-        ASSERT_NE(popup, nullptr) << className;
-        tapNode(firstButton(popup));
-        advanceFrames(1);
     }
 
     // The world point of an illustration point (image pixels, y from the top) at rest.
@@ -177,7 +162,7 @@ protected:
 
     // The place of the latest call of a rectangle method, -1 when there was none.
     int lastPlace(const std::string& method) const {
-        const std::vector<int> places = placesOf(host, method);
+        const std::vector<int> places = placesOf(method);
         return places.empty() ? -1 : places.back();
     }
 
@@ -201,9 +186,7 @@ protected:
 
     // Starts section 2 (no story overlay) and closes its question popup.
     Play* startSectionTwo() {
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         return play;
     }
 };
@@ -441,16 +424,14 @@ TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
     EXPECT_EQ(findByClass("RetryLayer"), nullptr);
     EXPECT_NE(findByClass("NextLayer"), nullptr);
     // The retry popup's advertisement leaves with it; the results place is hidden last.
-    EXPECT_EQ(placesOf(host, "hideRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Retry,
+    EXPECT_EQ(placesOf("hideRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Retry,
                                                                   NativeManager::Results}));
     EXPECT_NE(status(2, 1), StageManager::Cleared);
 }
 
 TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
     context().appInfo().interstitialCount = 1;  // every next popup would bring one
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     play->openMiss();
     closeVerdict("MissLayer");
     tapAnswer();
@@ -466,9 +447,7 @@ TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
 }
 
 TEST_F(PlayTest, BackButtonAndListLeaveForStageSelect) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     tapNode(play->getBackButton());
     advance(1.2f);
     EXPECT_NE(findByClass("StageSelect"), nullptr);
@@ -504,7 +483,7 @@ TEST_F(PlayTest, TheHeaderOpensNothingWhileTheVerdictIsOnItsWay) {
     EXPECT_EQ(findByClass("ConfigLayer"), nullptr);
     EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
     EXPECT_EQ(findAllByClass("QuestionLayer").size(), 0u);
-    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::Results});
+    EXPECT_EQ(placesOf("showRectangle"), std::vector<int>{NativeManager::Results});
 }
 
 // A host that cannot share: the confirmed share-for-answer does nothing, so the retry popup and
@@ -537,9 +516,7 @@ TEST_F(PlayTest, ShareForAnswerWithoutTheHostMethodLeavesTheRetryPopupWhereItIs)
 // A revealed answer is queued for the next frame; leaving in between keeps the clear the
 // player earned, without its popup and advertisement.
 TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     tap(onIllustration(play, 500, 500));
     advance(1.5f);
     closeVerdict("MissLayer");
@@ -631,9 +608,7 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
         SCOPED_TRACE(c.name);
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         engine::Button* button = c.button(play);
         ASSERT_NE(button, nullptr);
         host.clear();
@@ -650,9 +625,7 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
 // Touches that land after a way out in the same frame reach nothing of the scene: no header
 // popup with its rectangle, no answer, over the list the player is going to.
 TEST_F(PlayTest, TouchesAfterAWayOutInTheSameFrameReachNothingOfTheScene) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     host.clear();
     tapNode(play->getBackButton());
     tapNode(play->getConfigButton());
@@ -678,9 +651,7 @@ TEST_F(PlayTest, AShareForTheAnswerActsOnlyWhileItsRetryPopupIsThere) {
         SCOPED_TRACE(testing::Message() << c.button << (c.afterTheShare ? " after the share" : " before"));
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         play->openMiss();
         closeVerdict("MissLayer");
         tapAnswer();
@@ -792,6 +763,12 @@ protected:
         tapNode(dialog->getSeeHintButton());
         advanceFrames(1);
     }
+    // Opens the hint offer from the header and takes it.
+    void takeHintFromTheHeader(Play* play) {
+        tapNode(play->getHintButton());
+        advanceFrames(1);
+        takeHintFromTheOpenOffer();
+    }
 };
 
 TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
@@ -876,9 +853,7 @@ TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPai
 
 TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
     context().gameManager().checkHint(2, 2);
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     host.clear();
     tapNode(play->getHintButton());
     advanceFrames(1);
@@ -906,12 +881,8 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
     info->useHintMovieReward = false;
     info->questionNum = 1;
     info->qaTrapCount = 1000;
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
-    tapNode(play->getHintButton());
-    advanceFrames(1);
-    takeHintFromTheOpenOffer();
+    Play* play = startPastTheQuestion(2, 2);
+    takeHintFromTheHeader(play);
     host.replyConfirm(true);
     advanceFrames(2);
     auto* questionnaire = newest<QandALayer>("QandALayer");
@@ -945,12 +916,8 @@ TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection
         info->useHintMovieReward = video;
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(4, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
-        tapNode(play->getHintButton());
-        advanceFrames(1);
-        takeHintFromTheOpenOffer();
+        Play* play = startPastTheQuestion(4, 2);
+        takeHintFromTheHeader(play);
         host.replyConfirm(true);
         if (video) {
             advanceFrames(2);

@@ -10,6 +10,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/ads/TrapAd.h"
 #include "game/config/AppInfo.h"
@@ -18,9 +19,11 @@
 #include "game/menus/ConfigLayer.h"
 #include "game/menus/ReviewDialog.h"
 #include "game/play/IllustSprite.h"
-#include "game/play/PopupHarness.h"
 #include "game/play/QuestionLayer.h"
 #include "game/text/Localize.h"
+#include "support/FrameCheck.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
