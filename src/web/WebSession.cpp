@@ -28,6 +28,7 @@
 #include "desktop/MouseFinger.h"
 #include "desktop/ScriptQueries.h"
 #include "game/app/HostCallbacks.h"
+#include "game/app/Splash.h"
 #include "game/config/AppInfo.h"
 #include "host/BrowserHost.h"
 #include "host/HostOverlay.h"
@@ -195,6 +196,10 @@ void WebSession::deleteBackward() {
 void WebSession::pressReturn() {
     if (engine::EditBox* box = engine::EditBox::getEditing()) box->pressReturn();
     changedSinceDraw_ = true;
+}
+
+void WebSession::trimPictureCache() const {
+    PictureCacheQuota(game::Splash::cachePath(), options_.pictureCacheBytes).trim();
 }
 
 bool WebSession::runScriptLine(const std::string& line, std::string& output, std::string& reason) {
