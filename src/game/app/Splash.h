@@ -21,6 +21,7 @@ public:
     static Splash* create(GameContext& context);
     /// Shows the picture, empties the cache directory and sends the remote request of the
     /// context's configuration.
+    using engine::Layer::init;
     bool init(GameContext& context);
 
     /// The per-app cache directory: the writable path followed by the app key of the strings.
