@@ -69,6 +69,8 @@ bool ContentReload::apply(const std::string& document) {
     info->trapTimings.clear();
     info->onResponse(response);
     stages->initialize();
+    // The next change of the document is looked at with this one in place.
+    info->finishSaving();
     if (shown == nullptr) return true;
     if (engine::Scene* again = sceneLike(shown)) director->replaceScene(again);
     return true;

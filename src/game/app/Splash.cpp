@@ -44,6 +44,11 @@ bool Splash::init() {
     return true;
 }
 
+void Splash::onExit() {
+    AppInfo::getInstance()->finishSaving();
+    engine::Layer::onExit();
+}
+
 void Splash::onConfigurationLoaded() {
     // Read only now: a successful response has just replaced the content file.
     StageManager::getInstance()->initialize();

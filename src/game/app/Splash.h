@@ -19,6 +19,9 @@ public:
     static Splash* create();
     /// Shows the picture, empties the cache directory and sends the remote request.
     bool init() override;
+    /// The splash leaves once the title has faded in: the save of the downloaded document is
+    /// finished by then, flushed to disk with its validators.
+    void onExit() override;
 
     /// The per-app cache directory: the writable path followed by the app key.
     static std::string cachePath();
