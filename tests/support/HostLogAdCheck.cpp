@@ -22,6 +22,11 @@ const std::map<std::string, int>& ownerClasses() {
     return owners;
 }
 
+// The dialogs the retry popup opens over itself.
+bool isRetryDialog(const std::string& className) {
+    return className == "KeyInputDialogLayer" || className == "LineDialogLayer" || className == "FailedDialogLayer";
+}
+
 struct DumpLine {
     size_t depth;
     std::string className;
@@ -102,11 +107,12 @@ std::string checkDumpAds(const std::string& dump) {
         }
         auto known = ownerClasses().find(line.className);
         if (known == ownerClasses().end()) continue;
-        // A retry popup under its keyword or LINE dialog has put its rectangle away; the date's
-        // clear popup follows its results' rectangles and shows none of its own.
+        // A retry popup under one of its dialogs (keyword, LINE, wrong keyword) has put its
+        // rectangle away; the date's clear popup follows its results' rectangles and shows
+        // none of its own.
         const bool coveredRetry = line.className == "RetryLayer" && [&] {
                                       for (size_t j = i + 1; j < lines.size() && lines[j].depth > line.depth; ++j) {
-                                          if (lines[j].depth == line.depth + 1 && lines[j].className == "LayerColor") return true;
+                                          if (lines[j].depth == line.depth + 1 && isRetryDialog(lines[j].className)) return true;
                                       }
                                       return false;
                                   }();

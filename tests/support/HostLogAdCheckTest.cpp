@@ -65,7 +65,7 @@ TEST(HostLogAdCheckTest, DumpRectanglesBelongToTheFrontPopup) {
     const std::string miss = "    MissLayer box=0,0,640,1136 visible=1\n";
     const std::string trap = "    TrapAd box=0,0,640,1136 visible=1\n";
     const std::string coveredRetry =
-        "    RetryLayer box=0,0,640,1136 visible=1\n      LayerColor box=0,0,640,1136 visible=1\n";
+        "    RetryLayer box=0,0,640,1136 visible=1\n      KeyInputDialogLayer box=0,0,640,1136 visible=1\n";
     const std::string dateClear = "    ClearLayer box=0,0,640,1136 visible=1\n";
     const struct {
         const char* name;

@@ -168,11 +168,11 @@ void removeLeftoverSideFiles(const std::string& databasePath) {
     }
 }
 
-// A new database is built under a temporary name beside its place without waiting for the disk,
-// then flushed once and linked into place: a first launch waits for two flushes instead of seven
-// (switching an empty file to the write-ahead log alone takes four), and a crash at any moment
-// leaves either no database, built again next time, or a whole one. False when it could not be
-// built this way; the database is then created where it is, as before.
+// A new database is built under a temporary name beside its place without waiting for the disk
+// at each setup step, then flushed once and linked into place, so a first launch waits for the
+// disk only there, and a crash at any moment leaves either no database, built again next time,
+// or a whole one. False when it could not be built this way; the caller then creates the
+// database where it is.
 bool createDatabase(const std::string& databasePath) {
     std::string temporary = databasePath + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());

@@ -23,9 +23,16 @@ void addTrapAd(engine::Node* adHost) {
 
 }  // namespace
 
-engine::RefPtr<engine::Action> AdPacing::paceResult(bool adDue, PlayTimeMeter& meter, engine::Node* adHost,
-                                                    std::function<void()> afterTrapAdded) {
-    if (!adDue) {
+bool AdPacing::countTowards(int& counter, int threshold) {
+    counter += 1;
+    if (counter < threshold) return false;
+    counter = 0;
+    return true;
+}
+
+engine::RefPtr<engine::Action> AdPacing::paceResult(int& counter, int threshold, PlayTimeMeter& meter,
+                                                    engine::Node* adHost, std::function<void()> afterTrapAdded) {
+    if (!countTowards(counter, threshold)) {
         meter.startMeasurementTiming();
         return {};
     }
@@ -56,7 +63,7 @@ void AdPacing::cancelPendingAd(engine::Node* adHost, engine::RefPtr<engine::Acti
 }
 
 void AdPacing::countInterstitial() {
-    if (GameManager::getInstance()->countPopupTowardsInterstitial(AppInfo::getInstance()->interstitialCount)) {
+    if (countTowards(GameManager::getInstance()->interstitialCounter, AppInfo::getInstance()->interstitialCount)) {
         NativeManager::showInterstitial();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Spacing out result ads and interstitials: the steps every play scene and the
-// questionnaire run after a result, with their own counter, threshold and meter.
+// questionnaire run after a result, with their own counter (GameManager keeps the counts for
+// the process), threshold and meter.
 
 #include <functional>
 
@@ -19,14 +20,20 @@ class AdPacing {
 public:
     AdPacing() = delete;
 
-    /// Paces one counted result (GameManager counts it). When no ad is due the meter starts
-    /// measuring and nothing else happens. When one is due: with the remote "trap_on" switch
-    /// a delayed action is run on `adHost` that, after the meter's delay, adds a TrapAd at
-    /// the centre of `adHost` and then calls `afterTrapAdded` (also when the popup could not
-    /// be made); the action is returned so that the owner can keep it as its pending ad and
-    /// stop it. Without the switch an interstitial is shown at once and nothing is returned.
-    static engine::RefPtr<engine::Action> paceResult(bool adDue, PlayTimeMeter& meter, engine::Node* adHost,
-                                                     std::function<void()> afterTrapAdded = {});
+    /// Counts one event in `counter` towards its ad: true when the event is the `threshold`-th
+    /// since the ad was last due (a threshold of 0 or 1 makes every event due), and the count
+    /// then starts again at 0.
+    static bool countTowards(int& counter, int threshold);
+
+    /// Counts one result in `counter` towards the result ad, due at every `threshold`-th
+    /// result, and paces it. When no ad is due the meter starts measuring and nothing else
+    /// happens. When one is due: with the remote "trap_on" switch a delayed action is run on
+    /// `adHost` that, after the meter's delay, adds a TrapAd at the centre of `adHost` and
+    /// then calls `afterTrapAdded` (also when the popup could not be made); the action is
+    /// returned so that the owner can keep it as its pending ad and stop it. Without the
+    /// switch an interstitial is shown at once and nothing is returned.
+    static engine::RefPtr<engine::Action> paceResult(int& counter, int threshold, PlayTimeMeter& meter,
+                                                     engine::Node* adHost, std::function<void()> afterTrapAdded = {});
 
     /// A result popup was closed: stores the running measurement, then stops and forgets
     /// the pending trap ad so that a delay that has not run out never shows it.

@@ -131,7 +131,6 @@ private:
                          const std::string& path);
     void applyStatus(const rapidjson::Value& status);
     void applyTrapTimings(const rapidjson::Value& document);
-    void rebuildNetworkTables();
 
     /// The content file read at initialize(), until a response is handled.
     std::string savedContent_;

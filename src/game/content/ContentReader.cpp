@@ -132,10 +132,9 @@ ContentReader::ContentReader(ContentText::Source& document, std::span<const std:
 
 // The parse is made here, beside the event handlers, and the parser's steps and the handling
 // of every key and value are built into this one function: a long list makes millions of
-// events, and calls between the two cost about a tenth of the reading. What is done once per
-// object or record (push, beginElement, finish) is kept out of it: built in as well, it leaves
-// the parser too few registers for its own state, which then goes through memory on every
-// step and slows the whole parse by more than those calls cost.
+// events, and a call for each would be a noticeable part of the reading. What is done once
+// per object or record (push, beginElement, finish) stays a call of its own, so that the loop
+// over every value stays small.
 [[gnu::flatten]] bool ContentReader::parse(const JsonDocument::Origin& origin) {
     return JsonDocument::readInPlace(document_.text(), *this, origin);
 }

@@ -27,13 +27,6 @@ std::string rightAnswerKey(int group) { return fmt::format("addCountOfRightAnswe
 
 std::string retentionSentKey(int clearedCount) { return fmt::format("RetentionSended_{}", clearedCount); }
 
-bool countTowards(int& counter, int threshold) {
-    counter += 1;
-    if (counter < threshold) return false;
-    counter = 0;
-    return true;
-}
-
 engine::SettingsStore& settings() { return *engine::SettingsStore::getInstance(); }
 
 }  // namespace
@@ -104,11 +97,5 @@ bool GameManager::isRetentionSent(int clearedCount) {
 }
 
 void GameManager::setRetentionSent(int clearedCount) { settings().setBoolForKey(retentionSentKey(clearedCount), true); }
-
-bool GameManager::countResultTowardsAd(int threshold) { return countTowards(trapCounter, threshold); }
-
-bool GameManager::countAnswerTowardsAd(int threshold) { return countTowards(qaTrapCounter, threshold); }
-
-bool GameManager::countPopupTowardsInterstitial(int threshold) { return countTowards(interstitialCounter, threshold); }
 
 }  // namespace game

@@ -30,17 +30,9 @@ public:
     static bool isRetentionSent(int clearedCount);
     static void setRetentionSent(int clearedCount);
 
-    /// Each counts one event towards its ad and is true when the event is the `threshold`-th
-    /// since that ad was last due (a threshold of 0 or 1 makes every event due); the count
-    /// then starts again. A result (clear, miss, date result) towards the result ad:
-    bool countResultTowardsAd(int threshold);
-    /// A questionnaire answer towards the questionnaire's result ad:
-    bool countAnswerTowardsAd(int threshold);
-    /// A retry or next popup towards the interstitial:
-    bool countPopupTowardsInterstitial(int threshold);
-
     /// Results since the last result ad, questionnaire answers since the last ad,
-    /// retry/next popups since the last interstitial. Zero at process start, never stored.
+    /// retry/next popups since the last interstitial. Zero at process start, never stored;
+    /// what they count towards and when an ad is due is ads/AdPacing's.
     int trapCounter = 0;
     int qaTrapCounter = 0;
     int interstitialCounter = 0;

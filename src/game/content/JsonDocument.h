@@ -83,8 +83,8 @@ private:
     class DepthLimited;
 
     /// False, logged, for a text over the size limit.
-    // These three stay out of the parse that callers build into their handlers: built in, they
-    // would leave the parser's loop fewer registers.
+    // These three run once per parse and stay out of the parse loop that callers build into
+    // their handlers, which they would only make larger.
     [[gnu::noinline]] static bool acceptsSize(const std::string& text, const Origin& origin);
     /// Where the parse starts: past a byte-order mark. Bytes that are not UTF-8, before the
     /// first zero byte, are logged at their place and replaced by U+FFFD.

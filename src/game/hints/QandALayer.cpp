@@ -166,9 +166,9 @@ void QandALayer::showCushion(const std::string& answer) {
 
     // The way out stays shut while a trap ad is on its way, so the ad cannot be skipped.
     setLeaveButtonsTouchEnabled(false);
-    const bool adDue = GameManager::getInstance()->countAnswerTowardsAd(AppInfo::getInstance()->qaTrapCount);
-    pendingAdAction =
-        AdPacing::paceResult(adDue, meter_, this, [this] { setLeaveButtonsTouchEnabled(true); });
+    pendingAdAction = AdPacing::paceResult(GameManager::getInstance()->qaTrapCounter,
+                                           AppInfo::getInstance()->qaTrapCount, meter_, this,
+                                           [this] { setLeaveButtonsTouchEnabled(true); });
     if (!pendingAdAction) setLeaveButtonsTouchEnabled(true);
 }
 

@@ -18,6 +18,10 @@ constexpr float kMessageHeight = 166.0f;
 constexpr float kPopTime = 0.1f;
 }  // namespace
 
+bool ReviewDialog::isDue(int reviewCount) {
+    return GameManager::notWriteReview() && GameManager::reachedToThreshold(reviewCount);
+}
+
 ReviewDialog* ReviewDialog::show(engine::Node* sceneLayer, const std::string& text, std::function<void()> onReview,
                                  const std::vector<engine::Button*>& headerButtons) {
     auto* dialog = engine::createNode<ReviewDialog>(sceneLayer->getContentSize(), text, std::move(onReview),

@@ -1,6 +1,7 @@
 #pragma once
-// The review prompt the play scenes show at the configured interval: a message and two
-// buttons over a translucent layer, with the scene's header buttons switched off meanwhile.
+// The review prompt the play scenes show at the configured interval, and when it is due: a
+// message and two buttons over a translucent layer, with the scene's header buttons switched
+// off meanwhile.
 
 #include <functional>
 #include <string>
@@ -18,6 +19,12 @@ namespace game {
 
 class ReviewDialog : public engine::LayerColor {
 public:
+    /// Counts one opportunity for the prompt (each build of a play area) and says whether the
+    /// prompt is due now: never again once the player has gone to the review page; otherwise
+    /// at every `reviewCount`-th opportunity (the remote "review_count"; 1 or less: at every
+    /// one). Opportunities are counted only while the prompt can still come.
+    static bool isDue(int reviewCount);
+
     /// Adds the prompt to `sceneLayer` (covering its content size) with `text` as the message.
     /// `onReview` (may be empty) runs when the review button is released. The buttons in
     /// `headerButtons` are switched off until the prompt closes; they are held weakly.

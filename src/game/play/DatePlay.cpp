@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/GameManager.h"
+#include "game/content/ProgressRules.h"
 #include "game/results/DateResultLayer.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
@@ -66,14 +67,14 @@ bool DatePlay::init(int stage) {
 }
 
 void DatePlay::setUpResults() {
-    const bool branching = stageData.stageId == kBranchingStage;
+    const bool branching = stageData.stageId == ProgressRules::kBranchingDate;
     ResultFlow::Policy policy;
     policy.verdictPopups = !branching;
     policy.pacesClear = false;
     policy.nextPopup = false;
     policy.retryPopup = ResultFlow::RetryPopup::Date;
     policy.gender = stageData.gender;
-    policy.goOn = [this, branching](const ResultFlow::Section& next) {
+    policy.goOn = [this, branching](const StageSection& next) {
         if (branching) {
             openStory(next.stageId);
         } else {
@@ -83,7 +84,13 @@ void DatePlay::setUpResults() {
     policy.again = [this] { retryIllust(); };
     results().setPolicy(std::move(policy));
     // The date is one section; its miss reports section 0.
-    results().setRound({stageData.stageId, stageData.groupId, 1, 0, {stageData.stageId + 1, 1}, {}, {}});
+    results().setRound({.stageId = stageData.stageId,
+                        .groupId = stageData.groupId,
+                        .sectionId = 1,
+                        .reportedSection = 0,
+                        .opens = ProgressRules::sectionAfter(stageData, 1),
+                        .answer = {},
+                        .answerCacheFile = {}});
 }
 
 void DatePlay::decorateBackground() {
@@ -260,9 +267,7 @@ void DatePlay::afterResult() {
 void DatePlay::finishDate() {
     const bool passed = totalScore >= stageData.clearScore;
     // The branching date's total decides which of its two endings the verdict opens.
-    if (stageData.stageId == kBranchingStage) {
-        results().setOpens({passed ? kPassedBranchStory : kFailedBranchStory, 1});
-    }
+    results().setOpens(ProgressRules::sectionAfter(stageData, 1, passed));
     if (passed) {
         openClear();
     } else {

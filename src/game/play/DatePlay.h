@@ -29,11 +29,6 @@ public:
         engine::Label* label = nullptr;
     };
 
-    /// The branching date and the story stages its two outcomes lead to.
-    static constexpr int kBranchingStage = 28;
-    static constexpr int kFailedBranchStory = 29;
-    static constexpr int kPassedBranchStory = 30;
-
     DatePlay();
 
     /// A new scene playing the date stage.
@@ -54,7 +49,6 @@ public:
     /// The character's profile over the play area; it does not block touches beneath.
     void openProfile();
 
-    const StageManager::SectionData& getCurrentQuestion() const { return currentQuestion; }
     int getQuestionIndex() const { return questionIndex; }
     int getTotalScore() const { return totalScore; }
     const std::vector<WordData>& getChoices() const { return choices; }

@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/content/ProgressRules.h"
 #include "game/platform/NativeManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
@@ -48,7 +49,7 @@ MojiPlay* MojiPlay::create(int stage) { return createNode<MojiPlay>(stage); }
 bool MojiPlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
     ResultFlow::Policy policy;
-    policy.goOn = [this](const ResultFlow::Section& next) { openStage(next.stageId); };
+    policy.goOn = [this](const StageSection& next) { openStage(next.stageId); };
     policy.again = [this] { initIllust(); };
     results().setPolicy(std::move(policy));
     setIllust(stage, false);
@@ -68,7 +69,13 @@ void MojiPlay::setIllust(int stage, bool retry) {
     NativeManager::sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
     stageData = StageManager::getInstance()->getStageData(stage);
     // The word puzzle is one section; its miss and answer reveal report section 0.
-    results().setRound({stageData.stageId, stageData.groupId, 1, 0, {stageData.stageId + 1, 1}, answerRecord(), {}});
+    results().setRound({.stageId = stageData.stageId,
+                        .groupId = stageData.groupId,
+                        .sectionId = 1,
+                        .reportedSection = 0,
+                        .opens = ProgressRules::sectionAfter(stageData, 1),
+                        .answer = answerRecord(),
+                        .answerCacheFile = {}});
     const Size area = background->getContentSize();
 
     auto* illust = Sprite::create(UtilString::format(Localize::getImagePath("illust/%s"), stageData.illust));

@@ -1,12 +1,11 @@
 #include "game/play/Play.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/content/GameManager.h"
+#include "game/content/ProgressRules.h"
 #include "game/platform/NativeManager.h"
 #include "game/play/IllustSprite.h"
 #include "game/text/UtilString.h"
@@ -47,7 +46,7 @@ Play::Play() : PlaySceneFrame(PlayTimeMeter::EntryFormat::WholeSeconds) {}
 bool Play::init(int stageId, int sectionId) {
     if (!initFrame(stageId, "play/bg.png")) return false;
     ResultFlow::Policy policy;
-    policy.goOn = [this](const ResultFlow::Section& next) { goOn(next); };
+    policy.goOn = [this](const StageSection& next) { goOn(next); };
     policy.again = [this] { setIllust(stageData.stageId, currentSection, true); };
     results().setPolicy(std::move(policy));
     setIllust(stageId, sectionId, false);
@@ -81,9 +80,13 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
     }
     currentSection = sectionId;
     verdictGiven = false;
-    const std::map<std::string, int> next = nextStage();
-    results().setRound({stageData.stageId, stageData.groupId, sectionId, sectionId,
-                        {next.at("stage"), next.at("section")}, sectionRecord(), stageData.illustPath(sectionId)});
+    results().setRound({.stageId = stageData.stageId,
+                        .groupId = stageData.groupId,
+                        .sectionId = sectionId,
+                        .reportedSection = sectionId,
+                        .opens = ProgressRules::sectionAfter(stageData, sectionId),
+                        .answer = sectionRecord(),
+                        .answerCacheFile = stageData.illustPath(sectionId)});
     illustView = IllustSprite::create(stageData, sectionRecord());
     if (illustView) {
         illustView->onAnswerTap = [this](bool right) { answered(right); };
@@ -107,20 +110,14 @@ void Play::answered(bool right) {
     }
 }
 
-// Sections normally run 1..N; when the content skips ids, the next one is the next higher id
-// in the list, so no section is left unreachable and the last one always ends the stage.
 std::map<std::string, int> Play::nextStage() const {
-    int next = INT_MAX;
-    for (const StageManager::SectionData& section : stageData.sections) {
-        if (section.sectionId > currentSection) next = std::min(next, section.sectionId);
-    }
-    if (next == INT_MAX) return {{"stage", stageData.stageId + 1}, {"section", 1}};
-    return {{"stage", stageData.stageId}, {"section", next}};
+    const StageSection next = ProgressRules::sectionAfter(stageData, currentSection);
+    return {{"stage", next.stageId}, {"section", next.sectionId}};
 }
 
 bool Play::verdictOnItsWay() const { return illustView && illustView->isAnswered() && !verdictGiven; }
 
-void Play::goOn(const ResultFlow::Section& next) {
+void Play::goOn(const StageSection& next) {
     if (next.stageId != stageData.stageId) {
         openStage(next.stageId);
         return;

@@ -41,7 +41,7 @@ private:
     /// The illustration's verdict on the accepted tap.
     void answered(bool right);
     /// The next section in this scene, or the next stage's scene after the last one.
-    void goOn(const ResultFlow::Section& next);
+    void goOn(const StageSection& next);
 
     int currentSection = 0;
     IllustSprite* illustView = nullptr;

@@ -11,6 +11,7 @@
 #include "game/content/GameManager.h"
 #include "game/hints/HintDialogLayer.h"
 #include "game/hints/HintLayer.h"
+#include "game/hints/HintUnlock.h"
 #include "game/hints/QandALayer.h"
 #include "game/menus/ConfigLayer.h"
 #include "game/menus/ReviewDialog.h"
@@ -114,7 +115,7 @@ void PlaySceneFrame::openQuestion(bool first) {
 void PlaySceneFrame::openText(bool first) { addPopup(TextLayer::create(stageData.stageId, sectionId(), first)); }
 
 void PlaySceneFrame::checkReviewPrompt() {
-    if (GameManager::notWriteReview() && GameManager::reachedToThreshold(AppInfo::getInstance()->reviewCount)) {
+    if (ReviewDialog::isDue(AppInfo::getInstance()->reviewCount)) {
         showReviewDialog(Localize::getString("review_fivestar_normal"), {});
     }
 }
@@ -172,13 +173,16 @@ void PlaySceneFrame::openHint() {
 
 void PlaySceneFrame::startBonusHint() {
     RectangleOwners::hide(NativeManager::HintOffer);
-    if (GameManager::getHintCheckCount() <= 2) {
+    const HintUnlock::Way way = HintUnlock::wayFor(GameManager::getHintCheckCount(),
+                                                   AppInfo::getInstance()->useHintMovieReward,
+                                                   [] { return NativeManager::isReadyVideo(); });
+    if (way == HintUnlock::Way::Free) {
         NativeManager::sendScreen(UtilString::format("ボーナスヒント%d_%d", stageData.stageId, sectionId()));
         GameManager::incrementHintCheckCount();
         openHint();
         return;
     }
-    offerPaidHint();
+    offerPaidHint(way);
 }
 
 PlaySceneFrame::HintPurchase PlaySceneFrame::hintPurchase() const {
@@ -193,24 +197,26 @@ bool PlaySceneFrame::stillHolds(const HintPurchase& purchase) const {
 // Each step of a paid hint (the confirmation, the questionnaire, the video, the share) answers
 // the moment the player asked in: once a verdict has come or is on its way, another section
 // has started or the player is leaving, a step not yet paid for is dropped.
-void PlaySceneFrame::offerPaidHint() {
+void PlaySceneFrame::offerPaidHint(HintUnlock::Way way) {
     WeakRef<PlaySceneFrame> self(this);
     const HintPurchase purchase = hintPurchase();
-    std::string key;
     std::function<void(PlaySceneFrame&)> accept;
-    if (!AppInfo::getInstance()->useHintMovieReward) {
-        key = "qa_hint";
+    switch (way) {
+    case HintUnlock::Way::Questionnaire:
         accept = [purchase](PlaySceneFrame& scene) {
             scene.runLater([&scene, purchase] { scene.openQuestionnaire(purchase); });
         };
-    } else if (NativeManager::isReadyVideo()) {
-        key = "movie_hint";
+        break;
+    case HintUnlock::Way::Video:
         accept = [purchase](PlaySceneFrame& scene) { scene.showMovie(purchase); };
-    } else {
-        key = "share_hint";
+        break;
+    case HintUnlock::Way::Share:
         accept = [purchase](PlaySceneFrame& scene) {
             scene.share(ShareKind::Hint, [&scene, purchase] { scene.grantHint(purchase); });
         };
+        break;
+    case HintUnlock::Way::Free:
+        return;  // free hints ask nothing
     }
     HostReply::await(
         events::kConfirmPositive, events::kConfirmNegative,
@@ -219,7 +225,8 @@ void PlaySceneFrame::offerPaidHint() {
             if (scene && scene->stillHolds(purchase)) accept(*scene);
         },
         {});
-    NativeManager::confirmMessage(Localize::getString(key), Localize::getString("yes"), Localize::getString("no"));
+    NativeManager::confirmMessage(Localize::getString(HintUnlock::confirmationKey(way)), Localize::getString("yes"),
+                                  Localize::getString("no"));
 }
 
 void PlaySceneFrame::openQuestionnaire(const HintPurchase& purchase) {
@@ -234,17 +241,12 @@ void PlaySceneFrame::openQuestionnaire(const HintPurchase& purchase) {
 void PlaySceneFrame::showMovie() { showMovie(hintPurchase()); }
 
 void PlaySceneFrame::showMovie(const HintPurchase& purchase) {
-    WeakRef<PlaySceneFrame> self(this);
-    HostReply::await(
-        events::kVideoSuccess, events::kVideoFailed,
-        [self, purchase] {
-            auto* scene = self.get();
-            if (!scene) return;
-            NativeManager::sendScreen(UtilString::format("動画ヒント%d-%d", purchase.stageId, purchase.sectionId));
-            scene->runLater([scene, purchase] { scene->grantHint(purchase); });
-        },
-        {});
-    NativeManager::showVideoReward();
+    hintVideo_.play([self = WeakRef<PlaySceneFrame>(this), purchase] {
+        auto* scene = self.get();
+        if (!scene) return;
+        NativeManager::sendScreen(UtilString::format("動画ヒント%d-%d", purchase.stageId, purchase.sectionId));
+        scene->grantHint(purchase);
+    });
 }
 
 void PlaySceneFrame::grantHint(const HintPurchase& purchase) {

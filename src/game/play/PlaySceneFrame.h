@@ -12,7 +12,9 @@
 
 #include "engine/scene/Layer.h"
 #include "game/ads/PlayTimeMeter.h"
+#include "game/ads/RewardVideo.h"
 #include "game/content/StageManager.h"
+#include "game/hints/HintUnlock.h"
 #include "game/results/ResultFlow.h"
 
 namespace engine {
@@ -164,7 +166,7 @@ private:
     bool stillHolds(const HintPurchase& purchase) const;
     engine::KeyFocus* keys_ = nullptr;  // a child of the scene
     void startBonusHint();
-    void offerPaidHint();
+    void offerPaidHint(HintUnlock::Way way);
     void openQuestionnaire(const HintPurchase& purchase);
     void showMovie(const HintPurchase& purchase);
     /// The purchase is paid: its section's hint is unlocked, and shown if the moment holds.
@@ -174,6 +176,7 @@ private:
     void leave();
 
     ResultFlow results_;
+    RewardVideo hintVideo_;
 };
 
 }  // namespace game

@@ -196,8 +196,7 @@ bool ResultFlow::retryStillOpen(const WeakRef<Node>& retryPopup) const {
 
 void ResultFlow::paceResultAd(Node* resultPopup) {
     if (resultPopup) RectangleOwners::show(resultPopup, NativeManager::Results, RectangleOwners::kPopupOffset);
-    const bool adDue = sources_.counters.countResultTowardsAd(sources_.remote.trapCount);
-    RefPtr<Action> due = AdPacing::paceResult(adDue, meter_, &layer_);
+    RefPtr<Action> due = AdPacing::paceResult(sources_.counters.trapCounter, sources_.remote.trapCount, meter_, &layer_);
     // A trap ad still on its way from an earlier result stays the flow's to cancel: a result
     // that brings none keeps its handle, and a new one takes the place of the old one.
     if (!due) return;

@@ -14,6 +14,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/ads/PlayTimeMeter.h"
+#include "game/content/ProgressRules.h"
 #include "game/content/StageManager.h"
 
 namespace engine {
@@ -30,12 +31,6 @@ class VerdictLayer;
 
 class ResultFlow {
 public:
-    /// A section of a stage.
-    struct Section {
-        int stageId = 0;
-        int sectionId = 1;
-    };
-
     /// The section being answered.
     struct Round {
         int stageId = 0;
@@ -44,8 +39,9 @@ public:
         int sectionId = 1;
         /// The section the miss and answer-reveal screen names report.
         int reportedSection = 1;
-        /// The section a clear opens unless it is cleared; the player goes on there.
-        Section opens;
+        /// The section a clear opens unless it is cleared, and the player goes on to
+        /// (ProgressRules::sectionAfter).
+        StageSection opens;
         /// The record the next popup shows the answer from.
         StageManager::SectionData answer;
         /// Where an answer picture from a server is kept ("": not kept).
@@ -73,7 +69,7 @@ public:
         StageManager::kGender gender = 1;
         /// Going on after a clear (the next button, or the clear itself without the next
         /// popup), to the round's `opens`.
-        std::function<void(const Section& opens)> goOn;
+        std::function<void(const StageSection& opens)> goOn;
         /// The retry popup's try-again: the section starts again.
         std::function<void()> again;
     };
@@ -110,7 +106,7 @@ public:
         ++moment_;
     }
     /// The section the round's clear opens and the player goes on to.
-    void setOpens(Section opens) { round_.opens = opens; }
+    void setOpens(StageSection opens) { round_.opens = opens; }
     const Round& round() const { return round_; }
     /// Changes with every section start and every verdict: something asked for at one moment
     /// (a hint being bought) acts only while the moment is the same.

@@ -5,20 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Ref.h"
-#include "engine/event/EventListener.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Layer.h"
-
-namespace engine {
-class Button;
-class EventListenerCustom;
-class Label;
-class LayerColor;
-class Sprite;
-}  // namespace engine
+#include "game/ads/RewardVideo.h"
 
 namespace game {
+
+class KeyInputDialogLayer;
 
 class RetryLayer : public engine::Layer, public engine::EditBoxDelegate {
 public:
@@ -30,8 +23,10 @@ public:
     bool init() override;
     void onExit() override;
 
-    /// Registers for the video's outcome and asks the host to play the reward video.
+    /// Asks the host for the reward video; watched to the end, it grants the answer.
     void showMovie();
+    /// The dialogs over the popup: the keyword's input, the way to the LINE account, the
+    /// wrong keyword. Each hides the retry rectangle while it is shown.
     void showKeyInputDialog();
     void showLineDialog();
     void showFailedDialog();
@@ -56,25 +51,16 @@ public:
 
 private:
     void answerTapped();
-    void confirmMovie();
-    void confirmAnswered(bool positive);
-    void videoFinished(bool success);
+    /// The reward of a watched video: the answer, while the popup is still shown.
+    std::function<void()> grantAnswer();
     void checkKeyword();
-    static void copyAppName();
-    void closeKeyInputDialog(engine::LayerColor* cover);
-    engine::LayerColor* addDialogCover();
-    void removeConfirmListeners();
-    void removeVideoListeners();
+    void closeKeyInputDialog();
+    /// Adds a dialog over the popup, hiding the retry rectangle meanwhile.
+    void addDialog(engine::Node* dialog);
 
     std::string keywordText_;
-    engine::Label* placeholderLabel_ = nullptr;
-    engine::Sprite* inputFrame_ = nullptr;
-    engine::EditBox* editBox_ = nullptr;
-    // Held, so that a pair another offer removed by name can still be told apart safely.
-    engine::RefPtr<engine::EventListenerCustom> confirmPositive_;
-    engine::RefPtr<engine::EventListenerCustom> confirmNegative_;
-    engine::RefPtr<engine::EventListenerCustom> videoSuccess_;
-    engine::RefPtr<engine::EventListenerCustom> videoFailed_;
+    KeyInputDialogLayer* keyInputDialog_ = nullptr;  // a child while it is shown
+    RewardVideo video_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/content/ProgressRules.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"
@@ -102,11 +103,9 @@ void TextScene::finish() {
         showAsOnlyScene(titleScene());
         return;
     }
-    const int next = stageId_ + 1;
-    if (StageManager::getSectionStatus(next, 1) != StageManager::Cleared) {
-        StageManager::setSectionStatus(next, 1, StageManager::Playable);
-    }
-    pushSceneWithTransition(sceneForStage(next));
+    const StageSection next = ProgressRules::sectionAfter(record_, 1);
+    StageManager::openSection(next.stageId, next.sectionId);
+    pushSceneWithTransition(sceneForStage(next.stageId));
 }
 
 }  // namespace game

@@ -37,8 +37,8 @@ protected:
     engine::Layer* opener = nullptr;
     // Counts one result as a play scene does, then paces it.
     engine::RefPtr<engine::Action> countResult(int threshold, std::function<void()> afterTrapAdded = {}) {
-        const bool adDue = GameManager::getInstance()->countResultTowardsAd(threshold);
-        return AdPacing::paceResult(adDue, meter, opener, std::move(afterTrapAdded));
+        return AdPacing::paceResult(GameManager::getInstance()->trapCounter, threshold, meter, opener,
+                                    std::move(afterTrapAdded));
     }
     int counter() const { return GameManager::getInstance()->trapCounter; }
 

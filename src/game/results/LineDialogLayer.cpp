@@ -1,0 +1,77 @@
+#include "game/results/LineDialogLayer.h"
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/platform/NativeManager.h"
+#include "game/text/Localize.h"
+#include "game/text/Utility.h"
+#include "game/ui/Layout.h"
+#include "game/ui/PopupSupport.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr Color4B kDialogShade{0, 0, 0, 200};
+
+}  // namespace
+
+// The opener may remove the dialog from inside its callback: the dialog, which holds the
+// callback, stays alive until the callback has returned.
+void LineDialogLayer::report(const std::function<void()>& callback, const char* what) {
+    engine::RefPtr<LineDialogLayer> keepAlive(this);
+    PopupSupport::notify(callback, what);
+}
+
+LineDialogLayer* LineDialogLayer::create(const Size& size) { return createNode<LineDialogLayer>(size); }
+
+bool LineDialogLayer::init(const Size& size) {
+    if (!initWithColor(kDialogShade, size.width, size.height)) return false;
+    PopupSupport::blockTouchesBelow(this);
+
+    auto* panel = PopupSupport::createSprite("line/friend/dialog.png");
+    panel->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(panel);
+    const Size panelSize = panel->getContentSize();
+
+    auto* close = PopupSupport::createButton("line/friend/btn_close.png",
+                                             [this] { report(onClose, "onClose"); });
+    close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
+    panel->addChild(close);
+
+    auto openLine = [this] { report(onOpenLine, "onOpenLine"); };
+    auto* addFriend = PopupSupport::createButton("line/friend/btn_line.png", openLine);
+    addFriend->setPosition(panelSize.width * 0.5f, addFriend->getContentSize().height * 0.5f + 25.0f);
+    panel->addChild(addFriend);
+
+    auto* addFriendSmall = PopupSupport::createButton("line/friend/btn_line_s.png", openLine);
+    addFriendSmall->setPosition(panelSize.width * 0.5f - 130.0f, panelSize.height - 180.0f);
+    panel->addChild(addFriendSmall);
+
+    auto* bubble = PopupSupport::createButton("line/friend/fukidashi.png", [] { copyAppName(); },
+                                              PopupSupport::Sound::Silent);
+    bubble->setPosition(panelSize.width * 0.5f - 55.0f, panelSize.height * 0.5f - 15.0f);
+    panel->addChild(bubble);
+
+    auto* name = Utility::createCustomLabel(Localize::getString("app_name"), 35.0f, panelSize.width * 0.5f,
+                                            Color4B::BLACK);
+    name->setHorizontalAlignment(TextHAlignment::CENTER);
+    name->setPosition(centreOf(bubble));
+    bubble->addChild(name);
+
+    auto* copy = PopupSupport::createButton("line/friend/btn_copy.png", [] { copyAppName(); },
+                                            PopupSupport::Sound::Silent);
+    copy->setPosition(panelSize.width - copy->getContentSize().width * 0.5f - 55.0f,
+                      panelSize.height * 0.5f - 15.0f);
+    panel->addChild(copy);
+    PopupSupport::declareKeys(this, close, addFriend);
+    return true;
+}
+
+void LineDialogLayer::copyAppName() { NativeManager::copyToClipBoard(Localize::getString("app_name")); }
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// The retry popup's LINE dialog: the way to the app's LINE account, where the keyword is
+// published, with the app's name to copy for the search, over a shade that takes every touch.
+
+#include <functional>
+
+#include "engine/scene/Layer.h"
+
+namespace game {
+
+class LineDialogLayer : public engine::LayerColor {
+public:
+    using engine::LayerColor::init;
+    /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
+    static LineDialogLayer* create(const engine::Size& size);
+    bool init(const engine::Size& size);
+
+    /// Close released.
+    std::function<void()> onClose;
+    /// One of the two add-friend buttons released; the dialog stays.
+    std::function<void()> onOpenLine;
+
+private:
+    void report(const std::function<void()>& callback, const char* what);
+    /// The speech bubble and the copy button put the app's name on the clipboard, silently.
+    static void copyAppName();
+};
+
+}  // namespace game
