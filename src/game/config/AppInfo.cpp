@@ -115,10 +115,15 @@ engine::HttpValidators AppInfo::readSavedCopy() {
     // A replace cut short by a kill leaves its temporary behind; nothing else ever removes it.
     files->removeLeftoverTemporaries(path);
     files->removeLeftoverTemporaries(ContentValidators::pathFor(path));
-    // Read once: it gives the validators now, and is the document played after a 304 or
-    // without an answer.
-    savedContent_ = files->getStringFromFile(path, JsonDocument::kMaxBytes);
-    return ContentValidators::load(path, savedContent_);
+    // Read once, and now only when validators are kept beside it: they are checked against its
+    // bytes, and a 304 plays it. Without them no 304 can come, and it is read only when no
+    // answer does, so that a download never arrives beside it.
+    savedContent_.reset();
+    if (!files->isFileExist(ContentValidators::pathFor(path))) return {};
+    std::string text = files->getStringFromFile(path, JsonDocument::kMaxBytes);
+    engine::HttpValidators validators = ContentValidators::load(path, text);
+    if (!validators.empty()) savedContent_ = std::move(text);
+    return validators;
 }
 
 // A server (or a proxy before it) that answers a conditional request with an error may be
@@ -158,7 +163,7 @@ void AppInfo::onResponse(engine::HttpResponse& response) {
         return;
     }
     // The saved copy goes before the download is read: only one document is held at a time.
-    savedContent_ = std::string();
+    savedContent_.reset();
     // The document ends at the body's first zero byte; only that part is the content file. The
     // body itself is parsed in place: no copy of it is made.
     std::string body = std::move(response.body);
@@ -168,7 +173,12 @@ void AppInfo::onResponse(engine::HttpResponse& response) {
     }
 }
 
-std::string AppInfo::takeSavedContent() { return std::exchange(savedContent_, std::string()); }
+std::string AppInfo::takeSavedContent() {
+    if (!savedContent_) return engine::FileUtils::getInstance()->getStringFromFile(contentFilePath(), JsonDocument::kMaxBytes);
+    std::string text = std::move(*savedContent_);
+    savedContent_.reset();
+    return text;
+}
 
 bool AppInfo::playDocument(std::string text, const engine::HttpValidators* download) {
     const std::string path = contentFilePath();

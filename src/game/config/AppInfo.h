@@ -102,8 +102,8 @@ public:
     /// response. The records go to StageManager for its initialize().
     void onResponse(engine::HttpResponse& response);
     /// The first step of initialize(), before the request goes out: clears what a replace cut
-    /// short left behind, reads the saved content file once (the document played after a 304
-    /// or without an answer) and returns the validators stored for exactly its bytes.
+    /// short left behind and returns the validators stored for exactly the saved content
+    /// file's bytes, keeping those bytes when there are some (the document a 304 plays).
     engine::HttpValidators readSavedCopy();
     /// Waits for the end of the save of a download as the content file, if one is on its way:
     /// the file is in place by the time the response is handled, but what makes it outlast a
@@ -116,7 +116,7 @@ private:
     /// Sends the document's request; a conditional one refused with an error is sent once more
     /// without validators before the response is handled and the completion runs.
     void send(engine::HttpRequest request, std::function<void()> completion);
-    /// The content file as initialize() read it, handed over once.
+    /// The content file as initialize() read it, or read now when it was not, handed over once.
     std::string takeSavedContent();
     /// Reads a document in one pass, in place. When it lists stages it is the one played: its
     /// records go to StageManager, its switches are applied and, for a download (which comes
@@ -132,8 +132,9 @@ private:
     void applyStatus(const rapidjson::Value& status);
     void applyTrapTimings(const rapidjson::Value& document);
 
-    /// The content file read at initialize(), until a response is handled.
-    std::string savedContent_;
+    /// The content file read at initialize() for a conditional request, until a response is
+    /// handled.
+    std::optional<std::string> savedContent_;
     /// The download being put in place of the content file.
     std::unique_ptr<engine::FileReplacement> savingContent_;
 };
