@@ -59,3 +59,8 @@ target_compile_definitions(idle_bench PRIVATE VORNIK_EXECUTABLE="$<TARGET_FILE:v
   VORNIK_TEST_ASSETS_DIR="${VORNIK_ASSETS_DIR}")
 add_dependencies(idle_bench vornik demo_assets)
 vornik_warnings(idle_bench)
+# The desktop's frames over the browser bench's pan (bench/web/web-bench.mjs runs it).
+add_executable(desktop_pan_frames ${CMAKE_CURRENT_LIST_DIR}/web/DesktopPanFrames.cpp)
+target_link_libraries(desktop_pan_frames PRIVATE vornik::desktop SDL2::SDL2)
+add_dependencies(desktop_pan_frames demo_assets)
+vornik_warnings(desktop_pan_frames)

@@ -61,6 +61,8 @@ public:
         return *current_;
     }
     static void release() { current_.reset(); }
+    /// The installed game's state back to before the answer: a fresh context over its files.
+    static void restartGame() { current_->game_.restart(); }
 
     std::string contentPath() const { return game_.dataDir() + StageManager::kContentFileName; }
     std::size_t documentBytes() const { return bytes_; }
@@ -144,10 +146,7 @@ void readAndEvents(const std::string& path) {
 }
 
 /// The game's state back to before the answer (not part of a launch).
-void freshLaunch() {
-    StageManager::getInstance()->reset();
-    AppInfo::getInstance()->reset();
-}
+void freshLaunch() { LoadedGame::restartGame(); }
 
 /// Peak heap bytes of one run of the work on a fresh answer, the answer's body included.
 template <class Work>
@@ -331,11 +330,11 @@ void BM_FirstNotClearedStage(benchmark::State& state) {
     for (int id = 1; id <= ids; ++id) {
         const StageManager::StageData* stage = StageManager::getInstance()->findStage(id);
         if (stage == nullptr || stage->sections.empty()) {
-            StageManager::setSectionStatus(id, 1, StageManager::Cleared);
+            StageManager::getInstance()->setSectionStatus(id, 1, StageManager::Cleared);
             continue;
         }
         for (const auto& section : stage->sections) {
-            StageManager::setSectionStatus(id, section.sectionId, StageManager::Cleared);
+            StageManager::getInstance()->setSectionStatus(id, section.sectionId, StageManager::Cleared);
         }
     }
     for (auto _ : state) benchmark::DoNotOptimize(Top::getNotClearStageId());

@@ -14,6 +14,7 @@ endfunction()
 
 set(web_include "${VORNIK_WEB_DEPS}/include")
 vornik_web_library(ZLIB::ZLIB libz.a ${web_include})
+vornik_web_library(PNG::PNG libpng16.a ${web_include})
 vornik_web_library(PkgConfig::libdeflate libdeflate.a ${web_include})
 vornik_web_library(SQLite::SQLite3 libsqlite3.a ${web_include})
 vornik_web_library(vornik_web_freetype libfreetype.a ${web_include}/freetype2)
@@ -23,8 +24,8 @@ vornik_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a ${web_include}/SDL2)
 vornik_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a ${web_include}/SDL2)
 set_property(TARGET SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_LINK_LIBRARIES SDL2::SDL2)
 set_property(TARGET SDL2_ttf::SDL2_ttf APPEND PROPERTY INTERFACE_LINK_LIBRARIES vornik_web_freetype)
-# freetype reads gzip-compressed fonts with zlib, which its library does not name.
-set_property(TARGET vornik_web_freetype PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+# freetype reads gzip-compressed fonts with zlib, and libpng writes with it; neither library names it.
+set_property(TARGET vornik_web_freetype PNG::PNG PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 
 # Header-only libraries: their headers alone, away from the build machine's C library headers.
 set(web_headers "${CMAKE_BINARY_DIR}/web-headers")

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev llvm
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  rapidjson-dev libcurl4-openssl-dev zlib1g-dev libdeflate-dev libsqlite3-dev libfmt-dev libcli11-dev libutfcpp-dev
+  rapidjson-dev libcurl4-openssl-dev zlib1g-dev libpng-dev libdeflate-dev libsqlite3-dev libfmt-dev libcli11-dev libutfcpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-ipafont-gothic lame xdg-utils
   fonts-dejavu-core  # DejaVu Sans: the characters the IPA fonts lack (U+FFFD for bytes that are not UTF-8)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer,
-# freetype, zlib, SQLite, libdeflate) for WebAssembly from Debian's sources, into a prefix that
-# is reused while this script is unchanged. Prints the prefix on its last line.
+# freetype, zlib, libpng, SQLite, libdeflate) for WebAssembly from Debian's sources, into a
+# prefix that is reused while this script is unchanged. Prints the prefix on its last line.
 #
 #   VORNIK_WEB_DEPS  the prefix (default ~/.cache/vornik/web-deps/<hash of this script>)
 #   VORNIK_JOBS      parallel jobs (default: the number of cores)
@@ -55,7 +55,7 @@ mkdir -p "$staging/include" "$staging/lib"
 
 add_source_entries
 cd "$work"
-for package in libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype zlib sqlite3 libdeflate; do
+for package in libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype zlib libpng1.6 sqlite3 libdeflate; do
   echo "== fetching $package" >&2
   apt-get source -qq "$package" >/dev/null 2>&1 || apt-get source "$package"
 done
@@ -82,6 +82,10 @@ echo "== building zlib" >&2
 echo "== building libdeflate" >&2
 (cd "$(source_dir 'libdeflate-*')" && emmake make -j "$jobs" CC=emcc AR=emar CFLAGS="$flags" libdeflate.a >"$work/libdeflate.log" 2>&1 \
   && cp libdeflate.a "$staging/lib/" && cp libdeflate.h "$staging/include/") || { tail -40 "$work/libdeflate.log"; exit 1; }
+
+# libpng writes the screenshots, with the zlib above; its SIMD filters are x86 and Arm code.
+cmake_build "$(source_dir 'libpng1.6-*')" libpng \
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
 
 # freetype reads gzip-compressed fonts with the zlib above (its bundled copy would clash with
 # it at link time); nothing else optional.

@@ -4,7 +4,8 @@
 //
 //   node scripts/web-server.mjs [--root build-web] [--port 8080]
 //
-// The tests start it with startServer() and can make the content folder fail.
+// The tests start it with startServer() and can make the content folder fail, or serve it to
+// a page of another origin as a CORS content server does.
 import { createServer } from "node:http";
 import { createHash } from "node:crypto";
 import { readFile, stat } from "node:fs/promises";
@@ -23,10 +24,14 @@ const compressible = new Set([".html", ".js", ".mjs", ".json", ".wasm", ".data",
 /// Starts serving root on 127.0.0.1. Options: port (0 for any), log (one line per request to
 /// the function), fail (a function of the path: a status to answer instead, or 0), replace (a
 /// function of the path: the body to serve instead of the file's, or undefined), isolation
-/// (false: leave the isolation headers out, as a host that cannot set headers does).
-/// Resolves to { url, server, requests, close() }; requests lists what was answered.
+/// (false: leave the isolation headers out, as a host that cannot set headers does), cors (the
+/// origin of a page allowed to read these files: preflights answered, conditional request
+/// headers allowed), exposeValidators (false: a CORS server that does not expose ETag and
+/// Last-Modified to that page).
+/// Resolves to { url, server, requests, close() }; requests lists what was answered, each
+/// { method, path, status, encoding, conditional }.
 export async function startServer({ root, port = 0, log = null, fail = () => 0, replace = () => undefined,
-                                    isolation = true }) {
+                                    isolation = true, cors = "", exposeValidators = true }) {
   const base = resolve(root);
   const requests = [];
   const cache = new Map();  // path -> { mtimeMs, body, gzipped, etag }
@@ -52,7 +57,8 @@ export async function startServer({ root, port = 0, log = null, fail = () => 0, 
     let path = decodeURIComponent(url.pathname);
     if (path.endsWith("/")) path += "index.html";
     const file = normalize(join(base, path));
-    const record = { path: url.pathname, status: 0, encoding: "" };
+    const record = { method: request.method, path: url.pathname, status: 0, encoding: "",
+                     conditional: Boolean(request.headers["if-none-match"] || request.headers["if-modified-since"]) };
     requests.push(record);
     if (isolation) {
       response.setHeader("Cross-Origin-Opener-Policy", "same-origin");
@@ -60,12 +66,23 @@ export async function startServer({ root, port = 0, log = null, fail = () => 0, 
       response.setHeader("Cross-Origin-Resource-Policy", "same-origin");
     }
     response.setHeader("Cache-Control", "no-cache");
+    if (cors) {
+      response.setHeader("Access-Control-Allow-Origin", cors);
+      response.setHeader("Cross-Origin-Resource-Policy", "cross-origin");
+      if (exposeValidators) response.setHeader("Access-Control-Expose-Headers", "ETag, Last-Modified");
+    }
     const finish = (status, body) => {
       record.status = status;
       if (log) log(`${request.method} ${url.pathname} ${status}${record.encoding ? " " + record.encoding : ""}`);
       response.writeHead(status);
       response.end(request.method === "HEAD" ? undefined : body);
     };
+    if (cors && request.method === "OPTIONS") {
+      response.setHeader("Access-Control-Allow-Methods", "GET, HEAD");
+      response.setHeader("Access-Control-Allow-Headers", "If-None-Match, If-Modified-Since");
+      response.setHeader("Access-Control-Max-Age", "600");
+      return finish(204, undefined);
+    }
     if (request.method !== "GET" && request.method !== "HEAD") return finish(405, "");
     const failure = fail(url.pathname);
     if (failure) return finish(failure, "failing on purpose\n");
@@ -77,7 +94,7 @@ export async function startServer({ root, port = 0, log = null, fail = () => 0, 
     const extension = extname(file);
     response.setHeader("Content-Type", types[extension] || "application/octet-stream");
     response.setHeader("ETag", entry.etag);
-    response.setHeader("Vary", "Accept-Encoding");
+    response.setHeader("Vary", cors ? "Accept-Encoding, Origin" : "Accept-Encoding");
     const match = request.headers["if-none-match"];
     if (match && match.split(",").map((tag) => tag.trim().replace(/^W\//, "")).includes(entry.etag)) {
       return finish(304, undefined);

@@ -5,9 +5,10 @@
 //    1.5x the desktop's launch plus the page's transfer on loopback;
 //  - the interactive title of the page played in real time (splash and fades included);
 //  - sizes of what is served, plain and gzipped, beside the desktop executable and its assets;
-//  - panning the illustration: the same script steps (a drag frame, then drawing the frame and
-//    writing it as a PNG) on both sides, goal within 1.5x; and the page's own frames while the
-//    mouse drags (the time its frame callbacks take).
+//  - panning the illustration: the frames drawn while it is dragged up, one move a frame, the
+//    page's under the mouse against the desktop's window on a virtual display (Xvfb); each
+//    frame's work (events, update, drawing, present) timed by the frame loop itself; goal: the
+//    page's median within 1.5x the desktop's.
 //
 //   node bench/web/web-bench.mjs [--turns N]
 import { execFileSync } from "node:child_process";
@@ -16,7 +17,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import {
-  commandLines, desktopDir, designSize, launchBrowser, mainScene, openPage, readDemoScript, run, servePage, webDir,
+  commandLines, desktopDir, designSize, launchBrowser, openPage, readDemoScript, run, servePage, webDir,
 } from "../../tests/web/support.mjs";
 
 const turnsAt = process.argv.indexOf("--turns");
@@ -25,8 +26,6 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
 const ms = (value) => `${value.toFixed(1)} ms`;
 const vornik = join(desktopDir, "src/desktop/vornik");
-const panSteps = 30;
-const panScript = Array.from({ length: panSteps }, (_, i) => [`drag 320 ${600 + i * 10} 320 ${610 + i * 10} 0`, `shot pan/${i}.png`]).flat();
 
 function desktopRun(lines) {
   const dataDir = mkdtempSync(join(tmpdir(), "vornik-bench-"));
@@ -74,62 +73,60 @@ const toFirstRiddle = () => {
   return lines.slice(0, lines.indexOf("shot out/demo/4-riddle.png")).filter((line) => !line.startsWith("shot "));
 };
 
-// One line per call of the entry, timed from here: the calls' own cost is in the figure.
-async function pagePanSteps(browser, url) {
-  const context = await browser.newContext({ viewport: designSize });
-  const page = await openPage(browser, `${url}?script&lang=en`, { context });
-  for (const line of toFirstRiddle()) await run(page, line);
-  const started = process.hrtime.bigint();
-  for (const line of panScript) await run(page, line);
-  const elapsed = Number(process.hrtime.bigint() - started) / 1e6;
-  await context.close();
-  return elapsed;
+// The pan both sides make: from the middle of the illustration up by 336 points (design
+// points, origin bottom-left), one move a frame.
+const pan = { from: [320, 600], to: [320, 936], frames: 120 };
+
+// The desktop's frames over the pan: its own session in a 640 x 1136 window on a virtual
+// display, each frame's events, update, drawing and present timed (bench/web/DesktopPanFrames.cpp).
+function desktopPanFrames() {
+  const dataDir = mkdtempSync(join(tmpdir(), "vornik-bench-"));
+  const output = execFileSync("xvfb-run", [
+    "-a", "-s", "-screen 0 1280x1280x24", join(desktopDir, "bench/desktop_pan_frames"),
+    ...pan.from, ...pan.to, String(pan.frames), "--assets", join(desktopDir, "assets"), "--data-dir", dataDir, "--lang", "en", "--window", "640x1136",
+  ], { input: toFirstRiddle().join("\n") + "\n", cwd: dataDir, encoding: "utf8",
+       env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "x11" } });
+  rmSync(dataDir, { recursive: true, force: true });
+  return output.trim().split("\n").map(Number);
 }
 
-function desktopPanSteps() {
-  const without = desktopRun([...toFirstRiddle(), "quit"]);
-  const withPan = desktopRun([...toFirstRiddle(), ...panScript, "quit"]);
-  return withPan - without;
-}
-
-// The page's frame callbacks while the mouse drags the illustration, in real time.
+// The page's frames over the same pan, dragged with the mouse in real time: one move, then the
+// page's next frame. Each frame callback of the page is timed (its events, update, drawing
+// and present), and so is the time between frames the page drew.
 async function pageMouseFrames(browser, url) {
   const context = await browser.newContext({ viewport: designSize });
   await context.addInitScript(() => {
     const original = window.requestAnimationFrame.bind(window);
-    window.frameTimes = [];
+    // The bench's own waits for a frame go to the browser's function, untimed.
+    window.panFrames = { recording: false, work: [], stamps: [], next: () => new Promise((done) => original(() => done())) };
     window.requestAnimationFrame = (callback) => original((time) => {
       const started = performance.now();
       callback(time);
-      if (window.recordFrames) window.frameTimes.push(performance.now() - started);
+      if (!window.panFrames.recording) return;
+      window.panFrames.work.push(performance.now() - started);
+      window.panFrames.stamps.push(time);
     });
   });
   const page = await openPage(browser, `${url}?lang=en`, { context });
-  // To the first riddle under the script entry's frames, then real time from there.
-  const scripted = await openPage(browser, `${url}?script&lang=en`, { context });
-  await scripted.close();
-  await run(page, "until scene Top 20");
-  await run(page, "wait 0.6");
-  await run(page, "tap 320 315");
-  await run(page, "until scene TextScene");
-  for (let i = 0; i < 60 && (await mainScene(page)) !== "Play"; ++i) {
-    await run(page, "tap 320 568");
-    await run(page, "wait 0.6");
-  }
-  for (let i = 0; i < 20 && (await run(page, "dump")).includes("/text/story_"); ++i) {
-    await run(page, "tap 320 568");
-    await run(page, "wait 0.6");
-  }
-  await run(page, "tap 320 128");
-  await run(page, "wait 0.5");
-  await page.evaluate(() => { window.recordFrames = true; });
-  await page.mouse.move(320, 536);
+  for (const line of toFirstRiddle()) await run(page, line);
+  const dumpBefore = await run(page, "dump");
+  const at = ([x, y]) => [x, designSize.height - y];  // the canvas fills the 640 x 1136 viewport
+  const nextFrame = () => page.evaluate(() => window.panFrames.next());
+  await page.mouse.move(...at(pan.from));
   await page.mouse.down();
-  await page.mouse.move(320, 200, { steps: 120 });
+  await page.evaluate(() => { window.panFrames.recording = true; });
+  for (let i = 1; i <= pan.frames; ++i) {
+    const step = (k) => pan.from[k] + ((pan.to[k] - pan.from[k]) * i) / pan.frames;
+    await page.mouse.move(...at([step(0), step(1)]));
+    await nextFrame();
+  }
+  const frames = await page.evaluate(() => { window.panFrames.recording = false; return window.panFrames; });
   await page.mouse.up();
-  const times = await page.evaluate(() => { window.recordFrames = false; return window.frameTimes; });
+  const moved = (await run(page, "dump")) !== dumpBefore;
   await context.close();
-  return times;
+  if (!moved) throw new Error("the drag did not move the illustration");
+  const intervals = frames.stamps.slice(1).map((stamp, i) => stamp - frames.stamps[i]).filter((gap) => gap > 0);
+  return { work: frames.work, intervals };
 }
 
 function sizes() {
@@ -166,13 +163,14 @@ try {
 
   sizes();
 
-  const desktopPan = desktopPanSteps();
-  const pagePan = await pagePanSteps(browser, served.url);
-  console.log(`panning, ${panSteps} script steps (a drag frame, drawing the frame, writing it as a PNG)`);
-  console.log(`  desktop ${ms(desktopPan / panSteps)} per step, page ${ms(pagePan / panSteps)} per step: ${(pagePan / desktopPan).toFixed(2)}x (goal: at most 1.5x)`);
-
-  const frames = await pageMouseFrames(browser, served.url);
-  console.log(`page frames while the mouse drags (${frames.length} frames): median ${ms(median(frames))}, 90th percentile ${ms(quantile(frames, 0.9))}`);
+  const desktopFrames = desktopPanFrames();
+  const pageFrames = await pageMouseFrames(browser, served.url);
+  const pageWork = median(pageFrames.work);
+  const desktopWork = median(desktopFrames);
+  console.log(`panning the illustration, ${pan.frames} frames of one move each (frame work: events, update, drawing, present)`);
+  console.log(`  desktop window ${ms(desktopWork)} median, ${ms(quantile(desktopFrames, 0.9))} 90th percentile`);
+  console.log(`  page           ${ms(pageWork)} median, ${ms(quantile(pageFrames.work, 0.9))} 90th percentile; between frames ${ms(median(pageFrames.intervals))} median, ${ms(quantile(pageFrames.intervals, 0.9))} 90th percentile`);
+  console.log(`  page / desktop ${(pageWork / desktopWork).toFixed(2)}x (goal: at most 1.5x)`);
 } finally {
   await browser.close();
   await served.close();

@@ -28,6 +28,7 @@
 #include "desktop/MouseFinger.h"
 #include "desktop/ScriptQueries.h"
 #include "game/app/HostCallbacks.h"
+#include "game/app/Splash.h"
 #include "game/config/AppInfo.h"
 #include "host/BrowserHost.h"
 #include "host/HostOverlay.h"
@@ -60,6 +61,7 @@ WebSession::~WebSession() {
     engine::ImageWorker::destroyInstance();
     engine::TextureCache::getInstance()->dropPreloads();
     engine::Director::resetInstance();
+    game_.reset();
     host_.reset();
     engine::SettingsStore::resetInstance();
 }
@@ -104,7 +106,7 @@ bool WebSession::start() {
     hostOptions.languageCode = options_.languageCode;
     host_ = std::make_unique<host::BrowserHost>(game::gameHostCallbacks(), hostOptions);
 
-    game::AppInfo::setConfigBaseUrl(options_.configUrl);
+    game_->appInfo().setConfigBaseUrl(options_.configUrl);
     app_.applicationDidFinishLaunching();
     return true;
 }
@@ -194,6 +196,10 @@ void WebSession::deleteBackward() {
 void WebSession::pressReturn() {
     if (engine::EditBox* box = engine::EditBox::getEditing()) box->pressReturn();
     changedSinceDraw_ = true;
+}
+
+void WebSession::trimPictureCache() const {
+    PictureCacheQuota(game::Splash::cachePath(*game_), options_.pictureCacheBytes).trim();
 }
 
 bool WebSession::runScriptLine(const std::string& line, std::string& output, std::string& reason) {

@@ -5,6 +5,7 @@
 // script's frames.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "desktop/ScriptRunner.h"
 #include "engine/event/TouchInjector.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameState.h"
+#include "web/PictureCacheQuota.h"
 
 namespace engine {
 class RenderContext;
@@ -37,6 +40,8 @@ public:
         /// Frames come only from the script entry, on virtual time, and the host answers
         /// its modals from the script, as headless.
         bool scripted = false;
+        /// The most the downloaded pictures may take in the kept folder.
+        std::uintmax_t pictureCacheBytes = PictureCacheQuota::kDefaultBytes;
     };
 
     explicit WebSession(Options options);
@@ -58,6 +63,9 @@ public:
     void insertText(const std::string& text);
     void deleteBackward();
     void pressReturn();
+    /// Removes the oldest downloaded pictures beyond the cap (before the kept folder is
+    /// written back to the browser's storage).
+    void trimPictureCache() const;
     /// Runs one script line; its output (ending "ok\n") or false with the reason.
     bool runScriptLine(const std::string& line, std::string& output, std::string& reason);
 
@@ -93,9 +101,11 @@ private:
     Options options_;
     std::unique_ptr<engine::RenderContext> context_;
     std::unique_ptr<host::BrowserHost> host_;
+    /// The game's state of this run: made with the session, gone before the host.
+    std::unique_ptr<game::GameState> game_ = std::make_unique<game::GameState>();
     engine::TouchInjector touches_;
     desktop::MouseFinger mouse_{touches_};
-    game::AppDelegate app_;
+    game::AppDelegate app_{*game_};
     bool editing_ = false;
     bool visible_ = true;
     bool changedSinceDraw_ = true;

@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@ constexpr const char* kAssetsDir = "/assets/";
 
 std::unique_ptr<web::WebSession> session;
 double lastFrameMs = 0.0;
+constexpr std::uintmax_t kMegabyte = 1024u * 1024u;
 // The language of the game when the browser's is not one the assets offer.
 constexpr const char* kFallbackLanguage = "en";
 
@@ -50,14 +52,16 @@ char* copied(const std::string& text) {
 
 extern "C" {
 
-/// Starts the game once the kept folder has been read back from the browser's storage.
-EMSCRIPTEN_KEEPALIVE int vornik_start(const char* configUrl, int scripted) {
+/// Starts the game once the kept folder has been read back from the browser's storage; the
+/// downloaded pictures may take pictureCacheMegabytes of it (0: the default cap).
+EMSCRIPTEN_KEEPALIVE int vornik_start(const char* configUrl, int scripted, int pictureCacheMegabytes) {
     web::WebSession::Options options;
     options.dataDir = kDataDir;
     options.assetsDir = kAssetsDir;
     options.configUrl = configUrl;
     options.languageCode = gameLanguage(web::browserLanguage());
     options.scripted = scripted != 0;
+    if (pictureCacheMegabytes > 0) options.pictureCacheBytes = static_cast<std::uintmax_t>(pictureCacheMegabytes) * kMegabyte;
     session = std::make_unique<web::WebSession>(options);
     if (!session->start()) {
         session.reset();
@@ -65,6 +69,10 @@ EMSCRIPTEN_KEEPALIVE int vornik_start(const char* configUrl, int scripted) {
     }
     emscripten_set_main_loop(pageFrame, 0, false);
     return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void vornik_trim_picture_cache() {
+    if (session) session->trimPictureCache();
 }
 
 EMSCRIPTEN_KEEPALIVE void vornik_resize(int cssWidth, int cssHeight) {

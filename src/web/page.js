@@ -27,10 +27,12 @@
     if (!syncTimer) syncTimer = setTimeout(() => { syncTimer = 0; flushStorage(); }, syncDelayMs);
   }
 
-  // Writes the kept folder back to IndexedDB; resolves once everything changed so far is there.
+  // Writes the kept folder back to IndexedDB, the downloaded pictures cut to their cap first;
+  // resolves once everything changed so far is there.
   function flushStorage() {
     if (syncing) return syncing.then(() => (dirty ? flushStorage() : undefined));
     if (!dirty) return Promise.resolve();
+    if (started) Module._vornik_trim_picture_cache();
     dirty = false;
     syncing = new Promise((resolve) => {
       FS.syncfs(false, (error) => {
@@ -125,6 +127,13 @@
     return configured.href;
   }
 
+  // The host's cap on the downloaded pictures kept in the page's storage, in megabytes
+  // (<body data-picture-cache-mb="64">); 0 for the game's own.
+  function pictureCacheMegabytes() {
+    const megabytes = Number.parseInt(document.body.dataset.pictureCacheMb || "", 10);
+    return Number.isFinite(megabytes) && megabytes > 0 ? megabytes : 0;
+  }
+
   window.vornik = { ready, run, flushStorage, readFile: (path) => FS.readFile(path), makeFolder: (path) => FS.mkdirTree(path) };
 
   window.Module = {
@@ -161,7 +170,8 @@
       });
     }],
     postRun: [() => {
-      started = Module.ccall("vornik_start", "number", ["string", "number"], [contentUrl(), params.has("script") ? 1 : 0]) === 1;
+      started = Module.ccall("vornik_start", "number", ["string", "number", "number"],
+                             [contentUrl(), params.has("script") ? 1 : 0, pictureCacheMegabytes()]) === 1;
       document.body.dataset.state = started ? "running" : "failed";
       resolveReady(started);
     }],

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "e2e/PlayDriver.h"
-#include "game/play/TestPng.h"
+#include "support/TestPng.h"
 
 namespace e2e {
 namespace {

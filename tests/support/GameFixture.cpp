@@ -5,10 +5,9 @@
 #include <filesystem>
 
 #include "engine/platform/FileUtils.h"
-#include "game/ads/RectangleOwners.h"
-#include "game/app/GameWiring.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/config/AppInfo.h"
-#include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
 #include "game/text/Localize.h"
 
@@ -19,34 +18,42 @@ namespace {
 
 // The search paths the launch hook sets, in its order.
 constexpr const char* kGameSearchPaths[] = {"sound", "data", "particle", "localizable"};
-// Folder of the writable path that holds strings files written by a test.
-constexpr const char* kOverrideFolder = "test-resources";
 
 }  // namespace
 
-GameTest::GameTest() : savedConfigBaseUrl_(AppInfo::getConfigBaseUrl()) {
+GameTest::GameTest() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (std::filesystem::is_directory(VORNIK_TEST_ASSETS_DIR)) files->setResourceRoot(VORNIK_TEST_ASSETS_DIR);
     setSearchPaths("");
-    resetGameState();
-    wireGame();
 }
 
-GameTest::~GameTest() {
-    resetGameState();
-    AppInfo::setConfigBaseUrl(savedConfigBaseUrl_);
-}
-
-void GameTest::resetGameState() {
-    StageManager::getInstance()->reset();
-    AppInfo::getInstance()->reset();
-    GameManager::getInstance()->resetCounters();
-    RectangleOwners::reset();
-    Localize::reset();
-}
+GameTest::~GameTest() = default;
 
 void GameTest::afterFrame() {
     if (adChecker_) adChecker_->checkFrame();
+}
+
+std::vector<int> GameTest::placesOf(const std::string& method) const {
+    std::vector<int> places;
+    for (const auto& call : host.callsOf(method)) places.push_back(intArg(call, 0));
+    return places;
+}
+
+void GameTest::showScene(const std::function<engine::Scene*()>& make) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRunningScene()) {
+        director->runWithScene(engine::Scene::create());
+        advanceFrames(1);
+    }
+    director->pushScene(make());
+    advanceFrames(2);
+}
+
+void GameTest::closeVerdict(const std::string& className) {
+    const std::vector<engine::Node*> popups = findAllByClass(className);
+    ASSERT_FALSE(popups.empty()) << className;
+    tapButton(popups.back(), "btn_close.png");
+    advanceFrames(1);
 }
 
 void GameTest::setSearchPaths(const std::string& overrideFolder) {
@@ -76,38 +83,38 @@ std::string GameTest::readContentFile() const {
 
 void GameTest::installDocument(const std::string& json) {
     writeContentFile(json);
-    StageManager::getInstance()->reset();
-    StageManager::getInstance()->initialize();
+    context().stageManager().reset();
+    context().stageManager().initialize();
 }
 
 void GameTest::setStringsFile(const std::string& text, const std::string& languageCode) {
     const std::string name = languageCode == "jp" ? "Localizable.strings" : "Localizable_" + languageCode + ".strings";
-    writeFile(std::string(kOverrideFolder) + "/" + name, text);
-    setSearchPaths(writablePath() + kOverrideFolder);
+    writeFile(std::string(kTestResourceFolder) + "/" + name, text);
+    setSearchPaths(writablePath() + kTestResourceFolder);
     host.setLanguageCode(languageCode);
-    Localize::reset();
+    context().localize().reset();
 }
 
 void GameTest::useDemoStrings(const std::string& languageCode) {
     setSearchPaths("");
     host.setLanguageCode(languageCode);
-    Localize::reset();
+    context().localize().reset();
 }
 
 void GameTest::writePicture(const std::string& imageName, const std::string& bytes) {
-    writeFile(std::string(kOverrideFolder) + "/image/" + imageName, bytes);
-    setSearchPaths(writablePath() + kOverrideFolder);
+    writeFile(std::string(kTestResourceFolder) + "/image/" + imageName, bytes);
+    setSearchPaths(writablePath() + kTestResourceFolder);
 }
 
 void GameTest::keepAdsAndPromptsAway() {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 1000;
     info->interstitialCount = 1000;
     info->reviewCount = 1000;
 }
 
 void GameTest::enableRectangles() {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->rectangleOn = true;
     info->admobRatio = 1;
     info->fiveRatio = 0;

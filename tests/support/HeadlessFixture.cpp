@@ -21,6 +21,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TreeDump.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 
@@ -73,7 +74,6 @@ HeadlessEnvironment::HeadlessEnvironment() : dataDir_(makeTemporaryDirectory()) 
     audio_ = audio.get();
     engine::AudioEngine::getInstance()->setBackend(std::move(audio));
 
-    std::srand(1);
     engine::setRandomSeed(1);
     // As in a headless run of the game: time stamps follow the frames a test runs.
     engine::Clock::useVirtualTime();
@@ -111,6 +111,30 @@ void HeadlessTest::advanceFrames(int frames) {
         afterFrame();
     }
 }
+
+void HeadlessTest::tapNode(const engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    tap(worldCentre(node));
+}
+
+void HeadlessTest::tapButton(engine::Node* root, const std::string& image) {
+    engine::Button* button = buttonWithImage(root, image);
+    ASSERT_NE(button, nullptr) << image;
+    tapNode(button);
+}
+
+void HeadlessTest::touch(const engine::Vec2& from, const engine::Vec2& to) {
+    touches_.down(0, from);
+    touches_.up(0, to);
+}
+
+void HeadlessTest::slide(const engine::Vec2& from, const engine::Vec2& to) {
+    touches_.down(0, from);
+    touches_.move(0, to);
+    touches_.up(0, to);
+}
+
+std::vector<std::string> HeadlessTest::effects() const { return audio()->playedEffects(); }
 
 float HeadlessTest::secondsInFade() {
     advanceFrames(1);

@@ -1,6 +1,6 @@
 #pragma once
 // The headless engine for tests: a fresh director, a temporary writable directory with its
-// own settings database, recorded audio, fixed random seeds and the virtual clock, plus
+// own settings database, recorded audio, a fixed random seed and the virtual clock, plus
 // helpers that inject touches at design points, advance game time and search the running scene.
 
 #include <gtest/gtest.h>
@@ -52,6 +52,7 @@ protected:
     /// Runs whole 1/60 s frames until the given game time has passed (rounded to frames).
     void advance(float seconds);
     void advanceFrames(int frames);
+    void runFrame() { advanceFrames(1); }
     /// Game time a scene change just asked for spends in fades: from the next frame, when it
     /// takes effect, until no fade runs any more (ten seconds at most).
     float secondsInFade();
@@ -61,6 +62,15 @@ protected:
         touches_.drag(from, to, seconds);
     }
     void pinch(const engine::Vec2& center, float scale) { touches_.pinch(center, scale); }
+    /// Taps the centre of the node's world bounding box; a failure when there is no node.
+    void tapNode(const engine::Node* node);
+    /// Taps the one button under root whose image name contains the text
+    /// ("result/retry/btn_again.png"); a failure when there is none.
+    void tapButton(engine::Node* root, const std::string& image);
+    /// A touch that begins at one point and ends at another without a move in between.
+    void touch(const engine::Vec2& from, const engine::Vec2& to);
+    /// A touch that begins at one point, moves to another and ends there.
+    void slide(const engine::Vec2& from, const engine::Vec2& to);
     /// Low-level touches (down, move, up with ids) for multi-finger cases.
     engine::TouchInjector& touchInjector() { return touches_; }
 
@@ -80,6 +90,8 @@ protected:
     virtual void afterFrame() {}
 
     engine::RecordingAudioBackend* audio() const { return env_.audio(); }
+    /// The effects played so far, in order.
+    std::vector<std::string> effects() const;
     const HeadlessEnvironment& environment() const { return env_; }
 
 private:

@@ -4,8 +4,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  demoDocument, demoDocumentPath, keywordText, launchBrowser, mainScene, openKeywordBox, openPage,
-  playToFirstRiddle, run, servePage, tapNode, waitForScene, designSize,
+  clickCanvas as click, demoDocument, demoDocumentPath, keywordText, launchBrowser, mainScene, openKeywordBox,
+  openPage, playToFirstRiddle, run, servePage, tapNode, waitForNode, waitForScene, designSize,
 } from "./support.mjs";
 
 // Without the video before the answer, "see the answer" opens the keyword box at once.
@@ -29,12 +29,6 @@ after(async () => {
 
 const documentRequests = () => served.requests.filter((request) => request.path === demoDocumentPath);
 
-/// Clicks the canvas at a design point (origin bottom-left, as the script's taps).
-async function click(page, x, y) {
-  const box = await page.locator("#canvas").boundingBox();
-  await page.mouse.click(box.x + (x * box.width) / designSize.width, box.y + box.height - (y * box.height) / designSize.height);
-}
-
 async function dragOnCanvas(page, from, to) {
   const box = await page.locator("#canvas").boundingBox();
   const at = ([x, y]) => [box.x + (x * box.width) / designSize.width, box.y + box.height - (y * box.height) / designSize.height];
@@ -42,12 +36,6 @@ async function dragOnCanvas(page, from, to) {
   await page.mouse.down();
   await page.mouse.move(...at(to), { steps: 30 });
   await page.mouse.up();
-}
-
-/// Waits until the page's own frames show a visible node whose dump line holds the text.
-function waitForNode(page, text, seconds = 15) {
-  return page.waitForFunction((wanted) => window.vornik.run("dump").split("\n")
-    .some((line) => line.includes(wanted) && line.includes("visible=1")), text, { timeout: seconds * 1000, polling: 100 });
 }
 
 test("the page comes up at the title, its canvas filling the window at the design's aspect", { timeout }, async () => {

@@ -22,11 +22,12 @@ export function servePage(options = {}) {
   return startServer({ root: webDir, ...options });
 }
 
-/// Chromium without its own network traffic (the machine reaches no other host).
-export function launchBrowser() {
+/// Chromium without its own network traffic (the machine reaches no other host), with any
+/// further command-line switches.
+export function launchBrowser(switches = []) {
   return chromium.launch({
     executablePath: chromiumPath,
-    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run", ...switches],
   });
 }
 
@@ -49,12 +50,13 @@ export async function openPage(browser, url, { context = null, locale = "en-US",
 }
 
 /// The page served on loopback and a Chromium for the tests of one file: started before the
-/// first, closed after the last; read `served` and `browser` inside the tests.
-export function pageAndBrowserForTheseTests() {
+/// first, closed after the last; read `served` and `browser` inside the tests. The options go
+/// to the server; `switches` to Chromium.
+export function pageAndBrowserForTheseTests({ switches = [], ...serverOptions } = {}) {
   const shared = {};
   before(async () => {
-    shared.served = await servePage();
-    shared.browser = await launchBrowser();
+    shared.served = await servePage(serverOptions);
+    shared.browser = await launchBrowser(switches);
   });
   after(async () => {
     await shared.browser?.close();
@@ -86,6 +88,18 @@ export async function waitForScene(page, name, seconds = 20) {
     const line = window.vornik.run("dump").split("\n")[1] || "";
     return line.trim().split(" ")[0] === wanted;
   }, name, { timeout: seconds * 1000, polling: 100 });
+}
+
+/// Clicks the canvas with the mouse at a design point (origin bottom-left, as the script's taps).
+export async function clickCanvas(page, x, y) {
+  const box = await page.locator("#canvas").boundingBox();
+  await page.mouse.click(box.x + (x * box.width) / designSize.width, box.y + box.height - (y * box.height) / designSize.height);
+}
+
+/// Waits until the page's own frames show a visible node whose dump line holds the text.
+export function waitForNode(page, text, seconds = 15) {
+  return page.waitForFunction((wanted) => window.vornik.run("dump").split("\n")
+    .some((line) => line.includes(wanted) && line.includes("visible=1")), text, { timeout: seconds * 1000, polling: 100 });
 }
 
 /// Runs the desktop build headless with the script text; its standard output. The folders its
@@ -153,14 +167,22 @@ export async function playToFirstRiddle(page) {
 
 export const demoDocumentPath = "/remote/quilo/vornik_demo.json";
 
-/// The demo's remote document with each [from, to] replacement made (each must be there).
-export function demoDocument(replacements = []) {
-  let text = readFileSync(join(webDir, demoDocumentPath), "utf8");
+/// The page's index.html with each [from, to] replacement made (each must be there).
+export function indexPage(replacements = []) {
+  return replaced(readFileSync(join(webDir, "index.html"), "utf8"), replacements, "index.html");
+}
+
+function replaced(text, replacements, what) {
   for (const [from, to] of replacements) {
-    if (!text.includes(from)) throw new Error(`the demo document holds no ${from}`);
+    if (!text.includes(from)) throw new Error(`${what} holds no ${from}`);
     text = text.split(from).join(to);
   }
   return text;
+}
+
+/// The demo's remote document with each [from, to] replacement made (each must be there).
+export function demoDocument(replacements = []) {
+  return replaced(readFileSync(join(webDir, demoDocumentPath), "utf8"), replacements, "the demo document");
 }
 
 /// From the first riddle to the keyword box of the retry card, being edited: a miss, then

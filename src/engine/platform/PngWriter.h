@@ -1,8 +1,7 @@
 #pragma once
 // Writing pixels as PNG quickly: screenshots are taken after every step of a script, so
-// they are compressed at zlib's fastest level with no row filters, bands of rows on up to
-// four threads at once. The file is a plain 8-bit RGBA PNG that any decoder reads back to
-// the same pixels.
+// libpng writes them at zlib's fastest level with no row filters. The file is a plain 8-bit
+// RGBA PNG that any decoder reads back to the same pixels.
 
 #include <string>
 
@@ -13,6 +12,6 @@ namespace engine {
 /// Writes the surface's pixels (any format SDL can convert to RGBA32) to the path as an
 /// RGBA PNG. False, logged, when the pixels cannot be converted or the file written; a file
 /// that could not be finished is removed.
-[[nodiscard]] bool writeFastPng(SDL_Surface* surface, const std::string& path);
+[[nodiscard]] bool writePng(SDL_Surface* surface, const std::string& path);
 
 }  // namespace engine

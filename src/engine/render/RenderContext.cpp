@@ -318,7 +318,7 @@ void RenderContext::applyClip() {
 
 bool RenderContext::saveScreenshot(const std::string& path) const {
     flush(renderer_);
-    return writeFastPng(surface_, path);
+    return writePng(surface_, path);
 }
 
 Color4B RenderContext::readPixel(int x, int y) const {

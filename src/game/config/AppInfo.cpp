@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -20,6 +19,8 @@
 #include "game/content/JsonFields.h"
 #include "game/content/StageManager.h"
 #include "game/content/StorageManager.h"
+#include "game/context/GameContext.h"
+#include "game/context/RandomSource.h"
 
 namespace game {
 
@@ -30,16 +31,6 @@ constexpr const char* kQuestionnaireFile = "data/qa.json";
 // on after this long, and the saved copy is played.
 constexpr long kDocumentTimeoutSeconds = 10;
 
-std::string& configBaseUrl() {
-    static std::string base = VORNIK_CONFIG_BASE_URL;
-    return base;
-}
-
-std::function<void()>& appliedHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
 
 // Shows that the downloaded document was refused, and whether the saved one at path plays.
@@ -48,22 +39,23 @@ void refuse(const JsonDocument::Refusal& refusal, const std::string& path) {
                                    engine::FileUtils::getInstance()->isFileExist(path));
 }
 
-// A draw from the C library generator over [0, total): one call while the generator's range
+// A draw from the C library's sequence over [0, total): one number while the generator's range
 // covers the total (as every real document's does), two when it does not.
-int64_t drawBelow(int64_t total) {
-    int64_t r = std::rand();
-    if (total > static_cast<int64_t>(RAND_MAX)) r = r * (static_cast<int64_t>(RAND_MAX) + 1) + std::rand();
+int64_t drawBelow(RandomSource& random, int64_t total) {
+    constexpr int64_t kRange = static_cast<int64_t>(RandomSource::kMax) + 1;
+    int64_t r = random.next();
+    if (total > RandomSource::kMax) r = r * kRange + random.next();
     return r % total;
 }
 
 // A network id (0 AdMob, 1 Five, 2 AdGeneration) drawn with the chance of its ratio over the
 // ratios' sum: the draw falls below one of the running totals of the ratios in network order.
 // Any ratio keeps its proportion, with no table and no cap; a ratio below 0 counts as 0.
-int draw(std::initializer_list<int> ratios) {
+int draw(RandomSource& random, std::initializer_list<int> ratios) {
     int64_t total = 0;
     for (const int ratio : ratios) total += std::max(ratio, 0);
     if (total == 0) return AppInfo::kNoNetwork;
-    const int64_t at = drawBelow(total);
+    const int64_t at = drawBelow(random, total);
     int64_t runningTotal = 0;
     int networkId = 0;
     for (const int ratio : ratios) {
@@ -76,21 +68,20 @@ int draw(std::initializer_list<int> ratios) {
 
 }  // namespace
 
-AppInfo* AppInfo::getInstance() {
-    static AppInfo instance;
-    return &instance;
-}
+AppInfo::AppInfo(GameContext& context) : context_(context), configBaseUrl_(VORNIK_CONFIG_BASE_URL) {}
 
-void AppInfo::reset() { *this = AppInfo(); }
+AppInfo::~AppInfo() = default;
 
-void AppInfo::setConfigBaseUrl(const std::string& base) { configBaseUrl() = base; }
+AppInfo* AppInfo::getInstance() { return &GameContext::current()->appInfo(); }
 
-const std::string& AppInfo::getConfigBaseUrl() { return configBaseUrl(); }
+void AppInfo::setConfigBaseUrl(const std::string& base) { configBaseUrl_ = base; }
 
-void AppInfo::setOnApplied(std::function<void()> prepare) { appliedHook() = std::move(prepare); }
+const std::string& AppInfo::getConfigBaseUrl() const { return configBaseUrl_; }
 
-std::string AppInfo::configUrl(const std::string& appKey) {
-    std::string url = configBaseUrl();
+void AppInfo::setOnApplied(std::function<void()> prepare) { onApplied_ = std::move(prepare); }
+
+std::string AppInfo::configUrl(const std::string& appKey) const {
+    std::string url = configBaseUrl_;
     if (!url.empty() && url.back() != '/') url += '/';
     return url + "quilo/" + appKey + ".json";
 }
@@ -217,11 +208,11 @@ bool AppInfo::playDocument(std::string text, const engine::HttpValidators* downl
     }
     if (!read || !reader.holdsStages()) {
         // A saved copy is played all the same, as far as it can be read.
-        if (!download) StageManager::getInstance()->keepLaunchContent(read ? &reader.content() : nullptr);
+        if (!download) context_.stageManager().keepLaunchContent(read ? &reader.content() : nullptr);
         return false;
     }
     if (save) saveContentFile(std::move(save), *download, path);
-    StageManager::getInstance()->keepLaunchContent(&reader.content());
+    context_.stageManager().keepLaunchContent(&reader.content());
 
     // A missing "status_android" reads like an empty one: every switch off, every number 0.
     static const rapidjson::Value noStatus(rapidjson::kObjectType);
@@ -229,7 +220,7 @@ bool AppInfo::playDocument(std::string text, const engine::HttpValidators* downl
     applyStatus(status != nullptr ? *status : noStatus);
     applyTrapTimings(reader.switches());
     initQaData();
-    if (appliedHook()) appliedHook()();
+    if (onApplied_) onApplied_();
     return true;
 }
 
@@ -243,7 +234,7 @@ void AppInfo::playSavedContent(std::string text) {
         return engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes);
     }};
     const bool read = reader.read(origin);
-    StageManager::getInstance()->keepLaunchContent(read ? &reader : nullptr);
+    context_.stageManager().keepLaunchContent(read ? &reader : nullptr);
 }
 
 // The download replaces the content file once its flush is done, which it is by the time a
@@ -328,12 +319,12 @@ void AppInfo::initQaData() {
 }
 
 int AppInfo::getUseAdId() {
-    lastAdId = draw({admobRatio, fiveRatio, adgRatio});
+    lastAdId = draw(context_.random(), {admobRatio, fiveRatio, adgRatio});
     return lastAdId;
 }
 
 int AppInfo::getUseTrapId() {
-    lastTrapId = draw({trapAdmobRatio, trapFiveRatio, trapAdgRatio});
+    lastTrapId = draw(context_.random(), {trapAdmobRatio, trapFiveRatio, trapAdgRatio});
     return lastTrapId;
 }
 

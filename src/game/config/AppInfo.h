@@ -21,6 +21,8 @@ struct HttpValidators;
 
 namespace game {
 
+class GameContext;
+
 class AppInfo {
 public:
     struct QaData {
@@ -29,6 +31,15 @@ public:
         std::string no;
     };
 
+    /// The records a document gives go to the context's StageManager; the draws come from its
+    /// random source.
+    explicit AppInfo(GameContext& context);
+    /// Waits for the save of a download, if one is on its way.
+    ~AppInfo();
+    AppInfo(const AppInfo&) = delete;
+    AppInfo& operator=(const AppInfo&) = delete;
+
+    /// The current context's (a one-line accessor onto GameContext::current()).
     static AppInfo* getInstance();
 
     /// Stores the key, sends the request and returns at once; the completion runs exactly
@@ -41,6 +52,8 @@ public:
     void initQaData();
     /// Draws the network of a rectangle by the ratios AdMob, Five and AdGeneration (ids 0, 1,
     /// 2), each with its share of their sum; stores it in lastAdId. kNoNetwork when all are 0.
+    /// The draw is the context's random source, which only an opening questionnaire reseeds:
+    /// until one opens, a run draws the same networks as the run before.
     int getUseAdId();
     /// The same over the trap ad's ratios; stores it in lastTrapId.
     int getUseTrapId();
@@ -84,16 +97,13 @@ public:
 
     /// Base address of the remote document (the build's default until the command line sets
     /// another); the request goes to base + "quilo/" + app key + ".json".
-    static void setConfigBaseUrl(const std::string& base);
-    static const std::string& getConfigBaseUrl();
+    void setConfigBaseUrl(const std::string& base);
+    const std::string& getConfigBaseUrl() const;
     /// The address of the document for the app key.
-    static std::string configUrl(const std::string& appKey);
+    std::string configUrl(const std::string& appKey) const;
     /// What runs after each configuration has been applied, before the load's completion: the
     /// game prepares its rectangle ads there (set once at start). Empty: nothing more.
-    static void setOnApplied(std::function<void()> prepare);
-
-    /// Every member back to its start value (tests start each case from a fresh state).
-    void reset();
+    void setOnApplied(std::function<void()> prepare);
 
     /// Handles the configuration response as the request's completion does: a readable
     /// document that lists stages replaces the content file, sets the switches and is the
@@ -112,7 +122,9 @@ public:
     void finishSaving();
 
 private:
-    AppInfo() = default;
+    GameContext& context_;
+    std::string configBaseUrl_;
+    std::function<void()> onApplied_;
     /// Sends the document's request; a conditional one refused with an error is sent once more
     /// without validators before the response is handled and the completion runs.
     void send(engine::HttpRequest request, std::function<void()> completion);
@@ -124,7 +136,7 @@ private:
     /// nothing and false; a refused saved copy is still played as far as it reads.
     bool playDocument(std::string text, const engine::HttpValidators* download);
     /// Plays the saved copy's records without its switches (no answer came).
-    static void playSavedContent(std::string text);
+    void playSavedContent(std::string text);
     /// Puts the download in place of the content file; the folder's flush and the validators
     /// follow on the save's own thread.
     void saveContentFile(std::unique_ptr<engine::FileReplacement> save, const engine::HttpValidators& validators,

@@ -38,7 +38,7 @@ bool FailedDialogLayer::init(const Size& size) {
     addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    auto* message = Utility::createCustomLabel(Localize::getString(kWrongKeywordKey), 35.0f,
+    auto* message = Utility::createCustomLabel(Localize::getInstance()->getString(kWrongKeywordKey), 35.0f,
                                                panelSize.width - 120.0f, Color4B::BLACK);
     message->setPosition(panelSize.width * 0.5f, panelSize.height - message->getContentSize().height * 0.5f - 50.0f);
     panel->addChild(message);

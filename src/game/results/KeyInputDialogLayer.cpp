@@ -69,7 +69,7 @@ bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
     inputFrame_->setPosition(framePos);
     panel->addChild(inputFrame_);
 
-    placeholderLabel_ = Utility::createCustomLabel(Localize::getString(kPlaceholderKey), kFontSize,
+    placeholderLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString(kPlaceholderKey), kFontSize,
                                                    frameSize.width - 40.0f, kPlaceholderColor);
     placeholderLabel_->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f - 3.0f);
     inputFrame_->addChild(placeholderLabel_);
@@ -77,7 +77,7 @@ bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
     auto* editBox = EditBox::create(Size(frameSize.width - 40.0f, frameSize.height - 30.0f), "");
     editBox->setAnchorPoint(Vec2(0.5f, 0.5f));
     editBox->setPosition(framePos.x, framePos.y + kEditingLift);
-    editBox->setFont(Localize::getString("font"), kFontSize);
+    editBox->setFont(Localize::getInstance()->getString("font"), kFontSize);
     editBox->setFontColor(Color3B::BLACK);
     editBox->setPlaceHolder("");
     editBox->setPlaceholderFontColor(Color3B{100, 100, 100});

@@ -57,7 +57,7 @@ bool LineDialogLayer::init(const Size& size) {
     bubble->setPosition(panelSize.width * 0.5f - 55.0f, panelSize.height * 0.5f - 15.0f);
     panel->addChild(bubble);
 
-    auto* name = Utility::createCustomLabel(Localize::getString("app_name"), 35.0f, panelSize.width * 0.5f,
+    auto* name = Utility::createCustomLabel(Localize::getInstance()->getString("app_name"), 35.0f, panelSize.width * 0.5f,
                                             Color4B::BLACK);
     name->setHorizontalAlignment(TextHAlignment::CENTER);
     name->setPosition(centreOf(bubble));
@@ -72,6 +72,6 @@ bool LineDialogLayer::init(const Size& size) {
     return true;
 }
 
-void LineDialogLayer::copyAppName() { NativeManager::copyToClipBoard(Localize::getString("app_name")); }
+void LineDialogLayer::copyAppName() { NativeManager::getInstance()->copyToClipBoard(Localize::getInstance()->getString("app_name")); }
 
 }  // namespace game

@@ -64,7 +64,7 @@ TEST_F(PngWriterTest, ADecoderReadsBackEveryPixelAndItsAlpha) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + SDL_GetPixelFormatName(c.format));
         const SurfacePtr source = noise(c.width, c.height, c.format);
         const std::string path = dir_ / "shot";
-        ASSERT_TRUE(engine::writeFastPng(source.get(), path));
+        ASSERT_TRUE(engine::writePng(source.get(), path));
         const SurfacePtr decoded(IMG_Load(path.c_str()));
         ASSERT_NE(decoded, nullptr) << IMG_GetError();
         ASSERT_EQ(decoded->w, c.width);
@@ -74,10 +74,10 @@ TEST_F(PngWriterTest, ADecoderReadsBackEveryPixelAndItsAlpha) {
 }
 
 TEST_F(PngWriterTest, NothingToWriteOrNowhereToWriteItIsAFailure) {
-    EXPECT_FALSE(engine::writeFastPng(nullptr, dir_ / "none"));
+    EXPECT_FALSE(engine::writePng(nullptr, dir_ / "none"));
     const SurfacePtr source = noise(4, 4, SDL_PIXELFORMAT_RGBA32);
     const std::string unreachable = dir_ / "missing/folder/shot.png";
-    EXPECT_FALSE(engine::writeFastPng(source.get(), unreachable));
+    EXPECT_FALSE(engine::writePng(source.get(), unreachable));
     EXPECT_FALSE(std::filesystem::exists(unreachable));
 }
 

@@ -12,7 +12,7 @@
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
 #include "game/platform/NativeManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -22,7 +22,6 @@ class AdPacingTest : public PopupTest {
 protected:
     AdPacingTest() {
         enableRectangles();
-        scene = runEmptyScene();
         opener = engine::Layer::create();
         scene->addChild(opener);
     }
@@ -33,20 +32,19 @@ protected:
         return count;
     }
 
-    engine::Scene* scene = nullptr;
     engine::Layer* opener = nullptr;
     // Counts one result as a play scene does, then paces it.
     engine::RefPtr<engine::Action> countResult(int threshold, std::function<void()> afterTrapAdded = {}) {
-        return AdPacing::paceResult(GameManager::getInstance()->trapCounter, threshold, meter, opener,
+        return AdPacing::paceResult(context().gameManager().trapCounter, threshold, meter, opener,
                                     std::move(afterTrapAdded));
     }
-    int counter() const { return GameManager::getInstance()->trapCounter; }
+    int counter() { return context().gameManager().trapCounter; }
 
     PlayTimeMeter meter{PlayTimeMeter::kPlayKey, PlayTimeMeter::EntryFormat::WholeSeconds};
 };
 
 TEST_F(AdPacingTest, BelowTheThresholdMeasuresThenTheThresholdShowsAnAdAndStartsAgain) {
-    AppInfo::getInstance()->trapOn = false;
+    context().appInfo().trapOn = false;
     struct Step {
         bool measuring;
         int counterAfter;
@@ -63,7 +61,7 @@ TEST_F(AdPacingTest, BelowTheThresholdMeasuresThenTheThresholdShowsAnAdAndStarts
 }
 
 TEST_F(AdPacingTest, ThresholdOfZeroOrOneShowsAnAdForEveryResult) {
-    AppInfo::getInstance()->trapOn = false;
+    context().appInfo().trapOn = false;
     for (int threshold : {0, 1}) {
         host.clear();
         for (int result = 0; result < 3; ++result) {
@@ -76,8 +74,8 @@ TEST_F(AdPacingTest, ThresholdOfZeroOrOneShowsAnAdForEveryResult) {
 }
 
 TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
-    AppInfo::getInstance()->trapOn = true;
-    AppInfo::getInstance()->trapTimings = {{5.0f, 1.0f}};
+    context().appInfo().trapOn = true;
+    context().appInfo().trapTimings = {{5.0f, 1.0f}};
     engine::SettingsStore::getInstance()->setStringForKey(PlayTimeMeter::kPlayKey, "6,6,6");
     int added = 0;
     auto pending = countResult(1, [&] { ++added; });
@@ -91,7 +89,7 @@ TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
     advance(0.1f);
     EXPECT_EQ(trapAdsOn(opener), 1);
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::TrapAd});
+    EXPECT_EQ(placesOf("showRectangle"), std::vector<int>{NativeManager::TrapAd});
 
     // Forgetting a finished action is harmless.
     AdPacing::dismissResult(meter, opener, pending);
@@ -100,7 +98,7 @@ TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
 }
 
 TEST_F(AdPacingTest, DismissingBeforeTheDelayPreventsTheTrapAdAndStoresTheMeasurement) {
-    AppInfo::getInstance()->trapOn = true;
+    context().appInfo().trapOn = true;
     meter.startMeasurementTiming();
     auto pending = countResult(1);
     ASSERT_TRUE(pending);
@@ -114,10 +112,10 @@ TEST_F(AdPacingTest, DismissingBeforeTheDelayPreventsTheTrapAdAndStoresTheMeasur
 }
 
 TEST_F(AdPacingTest, InterstitialEveryCountedRetryOrNextPopup) {
-    AppInfo::getInstance()->interstitialCount = 2;
+    context().appInfo().interstitialCount = 2;
     for (int popup = 0; popup < 5; ++popup) AdPacing::countInterstitial();
     EXPECT_EQ(host.countOf("showInterstitial"), 2u);
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 1);
+    EXPECT_EQ(context().gameManager().interstitialCounter, 1);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "game/platform/CustomEvents.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -19,7 +19,6 @@ class RewardVideoTest : public PopupTest {
 protected:
     RewardVideoTest() {
         setStringsFile("\"yes\" = \"はい\";\n\"no\" = \"いいえ\";\n");
-        runEmptyScene();
         host.setVideoReady(true);
         host.clear();
     }

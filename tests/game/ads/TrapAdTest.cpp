@@ -8,8 +8,8 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "game/platform/NativeManager.h"
-#include "game/play/PopupHarness.h"
 #include "game/text/Localize.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -20,7 +20,6 @@ protected:
     TrapAdTest() {
         enableRectangles();
         writeImage("popup/btn_close.png", 120, 80);
-        scene = runEmptyScene();
     }
 
     TrapAd* open() {
@@ -31,7 +30,6 @@ protected:
         return trap;
     }
 
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(TrapAdTest, PositionIsOneOfSixEquallyLikelyHeightsInDevicePixels) {
@@ -68,13 +66,13 @@ TEST_F(TrapAdTest, CloseIsSilentAndHidesOnlyTheTrapPlace) {
     tapNode(trap->getCloseButton());
     runFrame();
     EXPECT_TRUE(effects().empty());
-    EXPECT_EQ(placesOf(host, "hideRectangle"), std::vector<int>{NativeManager::TrapAd});
+    EXPECT_EQ(placesOf("hideRectangle"), std::vector<int>{NativeManager::TrapAd});
     EXPECT_TRUE(scene->getChildren().empty());
 }
 
 TEST_F(TrapAdTest, TouchesElsewhereDoNothingAndReachNothingBelow) {
     int pressed = 0;
-    auto* below = engine::Button::create(Localize::getImagePath("popup/btn_close.png"));
+    auto* below = engine::Button::create(context().localize().getImagePath("popup/btn_close.png"));
     below->setPosition(320, 800);
     below->addTouchEventListener([&](engine::Ref*, engine::Button::TouchEventType type) {
         if (type == engine::Button::TouchEventType::ENDED) ++pressed;

@@ -4,7 +4,6 @@
 // effects and screens heard and reported.
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include <string>
 #include <vector>
@@ -12,8 +11,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/content/StageManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/ContentDocument.h"
 #include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -43,34 +43,40 @@ protected:
     }
     static size_t sceneCount() { return engine::Director::getInstance()->getSceneCount(); }
 
-    /// A story record as the content document has it.
-    static std::string story(int id, const std::string& name, const std::string& text, int illust = 1) {
-        return fmt::format(
-            R"({{"stageId": {}, "stageName": "{}", "text": "{}", "illust": "story_{:02}.png"}})", id, name,
-            text, illust);
+    /// A story record: its id, name and pages, over the demo's story_NN.png.
+    struct Story {
+        int id;
+        std::string name;
+        std::string text;
+        int illust = 1;
+    };
+    static Story story(int id, const std::string& name, const std::string& text, int illust = 1) {
+        return {id, name, text, illust};
     }
     /// A picture-riddle stage of one section.
-    static std::string riddle(int id) {
-        return fmt::format(R"({{"stageId": {}, "stageName": "riddle", "illust": "riddle.png", "section": [
-            {{"sectionId": 1, "sectionName": "q1", "question": "q", "answer": "a", "answer_image": "", "hint": "",
-              "answer_x": 10, "answer_y": 10, "answer_w": 50, "answer_h": 50}}]}})",
-                           id);
+    static RiddleStage riddle(int id) {
+        return {.stageId = id, .sections = {{.sectionName = "q1", .answerX = 10, .answerY = 10, .answerW = 50,
+                                             .answerH = 50}}};
     }
-    /// A document of story records (joined) and riddle stages (joined).
-    void install(const std::vector<std::string>& stories, const std::vector<std::string>& riddles = {}) {
-        installDocument(fmt::format(R"({{"data": [{}], "data_quilo": [{}]}})", fmt::join(stories, ","),
-                                    fmt::join(riddles, ",")));
+    /// A document of the story records and riddle stages.
+    void install(const std::vector<Story>& stories, const std::vector<RiddleStage>& riddles = {}) {
+        ContentDocument document;
+        for (const Story& record : stories) {
+            document.story(record.id, record.name, record.text, fmt::format("story_{:02}.png", record.illust));
+        }
+        for (const RiddleStage& stage : riddles) document.riddle(stage);
+        installDocument(document.json());
     }
     /// Story records 1..count with plain texts.
     void installStories(int count) {
-        std::vector<std::string> stories;
+        std::vector<Story> stories;
         for (int id = 1; id <= count; ++id) stories.push_back(story(id, fmt::format("name{}", id), "text"));
         install(stories);
     }
 
-    static int status(int stage) { return StageManager::getSectionStatus(stage, 1); }
-    static void setStatus(int stage, StageManager::StageStatus value) {
-        StageManager::setSectionStatus(stage, 1, value);
+    int status(int stage) { return context().stageManager().getSectionStatus(stage, 1); }
+    void setStatus(int stage, StageManager::StageStatus value) {
+        context().stageManager().setSectionStatus(stage, 1, value);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -14,10 +14,9 @@ namespace {
 class HintDialogLayerTest : public PopupTest {
 protected:
     HintDialogLayerTest() {
-        writeImage("popup/popup_bg.png", 560, 400);
-        writeImage("popup/btn_hint_see.png", 240, 90);
-        writeImage("popup/btn_close.png", 200, 80);
-        scene = runEmptyScene();
+        writeImages({{"popup/popup_bg.png", 560, 400},
+                     {"popup/btn_hint_see.png", 240, 90},
+                     {"popup/btn_close.png", 200, 80}});
     }
 
     HintDialogLayer* open() {
@@ -27,7 +26,6 @@ protected:
         return dialog;
     }
 
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(HintDialogLayerTest, SitsAboveTheMiddleWithTheButtonsUnderTheMessage) {

@@ -6,7 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/StageManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -15,19 +15,17 @@ namespace {
 class HintLayerTest : public PopupTest {
 protected:
     HintLayerTest() {
-        writeImage("popup/popup_bg.png", 560, 400);
-        writeImage("popup/btn_close.png", 200, 80);
+        writeImages({{"popup/popup_bg.png", 560, 400}, {"popup/btn_close.png", 200, 80}});
         addStage(4, 0, "stage hint of a riddle");
         addStage(9, 1, "stage hint of a word");
-        scene = runEmptyScene();
     }
 
-    static void addStage(int id, int type, const std::string& hint) {
+    void addStage(int id, int type, const std::string& hint) {
         StageManager::StageData stage;
         stage.stageId = id;
         stage.stageType = type;
         stage.hint = hint;
-        StageManager::getInstance()->addStage(stage);
+        context().stageManager().addStage(stage);
     }
 
     HintLayer* open(const std::string& sectionHint, int stageId) {
@@ -40,7 +38,6 @@ protected:
         return popup;
     }
 
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(HintLayerTest, TextFollowsTheStageType) {

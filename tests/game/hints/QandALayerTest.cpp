@@ -11,7 +11,7 @@
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
 #include "game/platform/NativeManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -21,18 +21,17 @@ class QandALayerTest : public PopupTest {
 protected:
     QandALayerTest() {
         enableRectangles();
-        writeImage("qa/bg.png", 640, 1136);
-        writeImage("qa/qa_count.png", 100, 60);
-        writeImage("qa/qa_message.png", 560, 300);
-        writeImage("qa/btn_qa.png", 250, 90);
-        writeImage("qa/btn_next.png", 250, 90);
-        writeImage("qa/btn_end.png", 250, 90);
-        writeImage("popup/btn_close.png", 200, 80);
-        AppInfo* info = AppInfo::getInstance();
+        writeImages({{"qa/bg.png", 640, 1136},
+                     {"qa/qa_count.png", 100, 60},
+                     {"qa/qa_message.png", 560, 300},
+                     {"qa/btn_qa.png", 250, 90},
+                     {"qa/btn_next.png", 250, 90},
+                     {"qa/btn_end.png", 250, 90},
+                     {"popup/btn_close.png", 200, 80}});
+        AppInfo* info = &context().appInfo();
         info->qaList = {{"朝はパン派？", "パン", "ごはん"}};
         info->questionNum = 3;
         info->qaTrapCount = 100;
-        scene = runEmptyScene();
     }
 
     QandALayer* open() {
@@ -47,7 +46,6 @@ protected:
         return count;
     }
 
-    engine::Scene* scene = nullptr;
     int finished = 0;
 };
 
@@ -89,7 +87,7 @@ TEST_F(QandALayerTest, CountsEachQuestionAndEndsWithThanksAfterTheLast) {
         if (!last) tapNode(qa->getNextButton());
     }
     // Rectangle 3 with every question, never hidden by the questionnaire.
-    EXPECT_EQ(placesOf(host, "showRectangle"), (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(placesOf("showRectangle"), (std::vector<int>{3, 3, 3}));
     EXPECT_EQ(host.countOf("hideRectangle"), 0u);
     EXPECT_TRUE(effects().empty());
 
@@ -100,8 +98,8 @@ TEST_F(QandALayerTest, CountsEachQuestionAndEndsWithThanksAfterTheLast) {
 }
 
 TEST_F(QandALayerTest, AnswerAdsAreCountedAcrossQuestionnaires) {
-    AppInfo::getInstance()->qaTrapCount = 2;
-    AppInfo::getInstance()->trapOn = false;
+    context().appInfo().qaTrapCount = 2;
+    context().appInfo().trapOn = false;
     std::vector<size_t> interstitials;
     for (int round = 0; round < 2; ++round) {
         auto* qa = open();
@@ -120,7 +118,7 @@ TEST_F(QandALayerTest, AnswerAdsAreCountedAcrossQuestionnaires) {
 }
 
 TEST_F(QandALayerTest, TrapAdUsesTheQuestionnaireDelayAndHoldsTheWayOutUntilItAppears) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->qaTrapCount = 1;
     info->trapOn = true;
     // The play scenes' list would give a 3 s delay; the questionnaire's own list is empty.
@@ -141,7 +139,7 @@ TEST_F(QandALayerTest, TrapAdUsesTheQuestionnaireDelayAndHoldsTheWayOutUntilItAp
     EXPECT_TRUE(qa->getNextButton()->isTouchEnabled());
     EXPECT_TRUE(qa->getEndButton()->isTouchEnabled());
     EXPECT_EQ(host.countOf("showInterstitial"), 0u);
-    EXPECT_EQ(GameManager::getInstance()->qaTrapCounter, 0);
+    EXPECT_EQ(context().gameManager().qaTrapCounter, 0);
 
     // The trap ad covers the questionnaire until it is closed.
     tapNode(qa->getNextButton());
@@ -149,7 +147,7 @@ TEST_F(QandALayerTest, TrapAdUsesTheQuestionnaireDelayAndHoldsTheWayOutUntilItAp
 }
 
 TEST_F(QandALayerTest, WithoutItemsThePlayerCanLeaveAndTheHintIsStillUnlocked) {
-    AppInfo::getInstance()->qaList.clear();
+    context().appInfo().qaList.clear();
     auto* qa = open();
     EXPECT_FALSE(qa->getYesButton()->isVisible());
     EXPECT_FALSE(qa->getNextButton()->isVisible());

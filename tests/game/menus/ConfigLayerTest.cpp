@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -20,7 +20,6 @@ protected:
                                  "popup/btn_review.png"})
             writeImage(name, 100, 100);
         writeImage("popup/btn_close.png", 200, 80);
-        scene = runEmptyScene();
     }
 
     ConfigLayer* open() {
@@ -32,7 +31,6 @@ protected:
         return popup;
     }
 
-    engine::Scene* scene = nullptr;
     int shares = 0;
 };
 
@@ -55,26 +53,26 @@ TEST_F(ConfigLayerTest, PanelSitsAboveTheCentreWithTheButtonRowUnderTheTitle) {
 }
 
 TEST_F(ConfigLayerTest, SoundToggleTapsBeforeSwitchingSoSwitchingOnIsSilent) {
-    ASSERT_TRUE(GameManager::isSoundEnable());
+    ASSERT_TRUE(context().gameManager().isSoundEnable());
     auto* popup = open();
     auto* sound = popup->getSoundButton();
     EXPECT_EQ(sound->getNormalImage(), "image/popup/btn_music_on.png");
 
     tapNode(sound);
-    EXPECT_FALSE(GameManager::isSoundEnable());
+    EXPECT_FALSE(context().gameManager().isSoundEnable());
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
     EXPECT_EQ(sound->getNormalImage(), "image/popup/btn_music_off.png");
 
     audio()->clear();
     tapNode(sound);
-    EXPECT_TRUE(GameManager::isSoundEnable());
+    EXPECT_TRUE(context().gameManager().isSoundEnable());
     EXPECT_TRUE(effects().empty());
     EXPECT_EQ(sound->getNormalImage(), "image/popup/btn_music_on.png");
     EXPECT_EQ(popup->getParent(), scene);
 }
 
 TEST_F(ConfigLayerTest, ShareAndReviewKeepThePopupAndAnEmptyShareLinkIsPassedOn) {
-    AppInfo::getInstance()->shareLink = "";
+    context().appInfo().shareLink = "";
     auto* popup = open();
     tapNode(popup->getShareButton());
     EXPECT_EQ(shares, 1);

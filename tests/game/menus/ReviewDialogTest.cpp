@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -16,12 +16,11 @@ namespace {
 class ReviewDialogTest : public PopupTest {
 protected:
     ReviewDialogTest() {
-        writeImage("review/bg_review.png", 500, 400);
-        writeImage("review/btn_nothanks.png", 180, 70);
-        writeImage("review/btn_review.png", 180, 70);
-        writeImage("play/btn_back.png", 80, 80);
-        AppInfo::getInstance()->shareLink = "https://example.com/store";
-        scene = runEmptyScene();
+        writeImages({{"review/bg_review.png", 500, 400},
+                     {"review/btn_nothanks.png", 180, 70},
+                     {"review/btn_review.png", 180, 70},
+                     {"play/btn_back.png", 80, 80}});
+        context().appInfo().shareLink = "https://example.com/store";
         sceneLayer = engine::Layer::create();
         scene->addChild(sceneLayer);
         for (float x : {60.0f, 200.0f, 340.0f, 480.0f}) {
@@ -50,7 +49,6 @@ protected:
         return true;
     }
 
-    engine::Scene* scene = nullptr;
     engine::Layer* sceneLayer = nullptr;
     std::vector<engine::Button*> header;
 };
@@ -80,7 +78,7 @@ TEST_F(ReviewDialogTest, NoThanksShrinksAwayAndChangesNothingStored) {
     EXPECT_EQ(dialog->getParent(), sceneLayer);
     advance(0.15f);
     EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
-    EXPECT_TRUE(GameManager::notWriteReview());
+    EXPECT_TRUE(context().gameManager().notWriteReview());
     EXPECT_EQ(host.countOf("openURL"), 0u);
     EXPECT_EQ(reviewed, 0);
     EXPECT_TRUE(effects().empty());
@@ -97,7 +95,7 @@ TEST_F(ReviewDialogTest, ReviewOpensTheStoreAndEndsThePromptForGood) {
     EXPECT_EQ(stringArg(opened[0], 0), "https://example.com/store");
     EXPECT_TRUE(headerEnabled());
     EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
-    EXPECT_FALSE(GameManager::notWriteReview());
+    EXPECT_FALSE(context().gameManager().notWriteReview());
     EXPECT_TRUE(effects().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/platform/AudioEngine.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/event/TouchInjector.h"
@@ -56,7 +57,7 @@ protected:
 };
 
 TEST_F(StageSelectTest, ListShowsEveryStoryWithItsMarkNumberAndNameOnOneLine) {
-    install({story(1, "はじまり", "a"), story(2, "二行の\\nなまえ", "b"), story(3, "three", "c")});
+    install({story(1, "はじまり", "a"), story(2, "二行の\nなまえ", "b"), story(3, "three", "c")});
     setStatus(1, StageManager::Cleared);
     setStatus(2, StageManager::Playable);
     runScene(StageSelect::createScene());
@@ -316,7 +317,7 @@ TEST_F(StageSelectTest, StageOfAnUnknownTypeTapsAndStays) {
     StageManager::StageData odd;
     odd.stageId = 1;
     odd.stageType = 7;
-    StageManager::getInstance()->addStage(odd);
+    context().stageManager().addStage(odd);
     openList();
     tap(centreOf(1));
     settle();

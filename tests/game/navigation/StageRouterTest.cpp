@@ -11,6 +11,7 @@
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"
+#include "support/ContentDocument.h"
 #include "support/GameFixture.h"
 
 namespace vornik::test {
@@ -41,16 +42,16 @@ protected:
 };
 
 TEST_F(StageRouterTest, TheStageTypeChoosesTheSceneAndAnIdWithoutAStageIsStory) {
-    installDocument(R"({"data": [{"stageId": 4, "stageName": "s", "text": "t", "illust": "story_01.png"}],
-        "data_quilo": [{"stageId": 1, "stageName": "r", "illust": "r.png", "section": [
-            {"sectionId": 1, "sectionName": "q1", "question": "q", "answer": "a", "answer_image": "", "hint": "",
-             "answer_x": 1, "answer_y": 1, "answer_w": 5, "answer_h": 5},
-            {"sectionId": 2, "sectionName": "q2", "question": "q", "answer": "a", "answer_image": "", "hint": "",
-             "answer_x": 1, "answer_y": 1, "answer_w": 5, "answer_h": 5}]}],
-        "data_moji": [{"stageId": 2, "stageName": "w", "illust": "w.png"}],
-        "data_date": [{"stageId": 3, "stageName": "d", "illust": "d.png"}]})");
+    installDocument(ContentDocument()
+                        .story(4, "s", "t", "story_01.png")
+                        .riddle({.stageId = 1, .stageName = "r", .illust = "r.png", .sections = {
+                            {.sectionId = 1, .sectionName = "q1", .answerX = 1, .answerY = 1, .answerW = 5, .answerH = 5},
+                            {.sectionId = 2, .sectionName = "q2", .answerX = 1, .answerY = 1, .answerW = 5, .answerH = 5}}})
+                        .word({.stageId = 2, .stageName = "w", .illust = "w.png"})
+                        .date({.stageId = 3})
+                        .json());
     // A picture riddle opens at its first question even when a later one is where the player is.
-    StageManager::setSectionStatus(1, 2, StageManager::Playable);
+    context().stageManager().setSectionStatus(1, 2, StageManager::Playable);
 
     const struct {
         int stageId;

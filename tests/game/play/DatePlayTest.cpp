@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
@@ -22,11 +23,14 @@
 #include "game/content/StageManager.h"
 #include "game/menus/ReviewDialog.h"
 #include "game/platform/NativeManager.h"
-#include "game/play/PopupHarness.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/DateResultLayer.h"
 #include "game/results/DateRetryLayer.h"
 #include "game/results/MissLayer.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -34,26 +38,17 @@ namespace {
 
 using engine::Director;
 
-std::string question(int id, const std::string& text, int s1, int s2, int s3, int s4) {
-    return "{\"sectionId\": " + std::to_string(id) + ", \"type\": 0, \"text_question\": \"" + text +
-           "\", \"text_answer_1\": \"a\", \"text_answer_2\": \"b\", \"text_answer_3\": \"c\", \"text_answer_4\": \"d\"" +
-           ", \"score1\": " + std::to_string(s1) + ", \"score2\": " + std::to_string(s2) +
-           ", \"score3\": " + std::to_string(s3) + ", \"score4\": " + std::to_string(s4) + "}";
-}
-
 // Date stages 9 (two questions, clear 3), 28 (one question, clear 2) and 16 (no questions).
-const std::string kDocument = R"({"data": [{"stageId": 9, "stageName": "カフェの話", "text": "", "illust": "story.png"}],
-    "data_quilo": [], "data_moji": [],
-    "chara": [{"charaId": 1, "text": "カフェめぐりが好き"}],
-    "data_date": [
-      {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 3,
-       "section": [)" + question(1, "なに飲む？", 2, 1, 0, 2) + "," +
-                              question(2, "半分こする？", 0, 1, 2, 1) + R"(]},
-      {"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png", "clear_score": 2,
-       "section": [)" + question(1, "最後に", 0, 1, 2, 2) + R"(]},
-      {"stageId": 16, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 0,
-       "section": []}
-    ]})";
+const std::string kDocument =
+    ContentDocument()
+        .story(9, "カフェの話", "")
+        .chara(1, "カフェめぐりが好き")
+        .date({.stageId = 9, .clearScore = 3, .sections = {
+            {.sectionId = 1, .question = "なに飲む？", .scores = {2, 1, 0, 2}},
+            {.sectionId = 2, .question = "半分こする？", .scores = {0, 1, 2, 1}}}})
+        .date({.stageId = 28, .gender = 2, .clearScore = 2, .sections = {{.question = "最後に", .scores = {0, 1, 2, 2}}}})
+        .date({.stageId = 16})
+        .json();
 
 class DatePlayTest : public GameTest {
 protected:
@@ -77,7 +72,7 @@ protected:
     }
 
     size_t showsOf(NativeManager::RectanglePlace place) const {
-        const std::vector<int> places = placesOf(host, "showRectangle");
+        const std::vector<int> places = placesOf("showRectangle");
         return static_cast<size_t>(std::count(places.begin(), places.end(), static_cast<int>(place)));
     }
 
@@ -88,17 +83,6 @@ protected:
         auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
         if (date && date->getIntroCard()) tapNode(date->getIntroCard());
         return date;
-    }
-
-    // Pushes the scene over an empty one, as stage selection would.
-    void showScene(const std::function<engine::Scene*()>& make) {
-        Director* director = Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(engine::Scene::create());
-            advanceFrames(1);
-        }
-        director->pushScene(make());
-        advanceFrames(2);
     }
 
     // Taps through the story overlay of a fresh start until it has gone.
@@ -125,14 +109,6 @@ protected:
         engine::Node* next = buttonWithImage(result, "date/btn_next.png");
         ASSERT_NE(next, nullptr);
         tapNode(next);
-        advanceFrames(1);
-    }
-
-    // Releases the close button of a clear or miss popup.
-    void closeVerdict(const std::string& className) {
-        engine::Node* popup = findByClass(className);
-        ASSERT_NE(popup, nullptr) << className;
-        tapButton(popup, "btn_close.png");
         advanceFrames(1);
     }
 
@@ -298,7 +274,7 @@ TEST_F(DatePlayTest, ChoosingThenRethinkingAddsNothing) {
     answer(date, 1);
     EXPECT_EQ(date->getTotalScore(), 1);
     EXPECT_NE(findByClass("DateResultLayer"), nullptr);
-    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::Results});
+    EXPECT_EQ(placesOf("showRectangle"), std::vector<int>{NativeManager::Results});
 }
 
 TEST_F(DatePlayTest, ResultLeadsToTheNextQuestionWithFreshChoices) {
@@ -319,36 +295,36 @@ TEST_F(DatePlayTest, TotalEqualToClearScoreClearsWithoutAnotherAd) {
     answerAndGoOn(date, 1);  // 1: exactly the clear score
     auto* clear = dynamic_cast<ClearLayer*>(findByClass("ClearLayer"));
     ASSERT_NE(clear, nullptr);
-    EXPECT_EQ(StageManager::getSectionStatus(9, 1), StageManager::Cleared);
-    EXPECT_EQ(StageManager::getSectionStatus(10, 1), StageManager::Playable);
+    EXPECT_EQ(context().stageManager().getSectionStatus(9, 1), StageManager::Cleared);
+    EXPECT_EQ(context().stageManager().getSectionStatus(10, 1), StageManager::Playable);
     EXPECT_EQ(host.screens().back(), "正解9_1");
     // Rectangle 3 came with the two result popups only; the clear popup paces nothing.
-    EXPECT_EQ(placesOf(host, "showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
-    EXPECT_EQ(GameManager::getInstance()->trapCounter, 2);
+    EXPECT_EQ(placesOf("showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
+    EXPECT_EQ(context().gameManager().trapCounter, 2);
 
     tapButton(clear, "result/clear/btn_close.png");
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);  // the date's next step counts none
+    EXPECT_EQ(context().gameManager().interstitialCounter, 0);  // the date's next step counts none
     advance(1.2f);
     EXPECT_EQ(findByClass("DatePlay"), nullptr);
     EXPECT_NE(findByClass("TextScene"), nullptr);  // stage 10 has no playable record
 }
 
 TEST_F(DatePlayTest, MissRetriesFromTheFirstQuestionKeepingTheTotal) {
-    GameManager::getInstance()->interstitialCounter = 1;
-    AppInfo::getInstance()->interstitialCount = 2;  // shared with the other scenes' popups
+    context().gameManager().interstitialCounter = 1;
+    context().appInfo().interstitialCount = 2;  // shared with the other scenes' popups
     DatePlay* date = start(9);
     ASSERT_NE(date, nullptr);
     answerAndGoOn(date, 2);  // 0
     answerAndGoOn(date, 0);  // 0
     ASSERT_NE(findByClass("MissLayer"), nullptr);
     EXPECT_EQ(host.screens().back(), "不正解9_0");
-    EXPECT_EQ(StageManager::getSectionStatus(9, 1), StageManager::Locked);
+    EXPECT_EQ(context().stageManager().getSectionStatus(9, 1), StageManager::Locked);
 
     closeVerdict("MissLayer");
     auto* retry = dynamic_cast<DateRetryLayer*>(findByClass("DateRetryLayer"));
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(host.callsOf("showInterstitial").size(), 1u);
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);
+    EXPECT_EQ(context().gameManager().interstitialCounter, 0);
     tapNode(buttonWithImage(retry, "result/retry/btn_again.png"));
     advanceFrames(1);
     EXPECT_EQ(findByClass("DateRetryLayer"), nullptr);
@@ -391,16 +367,16 @@ TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
         {2, 30, StageManager::Cleared, StageManager::Locked},  // 2 reaches the clear score
     };
     for (const Case& c : cases) {
-        for (int stage : {28, 29, 30}) StageManager::setSectionStatus(stage, 1, StageManager::Locked);
+        for (int stage : {28, 29, 30}) context().stageManager().setSectionStatus(stage, 1, StageManager::Locked);
         host.clear();
         DatePlay* date = start(28);
         ASSERT_NE(date, nullptr);
         answerAndGoOn(date, c.choice);
         EXPECT_EQ(findByClass("ClearLayer"), nullptr);
         EXPECT_EQ(findByClass("MissLayer"), nullptr);
-        EXPECT_EQ(StageManager::getSectionStatus(28, 1), c.branchStatus) << c.story;
-        EXPECT_EQ(StageManager::getSectionStatus(c.story, 1), StageManager::Playable) << c.story;
-        EXPECT_EQ(StageManager::getSectionStatus(c.story == 29 ? 30 : 29, 1), c.otherEnding) << c.story;
+        EXPECT_EQ(context().stageManager().getSectionStatus(28, 1), c.branchStatus) << c.story;
+        EXPECT_EQ(context().stageManager().getSectionStatus(c.story, 1), StageManager::Playable) << c.story;
+        EXPECT_EQ(context().stageManager().getSectionStatus(c.story == 29 ? 30 : 29, 1), c.otherEnding) << c.story;
         const bool passed = c.story == 30;
         const auto screens = host.screens();
         EXPECT_EQ(std::count(screens.begin(), screens.end(), "正解28_1"), passed ? 1 : 0) << c.story;
@@ -414,13 +390,14 @@ TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
 TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRetention) {
     // The question's own id is 2, so the result popups mark (group, 28, 2) played, not the
     // stage's (group, 28, 1) that the clear counts.
-    installDocument(R"({"data": [], "data_moji": [], "chara": [],
-        "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "riddle.png", "section": [
-            {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 1, "answer_y": 1, "answer_w": 1, "answer_h": 1}]}],
-        "data_date": [{"stageId": 28, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_bg.png",
-         "clear_score": 2, "section": [)" + question(2, "最後に", 0, 1, 2, 2) + "]}]}");
-    StageManager::setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
-    AppInfo::getInstance()->cpeStageIds = {1, 2};
+    installDocument(ContentDocument()
+                        .riddle({.stageId = 2, .stageName = "森", .sections = {
+                            {.sectionId = 1, .answerX = 1, .answerY = 1, .answerW = 1, .answerH = 1}}})
+                        .date({.stageId = 28, .gender = 2, .clearScore = 2, .sections = {
+                            {.sectionId = 2, .question = "最後に", .scores = {0, 1, 2, 2}}}})
+                        .json());
+    context().stageManager().setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
+    context().appInfo().cpeStageIds = {1, 2};
     for (const bool pass : {false, true}) {
         SCOPED_TRACE(pass);
         host.clear();
@@ -428,8 +405,8 @@ TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRete
         ASSERT_NE(date, nullptr);
         const int group = date->getStageData().groupId;
         answerAndGoOn(date, pass ? 2 : 1);
-        EXPECT_EQ(GameManager::getCountOfRightAnswer(group), pass ? 1 : 0);
-        EXPECT_EQ(GameManager::isFirstPlayThisStage(group, 28, 1), !pass);
+        EXPECT_EQ(context().gameManager().getCountOfRightAnswer(group), pass ? 1 : 0);
+        EXPECT_EQ(context().gameManager().isFirstPlayThisStage(group, 28, 1), !pass);
         const auto reports = host.callsOf("sendRetention");
         ASSERT_EQ(reports.size(), pass ? 1u : 0u);
         if (pass) {
@@ -444,7 +421,7 @@ TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRete
 }
 
 TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
-    AppInfo::getInstance()->reviewCount = 1;
+    context().appInfo().reviewCount = 1;
     DatePlay* date = start(9);
     ASSERT_NE(date, nullptr);
     ASSERT_NE(findByClass("ReviewDialog"), nullptr);
@@ -470,7 +447,7 @@ TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
 }
 
 TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 3;
     info->trapOn = true;
     DatePlay* date = start(9);
@@ -484,7 +461,7 @@ TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
     advanceFrames(1);
     ASSERT_NE(findByClass("MissLayer"), nullptr);  // result 3: the trap ad is pending
     EXPECT_TRUE(date->hasPendingAd());
-    EXPECT_EQ(GameManager::getInstance()->trapCounter, 0);
+    EXPECT_EQ(context().gameManager().trapCounter, 0);
     // The measurement from the last date result ends with the miss popup.
     advance(0.1f);
     auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
@@ -503,7 +480,7 @@ TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
 }
 
 TEST_F(DatePlayTest, DateResultNextKeepsAPendingTrapAd) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 1;
     info->trapOn = true;
     DatePlay* date = start(9);
@@ -517,7 +494,7 @@ TEST_F(DatePlayTest, DateResultNextKeepsAPendingTrapAd) {
 // The trap ad of the second result is still on its way when the date ends in a miss whose own
 // result brings no ad: the handle is kept, so closing the miss popup still stops it.
 TEST_F(DatePlayTest, ClosingTheMissPopupStopsATrapAdAnEarlierResultLeftOnItsWay) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 2;
     info->trapOn = true;
     DatePlay* date = start(9);
@@ -535,7 +512,7 @@ TEST_F(DatePlayTest, ClosingTheMissPopupStopsATrapAdAnEarlierResultLeftOnItsWay)
 // Back while a result's trap ad is on its way: the ad belongs to the scene being left, so it is
 // never built during the fade, and no rectangle or hidden banner is left over stage selection.
 TEST_F(DatePlayTest, BackWhileATrapAdIsOnItsWayBuildsNoTrapAdOnTheLeavingScene) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 1;
     info->trapOn = true;
     DatePlay* date = start(9);
@@ -565,15 +542,15 @@ TEST_F(DatePlayTest, TheDateRetryPopupKeepsTheHeaderAwayUntilItsListButtonLeaves
     ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
     EXPECT_EQ(showsOf(NativeManager::Settings), 0u);
 
-    const std::vector<int> hiddenBefore = placesOf(host, "hideRectangle");
+    const std::vector<int> hiddenBefore = placesOf("hideRectangle");
     tapNode(buttonWithImage(retry, "result/retry/btn_list.png"));
     // Place 2 goes with the tap itself, once, not at the end of the fade.
-    std::vector<int> hiddenByList = placesOf(host, "hideRectangle");
+    std::vector<int> hiddenByList = placesOf("hideRectangle");
     hiddenByList.erase(hiddenByList.begin(), hiddenByList.begin() + static_cast<long>(hiddenBefore.size()));
     EXPECT_EQ(hiddenByList, std::vector<int>{NativeManager::Retry});
     advance(1.2f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
-    EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);
+    EXPECT_EQ(placesOf("hideRectangle").back(), NativeManager::Retry);
 }
 
 TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
@@ -581,7 +558,7 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(choicesShown(date), std::vector<bool>(4, false));
     EXPECT_EQ(date->getQuestionText()->getString(), "");
-    EXPECT_EQ(StageManager::getSectionStatus(16, 1), StageManager::Locked);
+    EXPECT_EQ(context().stageManager().getSectionStatus(16, 1), StageManager::Locked);
     EXPECT_TRUE(host.screens().empty());
     tapNode(date->getBackButton());
     advance(1.2f);
@@ -589,11 +566,11 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
 }
 
 TEST_F(DatePlayTest, HugeScoresStopAtTheTopOfTheRangeInsteadOfWrapping) {
-    const std::string top = std::to_string(INT32_MAX);
-    installDocument(R"({"data": [], "data_quilo": [], "data_moji": [], "chara": [],
-        "data_date": [{"stageId": 17, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png",
-         "clear_score": )" + top + R"(, "section": [)" + question(1, "一", INT32_MAX, 0, 0, 0) + "," +
-                    question(2, "二", INT32_MAX, 0, 0, 0) + "]}]}");
+    installDocument(ContentDocument()
+                        .date({.stageId = 17, .clearScore = INT32_MAX, .sections = {
+                            {.sectionId = 1, .question = "一", .scores = {INT32_MAX, 0, 0, 0}},
+                            {.sectionId = 2, .question = "二", .scores = {INT32_MAX, 0, 0, 0}}}})
+                        .json());
     DatePlay* date = start(17);
     ASSERT_NE(date, nullptr);
     answerAndGoOn(date, 0);

@@ -13,11 +13,13 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/ImageWorker.h"
 #include "engine/platform/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "game/play/PopupHarness.h"
 #include "game/play/QuiloScrollView.h"
 #include "support/LoopbackServer.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -34,7 +36,6 @@ protected:
     IllustSpriteTest() {
         writeImage("illust/riddle.png", kImageWidth, kImageHeight);
         for (int i = 1; i <= 7; ++i) writeImage("play/touch_" + std::to_string(i) + ".png", 60, 60);
-        scene = runEmptyScene();
         stage.stageId = 5;
         stage.illust = "riddle.png";
         stage.groupId = 1;
@@ -64,7 +65,6 @@ protected:
         return engine::Vec2(kViewOrigin.x + x * 0.5f, (kImageHeight - yFromTop) * 0.5f);
     }
 
-    engine::Scene* scene = nullptr;
     void writeCacheFile(const std::string& bytes) const { std::ofstream(cacheFile, std::ios::binary) << bytes; }
 
     StageManager::StageData stage;

@@ -17,12 +17,16 @@
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
 #include "game/hints/HintDialogLayer.h"
-#include "game/play/PopupHarness.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/QuestionLayer.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -32,12 +36,10 @@ using engine::Director;
 
 // A word stage with the given word and tiles, followed by nothing (stage 4 does not exist).
 std::string wordDocument(const std::string& word, const std::vector<std::string>& letters) {
-    std::string stage = R"({"stageId": 3, "stageName": "くだもの", "illust": "word.png", "question": "q",
-        "answer": "こたえ", "answerImg": "word.png", "hint": "h", "word": ")" + word + "\"";
-    for (size_t k = 0; k < 14; ++k) {
-        stage += ", \"W" + std::to_string(k) + "\": \"" + (k < letters.size() ? letters[k] : "") + "\"";
-    }
-    return R"({"data": [], "data_quilo": [], "data_date": [], "chara": [], "data_moji": [)" + stage + "}]}";
+    return ContentDocument()
+        .word({.stageId = 3, .stageName = "くだもの", .answer = "こたえ", .answerImg = "word.png", .word = word,
+               .tiles = letters})
+        .json();
 }
 
 class MojiPlayTest : public GameTest {
@@ -71,19 +73,8 @@ protected:
         return dynamic_cast<RetryLayer*>(findByClass("RetryLayer"));
     }
 
-    // Pushes the scene over an empty one, as stage selection would.
-    void showScene(const std::function<engine::Scene*()>& make) {
-        Director* director = Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(engine::Scene::create());
-            advanceFrames(1);
-        }
-        director->pushScene(make());
-        advanceFrames(2);
-    }
-
-    static void tapTile(MojiPlay* scene, size_t k) { tapNode(scene->getLetterTiles().at(k).button); }
-    static void tapSlot(MojiPlay* scene, size_t j) { tapNode(scene->getAnswerSlots().at(j).button); }
+    void tapTile(MojiPlay* scene, size_t k) { tapNode(scene->getLetterTiles().at(k).button); }
+    void tapSlot(MojiPlay* scene, size_t j) { tapNode(scene->getAnswerSlots().at(j).button); }
 
     // The letters the slots show, left to right ("_" for an empty slot).
     static std::string slotText(const MojiPlay* scene) {
@@ -237,13 +228,13 @@ TEST_F(MojiPlayTest, SubmittedLettersAreComparedAsOneConcatenation) {
 
 TEST_F(MojiPlayTest, ClearStoresProgressAndKeepsTheNextStageCleared) {
     for (const auto before : {StageManager::Locked, StageManager::Playable, StageManager::Cleared}) {
-        StageManager::setSectionStatus(4, 1, before);
+        context().stageManager().setSectionStatus(4, 1, before);
         MojiPlay* scene = start("り", {"り"});
         ASSERT_NE(scene, nullptr);
         tapTile(scene, 0);
         tapNode(scene->getOkButton());
-        EXPECT_EQ(StageManager::getSectionStatus(3, 1), StageManager::Cleared);
-        EXPECT_EQ(StageManager::getSectionStatus(4, 1),
+        EXPECT_EQ(context().stageManager().getSectionStatus(3, 1), StageManager::Cleared);
+        EXPECT_EQ(context().stageManager().getSectionStatus(4, 1),
                   before == StageManager::Cleared ? StageManager::Cleared : StageManager::Playable);
     }
 }
@@ -266,7 +257,7 @@ TEST_F(MojiPlayTest, RetryTakesEveryLetterBackWithoutBriefingAgain) {
     }
     EXPECT_FALSE(confirmShown(scene));
     EXPECT_EQ(findByClass("QuestionLayer"), nullptr);
-    EXPECT_EQ(placesOf(host, "hideRectangle").back(), NativeManager::Retry);
+    EXPECT_EQ(placesOf("hideRectangle").back(), NativeManager::Retry);
 }
 
 TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {
@@ -276,7 +267,7 @@ TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {
     RetryLayer* retry = missIntoRetry(scene);
     ASSERT_NE(retry, nullptr);
     // A player who has entered the LINE keyword before sees the answer at once.
-    AppInfo::getInstance()->useLineAt = true;
+    context().appInfo().useLineAt = true;
     engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, true);
     tapButton(retry, "result/retry/btn_answer.png");
     advanceFrames(2);
@@ -288,7 +279,7 @@ TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {
 }
 
 TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
-    AppInfo::getInstance()->trapCount = 3;
+    context().appInfo().trapCount = 3;
     MojiPlay* scene = start("り", {"り"});
     ASSERT_NE(scene, nullptr);
     tapTile(scene, 0);
@@ -316,7 +307,7 @@ TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
 // reached, with the five-star message, until the player has written a review.
 TEST_F(MojiPlayTest, TheReviewPromptComesAtTheConfiguredStart) {
     installDocument(wordDocument("り", {"り"}));
-    AppInfo::getInstance()->reviewCount = 2;
+    context().appInfo().reviewCount = 2;
     struct Case {
         bool wroteReview;
         bool prompted;
@@ -324,7 +315,7 @@ TEST_F(MojiPlayTest, TheReviewPromptComesAtTheConfiguredStart) {
     const Case cases[] = {{false, false}, {false, true}, {false, false}, {true, false}, {true, false}};
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i + 1);
-        if (cases[i].wroteReview) GameManager::haveWriteReview();
+        if (cases[i].wroteReview) context().gameManager().haveWriteReview();
         showScene([] { return MojiPlay::createScene(3); });
         auto* prompt = findByClass("ReviewDialog");
         EXPECT_EQ(prompt != nullptr, cases[i].prompted);
@@ -345,7 +336,7 @@ TEST_F(MojiPlayTest, HintFlowUsesSectionOne) {
     tapNode(dialog->getSeeHintButton());
     advanceFrames(1);
     EXPECT_EQ(screens().back(), "ボーナスヒント3_1");
-    EXPECT_TRUE(GameManager::isCheckHint(3, 1));
+    EXPECT_TRUE(context().gameManager().isCheckHint(3, 1));
     EXPECT_NE(findByClass("HintLayer"), nullptr);
 }
 

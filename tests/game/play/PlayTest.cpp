@@ -20,15 +20,18 @@
 #include "game/menus/ConfigLayer.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/platform/CustomEvents.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/IllustSprite.h"
-#include "game/play/PopupHarness.h"
 #include "game/play/QuestionLayer.h"
-#include "game/play/TestPng.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
 #include "game/results/RetryLayer.h"
 #include "game/story/TextScene.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
+#include "support/TestPng.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -40,61 +43,45 @@ using engine::Node;
 // The play scene's own document, on pictures the test writes: riddles 2 (section 2's answer a
 // 60 x 60 box around (300, 200) of the illustration; its story record is named "森の話"), 4 of
 // three sections, 6 and 8; a word puzzle 3; a date 9; stage 5 is only a story.
-const char* kPlayDocument = R"({
-  "data": [
-    {"stageId": 1, "stageName": "はじまり", "text": "a", "illust": "story.png"},
-    {"stageId": 2, "stageName": "森の話", "text": "森へ,行こう", "illust": "story.png"},
-    {"stageId": 3, "stageName": "ことば", "text": "a", "illust": "story.png"},
-    {"stageId": 4, "stageName": "まち", "text": "a", "illust": "story.png"},
-    {"stageId": 5, "stageName": "ひとやすみ", "text": "休もう,まだ先へ", "illust": "story.png"},
-    {"stageId": 6, "stageName": "星", "text": "a", "illust": "story.png"},
-    {"stageId": 8, "stageName": "海", "text": "a", "illust": "story.png"},
-    {"stageId": 9, "stageName": "デート", "text": "a", "illust": "story.png"}],
-  "data_quilo": [
-    {"stageId": 2, "stageName": "森", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "あおいとり", "question": "q", "answer": "a", "answer_x": 600, "answer_y": 900, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "きのこ", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 4, "stageName": "まち", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 3, "sectionName": "c", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 6, "stageName": "星", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]},
-    {"stageId": 8, "stageName": "海", "illust": "riddle.png", "section": [
-      {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60},
-      {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 100, "answer_y": 100, "answer_w": 60, "answer_h": 60}]}],
-  "data_moji": [
-    {"stageId": 3, "stageName": "ことば", "illust": "word.png", "question": "q", "answer": "a", "answerImg": "word.png",
-     "hint": "h", "word": "りんご", "W0": "り", "W1": "ん", "W2": "ご", "W3": "か", "W4": "さ", "W5": "な", "W6": "い",
-     "W7": "す", "W8": "ね", "W9": "こ", "W10": "ま", "W11": "ほ", "W12": "と", "W13": "ぬ"}],
-  "data_date": [
-    {"stageId": 9, "charaId": 1, "name": "ミカ", "gender": 1, "age": 22, "bg": "date_bg.png", "clear_score": 1, "section": [
-      {"sectionId": 1, "type": 0, "text_question": "q", "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c",
-       "text_answer_4": "d", "score1": 1, "score2": 0, "score3": 0, "score4": 0}]}],
-  "chara": [{"charaId": 1, "text": "t"}]})";
-
-// The first button in the popup's subtree (the close button of a clear or miss popup).
-engine::Button* firstButton(Node* node) {
-    for (Node* child : node->getChildren()) {
-        if (auto* button = dynamic_cast<engine::Button*>(child)) return button;
-        if (auto* inner = firstButton(child)) return inner;
-    }
-    return nullptr;
+std::string playDocument() {
+    const std::vector<RiddleSection> threeSections = {{.sectionId = 1, .sectionName = "a"},
+                                                      {.sectionId = 2, .sectionName = "b"},
+                                                      {.sectionId = 3, .sectionName = "c"}};
+    return ContentDocument()
+        .story(1, "はじまり")
+        .story(2, "森の話", "森へ,行こう")
+        .story(3, "ことば")
+        .story(4, "まち")
+        .story(5, "ひとやすみ", "休もう,まだ先へ")
+        .story(6, "星")
+        .story(8, "海")
+        .story(9, "デート")
+        .riddle({.stageId = 2, .stageName = "森", .sections = {
+            {.sectionId = 1, .sectionName = "あおいとり", .answerX = 600, .answerY = 900},
+            {.sectionId = 2, .sectionName = "きのこ", .answerX = 300, .answerY = 200}}})
+        .riddle({.stageId = 4, .stageName = "まち", .sections = threeSections})
+        .riddle({.stageId = 6, .stageName = "星", .sections = {threeSections[0]}})
+        .riddle({.stageId = 8, .stageName = "海", .sections = {threeSections[0], threeSections[1]}})
+        .word({.stageId = 3, .stageName = "ことば", .answerImg = "word.png", .word = "りんご",
+               .tiles = {"り", "ん", "ご", "か", "さ", "な", "い", "す", "ね", "こ", "ま", "ほ", "と", "ぬ"}})
+        .date({.stageId = 9, .name = "ミカ", .clearScore = 1, .sections = {{.scores = {1, 0, 0, 0}}}})
+        .chara(1, "t")
+        .json();
 }
-
-int status(int stage, int section) { return StageManager::getSectionStatus(stage, section); }
 
 class PlayTest : public GameTest {
 protected:
+    int status(int stage, int section) { return context().stageManager().getSectionStatus(stage, section); }
+
     PlayTest() {
         // Plain pictures of the test's own: the riddle's the size of a full illustration.
         writePicture("illust/riddle.png", makePng(720, 1080));
         writePicture("illust/word.png", makePng(300, 300));
         writePicture("text/story.png", makePng(640, 1136));
         writePicture("date/date_bg.png", makePng(640, 1136));
-        installDocument(kPlayDocument);
+        installDocument(playDocument());
         keepAdsAndPromptsAway();
-        AppInfo* info = AppInfo::getInstance();
+        AppInfo* info = &context().appInfo();
         info->trapOn = false;
         info->shareLink = " https://example.invalid/vornik";
         enableRectangles();
@@ -129,16 +116,14 @@ protected:
 
     // The answer button of a player who has entered the LINE keyword before reveals the answer.
     void revealAnswer() {
-        AppInfo::getInstance()->useLineAt = true;
+        context().appInfo().useLineAt = true;
         engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, true);
         tapAnswer();
     }
 
     // Starts section 2 of stage 2, closes its question and misses by tapping beside the answer.
     Play* startAndTapBesideTheAnswer() {
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         tap(onIllustration(play, 500, 500));
         return play;
     }
@@ -149,18 +134,18 @@ protected:
         return dynamic_cast<Play*>(findByClass("Play"));
     }
 
+    // Starts the section and closes its question, leaving the player at the illustration.
+    Play* startPastTheQuestion(int stage, int section) {
+        Play* play = start(stage, section);
+        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        advanceFrames(1);
+        return play;
+    }
+
     template <class T>
     T* newest(const std::string& className) const {
         const std::vector<Node*> all = findAllByClass(className);
         return all.empty() ? nullptr : dynamic_cast<T*>(all.back());
-    }
-
-    // Closes the newest clear or miss popup with its own button.
-    void closeVerdict(const std::string& className) {
-        Node* popup = newest<Node>(className);
-        ASSERT_NE(popup, nullptr) << className;
-        tapNode(firstButton(popup));
-        advanceFrames(1);
     }
 
     // The world point of an illustration point (image pixels, y from the top) at rest.
@@ -177,7 +162,7 @@ protected:
 
     // The place of the latest call of a rectangle method, -1 when there was none.
     int lastPlace(const std::string& method) const {
-        const std::vector<int> places = placesOf(host, method);
+        const std::vector<int> places = placesOf(method);
         return places.empty() ? -1 : places.back();
     }
 
@@ -201,9 +186,7 @@ protected:
 
     // Starts section 2 (no story overlay) and closes its question popup.
     Play* startSectionTwo() {
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         return play;
     }
 };
@@ -247,7 +230,7 @@ TEST_F(PlayTest, ClearingStoresTheSectionAndOpensTheFollowingOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stage << "-" << c.section << " before " << c.nextBefore);
-        StageManager::setSectionStatus(c.nextStage, c.nextSection,
+        context().stageManager().setSectionStatus(c.nextStage, c.nextSection,
                                        static_cast<StageManager::StageStatus>(c.nextBefore));
         Play* play = start(c.stage, c.section);
         play->openClear();
@@ -302,9 +285,9 @@ TEST_F(PlayTest, ResultAdsFollowTheTrapCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "trapCount " << c.trapCount << " trapOn " << c.trapOn);
-        GameManager::getInstance()->resetCounters();
-        AppInfo::getInstance()->trapCount = c.trapCount;
-        AppInfo::getInstance()->trapOn = c.trapOn;
+        context().gameManager().resetCounters();
+        context().appInfo().trapCount = c.trapCount;
+        context().appInfo().trapOn = c.trapOn;
         Play* play = start(2, 1);
         for (size_t i = 0; i < c.results.size(); ++i) {
             SCOPED_TRACE(i + 1);
@@ -324,8 +307,8 @@ TEST_F(PlayTest, ResultAdsFollowTheTrapCount) {
 }
 
 TEST_F(PlayTest, ClosingTheResultBeforeTheDelayCancelsTheTrapAd) {
-    AppInfo::getInstance()->trapCount = 1;
-    AppInfo::getInstance()->trapOn = true;
+    context().appInfo().trapCount = 1;
+    context().appInfo().trapOn = true;
     Play* play = start(2, 1);
     play->openMiss();
     EXPECT_TRUE(play->hasPendingAd());
@@ -337,7 +320,7 @@ TEST_F(PlayTest, ClosingTheResultBeforeTheDelayCancelsTheTrapAd) {
 }
 
 TEST_F(PlayTest, DismissalTimesKeepTheLastThreeInWholeSeconds) {
-    AppInfo::getInstance()->trapCount = 100;
+    context().appInfo().trapCount = 100;
     engine::SettingsStore::getInstance()->setStringForKey("arr_time_measurement", "4,6.5000000000000000,8");
     Play* play = start(2, 1);
     play->openClear();
@@ -348,7 +331,7 @@ TEST_F(PlayTest, DismissalTimesKeepTheLastThreeInWholeSeconds) {
 }
 
 TEST_F(PlayTest, RetryAndNextPopupsShareOneInterstitialCounterAcrossScenes) {
-    AppInfo::getInstance()->interstitialCount = 3;
+    context().appInfo().interstitialCount = 3;
     Play* play = start(2, 1);
     play->openMiss();
     closeVerdict("MissLayer");  // retry popup: 1
@@ -356,7 +339,7 @@ TEST_F(PlayTest, RetryAndNextPopupsShareOneInterstitialCounterAcrossScenes) {
     play->openClear();
     closeVerdict("ClearLayer");  // next popup: 2
     EXPECT_EQ(host.countOf("showInterstitial"), 0u);
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 2);
+    EXPECT_EQ(context().gameManager().interstitialCounter, 2);
     Director::getInstance()->popScene();
     advanceFrames(1);
 
@@ -364,12 +347,12 @@ TEST_F(PlayTest, RetryAndNextPopupsShareOneInterstitialCounterAcrossScenes) {
     another->openMiss();
     closeVerdict("MissLayer");  // 3, in another scene
     EXPECT_EQ(host.countOf("showInterstitial"), 1u);
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);
+    EXPECT_EQ(context().gameManager().interstitialCounter, 0);
     EXPECT_EQ(lastPlace("showRectangle"), NativeManager::Retry);
 }
 
 TEST_F(PlayTest, RetentionIsReportedOncePerThreshold) {
-    AppInfo::getInstance()->cpeStageIds = {1, 2};
+    context().appInfo().cpeStageIds = {1, 2};
     Play* play = start(2, 1);
     play->openClear();
     closeVerdict("ClearLayer");  // one cleared section
@@ -396,11 +379,11 @@ TEST_F(PlayTest, ARightAnswerCountsOnlyWithoutAnEarlierMiss) {
     tapAgain();
     play->openClear();
     closeVerdict("ClearLayer");
-    EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 0);
+    EXPECT_EQ(context().gameManager().getCountOfRightAnswer(group), 0);
     tapNext();
     play->openClear();
     closeVerdict("ClearLayer");
-    EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 1);
+    EXPECT_EQ(context().gameManager().getCountOfRightAnswer(group), 1);
 }
 
 TEST_F(PlayTest, ARetryReopensTheQuestionButNotTheStoryOverlay) {
@@ -441,16 +424,14 @@ TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
     EXPECT_EQ(findByClass("RetryLayer"), nullptr);
     EXPECT_NE(findByClass("NextLayer"), nullptr);
     // The retry popup's advertisement leaves with it; the results place is hidden last.
-    EXPECT_EQ(placesOf(host, "hideRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Retry,
+    EXPECT_EQ(placesOf("hideRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Retry,
                                                                   NativeManager::Results}));
     EXPECT_NE(status(2, 1), StageManager::Cleared);
 }
 
 TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
-    AppInfo::getInstance()->interstitialCount = 1;  // every next popup would bring one
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    context().appInfo().interstitialCount = 1;  // every next popup would bring one
+    Play* play = startPastTheQuestion(2, 2);
     play->openMiss();
     closeVerdict("MissLayer");
     tapAnswer();
@@ -466,9 +447,7 @@ TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
 }
 
 TEST_F(PlayTest, BackButtonAndListLeaveForStageSelect) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     tapNode(play->getBackButton());
     advance(1.2f);
     EXPECT_NE(findByClass("StageSelect"), nullptr);
@@ -487,7 +466,7 @@ TEST_F(PlayOwnDocumentTest, AnAnswerArrivingAfterBackOpensNothingOverTheNextScen
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_TRUE(host.callsOf("showRectangle").empty());
     EXPECT_FALSE(sawScreen("正解2_2"));
-    EXPECT_EQ(GameManager::getInstance()->trapCounter, 0);
+    EXPECT_EQ(context().gameManager().trapCounter, 0);
     EXPECT_NE(status(2, 2), StageManager::Cleared);
 }
 
@@ -504,14 +483,14 @@ TEST_F(PlayTest, TheHeaderOpensNothingWhileTheVerdictIsOnItsWay) {
     EXPECT_EQ(findByClass("ConfigLayer"), nullptr);
     EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
     EXPECT_EQ(findAllByClass("QuestionLayer").size(), 0u);
-    EXPECT_EQ(placesOf(host, "showRectangle"), std::vector<int>{NativeManager::Results});
+    EXPECT_EQ(placesOf("showRectangle"), std::vector<int>{NativeManager::Results});
 }
 
 // A host that cannot share: the confirmed share-for-answer does nothing, so the retry popup and
 // its rectangle stay and the player can still try again.
 TEST_F(PlayTest, ShareForAnswerWithoutTheHostMethodLeavesTheRetryPopupWhereItIs) {
-    AppInfo::getInstance()->useAnswerMovieReward = false;
-    AppInfo::getInstance()->useLineAt = false;
+    context().appInfo().useAnswerMovieReward = false;
+    context().appInfo().useLineAt = false;
     host.leaveOut("shareTwitter");
     Play* play = startAndTapBesideTheAnswer();
     advance(1.5f);
@@ -537,9 +516,7 @@ TEST_F(PlayTest, ShareForAnswerWithoutTheHostMethodLeavesTheRetryPopupWhereItIs)
 // A revealed answer is queued for the next frame; leaving in between keeps the clear the
 // player earned, without its popup and advertisement.
 TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     tap(onIllustration(play, 500, 500));
     advance(1.5f);
     closeVerdict("MissLayer");
@@ -631,9 +608,7 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
         SCOPED_TRACE(c.name);
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         engine::Button* button = c.button(play);
         ASSERT_NE(button, nullptr);
         host.clear();
@@ -650,9 +625,7 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
 // Touches that land after a way out in the same frame reach nothing of the scene: no header
 // popup with its rectangle, no answer, over the list the player is going to.
 TEST_F(PlayTest, TouchesAfterAWayOutInTheSameFrameReachNothingOfTheScene) {
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    Play* play = startPastTheQuestion(2, 2);
     host.clear();
     tapNode(play->getBackButton());
     tapNode(play->getConfigButton());
@@ -678,9 +651,7 @@ TEST_F(PlayTest, AShareForTheAnswerActsOnlyWhileItsRetryPopupIsThere) {
         SCOPED_TRACE(testing::Message() << c.button << (c.afterTheShare ? " after the share" : " before"));
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(2, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
+        Play* play = startPastTheQuestion(2, 2);
         play->openMiss();
         closeVerdict("MissLayer");
         tapAnswer();
@@ -754,7 +725,7 @@ TEST_F(PlayOwnDocumentTest, EachShareSendsItsTextTheLinkAndTheIllustration) {
 // The review prompt comes with a section's start once the configured number of starts is
 // reached, with the five-star message, until the player has written a review.
 TEST_F(PlayOwnDocumentTest, TheReviewPromptComesAtTheConfiguredStart) {
-    AppInfo::getInstance()->reviewCount = 2;
+    context().appInfo().reviewCount = 2;
     const std::vector<bool> expected = {false, true, false, true};
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -767,7 +738,7 @@ TEST_F(PlayOwnDocumentTest, TheReviewPromptComesAtTheConfiguredStart) {
         Director::getInstance()->popScene();
         advanceFrames(1);
     }
-    GameManager::haveWriteReview();
+    context().gameManager().haveWriteReview();
     for (int i = 0; i < 2; ++i) {
         start(2, 2);
         EXPECT_EQ(findByClass("ReviewDialog"), nullptr);
@@ -780,7 +751,7 @@ TEST_F(PlayOwnDocumentTest, TheReviewPromptComesAtTheConfiguredStart) {
 
 class PlayHintTest : public PlayTest {
 protected:
-    PlayHintTest() { AppInfo::getInstance()->qaList = {AppInfo::QaData{"好き？", "はい", "いいえ"}}; }
+    PlayHintTest() { context().appInfo().qaList = {AppInfo::QaData{"好き？", "はい", "いいえ"}}; }
 
     void takeHint(Play* play) {
         play->openHintDialog();
@@ -792,6 +763,12 @@ protected:
         tapNode(dialog->getSeeHintButton());
         advanceFrames(1);
     }
+    // Opens the hint offer from the header and takes it.
+    void takeHintFromTheHeader(Play* play) {
+        tapNode(play->getHintButton());
+        advanceFrames(1);
+        takeHintFromTheOpenOffer();
+    }
 };
 
 TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
@@ -802,7 +779,7 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
     }
     play->setIllust(4, 1, true);
     takeHint(play);
-    EXPECT_EQ(GameManager::getHintCheckCount(), 3);
+    EXPECT_EQ(context().gameManager().getHintCheckCount(), 3);
     EXPECT_EQ(screens().back(), "ボーナスヒント4_1");
     EXPECT_EQ(findAllByClass("HintLayer").size(), 3u);
     EXPECT_EQ(host.countOf("confirmMessage"), 0u);
@@ -821,14 +798,14 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.leadsTo);
-        AppInfo::getInstance()->useHintMovieReward = c.movieSwitch;
+        context().appInfo().useHintMovieReward = c.movieSwitch;
         host.setVideoReady(c.videoReady);
         play->setIllust(lockedSections[i].first, lockedSections[i].second, true);
         host.clear();
         takeHint(play);
         ASSERT_EQ(host.countOf("confirmMessage"), 1u);
         const int stage = play->getStageData().stageId;
-        EXPECT_FALSE(GameManager::isCheckHint(stage, play->sectionId()));
+        EXPECT_FALSE(context().gameManager().isCheckHint(stage, play->sectionId()));
         host.replyConfirm(true);
         advanceFrames(2);
         if (std::string(c.leadsTo) == "QandALayer") {
@@ -836,14 +813,14 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
         } else {
             EXPECT_EQ(host.countOf(c.leadsTo), 1u);
         }
-        EXPECT_EQ(GameManager::isCheckHint(stage, play->sectionId()), c.unlockedAtOnce);
+        EXPECT_EQ(context().gameManager().isCheckHint(stage, play->sectionId()), c.unlockedAtOnce);
     }
-    EXPECT_EQ(GameManager::getHintCheckCount(), 3);
+    EXPECT_EQ(context().gameManager().getHintCheckCount(), 3);
 }
 
 TEST_F(PlayHintTest, ACompletedVideoUnlocksTheHintAndAFailedOneDoesNot) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();  // the free hints are used up
-    AppInfo::getInstance()->useHintMovieReward = true;
+    for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();  // the free hints are used up
+    context().appInfo().useHintMovieReward = true;
     host.setVideoReady(true);
     Play* play = start(2, 1);
     for (bool success : {false, true}) {
@@ -856,13 +833,13 @@ TEST_F(PlayHintTest, ACompletedVideoUnlocksTheHintAndAFailedOneDoesNot) {
         host.replyVideo(success);
         advanceFrames(2);
         EXPECT_EQ(listeners(events::kVideoSuccess) + listeners(events::kVideoFailed), 0u);
-        EXPECT_EQ(GameManager::isCheckHint(2, 1), success);
+        EXPECT_EQ(context().gameManager().isCheckHint(2, 1), success);
     }
     EXPECT_EQ(screens().back(), "動画ヒント2-1");
 }
 
 TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPair) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+    for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();
     Play* play = start(2, 1);
     takeHint(play);
     takeHint(play);  // a second offer while the first is unanswered
@@ -870,22 +847,20 @@ TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPai
     host.replyConfirm(false);
     advanceFrames(2);
     EXPECT_EQ(listeners(events::kConfirmPositive) + listeners(events::kConfirmNegative), 0u);
-    EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+    EXPECT_FALSE(context().gameManager().isCheckHint(2, 1));
     EXPECT_EQ(findByClass("QandALayer"), nullptr);
 }
 
 TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
-    GameManager::checkHint(2, 2);
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
+    context().gameManager().checkHint(2, 2);
+    Play* play = startPastTheQuestion(2, 2);
     host.clear();
     tapNode(play->getHintButton());
     advanceFrames(1);
     EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
     EXPECT_NE(findByClass("HintLayer"), nullptr);
     EXPECT_EQ(host.countOf("showRectangle"), 0u);
-    EXPECT_EQ(GameManager::getHintCheckCount(), 0);
+    EXPECT_EQ(context().gameManager().getHintCheckCount(), 0);
 }
 
 TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
@@ -895,23 +870,19 @@ TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
     tapNode(newest<HintDialogLayer>("HintDialogLayer")->getCloseButton());
     advanceFrames(1);
     EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::HintOffer);
-    EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+    EXPECT_FALSE(context().gameManager().isCheckHint(2, 1));
 }
 
 // The questionnaire shows rectangle 3 with its questions; when it ends, the rectangle goes with
 // it, so nothing covers the illustration under the hint that follows.
 TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
-    AppInfo* info = AppInfo::getInstance();
+    for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();
+    AppInfo* info = &context().appInfo();
     info->useHintMovieReward = false;
     info->questionNum = 1;
     info->qaTrapCount = 1000;
-    Play* play = start(2, 2);
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-    advanceFrames(1);
-    tapNode(play->getHintButton());
-    advanceFrames(1);
-    takeHintFromTheOpenOffer();
+    Play* play = startPastTheQuestion(2, 2);
+    takeHintFromTheHeader(play);
     host.replyConfirm(true);
     advanceFrames(2);
     auto* questionnaire = newest<QandALayer>("QandALayer");
@@ -935,8 +906,8 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
 // the video's success (or the yes to the questionnaire) and the hint opening brings its
 // verdict; the hint does not open over or under it, and what was paid for is that section's.
 TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
-    AppInfo* info = AppInfo::getInstance();
+    for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();
+    AppInfo* info = &context().appInfo();
     info->questionNum = 1;
     info->qaTrapCount = 1000;
     host.setVideoReady(true);
@@ -945,12 +916,8 @@ TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection
         info->useHintMovieReward = video;
         Director::getInstance()->runWithScene(engine::Scene::create());
         advanceFrames(1);
-        Play* play = start(4, 2);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
-        advanceFrames(1);
-        tapNode(play->getHintButton());
-        advanceFrames(1);
-        takeHintFromTheOpenOffer();
+        Play* play = startPastTheQuestion(4, 2);
+        takeHintFromTheHeader(play);
         host.replyConfirm(true);
         if (video) {
             advanceFrames(2);
@@ -962,14 +929,14 @@ TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection
         ASSERT_NE(findByClass("ClearLayer"), nullptr);
         EXPECT_EQ(findByClass("HintLayer"), nullptr);
         EXPECT_EQ(findByClass("QandALayer"), nullptr);
-        EXPECT_EQ(GameManager::isCheckHint(4, 2), video);  // the video was watched: paid for
+        EXPECT_EQ(context().gameManager().isCheckHint(4, 2), video);  // the video was watched: paid for
         closeVerdict("ClearLayer");
         tapNext();
         advanceFrames(2);
         EXPECT_EQ(play->sectionId(), 3);
         EXPECT_EQ(findByClass("HintLayer"), nullptr);
         EXPECT_EQ(findByClass("QandALayer"), nullptr);
-        EXPECT_FALSE(GameManager::isCheckHint(4, 3));
+        EXPECT_FALSE(context().gameManager().isCheckHint(4, 3));
         engine::SettingsStore::getInstance()->setBoolForKey("CheckHint4-2", false);
         host.clear();
     }

@@ -5,7 +5,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/play/PopupHarness.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -14,9 +14,7 @@ namespace {
 class QuestionLayerTest : public PopupTest {
 protected:
     QuestionLayerTest() {
-        writeImage("popup/popup_big_bg.png", 600, 900);
-        writeImage("popup/btn_close.png", 200, 80);
-        scene = runEmptyScene();
+        writeImages({{"popup/popup_big_bg.png", 600, 900}, {"popup/btn_close.png", 200, 80}});
     }
 
     QuestionLayer* open(int stageType, int sectionId, const std::string& sectionQuestion = "section question") {
@@ -33,7 +31,6 @@ protected:
         return popup;
     }
 
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(QuestionLayerTest, TitleAndBodyFollowTheStageType) {

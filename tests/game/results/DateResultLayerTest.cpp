@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/results/ResultTestSupport.h"
+#include "engine/scene/Sprite.h"
+#include "game/platform/NativeManager.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -14,17 +16,17 @@ namespace {
 
 using engine::Vec2;
 
-class DateResultLayerTest : public ResultPopupTest {
+class DateResultLayerTest : public PopupTest {
 protected:
     DateResultLayerTest() {
         for (const char* grade : {"bad", "normal", "good"}) {
             writeImage(std::string("date/bg_") + grade + ".png", 640, 1136);
             writeImage(std::string("date/") + grade + ".png", 120, 60);
         }
-        writeImage("date/7.png", 300, 400);
-        writeImage("date/result_bg.png", 600, 300);
-        writeImage("date/fukidashi.png", 200, 100);
-        writeImage("date/btn_next.png", 240, 80);
+        writeImages({{"date/7.png", 300, 400},
+                     {"date/result_bg.png", 600, 300},
+                     {"date/fukidashi.png", 200, 100},
+                     {"date/btn_next.png", 240, 80}});
         enableRectangles();
         stage.charaId = 7;
     }

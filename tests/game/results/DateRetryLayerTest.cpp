@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/results/ResultTestSupport.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -13,13 +13,13 @@ namespace {
 
 using engine::Vec2;
 
-class DateRetryLayerTest : public ResultPopupTest {
+class DateRetryLayerTest : public PopupTest {
 protected:
     DateRetryLayerTest() {
-        writeImage("date/bg_retry1.png", 600, 700);
-        writeImage("date/bg_retry2.png", 600, 700);
-        writeImage("result/retry/btn_again.png", 200, 100);
-        writeImage("result/retry/btn_list.png", 180, 80);
+        writeImages({{"date/bg_retry1.png", 600, 700},
+                     {"date/bg_retry2.png", 600, 700},
+                     {"result/retry/btn_again.png", 200, 100},
+                     {"result/retry/btn_list.png", 180, 80}});
     }
 
     DateRetryLayer* open(StageManager::kGender gender) {

@@ -13,10 +13,12 @@
 #include "engine/platform/ImageWorker.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "game/results/ResultTestSupport.h"
 #include "support/LoopbackServer.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -30,14 +32,14 @@ constexpr Vec2 kBgOrigin{20, 68};
 const Vec2 kResourcePictureCentre{320, 568 + 271};
 const Vec2 kRemotePictureCentre{321, 568 + 271};
 
-class NextLayerTest : public ResultPopupTest {
+class NextLayerTest : public PopupTest {
 protected:
     NextLayerTest() {
-        writeImage("result/next/bg.png", 600, 1000);
-        writeImage("result/next/btn_share.png", 160, 80);
-        writeImage("result/next/btn_list.png", 140, 70);
-        writeImage("result/next/btn_next.png", 120, 90);
-        writeImage("answer/pic.png", 200, 150);
+        writeImages({{"result/next/bg.png", 600, 1000},
+                     {"result/next/btn_share.png", 160, 80},
+                     {"result/next/btn_list.png", 140, 70},
+                     {"result/next/btn_next.png", 120, 90},
+                     {"answer/pic.png", 200, 150}});
         section.answer = "答え";
         cacheFile = writablePath() + "cache/1_2_3";
         std::filesystem::create_directories(writablePath() + "cache");

@@ -13,8 +13,8 @@
 #include "game/results/ClearLayer.h"
 #include "game/results/DateRetryLayer.h"
 #include "game/results/NextLayer.h"
-#include "game/results/ResultTestSupport.h"
 #include "game/results/RetryLayer.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -70,7 +70,7 @@ const PopupCase kCases[] = {
      "list", "again"},
 };
 
-class PopupKeysTest : public ResultPopupTest, public ::testing::WithParamInterface<PopupCase> {
+class PopupKeysTest : public PopupTest, public ::testing::WithParamInterface<PopupCase> {
 protected:
     PopupKeysTest() {
         for (const char* image : {"result/clear/bg.png", "result/next/bg.png", "result/retry/bg.png",

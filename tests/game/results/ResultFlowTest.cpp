@@ -12,12 +12,15 @@
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
 #include "game/content/StageManager.h"
+#include "game/platform/NativeManager.h"
 #include "game/play/DatePlay.h"
 #include "game/play/IllustSprite.h"
 #include "game/play/MojiPlay.h"
 #include "game/play/Play.h"
-#include "game/play/PopupHarness.h"
 #include "game/play/QuestionLayer.h"
+#include "support/ContentDocument.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -26,28 +29,26 @@ namespace {
 using engine::Director;
 using Place = NativeManager::RectanglePlace;
 
-std::string dateQuestion() {
-    return R"({"sectionId": 1, "type": 0, "text_question": "q", "text_answer_1": "a", "text_answer_2": "b",
-        "text_answer_3": "c", "text_answer_4": "d", "score1": 0, "score2": 1, "score3": 2, "score4": 2})";
-}
-
-std::string dateStage(int stageId) {
-    return R"({"stageId": )" + std::to_string(stageId) +
-           R"(, "charaId": 1, "name": "ミカ", "gender": 2, "age": 22, "bg": "date_cafe.png", "clear_score": 2,
-        "section": [)" + dateQuestion() + "]}";
+DateStage dateStage(int stageId) {
+    return {.stageId = stageId, .gender = 2, .bg = "date_cafe.png", .clearScore = 2,
+            .sections = {{.scores = {0, 1, 2, 2}}}};
 }
 
 // One stage of each mode, none followed by a playable stage of the next id: riddle 2 (two
 // sections, each answered by a 60 x 60 box around (300, 200) of the demo's stage_02.png), word
 // 3 spelling "かき" from the tiles か and き, date 9 and the branching date 28 (one question each,
 // cleared by the third or fourth choice).
-const std::string kDocument = R"({"data": [], "chara": [{"charaId": 1, "text": "t"}],
-    "data_quilo": [{"stageId": 2, "stageName": "森", "illust": "stage_02.png", "section": [
-        {"sectionId": 1, "sectionName": "a", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60},
-        {"sectionId": 2, "sectionName": "b", "question": "q", "answer": "a", "answer_x": 300, "answer_y": 200, "answer_w": 60, "answer_h": 60}]}],
-    "data_moji": [{"stageId": 3, "stageName": "くだもの", "illust": "word_03.png", "question": "q", "answer": "こたえ",
-        "answerImg": "word_03.png", "hint": "h", "word": "かき", "W0": "か", "W1": "き"}],
-    "data_date": [)" + dateStage(9) + "," + dateStage(28) + "]}";
+const std::string kDocument =
+    ContentDocument()
+        .chara(1, "t")
+        .riddle({.stageId = 2, .stageName = "森", .illust = "stage_02.png", .sections = {
+            {.sectionId = 1, .sectionName = "a", .answerX = 300, .answerY = 200},
+            {.sectionId = 2, .sectionName = "b", .answerX = 300, .answerY = 200}}})
+        .word({.stageId = 3, .stageName = "くだもの", .illust = "word_03.png", .answer = "こたえ",
+               .answerImg = "word_03.png", .word = "かき", .tiles = {"か", "き"}})
+        .date(dateStage(9))
+        .date(dateStage(28))
+        .json();
 
 class ResultFlowTest : public GameTest {
 protected:
@@ -152,15 +153,15 @@ TEST_F(ResultFlowTest, EachModeLeadsFromItsVerdictThroughItsOwnPopups) {
         {"branching date, failed", [this] { answerDate(28, false); }, "", {}, "TextScene", {},
          {{28, 1, L}, {29, 1, P}, {30, 1, L}}, "", ""},
     };
-    auto held = [] {
+    auto held = [this] {
         std::vector<int> places;
-        for (Place place : RectangleOwners::heldPlaces()) places.push_back(place);
+        for (Place place : context().rectangleOwners().heldPlaces()) places.push_back(place);
         return places;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (int stage : {2, 3, 4, 9, 10, 28, 29, 30}) {
-            for (int section : {1, 2}) StageManager::setSectionStatus(stage, section, StageManager::Locked);
+            for (int section : {1, 2}) context().stageManager().setSectionStatus(stage, section, StageManager::Locked);
         }
         c.answer();
         const std::string verdict = c.verdictPopup;
@@ -180,7 +181,7 @@ TEST_F(ResultFlowTest, EachModeLeadsFromItsVerdictThroughItsOwnPopups) {
         ASSERT_NE(followUp, nullptr) << c.followUp;
         EXPECT_EQ(held(), c.heldWithFollowUp);
         for (const auto& [stage, section, status] : c.stored) {
-            EXPECT_EQ(StageManager::getSectionStatus(stage, section), status) << stage << "-" << section;
+            EXPECT_EQ(context().stageManager().getSectionStatus(stage, section), status) << stage << "-" << section;
         }
         if (!button.empty()) {
             const size_t before = findAllByClass(c.leadsTo).size();

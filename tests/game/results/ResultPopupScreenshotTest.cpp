@@ -11,15 +11,20 @@
 #include <string>
 
 #include "engine/render/RenderContext.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/EditBox.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/config/AppInfo.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/DateResultLayer.h"
 #include "game/results/DateRetryLayer.h"
 #include "game/results/MissLayer.h"
 #include "game/results/NextLayer.h"
-#include "game/results/ResultTestSupport.h"
 #include "game/results/RetryLayer.h"
 #include "support/FrameCheck.h"
+#include "support/GameFixture.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -76,14 +81,6 @@ protected:
         std::cout << "screenshot: " << file.string() << "\n";
     }
 
-    /// Taps the button made from the image (below the image folder) and lets a frame pass.
-    void tapImage(engine::Node* root, const std::string& image) {
-        engine::Button* button = findButton(root, "image/" + image);
-        ASSERT_NE(button, nullptr) << image;
-        tap(worldCentre(button));
-        advanceFrames(1);
-    }
-
     std::unique_ptr<engine::RenderContext> context_;
     engine::Scene* scene_ = nullptr;
 };
@@ -99,11 +96,12 @@ TEST_F(ResultPopupScreenshotTest, ClearAndMiss) {
 // answer button brings the keyword dialog, a wrong keyword the failed dialog, and the keyword
 // dialog's link the LINE dialog.
 TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
-    AppInfo::getInstance()->useLineAt = true;
-    AppInfo::getInstance()->answerKey = "vornik";
+    context().appInfo().useLineAt = true;
+    context().appInfo().answerKey = "vornik";
     engine::Node* retry = show(RetryLayer::create());
     shoot(retry, "retry");
-    tapImage(retry, "result/retry/btn_answer.png");
+    tapButton(retry, "result/retry/btn_answer.png");
+    runFrame();
     shoot(retry, "retry_keyword", findByImage(retry, "image/line/input/base.png"));
     const auto boxes = findAll(retry, [](engine::Node* n) { return dynamic_cast<engine::EditBox*>(n) != nullptr; });
     ASSERT_EQ(boxes.size(), 1u);
@@ -111,13 +109,16 @@ TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
     tap(worldCentre(keyword));
     keyword->insertText("wrong");
     keyword->endEditing();
-    tapImage(retry, "line/input/btn_completed.png");
+    tapButton(retry, "line/input/btn_completed.png");
+    runFrame();
     shoot(retry, "retry_keyword_failed", findByImage(retry, "image/popup/popup_bg.png"));
     retry->removeFromParent();
     // The LINE dialog replaces the keyword dialog, so it is shot on a popup of its own.
     engine::Node* line = show(RetryLayer::create());
-    tapImage(line, "result/retry/btn_answer.png");
-    tapImage(line, "line/input/word_link.png");
+    tapButton(line, "result/retry/btn_answer.png");
+    runFrame();
+    tapButton(line, "line/input/word_link.png");
+    runFrame();
     shoot(line, "retry_line", findByImage(line, "image/line/friend/dialog.png"));
 }
 

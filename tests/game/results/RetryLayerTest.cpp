@@ -6,12 +6,17 @@
 #include <thread>
 #include <vector>
 
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/EditBox.h"
+#include "engine/scene/Label.h"
 #include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
 #include "game/platform/CustomEvents.h"
-#include "game/results/ResultTestSupport.h"
+#include "game/platform/NativeManager.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -19,7 +24,7 @@ namespace {
 
 using engine::Vec2;
 
-class RetryLayerTest : public ResultPopupTest {
+class RetryLayerTest : public PopupTest {
 protected:
     RetryLayerTest() {
         setStringsFile(std::string("\"font\" = \"") + VORNIK_DEFAULT_FONT + "\";\n"
@@ -27,23 +32,23 @@ protected:
                        "\"app_name\" = \"ヴォルニク\";\n"
                        "\"keyword_placeholder\" = \"キーワードを入力してください\";\n"
                        "\"keyword_wrong\" = \"キーワードが違います。\";\n");
-        writeImage("result/retry/bg.png", 560, 800);
-        writeImage("result/retry/btn_again.png", 300, 100);
-        writeImage("result/retry/btn_list.png", 200, 90);
-        writeImage("result/retry/btn_answer.png", 200, 90);
-        writeImage("line/input/base.png", 560, 500);
-        writeImage("line/input/btn_close.png", 60, 60);
-        writeImage("line/input/word_link.png", 300, 50);
-        writeImage("line/input/btn_completed.png", 240, 80);
-        writeImage("line/input/input_frame.png", 400, 90);
-        writeImage("line/friend/dialog.png", 560, 700);
-        writeImage("line/friend/btn_close.png", 60, 60);
-        writeImage("line/friend/btn_line.png", 300, 90);
-        writeImage("line/friend/btn_line_s.png", 150, 50);
-        writeImage("line/friend/fukidashi.png", 220, 100);
-        writeImage("line/friend/btn_copy.png", 120, 60);
-        writeImage("popup/popup_bg.png", 560, 420);
-        writeImage("popup/btn_close.png", 200, 80);
+        writeImages({{"result/retry/bg.png", 560, 800},
+                     {"result/retry/btn_again.png", 300, 100},
+                     {"result/retry/btn_list.png", 200, 90},
+                     {"result/retry/btn_answer.png", 200, 90},
+                     {"line/input/base.png", 560, 500},
+                     {"line/input/btn_close.png", 60, 60},
+                     {"line/input/word_link.png", 300, 50},
+                     {"line/input/btn_completed.png", 240, 80},
+                     {"line/input/input_frame.png", 400, 90},
+                     {"line/friend/dialog.png", 560, 700},
+                     {"line/friend/btn_close.png", 60, 60},
+                     {"line/friend/btn_line.png", 300, 90},
+                     {"line/friend/btn_line_s.png", 150, 50},
+                     {"line/friend/fukidashi.png", 220, 100},
+                     {"line/friend/btn_copy.png", 120, 60},
+                     {"popup/popup_bg.png", 560, 420},
+                     {"popup/btn_close.png", 200, 80}});
         enableRectangles();
     }
 
@@ -61,15 +66,9 @@ protected:
         return popup;
     }
 
-    void tapImage(engine::Node* root, const std::string& image) {
-        engine::Button* button = findButton(root, "image/" + image);
-        ASSERT_NE(button, nullptr) << image;
-        tapNode(button);
-    }
-
-    static void useLine(const std::string& key) {
-        AppInfo::getInstance()->useLineAt = true;
-        AppInfo::getInstance()->answerKey = key;
+    void useLine(const std::string& key) {
+        context().appInfo().useLineAt = true;
+        context().appInfo().answerKey = key;
     }
 
     // A popup showing the LINE dialog, reached as a player does: the answer button opens the
@@ -77,8 +76,8 @@ protected:
     RetryLayer* openLineDialog() {
         useLine("quilo");
         RetryLayer* popup = open();
-        tapImage(popup, "result/retry/btn_answer.png");
-        tapImage(popup, "line/input/word_link.png");
+        tapButton(popup, "result/retry/btn_answer.png");
+        tapButton(popup, "line/input/word_link.png");
         EXPECT_NE(findByImage(popup, "image/line/friend/dialog.png"), nullptr);
         outcomes.clear();
         audio()->clear();
@@ -135,9 +134,9 @@ TEST_F(RetryLayerTest, ListAndAnswerSitSideBySideFivePointsUnderTryAgain) {
 TEST_F(RetryLayerTest, TryAgainLeavesWhileListStaysAndNothingBelowIsTouched) {
     engine::RefPtr<RetryLayer> popup(open());
     tap(Vec2(20, 20));
-    tapImage(popup.get(), "result/retry/btn_list.png");
+    tapButton(popup.get(), "result/retry/btn_list.png");
     EXPECT_NE(popup->getParent(), nullptr);
-    tapImage(popup.get(), "result/retry/btn_again.png");
+    tapButton(popup.get(), "result/retry/btn_again.png");
     EXPECT_EQ(outcomes, (std::vector<std::string>{"list", "again"}));
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(effects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
@@ -156,13 +155,13 @@ class RetryAnswerTableTest : public RetryLayerTest, public ::testing::WithParamI
 
 TEST_P(RetryAnswerTableTest, AnswerButtonTakesTheFirstPathThatApplies) {
     const AnswerCase c = GetParam();
-    AppInfo::getInstance()->useAnswerMovieReward = c.movie;
-    AppInfo::getInstance()->useLineAt = c.line;
+    context().appInfo().useAnswerMovieReward = c.movie;
+    context().appInfo().useLineAt = c.line;
     host.setVideoReady(c.videoReady);
     engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, c.keyInputed);
     RetryLayer* popup = open();
 
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
 
     const std::string expected = c.expected;
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
@@ -188,14 +187,14 @@ INSTANTIATE_TEST_SUITE_P(Decision, RetryAnswerTableTest,
 class RetryVideoTest : public RetryLayerTest {
 protected:
     RetryVideoTest() {
-        AppInfo::getInstance()->useAnswerMovieReward = true;
+        context().appInfo().useAnswerMovieReward = true;
         host.setVideoReady(true);
     }
 
     // A popup whose reward video is playing: its answer button was tapped and the offer accepted.
     RetryLayer* openWithVideoPlaying() {
         RetryLayer* popup = open();
-        tapImage(popup, "result/retry/btn_answer.png");
+        tapButton(popup, "result/retry/btn_answer.png");
         confirmPositive();
         runFrame();
         EXPECT_EQ(host.countOf("showVideoReward"), 1u);
@@ -205,7 +204,7 @@ protected:
 
 TEST_F(RetryVideoTest, ConfirmationAsksWithTheLocalisedTextsAndEitherReplyRemovesThePair) {
     RetryLayer* popup = open();
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     ASSERT_EQ(host.countOf("confirmMessage"), 1u);
     const host::RecordedCall ask = host.callsOf("confirmMessage").front();
     EXPECT_EQ(stringArg(ask, 0), "動画を見て答えを見ますか？");
@@ -218,7 +217,7 @@ TEST_F(RetryVideoTest, ConfirmationAsksWithTheLocalisedTextsAndEitherReplyRemove
     confirmNegative();
     runFrame();
     EXPECT_EQ(allReplyListeners(), 0u);
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     EXPECT_EQ(listeners(events::kConfirmPositive), 1u);
     EXPECT_EQ(listeners(events::kConfirmNegative), 1u);
     confirmNegative();
@@ -234,7 +233,7 @@ TEST_F(RetryVideoTest, EveryReplyRemovesAllListenersOfItsPairByName) {
     RetryLayer* popup = open();
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     int strayReplies = 0;
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     dispatcher->addCustomEventListener(events::kConfirmPositive, [&strayReplies](engine::EventCustom*) { ++strayReplies; });
     dispatcher->addCustomEventListener(events::kConfirmNegative, [&strayReplies](engine::EventCustom*) { ++strayReplies; });
     confirmPositive();
@@ -253,7 +252,7 @@ TEST_F(RetryVideoTest, EveryReplyRemovesAllListenersOfItsPairByName) {
 
 TEST_F(RetryVideoTest, AcceptedVideoGrantsTheAnswerOnlyWhenWatchedToTheEnd) {
     RetryLayer* popup = open();
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     confirmPositive();
     runFrame();
     EXPECT_EQ(host.countOf("showVideoReward"), 1u);
@@ -267,7 +266,7 @@ TEST_F(RetryVideoTest, AcceptedVideoGrantsTheAnswerOnlyWhenWatchedToTheEnd) {
     EXPECT_TRUE(outcomes.empty());
 
     // The player may try again; this time the video reports success from the host's thread.
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     confirmPositive();
     runFrame();
     std::thread(adstirSuccess).join();
@@ -289,7 +288,7 @@ TEST_F(RetryVideoTest, VideoSuccessHandsTheAnswerToTheMainThreadQueue) {
 TEST_F(RetryVideoTest, RepliesAfterThePopupIsGoneReachNothing) {
     // Removed while the confirmation is pending.
     RetryLayer* first = open();
-    tapImage(first, "result/retry/btn_answer.png");
+    tapButton(first, "result/retry/btn_answer.png");
     first->removeFromParent();
     EXPECT_EQ(allReplyListeners(), 0u);
     confirmPositive();
@@ -323,11 +322,11 @@ class RetryKeywordTest : public RetryLayerTest, public ::testing::WithParamInter
 TEST_P(RetryKeywordTest, KeywordIsComparedByteForByte) {
     useLine(GetParam().answerKey);
     RetryLayer* popup = open();
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     if (*GetParam().typed != '\0') type(popup, GetParam().typed);
     audio()->clear();
 
-    tapImage(popup, "line/input/btn_completed.png");
+    tapButton(popup, "line/input/btn_completed.png");
 
     EXPECT_TRUE(effects().empty());  // done is silent
     EXPECT_EQ(popup->getKeywordText(), GetParam().typed);
@@ -348,13 +347,13 @@ INSTANTIATE_TEST_SUITE_P(Keywords, RetryKeywordTest,
 TEST_F(RetryLayerTest, AcceptedKeywordIsRememberedForEveryLaterPopup) {
     useLine("quilo");
     RetryLayer* first = open();
-    tapImage(first, "result/retry/btn_answer.png");
+    tapButton(first, "result/retry/btn_answer.png");
     type(first, "quilo");
-    tapImage(first, "line/input/btn_completed.png");
+    tapButton(first, "line/input/btn_completed.png");
     first->removeFromParent();
 
     RetryLayer* second = open();
-    tapImage(second, "result/retry/btn_answer.png");
+    tapButton(second, "result/retry/btn_answer.png");
     EXPECT_EQ(outcomes, (std::vector<std::string>{"answer", "answer"}));
     EXPECT_EQ(findByImage(second, "image/line/input/base.png"), nullptr);
 }
@@ -362,7 +361,7 @@ TEST_F(RetryLayerTest, AcceptedKeywordIsRememberedForEveryLaterPopup) {
 TEST_F(RetryLayerTest, KeywordDialogLayout) {
     useLine("quilo");
     RetryLayer* popup = open();
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     const engine::Rect panel = findByImage(popup, "image/line/input/base.png")->getWorldBoundingBox();
     EXPECT_EQ(Vec2(panel.getMidX(), panel.getMidY()), Vec2(320, 618));
     const engine::Rect done = findButton(popup, "image/line/input/btn_completed.png")->getWorldBoundingBox();
@@ -381,7 +380,7 @@ TEST_F(RetryLayerTest, KeywordDialogLayout) {
 TEST_F(RetryLayerTest, EditBoxMovesOntoTheFrameOnlyWhenTextWasTyped) {
     useLine("quilo");
     RetryLayer* popup = open();
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     engine::EditBox* box = editBox(popup);
     engine::Node* placeholder = findText(popup, "キーワードを入力してください").front();
     const Vec2 frame = worldCentre(findByImage(popup, "image/line/input/input_frame.png"));
@@ -405,29 +404,29 @@ TEST_F(RetryLayerTest, KeywordAndLineDialogsBringTheRetryAdBackButTheFailedDialo
     useLine("quilo");
     RetryLayer* popup = open();
 
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     EXPECT_EQ(placesOf("hideRectangle"), std::vector<int>{NativeManager::Retry});
     type(popup, "wrong");
-    tapImage(popup, "line/input/btn_completed.png");
+    tapButton(popup, "line/input/btn_completed.png");
     EXPECT_EQ(placesOf("hideRectangle"), (std::vector<int>{NativeManager::Retry, NativeManager::Retry}));
     audio()->clear();
-    tapImage(popup, "popup/btn_close.png");
+    tapButton(popup, "popup/btn_close.png");
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
     EXPECT_TRUE(findText(popup, "キーワードが違います。").empty());
     EXPECT_EQ(host.countOf("showRectangle"), 0u);
     // The keyword dialog is usable again with the typed text.
     EXPECT_EQ(editBox(popup)->getText(), "wrong");
-    tapImage(popup, "line/input/btn_close.png");
+    tapButton(popup, "line/input/btn_close.png");
     EXPECT_EQ(findByImage(popup, "image/line/input/base.png"), nullptr);
     ASSERT_EQ(host.countOf("showRectangle"), 1u);
     EXPECT_EQ(intArg(host.callsOf("showRectangle").front(), 0), NativeManager::Retry);
     EXPECT_FLOAT_EQ(floatArg(host.callsOf("showRectangle").front(), 1), 20.0f);
 
-    tapImage(popup, "result/retry/btn_answer.png");
-    tapImage(popup, "line/input/word_link.png");
+    tapButton(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "line/input/word_link.png");
     EXPECT_EQ(findByImage(popup, "image/line/input/base.png"), nullptr);
     ASSERT_NE(findByImage(popup, "image/line/friend/dialog.png"), nullptr);
-    tapImage(popup, "line/friend/btn_close.png");
+    tapButton(popup, "line/friend/btn_close.png");
     EXPECT_EQ(findByImage(popup, "image/line/friend/dialog.png"), nullptr);
     EXPECT_EQ(placesOf("showRectangle"), (std::vector<int>{NativeManager::Retry, NativeManager::Retry}));
     EXPECT_TRUE(outcomes.empty());
@@ -459,9 +458,9 @@ TEST_F(RetryLayerTest, LineAndFailedDialogsPlaceTheirButtonsOnThePanel) {
 
     useLine("quilo");
     popup = open();
-    tapImage(popup, "result/retry/btn_answer.png");
+    tapButton(popup, "result/retry/btn_answer.png");
     type(popup, "wrong");
-    tapImage(popup, "line/input/btn_completed.png");
+    tapButton(popup, "line/input/btn_completed.png");
     // Panel 560 x 420: from (40, 358) to (600, 778).
     engine::Node* panel = findByImage(popup, "image/popup/popup_bg.png");
     ASSERT_NE(panel, nullptr);
@@ -484,20 +483,20 @@ TEST_F(RetryLayerTest, LineAndFailedDialogsPlaceTheirButtonsOnThePanel) {
 TEST_F(RetryLayerTest, LineDialogOpensTheAccountAndCopiesTheAppNameSilently) {
     RetryLayer* popup = openLineDialog();
     EXPECT_EQ(findText(popup, "ヴォルニク").size(), 1u);
-    tapImage(popup, "line/friend/btn_line.png");
-    tapImage(popup, "line/friend/btn_line_s.png");
+    tapButton(popup, "line/friend/btn_line.png");
+    tapButton(popup, "line/friend/btn_line_s.png");
     EXPECT_EQ(outcomes, (std::vector<std::string>{"line", "line"}));
     EXPECT_EQ(effects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
 
     audio()->clear();
-    tapImage(popup, "line/friend/fukidashi.png");
-    tapImage(popup, "line/friend/btn_copy.png");
+    tapButton(popup, "line/friend/fukidashi.png");
+    tapButton(popup, "line/friend/btn_copy.png");
     EXPECT_TRUE(effects().empty());
     ASSERT_EQ(host.countOf("copyToClipBoard"), 2u);
     for (const auto& call : host.callsOf("copyToClipBoard")) EXPECT_EQ(stringArg(call, 0), "ヴォルニク");
     EXPECT_NE(findByImage(popup, "image/line/friend/dialog.png"), nullptr);
     // Nothing under the dialog reacts: the popup's own try-again button is covered.
-    tapImage(popup, "result/retry/btn_again.png");
+    tapButton(popup, "result/retry/btn_again.png");
     EXPECT_EQ(outcomes.size(), 2u);
 }
 

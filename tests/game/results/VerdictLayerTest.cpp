@@ -1,3 +1,5 @@
+#include "engine/scene/Button.h"
+#include "game/platform/NativeManager.h"
 #include "game/results/ClearLayer.h"
 #include "game/results/MissLayer.h"
 
@@ -9,7 +11,7 @@
 #include <string>
 
 #include "game/content/GameManager.h"
-#include "game/results/ResultTestSupport.h"
+#include "support/PopupFixture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -31,7 +33,7 @@ const Verdict kVerdicts[] = {
      "result/miss/bg.png", "result/miss/btn_close.png"},
 };
 
-class VerdictLayerTest : public ResultPopupTest, public ::testing::WithParamInterface<Verdict> {
+class VerdictLayerTest : public PopupTest, public ::testing::WithParamInterface<Verdict> {
 protected:
     VerdictLayerTest() {
         writeImage(GetParam().background, 560, 600);
@@ -110,7 +112,7 @@ TEST_P(VerdictLayerTest, CloseTapsHidesTheResultAdThenReportsAndLeaves) {
 }
 
 TEST_P(VerdictLayerTest, WithSoundOffNothingIsHeardAndClosingStillWorks) {
-    GameManager::setSoundEnable(false);
+    context().gameManager().setSoundEnable(false);
     VerdictLayer* popup = open();
     tapNode(closeButton(popup));
     EXPECT_TRUE(effects().empty());

@@ -61,7 +61,7 @@ TEST_F(TextLayerTest, OnlyAFreshFirstSectionShowsTheOverlayAndAnEmptyOneLetsTaps
 }
 
 TEST_F(TextLayerTest, PastTheLastPageTheOverlayVanishesWritingNothing) {
-    install({story(2, "two", "one,\\ntwo")});
+    install({story(2, "two", "one,\ntwo")});
     TextLayer* overlay = openOverlay(2, 1, true);
     EXPECT_EQ(host.screens(), std::vector<std::string>{});
     EXPECT_EQ(overlay->getPager().getLabel()->getString(), "one");  // typed out by now

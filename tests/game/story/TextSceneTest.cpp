@@ -84,7 +84,7 @@ TEST_F(TextSceneTest, TypingEndsWithTheSecondToLastLetter) {
 }
 
 TEST_F(TextSceneTest, CommaPagesIncludingAnEmptyFirstPageTurnWithTheLineBreakRemoved) {
-    install({story(1, "one", ",word,\\nlast line")});
+    install({story(1, "one", ",word,\nlast line")});
     TextScene* scene = openStory(1);
     EXPECT_EQ(pageText(scene), "");
     tapPage();  // the empty page counts as typed until tapped
