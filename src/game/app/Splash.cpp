@@ -33,7 +33,7 @@ Splash* Splash::create(GameContext& context) {
 bool Splash::init(GameContext& context) {
     if (!engine::Layer::init()) return false;
     // The title's background decodes beside the splash's own picture and the configuration.
-    Top::preloadBackground();
+    Top::preloadBackground(context.localize());
     const engine::Size size = getContentSize();
     engine::Sprite* picture = PopupSupport::createSprite("splash.png");
     picture->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -50,7 +50,7 @@ bool Splash::init(GameContext& context) {
 void Splash::onConfigurationLoaded(GameContext& context) {
     // Read only now: a successful response has just replaced the content file.
     context.stageManager().initialize();
-    replaceSceneWithTransition(titleScene());
+    replaceSceneWithTransition(titleScene(context));
 }
 
 std::string Splash::cachePath(GameContext& context) {

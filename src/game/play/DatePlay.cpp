@@ -1,3 +1,4 @@
+#include "game/context/GameContext.h"
 #include "game/play/DatePlay.h"
 
 #include <algorithm>
@@ -49,15 +50,15 @@ const Vec2 kMiddleTop(0.5f, 1.0f);
 
 }  // namespace
 
-DatePlay::DatePlay() : PlaySceneFrame(PlayTimeMeter::EntryFormat::SixteenDecimals) {}
+DatePlay::DatePlay(GameContext& context) : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::SixteenDecimals) {}
 
-Scene* DatePlay::createScene(int stage) {
+Scene* DatePlay::createScene(GameContext& context, int stage) {
     Scene* scene = Scene::create();
-    if (DatePlay* layer = create(stage)) scene->addChild(layer);
+    if (DatePlay* layer = create(context, stage)) scene->addChild(layer);
     return scene;
 }
 
-DatePlay* DatePlay::create(int stage) { return createNode<DatePlay>(stage); }
+DatePlay* DatePlay::create(GameContext& context, int stage) { return initNode(new DatePlay(context), stage); }
 
 bool DatePlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
@@ -107,7 +108,7 @@ void DatePlay::decorateBackground() {
 }
 
 void DatePlay::setIllust(int stage, bool retry) {
-    stageData = StageManager::getInstance()->getStageData(stage);
+    stageData = context_.stageManager().getStageData(stage);
     const Size area = background->getContentSize();
 
     decisionButton = PopupSupport::createButton("date/btn_decision.png", [this] { decide(); });
@@ -117,7 +118,7 @@ void DatePlay::setIllust(int stage, bool retry) {
     rethinkButton->setPosition(area.width * 0.5f - 155.0f, area.height * 0.5f - 40.0f);
     background->addChild(rethinkButton);
 
-    questionBubble = Button::create(Localize::getInstance()->getImagePath("date/bg_question.png"));
+    questionBubble = Button::create(context_.localize().getImagePath("date/bg_question.png"));
     questionBubble->setPosition(area.width * 0.5f, area.height * 0.5f + 350.0f);
     background->addChild(questionBubble);
 
@@ -152,7 +153,7 @@ void DatePlay::addIntroCard(const Size& area) {
     introCard->setPosition(area.width * 0.5f, area.height * 0.5f);
     const Size card = introCard->getContentSize();
     const float width = area.width - 100.0f;
-    const std::string title = StageManager::getInstance()->getData(stageData.stageId).stageName;
+    const std::string title = context_.stageManager().getData(stageData.stageId).stageName;
     struct Line {
         std::string text;
         float fontSize;
@@ -246,7 +247,7 @@ void DatePlay::decide() {
 }
 
 void DatePlay::openDateResult() {
-    GameManager::getInstance()->setPlayedThisStage(stageData.groupId, stageData.stageId, currentQuestion.sectionId);
+    context_.gameManager().setPlayedThisStage(stageData.groupId, stageData.stageId, currentQuestion.sectionId);
     const auto index = static_cast<size_t>(selectedChoice);
     const int score = index < currentQuestion.scores.size() ? currentQuestion.scores[index] : 0;
     DateResultLayer* result = DateResultLayer::create(static_cast<StageManager::kScore>(score), stageData);
@@ -291,7 +292,7 @@ void DatePlay::openProfile() {
                                    box.width - 20.0f, kInk, TextHAlignment::CENTER, kMiddle);
     title->setPosition(box.width * 0.5f, box.height * 0.5f + 75.0f);
     frame->addChild(title);
-    Label* profile = createTextLabel(StageManager::getInstance()->getCharaText(stageData.charaId), 25.0f,
+    Label* profile = createTextLabel(context_.stageManager().getCharaText(stageData.charaId), 25.0f,
                                      box.width - 60.0f, kInk, TextHAlignment::LEFT, kMiddleTop);
     profile->setPosition(box.width * 0.5f, box.height * 0.5f + 50.0f);
     frame->addChild(profile);

@@ -1,3 +1,4 @@
+#include "game/context/GameContext.h"
 #include "game/play/MojiPlay.h"
 
 #include "engine/action/Action.h"
@@ -36,15 +37,15 @@ size_t sequenceLength(unsigned char lead) {
 
 }  // namespace
 
-MojiPlay::MojiPlay() : PlaySceneFrame(PlayTimeMeter::EntryFormat::SixteenDecimals) {}
+MojiPlay::MojiPlay(GameContext& context) : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::SixteenDecimals) {}
 
-Scene* MojiPlay::createScene(int stage) {
+Scene* MojiPlay::createScene(GameContext& context, int stage) {
     Scene* scene = Scene::create();
-    if (MojiPlay* layer = create(stage)) scene->addChild(layer);
+    if (MojiPlay* layer = create(context, stage)) scene->addChild(layer);
     return scene;
 }
 
-MojiPlay* MojiPlay::create(int stage) { return createNode<MojiPlay>(stage); }
+MojiPlay* MojiPlay::create(GameContext& context, int stage) { return initNode(new MojiPlay(context), stage); }
 
 bool MojiPlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
@@ -66,8 +67,8 @@ int MojiPlay::countLetters(const std::string& word) {
 }
 
 void MojiPlay::setIllust(int stage, bool retry) {
-    NativeManager::getInstance()->sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
-    stageData = StageManager::getInstance()->getStageData(stage);
+    context_.nativeManager().sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
+    stageData = context_.stageManager().getStageData(stage);
     // The word puzzle is one section; its miss and answer reveal report section 0.
     results().setRound({.stageId = stageData.stageId,
                         .groupId = stageData.groupId,
@@ -78,7 +79,7 @@ void MojiPlay::setIllust(int stage, bool retry) {
                         .answerCacheFile = {}});
     const Size area = background->getContentSize();
 
-    auto* illust = Sprite::create(UtilString::format(Localize::getInstance()->getImagePath("illust/%s"), stageData.illust));
+    auto* illust = Sprite::create(UtilString::format(context_.localize().getImagePath("illust/%s"), stageData.illust));
     if (!illust) illust = Sprite::create();
     illust->setPosition(area.width * 0.5f, area.height * 0.5f + 150.0f);
     background->addChild(illust);
@@ -158,7 +159,7 @@ void MojiPlay::slotReleased(size_t index) {
 void MojiPlay::tileReleased(size_t index) {
     WordData& tile = letterTiles[index];
     if (!tile.active) return;
-    SoundManager::getInstance()->playSe(SoundManager::Tap);
+    context_.soundManager().playSe(SoundManager::Tap);
     for (WordData& slot : answerSlots) {
         if (slot.active) continue;
         slot.active = true;
@@ -246,13 +247,13 @@ std::string MojiPlay::shareText(ShareKind kind) const {
     // The word puzzle has no section: its section name is the blank record's, empty, so
     // the two-name share texts stay well formed.
     if (kind == ShareKind::Clear) {
-        return UtilString::format(Localize::getInstance()->getString("share_text_clear"),
-                                  StageManager::getInstance()->getData(stageData.stageId).stageName, std::string());
+        return UtilString::format(context_.localize().getString("share_text_clear"),
+                                  context_.stageManager().getData(stageData.stageId).stageName, std::string());
     }
     const std::string stageName = kind == ShareKind::Miss
                                       ? stageData.stageName
-                                      : StageManager::getInstance()->getData(stageData.stageId).stageName;
-    return UtilString::format(Localize::getInstance()->getString("share_text_miss"), stageName, std::string());
+                                      : context_.stageManager().getData(stageData.stageId).stageName;
+    return UtilString::format(context_.localize().getString("share_text_miss"), stageName, std::string());
 }
 
 }  // namespace game

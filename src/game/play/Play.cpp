@@ -1,3 +1,4 @@
+#include "game/context/GameContext.h"
 #include "game/play/Play.h"
 
 #include <algorithm>
@@ -33,15 +34,15 @@ bool hasSection(const StageManager::StageData& stage, int sectionId) {
 
 }  // namespace
 
-Scene* Play::createScene(int stageId, int sectionId) {
+Scene* Play::createScene(GameContext& context, int stageId, int sectionId) {
     Scene* scene = Scene::create();
-    if (Play* layer = create(stageId, sectionId)) scene->addChild(layer);
+    if (Play* layer = create(context, stageId, sectionId)) scene->addChild(layer);
     return scene;
 }
 
-Play* Play::create(int stageId, int sectionId) { return createNode<Play>(stageId, sectionId); }
+Play* Play::create(GameContext& context, int stageId, int sectionId) { return initNode(new Play(context), stageId, sectionId); }
 
-Play::Play() : PlaySceneFrame(PlayTimeMeter::EntryFormat::WholeSeconds) {}
+Play::Play(GameContext& context) : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::WholeSeconds) {}
 
 bool Play::init(int stageId, int sectionId) {
     if (!initFrame(stageId, "play/bg.png")) return false;
@@ -65,12 +66,12 @@ void Play::addDescriptionImage() {
 }
 
 void Play::setIllust(int stageId, int sectionId, bool retry) {
-    NativeManager::getInstance()->sendScreen(UtilString::format("ステージ%d_%d", stageId, sectionId));
+    context_.nativeManager().sendScreen(UtilString::format("ステージ%d_%d", stageId, sectionId));
     if (illustView) {
         illustView->removeFromParent();
         illustView = nullptr;
     }
-    stageData = StageManager::getInstance()->getStageData(stageId);
+    stageData = context_.stageManager().getStageData(stageId);
     // Content whose sections do not start where the player is sent starts at its first one,
     // so the illustration always has a question and an answer to find.
     if (!hasSection(stageData, sectionId) && !stageData.sections.empty()) {
