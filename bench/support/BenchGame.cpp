@@ -91,7 +91,9 @@ void BenchGame::install(const std::string& document) const {
     game_->stageManager().initialize();
 }
 
-game::GameContext& BenchGame::context() { return *game_; }
+game::GameContext& BenchGame::context() {
+    return *game_;
+}
 
 void BenchGame::restart() {
     game_.reset();

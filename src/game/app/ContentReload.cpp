@@ -33,14 +33,19 @@ engine::Scene* sceneLike(GameContext& context, engine::Node* shown) {
             for (const auto& record : stage->sections) {
                 if (record.sectionId == section) return pictureRiddleScene(context, stageId, section);
             }
-            return stage->sections.empty() ? stageListScene(context) : pictureRiddleScene(context, stageId, stage->sections.front().sectionId);
+            return stage->sections.empty()
+                       ? stageListScene(context)
+                       : pictureRiddleScene(context, stageId, stage->sections.front().sectionId);
         }
-        case StageManager::WordPuzzle: return wordPuzzleScene(context, stageId);
-        case StageManager::Date: return dateScene(context, stageId);
+        case StageManager::WordPuzzle:
+            return wordPuzzleScene(context, stageId);
+        case StageManager::Date:
+            return dateScene(context, stageId);
         }
         return stageListScene(context);
     }
-    if (const auto* story = dynamic_cast<const TextScene*>(shown)) return storyScene(context, story->getStageId());
+    if (const auto* story = dynamic_cast<const TextScene*>(shown))
+        return storyScene(context, story->getStageId());
     if (dynamic_cast<const Top*>(shown) != nullptr) return titleScene(context);
     if (dynamic_cast<const StageSelect*>(shown) != nullptr) return stageListScene(context);
     return nullptr;

@@ -94,8 +94,9 @@ void Top::addButtons() {
     const engine::Size music = musicButton_->getContentSize();
     musicButton_->setPosition(area.width - music.width * 0.5f - 130, music.height * 0.5f + 100 + 25);
 
-    reviewButton_ = PopupSupport::createButton(
-        "top/btn_review.png", [&context = context_] { context.nativeManager().openURL(context.appInfo().shareLink); });
+    reviewButton_ = PopupSupport::createButton("top/btn_review.png", [&context = context_] {
+        context.nativeManager().openURL(context.appInfo().shareLink);
+    });
     reviewButton_->setPosition(reviewButton_->getContentSize().width * 0.5f + 530,
                                musicButton_->getPositionY());
 
@@ -103,8 +104,9 @@ void Top::addButtons() {
     startButton_->setPosition(area.width * 0.5f, reviewButton_->getPositionY() + 150);
     startButton_->setScale(kStartScale);
 
-    infoButton_ = PopupSupport::createButton(
-        "top/btn_i.png", [&context = context_] { context.nativeManager().openURL(context.appInfo().privacyUrl); });
+    infoButton_ = PopupSupport::createButton("top/btn_i.png", [&context = context_] {
+        context.nativeManager().openURL(context.appInfo().privacyUrl);
+    });
     const engine::Size info = infoButton_->getContentSize();
     infoButton_->setPosition(area.width - info.width, layerHeight - info.height + 20);
 
@@ -139,11 +141,14 @@ void Top::start() {
 void Top::askToQuit() {
     HostReply::await(events::kConfirmPositive, events::kConfirmNegative, [] { engine::Director::getInstance()->end(); },
                      {});
-    context_.nativeManager().confirmMessage(context_.localize().getString(kQuitConfirmKey), context_.localize().getString("yes"),
-                                  context_.localize().getString("no"));
+    context_.nativeManager().confirmMessage(context_.localize().getString(kQuitConfirmKey),
+                                            context_.localize().getString("yes"),
+                                            context_.localize().getString("no"));
 }
 
-void Top::toggleMusic() { musicButton_->loadTextureNormal(musicImage(context_.soundManager().toggleSound())); }
+void Top::toggleMusic() {
+    musicButton_->loadTextureNormal(musicImage(context_.soundManager().toggleSound()));
+}
 
 void Top::countGestureTouch() {
     if (++touchCount_ != kGestureTouches) return;

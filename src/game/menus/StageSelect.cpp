@@ -1,10 +1,10 @@
-#include "game/context/GameContext.h"
 #include "game/menus/StageSelect.h"
 
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/menus/StageSelectLayer.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"

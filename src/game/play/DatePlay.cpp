@@ -1,4 +1,3 @@
-#include "game/context/GameContext.h"
 #include "game/play/DatePlay.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/content/GameManager.h"
 #include "game/content/ProgressRules.h"
+#include "game/context/GameContext.h"
 #include "game/results/DateResultLayer.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
@@ -50,7 +50,8 @@ const Vec2 kMiddleTop(0.5f, 1.0f);
 
 }  // namespace
 
-DatePlay::DatePlay(GameContext& context) : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::SixteenDecimals) {}
+DatePlay::DatePlay(GameContext& context)
+    : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::SixteenDecimals) {}
 
 Scene* DatePlay::createScene(GameContext& context, int stage) {
     Scene* scene = Scene::create();
@@ -58,7 +59,9 @@ Scene* DatePlay::createScene(GameContext& context, int stage) {
     return scene;
 }
 
-DatePlay* DatePlay::create(GameContext& context, int stage) { return initNode(new DatePlay(context), stage); }
+DatePlay* DatePlay::create(GameContext& context, int stage) {
+    return initNode(new DatePlay(context), stage);
+}
 
 bool DatePlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
@@ -247,10 +250,12 @@ void DatePlay::decide() {
 }
 
 void DatePlay::openDateResult() {
-    context_.gameManager().setPlayedThisStage(stageData.groupId, stageData.stageId, currentQuestion.sectionId);
+    context_.gameManager().setPlayedThisStage(stageData.groupId, stageData.stageId,
+                                              currentQuestion.sectionId);
     const auto index = static_cast<size_t>(selectedChoice);
     const int score = index < currentQuestion.scores.size() ? currentQuestion.scores[index] : 0;
-    DateResultLayer* result = DateResultLayer::create(static_cast<StageManager::kScore>(score), stageData);
+    DateResultLayer* result =
+        DateResultLayer::create(context_, static_cast<StageManager::kScore>(score), stageData);
     if (!result) return;
     result->onNext = [this] { afterResult(); };
     addPopup(result);

@@ -1,4 +1,3 @@
-#include "game/context/GameContext.h"
 #include "game/play/MojiPlay.h"
 
 #include "engine/action/Action.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/ProgressRules.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
@@ -37,7 +37,8 @@ size_t sequenceLength(unsigned char lead) {
 
 }  // namespace
 
-MojiPlay::MojiPlay(GameContext& context) : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::SixteenDecimals) {}
+MojiPlay::MojiPlay(GameContext& context)
+    : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::SixteenDecimals) {}
 
 Scene* MojiPlay::createScene(GameContext& context, int stage) {
     Scene* scene = Scene::create();
@@ -45,7 +46,9 @@ Scene* MojiPlay::createScene(GameContext& context, int stage) {
     return scene;
 }
 
-MojiPlay* MojiPlay::create(GameContext& context, int stage) { return initNode(new MojiPlay(context), stage); }
+MojiPlay* MojiPlay::create(GameContext& context, int stage) {
+    return initNode(new MojiPlay(context), stage);
+}
 
 bool MojiPlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
@@ -79,7 +82,8 @@ void MojiPlay::setIllust(int stage, bool retry) {
                         .answerCacheFile = {}});
     const Size area = background->getContentSize();
 
-    auto* illust = Sprite::create(UtilString::format(context_.localize().getImagePath("illust/%s"), stageData.illust));
+    auto* illust =
+        Sprite::create(UtilString::format(context_.localize().getImagePath("illust/%s"), stageData.illust));
     if (!illust) illust = Sprite::create();
     illust->setPosition(area.width * 0.5f, area.height * 0.5f + 150.0f);
     background->addChild(illust);
@@ -248,7 +252,8 @@ std::string MojiPlay::shareText(ShareKind kind) const {
     // the two-name share texts stay well formed.
     if (kind == ShareKind::Clear) {
         return UtilString::format(context_.localize().getString("share_text_clear"),
-                                  context_.stageManager().getData(stageData.stageId).stageName, std::string());
+                                  context_.stageManager().getData(stageData.stageId).stageName,
+                                  std::string());
     }
     const std::string stageName = kind == ShareKind::Miss
                                       ? stageData.stageName

@@ -1,4 +1,3 @@
-#include "game/context/GameContext.h"
 #include "game/play/Play.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/ProgressRules.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/play/IllustSprite.h"
 #include "game/text/UtilString.h"
@@ -40,7 +40,9 @@ Scene* Play::createScene(GameContext& context, int stageId, int sectionId) {
     return scene;
 }
 
-Play* Play::create(GameContext& context, int stageId, int sectionId) { return initNode(new Play(context), stageId, sectionId); }
+Play* Play::create(GameContext& context, int stageId, int sectionId) {
+    return initNode(new Play(context), stageId, sectionId);
+}
 
 Play::Play(GameContext& context) : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::WholeSeconds) {}
 

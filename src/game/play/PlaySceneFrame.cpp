@@ -1,4 +1,3 @@
-#include "game/context/GameContext.h"
 #include "game/play/PlaySceneFrame.h"
 
 #include "engine/core/Log.h"
@@ -10,6 +9,7 @@
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "game/context/GameContext.h"
 #include "game/hints/HintDialogLayer.h"
 #include "game/hints/HintLayer.h"
 #include "game/hints/HintUnlock.h"
@@ -37,13 +37,13 @@ using namespace engine;
 
 PlaySceneFrame::PlaySceneFrame(GameContext& context, PlayTimeMeter::EntryFormat entryFormat)
     : context_(context),
-      results_(*this, entryFormat,
-               ResultFlow::Scene{
-                   [this] { share(ShareKind::Clear, {}); },
-                   [this](std::function<void()> completion) { share(ShareKind::Miss, std::move(completion)); },
-                   [this] { leaveToStageSelect(); },
-               },
-               {context_.gameManager(), context_.appInfo(), context_.stageManager()}) {}
+      results_(
+          context, *this, entryFormat,
+          ResultFlow::Scene{
+              [this] { share(ShareKind::Clear, {}); },
+              [this](std::function<void()> completion) { share(ShareKind::Miss, std::move(completion)); },
+              [this] { leaveToStageSelect(); },
+          }) {}
 
 PlaySceneFrame::~PlaySceneFrame() = default;
 
@@ -145,7 +145,8 @@ void PlaySceneFrame::openConfig() {
     const std::string image = resourceIllustration();
     config->onShare = [&context = context_, stageId, image] {
         const StageManager::StageData story = context.stageManager().getData(stageId);
-        const std::string text = UtilString::format(context.localize().getString("share_text_config"), story.stageName);
+        const std::string text =
+            UtilString::format(context.localize().getString("share_text_config"), story.stageName);
         context.nativeManager().shareTwitter(text + context.appInfo().shareLink, image, {});
     };
     config->onClose = [&owners = context_.rectangleOwners()] { owners.hide(NativeManager::Settings); };
@@ -175,11 +176,12 @@ void PlaySceneFrame::openHint() {
 
 void PlaySceneFrame::startBonusHint() {
     context_.rectangleOwners().hide(NativeManager::HintOffer);
-    const HintUnlock::Way way = HintUnlock::wayFor(context_.gameManager().getHintCheckCount(),
-                                                   context_.appInfo().useHintMovieReward,
-                                                   [&native = context_.nativeManager()] { return native.isReadyVideo(); });
+    const HintUnlock::Way way =
+        HintUnlock::wayFor(context_.gameManager().getHintCheckCount(), context_.appInfo().useHintMovieReward,
+                           [&native = context_.nativeManager()] { return native.isReadyVideo(); });
     if (way == HintUnlock::Way::Free) {
-        context_.nativeManager().sendScreen(UtilString::format("ボーナスヒント%d_%d", stageData.stageId, sectionId()));
+        context_.nativeManager().sendScreen(
+            UtilString::format("ボーナスヒント%d_%d", stageData.stageId, sectionId()));
         context_.gameManager().incrementHintCheckCount();
         openHint();
         return;
@@ -227,8 +229,9 @@ void PlaySceneFrame::offerPaidHint(HintUnlock::Way way) {
             if (scene && scene->stillHolds(purchase)) accept(*scene);
         },
         {});
-    context_.nativeManager().confirmMessage(context_.localize().getString(HintUnlock::confirmationKey(way)), context_.localize().getString("yes"),
-                                  context_.localize().getString("no"));
+    context_.nativeManager().confirmMessage(context_.localize().getString(HintUnlock::confirmationKey(way)),
+                                            context_.localize().getString("yes"),
+                                            context_.localize().getString("no"));
 }
 
 void PlaySceneFrame::openQuestionnaire(const HintPurchase& purchase) {
@@ -313,11 +316,13 @@ void PlaySceneFrame::onExit() {
 
 std::string PlaySceneFrame::shareText(ShareKind kind) const {
     const std::string key = kind == ShareKind::Clear ? "share_text_clear" : "share_text_miss";
-    return UtilString::format(context_.localize().getString(key), stageData.stageName, sectionRecord().sectionName);
+    return UtilString::format(context_.localize().getString(key), stageData.stageName,
+                              sectionRecord().sectionName);
 }
 
 std::string PlaySceneFrame::resourceIllustration() const {
-    const std::string name = UtilString::format(context_.localize().getImagePath("illust/%s"), stageData.illust);
+    const std::string name =
+        UtilString::format(context_.localize().getImagePath("illust/%s"), stageData.illust);
     return FileUtils::getInstance()->fullPathForFilename(name);
 }
 
@@ -333,7 +338,8 @@ void PlaySceneFrame::share(ShareKind kind, std::function<void()> completion) {
     if (completion) {
         done = [this, completion = std::move(completion)] { runLater(completion); };
     }
-    context_.nativeManager().shareTwitter(shareText(kind) + context_.appInfo().shareLink, image, std::move(done));
+    context_.nativeManager().shareTwitter(shareText(kind) + context_.appInfo().shareLink, image,
+                                          std::move(done));
 }
 
 }  // namespace game

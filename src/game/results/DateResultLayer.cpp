@@ -6,6 +6,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "game/ads/RectangleOwners.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/UtilString.h"
 #include "game/ui/Layout.h"
@@ -37,8 +38,9 @@ GradeImages imagesFor(StageManager::kScore grade) {
 
 }  // namespace
 
-DateResultLayer* DateResultLayer::create(StageManager::kScore grade, StageManager::StageData stage) {
-    return createNode<DateResultLayer>(grade, stage);
+DateResultLayer* DateResultLayer::create(GameContext& context, StageManager::kScore grade,
+                                         StageManager::StageData stage) {
+    return engine::initNode(new DateResultLayer(context), grade, stage);
 }
 
 bool DateResultLayer::init(StageManager::kScore grade, const StageManager::StageData& stage) {
@@ -71,7 +73,7 @@ bool DateResultLayer::init(StageManager::kScore grade, const StageManager::Stage
     auto* next = PopupSupport::createButton("date/btn_next.png", [this] {
         RefPtr<DateResultLayer> keepAlive(this);
         // Hidden before onNext, so an advertisement the scene shows next stays up.
-        RectangleOwners::getInstance()->hide(NativeManager::Results);
+        context_.rectangleOwners().hide(NativeManager::Results);
         PopupSupport::notify(onNext, "onNext");
         removeFromParent();
     });

@@ -4,6 +4,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
@@ -27,7 +28,9 @@ void FailedDialogLayer::report(const std::function<void()>& callback, const char
     PopupSupport::notify(callback, what);
 }
 
-FailedDialogLayer* FailedDialogLayer::create(const Size& size) { return createNode<FailedDialogLayer>(size); }
+FailedDialogLayer* FailedDialogLayer::create(GameContext& context, const Size& size) {
+    return engine::initNode(new FailedDialogLayer(context), size);
+}
 
 bool FailedDialogLayer::init(const Size& size) {
     if (!initWithColor(kDialogShade, size.width, size.height)) return false;
@@ -38,7 +41,7 @@ bool FailedDialogLayer::init(const Size& size) {
     addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    auto* message = Utility::createCustomLabel(Localize::getInstance()->getString(kWrongKeywordKey), 35.0f,
+    auto* message = Utility::createCustomLabel(context_.localize().getString(kWrongKeywordKey), 35.0f,
                                                panelSize.width - 120.0f, Color4B::BLACK);
     message->setPosition(panelSize.width * 0.5f, panelSize.height - message->getContentSize().height * 0.5f - 50.0f);
     panel->addChild(message);

@@ -8,11 +8,14 @@
 
 namespace game {
 
+class GameContext;
+
 class FailedDialogLayer : public engine::LayerColor {
 public:
     using engine::LayerColor::init;
     /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
-    static FailedDialogLayer* create(const engine::Size& size);
+    static FailedDialogLayer* create(GameContext& context, const engine::Size& size);
+    explicit FailedDialogLayer(GameContext& context) : context_(context) {}
     bool init(const engine::Size& size);
 
     /// Close released.
@@ -20,6 +23,7 @@ public:
 
 private:
     void report(const std::function<void()>& callback, const char* what);
+    GameContext& context_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
@@ -32,8 +33,9 @@ void KeyInputDialogLayer::report(const std::function<void()>& callback, const ch
     PopupSupport::notify(callback, what);
 }
 
-KeyInputDialogLayer* KeyInputDialogLayer::create(const Size& size, EditBoxDelegate* delegate) {
-    return createNode<KeyInputDialogLayer>(size, delegate);
+KeyInputDialogLayer* KeyInputDialogLayer::create(GameContext& context, const Size& size,
+                                                 EditBoxDelegate* delegate) {
+    return engine::initNode(new KeyInputDialogLayer(context), size, delegate);
 }
 
 bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
@@ -69,7 +71,7 @@ bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
     inputFrame_->setPosition(framePos);
     panel->addChild(inputFrame_);
 
-    placeholderLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString(kPlaceholderKey), kFontSize,
+    placeholderLabel_ = Utility::createCustomLabel(context_.localize().getString(kPlaceholderKey), kFontSize,
                                                    frameSize.width - 40.0f, kPlaceholderColor);
     placeholderLabel_->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f - 3.0f);
     inputFrame_->addChild(placeholderLabel_);
@@ -77,7 +79,7 @@ bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
     auto* editBox = EditBox::create(Size(frameSize.width - 40.0f, frameSize.height - 30.0f), "");
     editBox->setAnchorPoint(Vec2(0.5f, 0.5f));
     editBox->setPosition(framePos.x, framePos.y + kEditingLift);
-    editBox->setFont(Localize::getInstance()->getString("font"), kFontSize);
+    editBox->setFont(context_.localize().getString("font"), kFontSize);
     editBox->setFontColor(Color3B::BLACK);
     editBox->setPlaceHolder("");
     editBox->setPlaceholderFontColor(Color3B{100, 100, 100});

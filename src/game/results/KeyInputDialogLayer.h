@@ -16,12 +16,16 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
+
 class KeyInputDialogLayer : public engine::LayerColor {
 public:
     using engine::LayerColor::init;
     /// An autoreleased dialog covering `size`, whose edit box reports to `delegate`; nullptr
     /// when it cannot be built.
-    static KeyInputDialogLayer* create(const engine::Size& size, engine::EditBoxDelegate* delegate);
+    static KeyInputDialogLayer* create(GameContext& context, const engine::Size& size,
+                                       engine::EditBoxDelegate* delegate);
+    explicit KeyInputDialogLayer(GameContext& context) : context_(context) {}
     bool init(const engine::Size& size, engine::EditBoxDelegate* delegate);
 
     /// Editing began: the box sits 20 points above the frame's centre, the placeholder hides.
@@ -41,6 +45,7 @@ private:
     void report(const std::function<void()>& callback, const char* what);
     engine::Label* placeholderLabel_ = nullptr;
     engine::Sprite* inputFrame_ = nullptr;
+    GameContext& context_;
 };
 
 }  // namespace game

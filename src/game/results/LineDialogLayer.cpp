@@ -4,6 +4,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
@@ -27,7 +28,9 @@ void LineDialogLayer::report(const std::function<void()>& callback, const char* 
     PopupSupport::notify(callback, what);
 }
 
-LineDialogLayer* LineDialogLayer::create(const Size& size) { return createNode<LineDialogLayer>(size); }
+LineDialogLayer* LineDialogLayer::create(GameContext& context, const Size& size) {
+    return engine::initNode(new LineDialogLayer(context), size);
+}
 
 bool LineDialogLayer::init(const Size& size) {
     if (!initWithColor(kDialogShade, size.width, size.height)) return false;
@@ -52,19 +55,19 @@ bool LineDialogLayer::init(const Size& size) {
     addFriendSmall->setPosition(panelSize.width * 0.5f - 130.0f, panelSize.height - 180.0f);
     panel->addChild(addFriendSmall);
 
-    auto* bubble = PopupSupport::createButton("line/friend/fukidashi.png", [] { copyAppName(); },
-                                              PopupSupport::Sound::Silent);
+    auto* bubble = PopupSupport::createButton(
+        "line/friend/fukidashi.png", [this] { copyAppName(); }, PopupSupport::Sound::Silent);
     bubble->setPosition(panelSize.width * 0.5f - 55.0f, panelSize.height * 0.5f - 15.0f);
     panel->addChild(bubble);
 
-    auto* name = Utility::createCustomLabel(Localize::getInstance()->getString("app_name"), 35.0f, panelSize.width * 0.5f,
-                                            Color4B::BLACK);
+    auto* name = Utility::createCustomLabel(context_.localize().getString("app_name"), 35.0f,
+                                            panelSize.width * 0.5f, Color4B::BLACK);
     name->setHorizontalAlignment(TextHAlignment::CENTER);
     name->setPosition(centreOf(bubble));
     bubble->addChild(name);
 
-    auto* copy = PopupSupport::createButton("line/friend/btn_copy.png", [] { copyAppName(); },
-                                            PopupSupport::Sound::Silent);
+    auto* copy = PopupSupport::createButton(
+        "line/friend/btn_copy.png", [this] { copyAppName(); }, PopupSupport::Sound::Silent);
     copy->setPosition(panelSize.width - copy->getContentSize().width * 0.5f - 55.0f,
                       panelSize.height * 0.5f - 15.0f);
     panel->addChild(copy);
@@ -72,6 +75,8 @@ bool LineDialogLayer::init(const Size& size) {
     return true;
 }
 
-void LineDialogLayer::copyAppName() { NativeManager::getInstance()->copyToClipBoard(Localize::getInstance()->getString("app_name")); }
+void LineDialogLayer::copyAppName() {
+    context_.nativeManager().copyToClipBoard(context_.localize().getString("app_name"));
+}
 
 }  // namespace game

@@ -8,11 +8,14 @@
 
 namespace game {
 
+class GameContext;
+
 class LineDialogLayer : public engine::LayerColor {
 public:
     using engine::LayerColor::init;
     /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
-    static LineDialogLayer* create(const engine::Size& size);
+    static LineDialogLayer* create(GameContext& context, const engine::Size& size);
+    explicit LineDialogLayer(GameContext& context) : context_(context) {}
     bool init(const engine::Size& size);
 
     /// Close released.
@@ -23,7 +26,8 @@ public:
 private:
     void report(const std::function<void()>& callback, const char* what);
     /// The speech bubble and the copy button put the app's name on the clipboard, silently.
-    static void copyAppName();
+    void copyAppName();
+    GameContext& context_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/pictures/RemotePicture.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
@@ -29,8 +30,9 @@ constexpr float kButtonGap = 20.0f;
 
 }  // namespace
 
-NextLayer* NextLayer::create(const StageManager::SectionData& section, const std::string& cacheFile) {
-    return createNode<NextLayer>(section, cacheFile);
+NextLayer* NextLayer::create(GameContext& context, const StageManager::SectionData& section,
+                             const std::string& cacheFile) {
+    return engine::initNode(new NextLayer(context), section, cacheFile);
 }
 
 bool NextLayer::init(const StageManager::SectionData& section, const std::string& cacheFile) {
@@ -57,7 +59,8 @@ void NextLayer::addAnswerPicture(Sprite* background, const StageManager::Section
         return;
     }
     const Size bgSize = background->getContentSize();
-    const std::string resource = UtilString::replace(Localize::getInstance()->getImagePath("answer/%s"), "%s", section.answerImage);
+    const std::string resource =
+        UtilString::replace(context_.localize().getImagePath("answer/%s"), "%s", section.answerImage);
     if (auto* picture = Sprite::create(resource)) {
         picture->setPosition(bgSize.width * 0.5f, bgSize.height * 0.5f + kPictureRise);
         background->addChild(picture);

@@ -1,4 +1,3 @@
-#include "game/context/GameContext.h"
 #include "game/story/TextScene.h"
 
 #include <fmt/format.h>
@@ -8,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/ProgressRules.h"
+#include "game/context/GameContext.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"

@@ -26,9 +26,8 @@ protected:
         context().sceneFactories() = {
             .title = [](GameContext&) { return named("title"); },
             .stageList = [](GameContext&) { return named("stage list"); },
-            .pictureRiddle = [](GameContext&, int stage, int section) {
-                return named(fmt::format("riddle {}:{}", stage, section));
-            },
+            .pictureRiddle = [](GameContext&, int stage,
+                                int section) { return named(fmt::format("riddle {}:{}", stage, section)); },
             .wordPuzzle = [](GameContext&, int stage) { return named(fmt::format("word {}", stage)); },
             .date = [](GameContext&, int stage) { return named(fmt::format("date {}", stage)); },
             .story = [](GameContext&, int stage) { return named(fmt::format("story {}", stage)); },
