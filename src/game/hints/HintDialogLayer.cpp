@@ -3,13 +3,16 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
 
-HintDialogLayer* HintDialogLayer::create(int stageId) { return engine::createNode<HintDialogLayer>(stageId); }
+HintDialogLayer* HintDialogLayer::create(GameContext& context, int stageId) {
+    return engine::initNode(new HintDialogLayer(context), stageId);
+}
 
 bool HintDialogLayer::init(int /*stageId*/) {
     if (!initWithColor(engine::Color4B{0, 0, 0, 200})) return false;
@@ -22,7 +25,8 @@ bool HintDialogLayer::init(int /*stageId*/) {
     background_->setPosition(size.width * 0.5f, size.height * 0.5f + bg.height * 0.5f + 30.0f);
     addChild(background_);
 
-    messageLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString("hint_confirm"), 35, bg.width, engine::Color4B::BLACK);
+    messageLabel_ = Utility::createCustomLabel(context_.localize().getString("hint_confirm"), 35, bg.width,
+                                               engine::Color4B::BLACK);
     messageLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float messageHeight = messageLabel_->getContentSize().height;
     const float messageY = bg.height - messageHeight * 0.5f - 30.0f;

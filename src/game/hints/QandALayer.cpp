@@ -35,11 +35,12 @@ engine::Label* createCentredLabel(const std::string& text, float fontSize, float
 
 }  // namespace
 
-QandALayer* QandALayer::create(std::function<void()> onFinish) {
-    return engine::createNode<QandALayer>(std::move(onFinish));
+QandALayer* QandALayer::create(GameContext& context, std::function<void()> onFinish) {
+    return engine::initNode(new QandALayer(context), std::move(onFinish));
 }
 
-QandALayer::QandALayer() : meter_(PlayTimeMeter::kQuestionnaireKey, PlayTimeMeter::EntryFormat::None) {}
+QandALayer::QandALayer(GameContext& context)
+    : context_(context), meter_(PlayTimeMeter::kQuestionnaireKey, PlayTimeMeter::EntryFormat::None) {}
 
 bool QandALayer::init(std::function<void()> finish) {
     if (!initWithColor(engine::Color4B{0, 0, 0, 255})) return false;
@@ -49,7 +50,7 @@ bool QandALayer::init(std::function<void()> finish) {
     // The one reseeding of the game's random source: from here on the rectangles' network
     // draws differ from run to run too; before any questionnaire they repeat.
     GameContext::current()->random().seed(static_cast<unsigned>(UtilDate::getCurrentTimeWithSecond().second));
-    if (AppInfo::getInstance()->qaList.empty()) {
+    if (context_.appInfo().qaList.empty()) {
         // Without items there is nothing to ask; the player must still be able to leave,
         // and leaving through the end button is what unlocks the hint they came for.
         showThanks();
@@ -103,7 +104,7 @@ void QandALayer::buildScreen() {
     noButton = PopupSupport::createButton(
         "qa/btn_qa.png", [this] { showCushion(noButton->getName()); }, PopupSupport::Sound::Silent);
     // The answers' title style never changes, so it is set once, before any title exists.
-    const std::string font = Localize::getInstance()->getString("font");
+    const std::string font = context_.localize().getString("font");
     for (auto* button : {yesButton, noButton}) {
         button->setTitleColor(engine::Color3B::WHITE);
         button->setTitleFontSize(25);
@@ -131,7 +132,7 @@ void QandALayer::buildScreen() {
 }
 
 void QandALayer::showQuestion() {
-    const auto& items = AppInfo::getInstance()->qaList;
+    const auto& items = context_.appInfo().qaList;
     if (items.empty()) return;
     nextButton->setVisible(false);
     endButton->setVisible(false);
@@ -149,9 +150,10 @@ void QandALayer::showQuestion() {
         button->setTitleText(text);
         button->setName(text);
     }
-    countLabel->setString(std::to_string(questionCount) + "/" + std::to_string(AppInfo::getInstance()->questionNum));
+    countLabel->setString(std::to_string(questionCount) + "/" +
+                          std::to_string(context_.appInfo().questionNum));
     // Shown for this questionnaire: it goes when the questionnaire does.
-    RectangleOwners::getInstance()->show(this, NativeManager::Results, RectangleOwners::kPopupOffset);
+    context_.rectangleOwners().show(this, NativeManager::Results, RectangleOwners::kPopupOffset);
 }
 
 void QandALayer::showCushion(const std::string& answer) {
@@ -164,13 +166,13 @@ void QandALayer::showCushion(const std::string& answer) {
     titleLabel->setString(kTitleAnswered);
     questionLabel->setString(answer);
     cushionLabel->setString(kCushionNext);
-    if (questionCount >= AppInfo::getInstance()->questionNum) showThanks();
+    if (questionCount >= context_.appInfo().questionNum) showThanks();
 
     // The way out stays shut while a trap ad is on its way, so the ad cannot be skipped.
     setLeaveButtonsTouchEnabled(false);
-    pendingAdAction = AdPacing::paceResult(GameManager::getInstance()->qaTrapCounter,
-                                           AppInfo::getInstance()->qaTrapCount, meter_, this,
-                                           [this] { setLeaveButtonsTouchEnabled(true); });
+    pendingAdAction =
+        AdPacing::paceResult(context_.gameManager().qaTrapCounter, context_.appInfo().qaTrapCount, meter_,
+                             this, [this] { setLeaveButtonsTouchEnabled(true); });
     if (!pendingAdAction) setLeaveButtonsTouchEnabled(true);
 }
 

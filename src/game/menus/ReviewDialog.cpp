@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
@@ -18,14 +19,15 @@ constexpr float kMessageHeight = 166.0f;
 constexpr float kPopTime = 0.1f;
 }  // namespace
 
-bool ReviewDialog::isDue(int reviewCount) {
-    return GameManager::getInstance()->notWriteReview() && GameManager::getInstance()->reachedToThreshold(reviewCount);
+bool ReviewDialog::isDue(GameManager& player, int reviewCount) {
+    return player.notWriteReview() && player.reachedToThreshold(reviewCount);
 }
 
-ReviewDialog* ReviewDialog::show(engine::Node* sceneLayer, const std::string& text, std::function<void()> onReview,
+ReviewDialog* ReviewDialog::show(GameContext& context, engine::Node* sceneLayer, const std::string& text,
+                                 std::function<void()> onReview,
                                  const std::vector<engine::Button*>& headerButtons) {
-    auto* dialog = engine::createNode<ReviewDialog>(sceneLayer->getContentSize(), text, std::move(onReview),
-                                                    headerButtons);
+    auto* dialog = engine::initNode(new ReviewDialog(context), sceneLayer->getContentSize(), text,
+                                    std::move(onReview), headerButtons);
     if (dialog) sceneLayer->addChild(dialog);
     return dialog;
 }
@@ -80,9 +82,9 @@ void ReviewDialog::onNoThanks() {
 
 void ReviewDialog::onReviewPressed() {
     if (onReview_) onReview_();
-    NativeManager::getInstance()->openURL(AppInfo::getInstance()->shareLink);
+    context_.nativeManager().openURL(context_.appInfo().shareLink);
     setHeaderButtonsEnabled(true);
-    GameManager::getInstance()->haveWriteReview();
+    context_.gameManager().haveWriteReview();
     // Last: removal may release this prompt.
     removeFromParent();
 }

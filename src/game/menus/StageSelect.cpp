@@ -50,7 +50,7 @@ bool StageSelect::init() {
     background_->addChild(backButton);
     backAction = [this] { showAsOnlyScene(titleScene(context_)); };
 
-    stageList = StageSelectLayer::create();
+    stageList = StageSelectLayer::create(context_);
     stageList->setPosition(area.width * 0.5f, stageList->getContentSize().height * 0.5f + 100);
     stageList->onStageTap = [this](int stageId) { openTappedStage(stageId); };
     background_->addChild(stageList);

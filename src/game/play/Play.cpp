@@ -90,7 +90,7 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
                         .opens = ProgressRules::sectionAfter(stageData, sectionId),
                         .answer = sectionRecord(),
                         .answerCacheFile = stageData.illustPath(sectionId)});
-    illustView = IllustSprite::create(stageData, sectionRecord());
+    illustView = IllustSprite::create(context_, stageData, sectionRecord());
     if (illustView) {
         illustView->onAnswerTap = [this](bool right) { answered(right); };
         illustView->setPosition(20.0f, 200.0f);

@@ -111,19 +111,21 @@ Sprite* PlaySceneFrame::createHeader() {
 // Briefing ------------------------------------------------------------------------------
 
 void PlaySceneFrame::openQuestion(bool first) {
-    addPopup(QuestionLayer::create(stageData, sectionRecord(), first));
+    addPopup(QuestionLayer::create(context_, stageData, sectionRecord(), first));
 }
 
-void PlaySceneFrame::openText(bool first) { addPopup(TextLayer::create(stageData.stageId, sectionId(), first)); }
+void PlaySceneFrame::openText(bool first) {
+    addPopup(TextLayer::create(context_, stageData.stageId, sectionId(), first));
+}
 
 void PlaySceneFrame::checkReviewPrompt() {
-    if (ReviewDialog::isDue(context_.appInfo().reviewCount)) {
+    if (ReviewDialog::isDue(context_.gameManager(), context_.appInfo().reviewCount)) {
         showReviewDialog(context_.localize().getString("review_fivestar_normal"), {});
     }
 }
 
 void PlaySceneFrame::showReviewDialog(const std::string& text, std::function<void()> callback) {
-    ReviewDialog::show(this, text, std::move(callback), reviewLockedButtons());
+    ReviewDialog::show(context_, this, text, std::move(callback), reviewLockedButtons());
 }
 
 std::vector<Button*> PlaySceneFrame::reviewLockedButtons() const {
@@ -139,7 +141,7 @@ void PlaySceneFrame::addPopup(Node* popup) { addCentred(this, popup); }
 // Settings ------------------------------------------------------------------------------
 
 void PlaySceneFrame::openConfig() {
-    ConfigLayer* config = ConfigLayer::create();
+    ConfigLayer* config = ConfigLayer::create(context_);
     if (!config) return;
     const int stageId = stageData.stageId;
     const std::string image = resourceIllustration();
@@ -161,7 +163,7 @@ void PlaySceneFrame::openHintDialog() {
         openHint();
         return;
     }
-    HintDialogLayer* dialog = HintDialogLayer::create(stageData.stageId);
+    HintDialogLayer* dialog = HintDialogLayer::create(context_, stageData.stageId);
     if (!dialog) return;
     dialog->onSeeHint = [this] { startBonusHint(); };
     dialog->onClose = [&owners = context_.rectangleOwners()] { owners.hide(NativeManager::HintOffer); };
@@ -171,7 +173,7 @@ void PlaySceneFrame::openHintDialog() {
 
 void PlaySceneFrame::openHint() {
     context_.gameManager().checkHint(stageData.stageId, sectionId());
-    addPopup(HintLayer::create(sectionRecord(), stageData.stageId));
+    addPopup(HintLayer::create(context_, sectionRecord(), stageData.stageId));
 }
 
 void PlaySceneFrame::startBonusHint() {
@@ -237,7 +239,7 @@ void PlaySceneFrame::offerPaidHint(HintUnlock::Way way) {
 void PlaySceneFrame::openQuestionnaire(const HintPurchase& purchase) {
     if (!stillHolds(purchase)) return;
     WeakRef<PlaySceneFrame> self(this);
-    QandALayer* questionnaire = QandALayer::create([self, purchase] {
+    QandALayer* questionnaire = QandALayer::create(context_, [self, purchase] {
         if (auto* scene = self.get()) scene->grantHint(purchase);
     });
     if (questionnaire) addChild(questionnaire);
@@ -264,7 +266,7 @@ void PlaySceneFrame::grantHint(const HintPurchase& purchase) {
             purchase.sectionId);
         return;
     }
-    addPopup(HintLayer::create(sectionRecord(), stageData.stageId));
+    addPopup(HintLayer::create(context_, sectionRecord(), stageData.stageId));
 }
 
 // Leaving -------------------------------------------------------------------------------

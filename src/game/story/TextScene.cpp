@@ -28,6 +28,9 @@ engine::Scene* TextScene::createScene(GameContext& context, int stageId) {
     return scene;
 }
 
+TextScene::TextScene(GameContext& context)
+    : context_(context), pager_(context.localize(), context.soundManager()) {}
+
 TextScene* TextScene::create(GameContext& context, int stageId) {
     return engine::initNode(new TextScene(context), stageId);
 }

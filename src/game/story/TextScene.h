@@ -24,7 +24,7 @@ public:
     /// A new scene holding one TextScene for the stage, named "main_layer".
     static engine::Scene* createScene(GameContext& context, int stageId);
     static TextScene* create(GameContext& context, int stageId);
-    explicit TextScene(GameContext& context) : context_(context) {}
+    explicit TextScene(GameContext& context);
     using engine::Layer::init;
     bool init(int stageId);
 
