@@ -199,7 +199,7 @@ void WebSession::pressReturn() {
 }
 
 void WebSession::trimPictureCache() const {
-    PictureCacheQuota(game::Splash::cachePath(), options_.pictureCacheBytes).trim();
+    PictureCacheQuota(game::Splash::cachePath(*game_), options_.pictureCacheBytes).trim();
 }
 
 bool WebSession::runScriptLine(const std::string& line, std::string& output, std::string& reason) {

@@ -40,7 +40,8 @@ QandALayer* QandALayer::create(GameContext& context, std::function<void()> onFin
 }
 
 QandALayer::QandALayer(GameContext& context)
-    : context_(context), meter_(PlayTimeMeter::kQuestionnaireKey, PlayTimeMeter::EntryFormat::None) {}
+    : context_(context),
+      meter_(context.appInfo(), PlayTimeMeter::kQuestionnaireKey, PlayTimeMeter::EntryFormat::None) {}
 
 bool QandALayer::init(std::function<void()> finish) {
     if (!initWithColor(engine::Color4B{0, 0, 0, 255})) return false;
@@ -49,7 +50,7 @@ bool QandALayer::init(std::function<void()> finish) {
 
     // The one reseeding of the game's random source: from here on the rectangles' network
     // draws differ from run to run too; before any questionnaire they repeat.
-    GameContext::current()->random().seed(static_cast<unsigned>(UtilDate::getCurrentTimeWithSecond().second));
+    context_.random().seed(static_cast<unsigned>(UtilDate::getCurrentTimeWithSecond().second));
     if (context_.appInfo().qaList.empty()) {
         // Without items there is nothing to ask; the player must still be able to leave,
         // and leaving through the end button is what unlocks the hint they came for.
@@ -144,7 +145,7 @@ void QandALayer::showQuestion() {
     questionCount += 1;
     titleLabel->setString(kTitleAsking);
 
-    const AppInfo::QaData& item = items[static_cast<std::size_t>(GameContext::current()->random().next()) % items.size()];
+    const AppInfo::QaData& item = items[static_cast<std::size_t>(context_.random().next()) % items.size()];
     questionLabel->setString(item.mes);
     for (auto [button, text] : {std::pair{yesButton, item.yes}, std::pair{noButton, item.no}}) {
         button->setTitleText(text);
@@ -171,8 +172,8 @@ void QandALayer::showCushion(const std::string& answer) {
     // The way out stays shut while a trap ad is on its way, so the ad cannot be skipped.
     setLeaveButtonsTouchEnabled(false);
     pendingAdAction =
-        AdPacing::paceResult(context_.gameManager().qaTrapCounter, context_.appInfo().qaTrapCount, meter_,
-                             this, [this] { setLeaveButtonsTouchEnabled(true); });
+        AdPacing::paceResult(context_, context_.gameManager().qaTrapCounter, context_.appInfo().qaTrapCount,
+                             meter_, this, [this] { setLeaveButtonsTouchEnabled(true); });
     if (!pendingAdAction) setLeaveButtonsTouchEnabled(true);
 }
 

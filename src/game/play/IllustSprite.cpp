@@ -55,7 +55,7 @@ bool IllustSprite::init(const StageManager::StageData& stage, const StageManager
     answered = false;
 
     if (RemotePicture::isRemoteName(stageData.illust)) {
-        if (engine::Sprite* cached = RemotePicture::fromCacheFile(stageData.imageDir())) {
+        if (engine::Sprite* cached = RemotePicture::fromCacheFile(stageData.imageDir(context_.localize()))) {
             showIllust(cached);
         } else {
             illustDownload(stageData.illust, [this](engine::Sprite* sprite) { showIllust(sprite); });
@@ -156,7 +156,7 @@ bool IllustSprite::answerCheck() const {
 }
 
 void IllustSprite::illustDownload(const std::string& url, std::function<void(engine::Sprite*)> loaded) {
-    RemotePicture::fetch(this, url, stageData.imageDir(), std::move(loaded));
+    RemotePicture::fetch(this, url, stageData.imageDir(context_.localize()), std::move(loaded));
 }
 
 }  // namespace game

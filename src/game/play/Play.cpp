@@ -89,7 +89,7 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
                         .reportedSection = sectionId,
                         .opens = ProgressRules::sectionAfter(stageData, sectionId),
                         .answer = sectionRecord(),
-                        .answerCacheFile = stageData.illustPath(sectionId)});
+                        .answerCacheFile = stageData.illustPath(context_.localize(), sectionId)});
     illustView = IllustSprite::create(context_, stageData, sectionRecord());
     if (illustView) {
         illustView->onAnswerTap = [this](bool right) { answered(right); };

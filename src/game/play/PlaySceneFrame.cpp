@@ -43,7 +43,8 @@ PlaySceneFrame::PlaySceneFrame(GameContext& context, PlayTimeMeter::EntryFormat 
               [this] { share(ShareKind::Clear, {}); },
               [this](std::function<void()> completion) { share(ShareKind::Miss, std::move(completion)); },
               [this] { leaveToStageSelect(); },
-          }) {}
+          }),
+      hintVideo_(context.nativeManager(), context.localize()) {}
 
 PlaySceneFrame::~PlaySceneFrame() = default;
 
@@ -333,7 +334,7 @@ void PlaySceneFrame::share(ShareKind kind, std::function<void()> completion) {
     if (isLeaving()) return;
     std::string image = resourceIllustration();
     if (kind == ShareKind::Clear) {
-        std::string downloaded = stageData.imageDir();
+        std::string downloaded = stageData.imageDir(context_.localize());
         if (FileUtils::getInstance()->isFileExist(downloaded)) image = std::move(downloaded);
     }
     std::function<void()> done;

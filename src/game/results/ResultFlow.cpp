@@ -30,7 +30,7 @@ ResultFlow::ResultFlow(GameContext& context, Layer& layer, PlayTimeMeter::EntryF
     : context_(context),
       layer_(layer),
       scene_(std::move(scene)),
-      meter_(PlayTimeMeter::kPlayKey, entryFormat) {}
+      meter_(context.appInfo(), PlayTimeMeter::kPlayKey, entryFormat) {}
 
 ResultFlow::~ResultFlow() = default;
 
@@ -61,7 +61,7 @@ void ResultFlow::openNext() {
         goOn();
         return;
     }
-    AdPacing::countInterstitial();
+    AdPacing::countInterstitial(context_);
     NextLayer* next = NextLayer::create(context_, round_.answer, round_.answerCacheFile);
     if (!next) return;
     next->onShare = scene_.shareClear;
@@ -121,7 +121,7 @@ void ResultFlow::openRetry() {
     Node* retry = policy_.retryPopup == RetryPopup::Date ? createDateRetry() : createAnswerRevealRetry();
     if (!retry) return;
     context_.rectangleOwners().show(retry, NativeManager::Retry, RectangleOwners::kPopupOffset);
-    AdPacing::countInterstitial();
+    AdPacing::countInterstitial(context_);
     addPopup(retry);
 }
 
@@ -207,7 +207,7 @@ bool ResultFlow::retryStillOpen(const WeakRef<Node>& retryPopup) const {
 void ResultFlow::paceResultAd(Node* resultPopup) {
     if (resultPopup)
         context_.rectangleOwners().show(resultPopup, NativeManager::Results, RectangleOwners::kPopupOffset);
-    RefPtr<Action> due = AdPacing::paceResult(context_.gameManager().trapCounter,
+    RefPtr<Action> due = AdPacing::paceResult(context_, context_.gameManager().trapCounter,
                                               context_.appInfo().trapCount, meter_, &layer_);
     // A trap ad still on its way from an earlier result stays the flow's to cancel: a result
     // that brings none keeps its handle, and a new one takes the place of the old one.

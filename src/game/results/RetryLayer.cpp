@@ -19,6 +19,9 @@ namespace game {
 
 using namespace engine;
 
+RetryLayer::RetryLayer(GameContext& context)
+    : context_(context), video_(context.nativeManager(), context.localize()) {}
+
 RetryLayer* RetryLayer::create(GameContext& context) {
     return engine::initNode(new RetryLayer(context));
 }

@@ -21,7 +21,7 @@ public:
 
     /// An autoreleased popup, or nullptr when it cannot be built.
     static RetryLayer* create(GameContext& context);
-    explicit RetryLayer(GameContext& context) : context_(context) {}
+    explicit RetryLayer(GameContext& context);
     bool init() override;
     void onExit() override;
 
@@ -62,8 +62,8 @@ private:
 
     std::string keywordText_;
     KeyInputDialogLayer* keyInputDialog_ = nullptr;  // a child while it is shown
-    RewardVideo video_;
     GameContext& context_;
+    RewardVideo video_;
 };
 
 }  // namespace game

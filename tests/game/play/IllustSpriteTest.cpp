@@ -39,7 +39,7 @@ protected:
         stage.stageId = 5;
         stage.illust = "riddle.png";
         stage.groupId = 1;
-        cacheFile = stage.imageDir();
+        cacheFile = stage.imageDir(context().localize());
         std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path());
     }
 

@@ -124,7 +124,9 @@ TEST_F(PopupScreenshotTest, ReviewPrompt) {
     shoot("review", dialog->getPrompt());
 }
 
-TEST_F(PopupScreenshotTest, TrapAd) { shoot("trap_ad", centred(TrapAd::create())); }
+TEST_F(PopupScreenshotTest, TrapAd) {
+    shoot("trap_ad", centred(TrapAd::create(context())));
+}
 
 TEST_F(PopupScreenshotTest, Questionnaire) {
     auto* qa = QandALayer::create(context(), {});
