@@ -25,8 +25,8 @@ bool TrapAd::init() {
 
     context_.rectangleOwners().show(this, NativeManager::TrapAd, drawAdPosition());
 
-    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] { close(); },
-                                              PopupSupport::Sound::Silent);
+    closeButton_ = PopupSupport::createButton(
+        context_, "popup/btn_close.png", [this] { close(); }, PopupSupport::Sound::Silent);
     closeButton_->setPosition(getContentSize().width * 0.5f, closeButton_->getContentSize().height * 0.5f + 140.0f);
     addChild(closeButton_);
 

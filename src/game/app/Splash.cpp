@@ -35,7 +35,7 @@ bool Splash::init(GameContext& context) {
     // The title's background decodes beside the splash's own picture and the configuration.
     Top::preloadBackground(context.localize());
     const engine::Size size = getContentSize();
-    engine::Sprite* picture = PopupSupport::createSprite("splash.png");
+    engine::Sprite* picture = PopupSupport::createSprite(context, "splash.png");
     picture->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(picture);
 

@@ -66,7 +66,7 @@ bool Top::init() {
     context_.nativeManager().sendScreen("トップ");
 
     const engine::Size size = getContentSize();
-    background_ = PopupSupport::createSprite(kBackground);
+    background_ = PopupSupport::createSprite(context_, kBackground);
     background_->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background_);
     addButtons();
@@ -94,17 +94,17 @@ void Top::addButtons() {
     const engine::Size music = musicButton_->getContentSize();
     musicButton_->setPosition(area.width - music.width * 0.5f - 130, music.height * 0.5f + 100 + 25);
 
-    reviewButton_ = PopupSupport::createButton("top/btn_review.png", [&context = context_] {
+    reviewButton_ = PopupSupport::createButton(context_, "top/btn_review.png", [&context = context_] {
         context.nativeManager().openURL(context.appInfo().shareLink);
     });
     reviewButton_->setPosition(reviewButton_->getContentSize().width * 0.5f + 530,
                                musicButton_->getPositionY());
 
-    startButton_ = PopupSupport::createButton("top/btn_start.png", [this] { start(); });
+    startButton_ = PopupSupport::createButton(context_, "top/btn_start.png", [this] { start(); });
     startButton_->setPosition(area.width * 0.5f, reviewButton_->getPositionY() + 150);
     startButton_->setScale(kStartScale);
 
-    infoButton_ = PopupSupport::createButton("top/btn_i.png", [&context = context_] {
+    infoButton_ = PopupSupport::createButton(context_, "top/btn_i.png", [&context = context_] {
         context.nativeManager().openURL(context.appInfo().privacyUrl);
     });
     const engine::Size info = infoButton_->getContentSize();

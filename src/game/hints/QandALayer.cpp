@@ -26,8 +26,8 @@ const char* const kTitleAnswered = "回答結果";
 const char* const kCushionNext = "次の質問をお答えください！";
 const char* const kCushionThanks = "アンケートにご協力いただき\nありがとうございました！";
 
-engine::Label* createCentredLabel(const std::string& text, float fontSize, float width) {
-    auto* label = Utility::createCustomLabel(text, fontSize, width, engine::Color4B::BLACK);
+engine::Label* createCentredLabel(Localize& strings, const std::string& text, float fontSize, float width) {
+    auto* label = Utility::createCustomLabel(strings, text, fontSize, width, engine::Color4B::BLACK);
     label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     return label;
@@ -71,39 +71,40 @@ void QandALayer::buildScreen() {
     const float W = size.width;
     const float H = size.height;
 
-    background = PopupSupport::createSprite("qa/bg.png");
+    background = PopupSupport::createSprite(context_, "qa/bg.png");
     background->setPosition(W * 0.5f, H * 0.5f);
     addChild(background);
 
-    titleLabel = createCentredLabel(kTitleAsking, 40, W);
+    titleLabel = createCentredLabel(context_.localize(), kTitleAsking, 40, W);
     const float titleHeight = titleLabel->getContentSize().height;
     const float titleY = H - titleHeight * 0.5f - 50;
     titleLabel->setPosition(W * 0.5f, titleY);
     background->addChild(titleLabel);
 
-    countBadge = PopupSupport::createSprite("qa/qa_count.png");
+    countBadge = PopupSupport::createSprite(context_, "qa/qa_count.png");
     const engine::Size badge = countBadge->getContentSize();
     countBadge->setPosition(W - badge.width * 0.5f - 30, titleY);
     background->addChild(countBadge);
 
-    countLabel = createCentredLabel("1/6", 30, badge.width);
+    countLabel = createCentredLabel(context_.localize(), "1/6", 30, badge.width);
     countLabel->setPosition(badge.width * 0.5f, badge.height * 0.5f - 2);
     countBadge->addChild(countLabel);
 
-    messageFrame = PopupSupport::createSprite("qa/qa_message.png");
+    messageFrame = PopupSupport::createSprite(context_, "qa/qa_message.png");
     const engine::Size frame = messageFrame->getContentSize();
     const float frameY = titleY - titleHeight * 0.5f - frame.height * 0.5f - 30;
     messageFrame->setPosition(W * 0.5f, frameY);
     background->addChild(messageFrame);
 
-    questionLabel = createCentredLabel("", 30, frame.width - 80);
+    questionLabel = createCentredLabel(context_.localize(), "", 30, frame.width - 80);
     questionLabel->setPosition(frame.width * 0.5f, frame.height * 0.5f);
     messageFrame->addChild(questionLabel);
 
     yesButton = PopupSupport::createButton(
-        "qa/btn_qa.png", [this] { showCushion(yesButton->getName()); }, PopupSupport::Sound::Silent);
+        context_, "qa/btn_qa.png", [this] { showCushion(yesButton->getName()); },
+        PopupSupport::Sound::Silent);
     noButton = PopupSupport::createButton(
-        "qa/btn_qa.png", [this] { showCushion(noButton->getName()); }, PopupSupport::Sound::Silent);
+        context_, "qa/btn_qa.png", [this] { showCushion(noButton->getName()); }, PopupSupport::Sound::Silent);
     // The answers' title style never changes, so it is set once, before any title exists.
     const std::string font = context_.localize().getString("font");
     for (auto* button : {yesButton, noButton}) {
@@ -117,17 +118,19 @@ void QandALayer::buildScreen() {
     yesButton->setPosition(W * 0.5f - answer.width * 0.5f - 20, answerY);
     noButton->setPosition(W * 0.5f + answer.width * 0.5f + 20, answerY);
 
-    cushionLabel = createCentredLabel("", 20, W - 80);
+    cushionLabel = createCentredLabel(context_.localize(), "", 20, W - 80);
     const float cushionHeight = cushionLabel->getContentSize().height;
     const float cushionY = frameY - frame.height * 0.5f - cushionHeight * 0.5f - 40;
     cushionLabel->setPosition(W * 0.5f, cushionY);
     background->addChild(cushionLabel);
 
-    nextButton = PopupSupport::createButton("qa/btn_next.png", [this] { showQuestion(); }, PopupSupport::Sound::Silent);
+    nextButton = PopupSupport::createButton(
+        context_, "qa/btn_next.png", [this] { showQuestion(); }, PopupSupport::Sound::Silent);
     nextButton->setPosition(W * 0.5f, cushionY - cushionHeight * 0.5f - nextButton->getContentSize().height * 0.5f - 35);
     background->addChild(nextButton);
 
-    endButton = PopupSupport::createButton("qa/btn_end.png", [this] { finish(); }, PopupSupport::Sound::Silent);
+    endButton = PopupSupport::createButton(
+        context_, "qa/btn_end.png", [this] { finish(); }, PopupSupport::Sound::Silent);
     endButton->setPosition(nextButton->getPosition());
     background->addChild(endButton);
 }

@@ -35,22 +35,22 @@ bool ConfigLayer::init() {
     const engine::Size size = getContentSize();
 
     // The panel's lower edge sits 30 above the centre, leaving the lower half to the ad.
-    panel_ = PopupSupport::createSprite("popup/popup_bg.png");
+    panel_ = PopupSupport::createSprite(context_, "popup/popup_bg.png");
     const engine::Size panelSize = panel_->getContentSize();
     panel_->setPosition(size.width * 0.5f, size.height * 0.5f + panelSize.height * 0.5f + 30);
     panel_->setScale(1.0f, 1.0f);
     addChild(panel_);
 
-    auto* title = Utility::createCustomLabel(context_.localize().getString("setting"), 30, panelSize.width,
-                                             engine::Color4B::BLACK);
+    auto* title = Utility::createCustomLabel(context_.localize(), context_.localize().getString("setting"),
+                                             30, panelSize.width, engine::Color4B::BLACK);
     title->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float titleHeight = title->getContentSize().height;
     const float titleY = panelSize.height - titleHeight * 0.5f - 25;
     title->setPosition(panelSize.width * 0.5f, titleY);
     panel_->addChild(title);
 
-    shareButton_ = PopupSupport::createButton("popup/btn_share.png",
-                                              [this] { PopupSupport::notify(onShare, "ConfigLayer::onShare"); });
+    shareButton_ = PopupSupport::createButton(
+        context_, "popup/btn_share.png", [this] { PopupSupport::notify(onShare, "ConfigLayer::onShare"); });
     const engine::Size shareSize = shareButton_->getContentSize();
     const float rowY = titleY - titleHeight * 0.5f - shareSize.height * 0.5f;
     shareButton_->setPosition(panelSize.width * 0.5f + shareSize.width * 0.5f + kRowSpread, rowY);
@@ -61,13 +61,13 @@ bool ConfigLayer::init() {
     });
     soundButton_->setPosition(panelSize.width * 0.5f - soundButton_->getContentSize().width * 0.5f - kRowSpread, rowY);
 
-    reviewButton_ = PopupSupport::createButton("popup/btn_review.png", [&context = context_] {
+    reviewButton_ = PopupSupport::createButton(context_, "popup/btn_review.png", [&context = context_] {
         context.nativeManager().openURL(context.appInfo().shareLink);
     });
     const engine::Size reviewSize = reviewButton_->getContentSize();
     reviewButton_->setPosition(panelSize.width * 0.5f, rowY);
 
-    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] {
+    closeButton_ = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
         if (onClose) onClose();
         removeFromParent();
     });

@@ -39,27 +39,28 @@ bool ReviewDialog::init(const engine::Size& size, const std::string& text, std::
     for (auto* button : headerButtons) headerButtons_.emplace_back(button);
     setHeaderButtonsEnabled(false);
 
-    prompt_ = PopupSupport::createSprite("review/bg_review.png");
+    prompt_ = PopupSupport::createSprite(context_, "review/bg_review.png");
     prompt_->setPosition(size.width / 2, size.height / 2);
     prompt_->setScale(0.1f);
     prompt_->runAction(engine::ScaleTo::create(kPopTime, 1.0f));
     addChild(prompt_);
     const engine::Size promptSize = prompt_->getContentSize();
 
-    auto* message = Utility::createCustomLabel(text, 25, kMessageWidth, engine::Color4B::WHITE);
+    auto* message =
+        Utility::createCustomLabel(context_.localize(), text, 25, kMessageWidth, engine::Color4B::WHITE);
     message->setDimensions(kMessageWidth, kMessageHeight);
     message->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
     message->setPosition(promptSize.width / 2, promptSize.height / 2 - 60);
     prompt_->addChild(message);
 
-    noThanksButton_ = PopupSupport::createButton("review/btn_nothanks.png", [this] { onNoThanks(); },
-                                                 PopupSupport::Sound::Silent);
+    noThanksButton_ = PopupSupport::createButton(
+        context_, "review/btn_nothanks.png", [this] { onNoThanks(); }, PopupSupport::Sound::Silent);
     const engine::Size noSize = noThanksButton_->getContentSize();
     noThanksButton_->setPosition(noSize.width / 2 + 25, noSize.height / 2 + 30);
     prompt_->addChild(noThanksButton_);
 
-    reviewButton_ = PopupSupport::createButton("review/btn_review.png", [this] { onReviewPressed(); },
-                                               PopupSupport::Sound::Silent);
+    reviewButton_ = PopupSupport::createButton(
+        context_, "review/btn_review.png", [this] { onReviewPressed(); }, PopupSupport::Sound::Silent);
     const engine::Size reviewSize = reviewButton_->getContentSize();
     reviewButton_->setPosition(promptSize.width - reviewSize.width / 2 - 25, reviewSize.height / 2 + 30);
     prompt_->addChild(reviewButton_);

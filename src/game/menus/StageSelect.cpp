@@ -37,13 +37,13 @@ bool StageSelect::init() {
     ReachabilityManager::checkNetwork();
 
     const engine::Size size = getContentSize();
-    background_ = PopupSupport::createSprite("stage/bg.png");
+    background_ = PopupSupport::createSprite(context_, "stage/bg.png");
     background_->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background_);
     const engine::Size area = background_->getContentSize();
 
     // The back button leaves once, however many touches land on it in one frame.
-    backButton = PopupSupport::createButton("stage/btn_back.png", [this] {
+    backButton = PopupSupport::createButton(context_, "stage/btn_back.png", [this] {
         if (backAction && isOnTop(this)) backAction();
     });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 15, area.height - 50);

@@ -53,8 +53,8 @@ float contentHeight(int count, float buttonHeight) {
     return std::max(estimate, rows);
 }
 
-engine::Label* whiteLabel(const std::string& text, float width) {
-    return Utility::createCustomLabel(text, kFontSize, width, engine::Color4B::WHITE);
+engine::Label* whiteLabel(Localize& strings, const std::string& text, float width) {
+    return Utility::createCustomLabel(strings, text, kFontSize, width, engine::Color4B::WHITE);
 }
 
 /// Shows the picture of the current language's image folder on the sprite.
@@ -91,7 +91,7 @@ void StageSelectLayer::resetScroll() {
     content_ = nullptr;
 
     stageCount_ = static_cast<int>(context_.stageManager().storyList.size());
-    buttonHeight_ = PopupSupport::createSprite(kLockedButton)->getContentSize().height;
+    buttonHeight_ = PopupSupport::createSprite(context_, kLockedButton)->getContentSize().height;
     const float height = contentHeight(stageCount_, buttonHeight_);
 
     auto* content = engine::Layer::create();
@@ -163,8 +163,8 @@ void StageSelectLayer::showRows(int first, int last) {
 
 engine::Sprite* StageSelectLayer::createStageButton() {
     engine::Sprite* button = engine::Sprite::create();
-    button->addChild(whiteLabel("", 0.0f));
-    engine::Label* name = whiteLabel("", 0.0f);
+    button->addChild(whiteLabel(context_.localize(), "", 0.0f));
+    engine::Label* name = whiteLabel(context_.localize(), "", 0.0f);
     name->setHorizontalAlignment(engine::TextHAlignment::LEFT);
     button->addChild(name);
     button->addChild(engine::Sprite::create());

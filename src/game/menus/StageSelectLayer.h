@@ -54,7 +54,7 @@ public:
 
 private:
     /// A button with its number label, name label and status icon, showing no stage yet.
-    static engine::Sprite* createStageButton();
+    engine::Sprite* createStageButton();
     /// Shows the stage of that place in the list (0 for the first) on the button.
     void showStage(engine::Sprite* button, int index) const;
     /// Makes stageButtons the rows of the places from first to last, reusing the rows of

@@ -126,7 +126,7 @@ void IllustSprite::onTouchEnded(engine::Touch* touch) {
 }
 
 void IllustSprite::showAnimationFlush() {
-    auto* flash = PopupSupport::createSprite("play/touch_1.png");
+    auto* flash = PopupSupport::createSprite(context_, "play/touch_1.png");
     flash->setPosition(touchBegin);
     addChild(flash);
 

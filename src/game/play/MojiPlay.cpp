@@ -88,7 +88,7 @@ void MojiPlay::setIllust(int stage, bool retry) {
     illust->setPosition(area.width * 0.5f, area.height * 0.5f + 150.0f);
     background->addChild(illust);
 
-    Sprite* backdrop = PopupSupport::createSprite("moji/bg_choice.png");
+    Sprite* backdrop = PopupSupport::createSprite(context_, "moji/bg_choice.png");
     backdrop->setPosition(area.width * 0.5f, area.height * 0.5f - 230.0f);
     background->addChild(backdrop);
 
@@ -105,7 +105,8 @@ void MojiPlay::addSlots(const Size& area) {
     const int count = countLetters(stageData.word);
     for (int j = 0; j < count; ++j) {
         const size_t index = answerSlots.size();
-        Button* slot = PopupSupport::createButton("moji/bg_answer.png", [this, index] { slotReleased(index); });
+        Button* slot = PopupSupport::createButton(context_, "moji/bg_answer.png",
+                                                  [this, index] { slotReleased(index); });
         slot->setTag(j);
         slot->setPosition(area.width * 0.5f - kSlotHalfPitch * static_cast<float>(count - 1) + kSlotPitch * static_cast<float>(j),
                           area.height * 0.5f - 230.0f);
@@ -116,8 +117,8 @@ void MojiPlay::addSlots(const Size& area) {
 
 void MojiPlay::addTiles(const Size& area) {
     for (size_t k = 0; k < stageData.letters.size(); ++k) {
-        Button* tile = PopupSupport::createButton("moji/bg_answer.png", [this, k] { tileReleased(k); },
-                                                  PopupSupport::Sound::Silent);
+        Button* tile = PopupSupport::createButton(
+            context_, "moji/bg_answer.png", [this, k] { tileReleased(k); }, PopupSupport::Sound::Silent);
         tile->setTag(static_cast<int>(k));
         const bool firstRow = k < kTilesPerRow;
         const float column = static_cast<float>(firstRow ? k : k - kTilesPerRow);
@@ -132,14 +133,15 @@ void MojiPlay::addTiles(const Size& area) {
 }
 
 void MojiPlay::addConfirmStep(const Size& area) {
-    shade = PopupSupport::createSprite("moji/black.png");
+    shade = PopupSupport::createSprite(context_, "moji/black.png");
     shade->setPosition(area.width * 0.5f, area.height * 0.5f - 845.0f);
     background->addChild(shade);
-    okButton = PopupSupport::createButton("moji/btn_ok.png", [this] { submit(); }, PopupSupport::Sound::Silent);
+    okButton = PopupSupport::createButton(
+        context_, "moji/btn_ok.png", [this] { submit(); }, PopupSupport::Sound::Silent);
     okButton->setPosition(area.width * 0.5f + 130.0f, area.height * 0.5f - 370.0f);
     background->addChild(okButton);
-    cancelButton =
-        PopupSupport::createButton("moji/btn_cancel.png", [this] { takeBack(); }, PopupSupport::Sound::Silent);
+    cancelButton = PopupSupport::createButton(
+        context_, "moji/btn_cancel.png", [this] { takeBack(); }, PopupSupport::Sound::Silent);
     cancelButton->setPosition(area.width * 0.5f - 130.0f, area.height * 0.5f - 370.0f);
     background->addChild(cancelButton);
     if (engine::KeyFocus* keys = screenKeys()) keys->setDefaultButton(okButton);
@@ -147,8 +149,8 @@ void MojiPlay::addConfirmStep(const Size& area) {
 }
 
 Label* MojiPlay::createLetterLabel(const std::string& text) const {
-    Label* label = Utility::createCustomLabel(text, kLetterFontSize, background->getContentSize().width - 100.0f,
-                                              Color4B::WHITE);
+    Label* label = Utility::createCustomLabel(context_.localize(), text, kLetterFontSize,
+                                              background->getContentSize().width - 100.0f, Color4B::WHITE);
     label->setHorizontalAlignment(TextHAlignment::CENTER);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     return label;

@@ -61,7 +61,7 @@ bool Play::init(int stageId, int sectionId) {
 void Play::addDescriptionImage() {
     const char* image = descriptionImage(stageData.stageId);
     if (!image) return;
-    Sprite* description = PopupSupport::createSprite(image);
+    Sprite* description = PopupSupport::createSprite(context_, image);
     const Size area = background->getContentSize();
     description->setPosition(area.width * 0.5f, area.height * 0.5f - 417.0f);
     background->addChild(description);

@@ -55,7 +55,7 @@ bool PlaySceneFrame::initFrame(int stageId, const std::string& backgroundImage) 
     ReachabilityManager::checkNetwork();
     stageData = context_.stageManager().getStageData(stageId);
     const Size size = getContentSize();
-    background = PopupSupport::createSprite(backgroundImage);
+    background = PopupSupport::createSprite(context_, backgroundImage);
     background->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background);
     decorateBackground();
@@ -72,24 +72,24 @@ void PlaySceneFrame::markFirstPlay() {
 }
 
 Sprite* PlaySceneFrame::createHeader() {
-    Sprite* header = PopupSupport::createSprite("play/header_bg.png");
+    Sprite* header = PopupSupport::createSprite(context_, "play/header_bg.png");
     const Size size = header->getContentSize();
     const float y = size.height - 50.0f;
 
-    backButton = PopupSupport::createButton("play/btn_back.png", [this] { leaveToStageSelect(); });
+    backButton = PopupSupport::createButton(context_, "play/btn_back.png", [this] { leaveToStageSelect(); });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 10.0f, y);
     header->addChild(backButton);
 
     // While a verdict is on its way the header opens nothing: the verdict comes next. Nor
     // does it once the player is leaving (a later touch of the frame the back button took).
-    configButton = PopupSupport::createButton("play/btn_config.png", [this] {
+    configButton = PopupSupport::createButton(context_, "play/btn_config.png", [this] {
         if (!headerHeld()) openConfig();
     });
     const float configX = size.width - configButton->getContentSize().width * 0.5f - 10.0f;
     configButton->setPosition(configX, y);
     header->addChild(configButton);
 
-    questionButton = PopupSupport::createButton(questionButtonImage(), [this] {
+    questionButton = PopupSupport::createButton(context_, questionButtonImage(), [this] {
         if (!headerHeld()) onQuestionButton();
     });
     const float questionX = configX - configButton->getContentSize().width * 0.5f - 10.0f -
@@ -98,7 +98,7 @@ Sprite* PlaySceneFrame::createHeader() {
     header->addChild(questionButton);
 
     if (hasHintButton()) {
-        hintButton = PopupSupport::createButton("play/btn_hint.png", [this] {
+        hintButton = PopupSupport::createButton(context_, "play/btn_hint.png", [this] {
             if (!headerHeld()) openHintDialog();
         });
         hintButton->setPosition(questionX - questionButton->getContentSize().width * 0.5f - 10.0f -

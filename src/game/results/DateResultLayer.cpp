@@ -50,27 +50,28 @@ bool DateResultLayer::init(StageManager::kScore grade, const StageManager::Stage
     PopupSupport::fillScreen(this);
     const GradeImages images = imagesFor(grade);
 
-    auto* gradeBackground = PopupSupport::createSprite(images.background);
+    auto* gradeBackground = PopupSupport::createSprite(context_, images.background);
     gradeBackground->setPosition(centreOf(this));
     addChild(gradeBackground);
 
-    auto* chara = PopupSupport::createSprite(UtilString::replace("date/%d.png", "%d", std::to_string(stage.charaId)));
+    auto* chara = PopupSupport::createSprite(
+        context_, UtilString::replace("date/%d.png", "%d", std::to_string(stage.charaId)));
     chara->setPosition(centreOf(gradeBackground) + Vec2(0.0f, 225.0f));
     gradeBackground->addChild(chara);
 
-    auto* result = PopupSupport::createSprite("date/result_bg.png");
+    auto* result = PopupSupport::createSprite(context_, "date/result_bg.png");
     result->setPosition(centreOf(this));
     addChild(result);
 
-    auto* balloon = PopupSupport::createSprite("date/fukidashi.png");
+    auto* balloon = PopupSupport::createSprite(context_, "date/fukidashi.png");
     balloon->setPosition(centreOf(result) + Vec2(0.0f, 460.0f));
     result->addChild(balloon);
 
-    auto* mark = PopupSupport::createSprite(images.mark);
+    auto* mark = PopupSupport::createSprite(context_, images.mark);
     mark->setPosition(centreOf(balloon));
     balloon->addChild(mark);
 
-    auto* next = PopupSupport::createButton("date/btn_next.png", [this] {
+    auto* next = PopupSupport::createButton(context_, "date/btn_next.png", [this] {
         RefPtr<DateResultLayer> keepAlive(this);
         // Hidden before onNext, so an advertisement the scene shows next stays up.
         context_.rectangleOwners().hide(NativeManager::Results);

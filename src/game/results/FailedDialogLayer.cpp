@@ -36,18 +36,19 @@ bool FailedDialogLayer::init(const Size& size) {
     if (!initWithColor(kDialogShade, size.width, size.height)) return false;
     PopupSupport::blockTouchesBelow(this);
 
-    auto* panel = PopupSupport::createSprite("popup/popup_bg.png");
+    auto* panel = PopupSupport::createSprite(context_, "popup/popup_bg.png");
     panel->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    auto* message = Utility::createCustomLabel(context_.localize().getString(kWrongKeywordKey), 35.0f,
-                                               panelSize.width - 120.0f, Color4B::BLACK);
+    auto* message =
+        Utility::createCustomLabel(context_.localize(), context_.localize().getString(kWrongKeywordKey),
+                                   35.0f, panelSize.width - 120.0f, Color4B::BLACK);
     message->setPosition(panelSize.width * 0.5f, panelSize.height - message->getContentSize().height * 0.5f - 50.0f);
     panel->addChild(message);
 
-    auto* close = PopupSupport::createButton("popup/btn_close.png",
-                                             [this] { report(onClose, "onClose"); });
+    auto* close =
+        PopupSupport::createButton(context_, "popup/btn_close.png", [this] { report(onClose, "onClose"); });
     close->setPosition(panelSize.width * 0.5f, close->getContentSize().height * 0.5f + 30.0f);
     panel->addChild(close);
     PopupSupport::declareKeys(this, close, close);

@@ -42,37 +42,38 @@ bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
     if (!initWithColor(kDialogShade, size.width, size.height)) return false;
     PopupSupport::blockTouchesBelow(this);
 
-    auto* panel = PopupSupport::createSprite("line/input/base.png");
+    auto* panel = PopupSupport::createSprite(context_, "line/input/base.png");
     panel->setPosition(size.width * 0.5f, size.height * 0.5f + 50.0f);
     addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    auto* close = PopupSupport::createButton("line/input/btn_close.png",
+    auto* close = PopupSupport::createButton(context_, "line/input/btn_close.png",
                                              [this] { report(onClose, "onClose"); });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
 
-    auto* help = PopupSupport::createButton("line/input/word_link.png",
+    auto* help = PopupSupport::createButton(context_, "line/input/word_link.png",
                                             [this] { report(onHelp, "onHelp"); });
     help->setPosition(panelSize.width * 0.5f, panelSize.height * 0.5f + 70.0f);
     panel->addChild(help);
 
-    auto* done = PopupSupport::createButton("line/input/btn_completed.png",
-                                            [this] { report(onDone, "onDone"); },
-                                            PopupSupport::Sound::Silent);
+    auto* done = PopupSupport::createButton(
+        context_, "line/input/btn_completed.png", [this] { report(onDone, "onDone"); },
+        PopupSupport::Sound::Silent);
     const float doneY = done->getContentSize().height * 0.5f + 45.0f;
     done->setPosition(panelSize.width * 0.5f, doneY);
     panel->addChild(done);
 
-    inputFrame_ = PopupSupport::createSprite("line/input/input_frame.png");
+    inputFrame_ = PopupSupport::createSprite(context_, "line/input/input_frame.png");
     const Size frameSize = inputFrame_->getContentSize();
     const Vec2 framePos(panelSize.width * 0.5f,
                         doneY + done->getContentSize().height * 0.5f + frameSize.height * 0.5f + 30.0f);
     inputFrame_->setPosition(framePos);
     panel->addChild(inputFrame_);
 
-    placeholderLabel_ = Utility::createCustomLabel(context_.localize().getString(kPlaceholderKey), kFontSize,
-                                                   frameSize.width - 40.0f, kPlaceholderColor);
+    placeholderLabel_ =
+        Utility::createCustomLabel(context_.localize(), context_.localize().getString(kPlaceholderKey),
+                                   kFontSize, frameSize.width - 40.0f, kPlaceholderColor);
     placeholderLabel_->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f - 3.0f);
     inputFrame_->addChild(placeholderLabel_);
 

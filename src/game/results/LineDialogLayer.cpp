@@ -36,38 +36,38 @@ bool LineDialogLayer::init(const Size& size) {
     if (!initWithColor(kDialogShade, size.width, size.height)) return false;
     PopupSupport::blockTouchesBelow(this);
 
-    auto* panel = PopupSupport::createSprite("line/friend/dialog.png");
+    auto* panel = PopupSupport::createSprite(context_, "line/friend/dialog.png");
     panel->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    auto* close = PopupSupport::createButton("line/friend/btn_close.png",
+    auto* close = PopupSupport::createButton(context_, "line/friend/btn_close.png",
                                              [this] { report(onClose, "onClose"); });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
 
     auto openLine = [this] { report(onOpenLine, "onOpenLine"); };
-    auto* addFriend = PopupSupport::createButton("line/friend/btn_line.png", openLine);
+    auto* addFriend = PopupSupport::createButton(context_, "line/friend/btn_line.png", openLine);
     addFriend->setPosition(panelSize.width * 0.5f, addFriend->getContentSize().height * 0.5f + 25.0f);
     panel->addChild(addFriend);
 
-    auto* addFriendSmall = PopupSupport::createButton("line/friend/btn_line_s.png", openLine);
+    auto* addFriendSmall = PopupSupport::createButton(context_, "line/friend/btn_line_s.png", openLine);
     addFriendSmall->setPosition(panelSize.width * 0.5f - 130.0f, panelSize.height - 180.0f);
     panel->addChild(addFriendSmall);
 
     auto* bubble = PopupSupport::createButton(
-        "line/friend/fukidashi.png", [this] { copyAppName(); }, PopupSupport::Sound::Silent);
+        context_, "line/friend/fukidashi.png", [this] { copyAppName(); }, PopupSupport::Sound::Silent);
     bubble->setPosition(panelSize.width * 0.5f - 55.0f, panelSize.height * 0.5f - 15.0f);
     panel->addChild(bubble);
 
-    auto* name = Utility::createCustomLabel(context_.localize().getString("app_name"), 35.0f,
-                                            panelSize.width * 0.5f, Color4B::BLACK);
+    auto* name = Utility::createCustomLabel(context_.localize(), context_.localize().getString("app_name"),
+                                            35.0f, panelSize.width * 0.5f, Color4B::BLACK);
     name->setHorizontalAlignment(TextHAlignment::CENTER);
     name->setPosition(centreOf(bubble));
     bubble->addChild(name);
 
     auto* copy = PopupSupport::createButton(
-        "line/friend/btn_copy.png", [this] { copyAppName(); }, PopupSupport::Sound::Silent);
+        context_, "line/friend/btn_copy.png", [this] { copyAppName(); }, PopupSupport::Sound::Silent);
     copy->setPosition(panelSize.width - copy->getContentSize().width * 0.5f - 55.0f,
                       panelSize.height * 0.5f - 15.0f);
     panel->addChild(copy);

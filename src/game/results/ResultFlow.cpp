@@ -139,7 +139,7 @@ Node* ResultFlow::createAnswerRevealRetry() {
 }
 
 Node* ResultFlow::createDateRetry() {
-    DateRetryLayer* retry = DateRetryLayer::create(policy_.gender);
+    DateRetryLayer* retry = DateRetryLayer::create(context_, policy_.gender);
     if (!retry) return nullptr;
     retry->onAgain = [this] { tryAgain(); };
     retry->onList = [this] { leaveRetryForTheList(); };

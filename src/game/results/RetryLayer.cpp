@@ -33,12 +33,12 @@ bool RetryLayer::init() {
     ReachabilityManager::checkNetwork();
     PopupSupport::fillScreen(this);
 
-    auto* bg = PopupSupport::createSprite("result/retry/bg.png");
+    auto* bg = PopupSupport::createSprite(context_, "result/retry/bg.png");
     bg->setPosition(centreOf(this));
     addChild(bg);
     const Size bgSize = bg->getContentSize();
 
-    auto* again = PopupSupport::createButton("result/retry/btn_again.png", [this] {
+    auto* again = PopupSupport::createButton(context_, "result/retry/btn_again.png", [this] {
         RefPtr<RetryLayer> keepAlive(this);
         PopupSupport::notify(onAgain, "onAgain");
         removeFromParent();
@@ -49,14 +49,15 @@ bool RetryLayer::init() {
     bg->addChild(again);
 
     // List and answer sit side by side under try-again, meeting on the centre line.
-    auto* list = PopupSupport::createButton("result/retry/btn_list.png",
+    auto* list = PopupSupport::createButton(context_, "result/retry/btn_list.png",
                                             [this] { PopupSupport::notify(onList, "onList"); });
     const Size listSize = list->getContentSize();
     list->setPosition(bgSize.width * 0.5f - listSize.width * 0.5f,
                       againY - againSize.height * 0.5f - listSize.height * 0.5f - 5.0f);
     bg->addChild(list);
 
-    auto* answer = PopupSupport::createButton("result/retry/btn_answer.png", [this] { answerTapped(); });
+    auto* answer =
+        PopupSupport::createButton(context_, "result/retry/btn_answer.png", [this] { answerTapped(); });
     const Size answerSize = answer->getContentSize();
     answer->setPosition(bgSize.width * 0.5f + answerSize.width * 0.5f,
                         againY - againSize.height * 0.5f - answerSize.height * 0.5f - 5.0f);

@@ -20,12 +20,12 @@ bool VerdictLayer::initWithVerdict(SoundManager::SeType sound, const std::string
     // The verdict is heard the moment the popup is built, before the opener shows it.
     context_.soundManager().playSe(sound);
 
-    auto* bg = PopupSupport::createSprite(background);
+    auto* bg = PopupSupport::createSprite(context_, background);
     bg->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
     addChild(bg);
 
     const Size bgSize = bg->getContentSize();
-    auto* close = PopupSupport::createButton(closeButton, [this] { this->close(); });
+    auto* close = PopupSupport::createButton(context_, closeButton, [this] { this->close(); });
     // The button's lower edge sits on the picture's horizontal centre line.
     close->setPosition(bgSize.width * 0.5f, bgSize.height * 0.5f + close->getContentSize().height * 0.5f);
     close->setScale(1.0f);

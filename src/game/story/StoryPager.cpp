@@ -88,7 +88,7 @@ void StoryPager::showPage(bool typewriter) {
     // Removing the old label also stops the letters it still had to show.
     if (label_ != nullptr) label_->removeFromParent();
     const float width = picture_->getContentSize().width - kSideMargins;
-    label_ = Utility::createCustomLabel(pages_[static_cast<size_t>(pageIndex_)], kFontSize, width,
+    label_ = Utility::createCustomLabel(strings_, pages_[static_cast<size_t>(pageIndex_)], kFontSize, width,
                                         engine::Color4B::WHITE);
     if (label_ == nullptr) return;  // no text to show; the page button still turns the pages
     label_->setHorizontalAlignment(engine::TextHAlignment::LEFT);

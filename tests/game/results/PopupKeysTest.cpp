@@ -61,8 +61,8 @@ const PopupCase kCases[] = {
      },
      "list", "again"},
     {"DateRetry",
-     [](GameContext&, std::vector<std::string>& outcomes) -> engine::Node* {
-         auto* popup = DateRetryLayer::create(1);
+     [](GameContext& context, std::vector<std::string>& outcomes) -> engine::Node* {
+         auto* popup = DateRetryLayer::create(context, 1);
          popup->onAgain = [&outcomes] { outcomes.push_back("again"); };
          popup->onList = [&outcomes] { outcomes.push_back("list"); };
          return popup;

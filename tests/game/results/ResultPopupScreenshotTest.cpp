@@ -142,7 +142,7 @@ TEST_F(ResultPopupScreenshotTest, DateResultAndRetry) {
         popup->removeFromParent();
     }
     for (int gender : {1, 2}) {
-        engine::Node* popup = show(DateRetryLayer::create(gender));
+        engine::Node* popup = show(DateRetryLayer::create(context(), gender));
         shoot(popup, "date_retry" + std::to_string(gender));
         popup->removeFromParent();
     }
