@@ -4,26 +4,20 @@
 
 #include <functional>
 
-#include "engine/scene/Layer.h"
+#include "game/results/RetryDialog.h"
 
 namespace game {
 
-class GameContext;
-
-class FailedDialogLayer : public engine::LayerColor {
+class FailedDialogLayer : public RetryDialog {
 public:
-    using engine::LayerColor::init;
+    using RetryDialog::init;
     /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
     static FailedDialogLayer* create(GameContext& context, const engine::Size& size);
-    explicit FailedDialogLayer(GameContext& context) : context_(context) {}
+    explicit FailedDialogLayer(GameContext& context) : RetryDialog(context) {}
     bool init(const engine::Size& size);
 
     /// Close released.
     std::function<void()> onClose;
-
-private:
-    void report(const std::function<void()>& callback, const char* what);
-    GameContext& context_;
 };
 
 }  // namespace game

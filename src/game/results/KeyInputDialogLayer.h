@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/scene/Layer.h"
+#include "game/results/RetryDialog.h"
 
 namespace engine {
 class EditBox;
@@ -16,16 +16,14 @@ class Sprite;
 
 namespace game {
 
-class GameContext;
-
-class KeyInputDialogLayer : public engine::LayerColor {
+class KeyInputDialogLayer : public RetryDialog {
 public:
-    using engine::LayerColor::init;
+    using RetryDialog::init;
     /// An autoreleased dialog covering `size`, whose edit box reports to `delegate`; nullptr
     /// when it cannot be built.
     static KeyInputDialogLayer* create(GameContext& context, const engine::Size& size,
                                        engine::EditBoxDelegate* delegate);
-    explicit KeyInputDialogLayer(GameContext& context) : context_(context) {}
+    explicit KeyInputDialogLayer(GameContext& context) : RetryDialog(context) {}
     bool init(const engine::Size& size, engine::EditBoxDelegate* delegate);
 
     /// Editing began: the box sits 20 points above the frame's centre, the placeholder hides.
@@ -42,10 +40,8 @@ public:
     std::function<void()> onDone;
 
 private:
-    void report(const std::function<void()>& callback, const char* what);
     engine::Label* placeholderLabel_ = nullptr;
     engine::Sprite* inputFrame_ = nullptr;
-    GameContext& context_;
 };
 
 }  // namespace game

@@ -4,18 +4,16 @@
 
 #include <functional>
 
-#include "engine/scene/Layer.h"
+#include "game/results/RetryDialog.h"
 
 namespace game {
 
-class GameContext;
-
-class LineDialogLayer : public engine::LayerColor {
+class LineDialogLayer : public RetryDialog {
 public:
-    using engine::LayerColor::init;
+    using RetryDialog::init;
     /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
     static LineDialogLayer* create(GameContext& context, const engine::Size& size);
-    explicit LineDialogLayer(GameContext& context) : context_(context) {}
+    explicit LineDialogLayer(GameContext& context) : RetryDialog(context) {}
     bool init(const engine::Size& size);
 
     /// Close released.
@@ -24,10 +22,8 @@ public:
     std::function<void()> onOpenLine;
 
 private:
-    void report(const std::function<void()>& callback, const char* what);
     /// The speech bubble and the copy button put the app's name on the clipboard, silently.
     void copyAppName();
-    GameContext& context_;
 };
 
 }  // namespace game
