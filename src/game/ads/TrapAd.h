@@ -9,9 +9,12 @@ class Button;
 
 namespace game {
 
+class GameContext;
+
 class TrapAd : public engine::LayerColor {
 public:
-    static TrapAd* create();
+    static TrapAd* create(GameContext& context);
+    explicit TrapAd(GameContext& context) : context_(context) {}
     /// Builds the popup and asks the host to show the trap rectangle; false when the colour
     /// layer cannot be initialised.
     bool init() override;
@@ -26,6 +29,7 @@ private:
     void close();
 
     engine::Button* closeButton_ = nullptr;
+    GameContext& context_;
 };
 
 }  // namespace game

@@ -3,13 +3,16 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
 
-HintDialogLayer* HintDialogLayer::create(int stageId) { return engine::createNode<HintDialogLayer>(stageId); }
+HintDialogLayer* HintDialogLayer::create(GameContext& context, int stageId) {
+    return engine::initNode(new HintDialogLayer(context), stageId);
+}
 
 bool HintDialogLayer::init(int /*stageId*/) {
     if (!initWithColor(engine::Color4B{0, 0, 0, 200})) return false;
@@ -17,19 +20,21 @@ bool HintDialogLayer::init(int /*stageId*/) {
     const engine::Size size = getContentSize();
 
     // The dialog's lower edge sits 30 points above the middle of the screen.
-    background_ = PopupSupport::createSprite("popup/popup_bg.png");
+    background_ = PopupSupport::createSprite(context_, "popup/popup_bg.png");
     const engine::Size bg = background_->getContentSize();
     background_->setPosition(size.width * 0.5f, size.height * 0.5f + bg.height * 0.5f + 30.0f);
     addChild(background_);
 
-    messageLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString("hint_confirm"), 35, bg.width, engine::Color4B::BLACK);
+    messageLabel_ =
+        Utility::createCustomLabel(context_.localize(), context_.localize().getString("hint_confirm"), 35,
+                                   bg.width, engine::Color4B::BLACK);
     messageLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float messageHeight = messageLabel_->getContentSize().height;
     const float messageY = bg.height - messageHeight * 0.5f - 30.0f;
     messageLabel_->setPosition(bg.width * 0.5f, messageY);
     background_->addChild(messageLabel_);
 
-    seeHintButton_ = PopupSupport::createButton("popup/btn_hint_see.png", [this] {
+    seeHintButton_ = PopupSupport::createButton(context_, "popup/btn_hint_see.png", [this] {
         PopupSupport::notify(onSeeHint, "onSeeHint");
         removeFromParent();
     });
@@ -37,7 +42,7 @@ bool HintDialogLayer::init(int /*stageId*/) {
                                                      seeHintButton_->getContentSize().height * 0.5f - 50.0f);
     background_->addChild(seeHintButton_);
 
-    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] {
+    closeButton_ = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
         if (onClose) onClose();
         removeFromParent();
     });

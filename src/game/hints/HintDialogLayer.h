@@ -14,10 +14,12 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
 class HintDialogLayer : public engine::LayerColor {
 public:
     /// An autoreleased dialog for the stage, or nullptr when it cannot be built.
-    static HintDialogLayer* create(int stageId);
+    static HintDialogLayer* create(GameContext& context, int stageId);
+    explicit HintDialogLayer(GameContext& context) : context_(context) {}
     /// Builds the dialog; false only when the colour layer cannot be initialised.
     using engine::LayerColor::init;
     bool init(int stageId);
@@ -37,6 +39,7 @@ private:
     engine::Label* messageLabel_ = nullptr;
     engine::Button* seeHintButton_ = nullptr;
     engine::Button* closeButton_ = nullptr;
+    GameContext& context_;
 };
 
 }  // namespace game

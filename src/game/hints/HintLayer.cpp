@@ -3,14 +3,15 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
 
-HintLayer* HintLayer::create(const StageManager::SectionData& section, int stageId) {
-    return engine::createNode<HintLayer>(section, stageId);
+HintLayer* HintLayer::create(GameContext& context, const StageManager::SectionData& section, int stageId) {
+    return engine::initNode(new HintLayer(context), section, stageId);
 }
 
 std::string HintLayer::hintText(const StageManager::SectionData& section, const StageManager::StageData& stage) {
@@ -23,25 +24,28 @@ bool HintLayer::init(const StageManager::SectionData& section, int stageId) {
     PopupSupport::fillScreen(this);
     const engine::Size size = getContentSize();
 
-    background_ = PopupSupport::createSprite("popup/popup_bg.png");
+    background_ = PopupSupport::createSprite(context_, "popup/popup_bg.png");
     background_->setScale(1.0f);
     background_->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background_);
     const engine::Size bg = background_->getContentSize();
 
-    titleLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString("hint"), 30, bg.width - 20, engine::Color4B::BLACK);
+    titleLabel_ = Utility::createCustomLabel(context_.localize(), context_.localize().getString("hint"), 30,
+                                             bg.width - 20, engine::Color4B::BLACK);
     titleLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float titleHeight = titleLabel_->getContentSize().height;
     const float titleY = bg.height - titleHeight * 0.5f - 20;
     titleLabel_->setPosition(bg.width * 0.5f, titleY);
     background_->addChild(titleLabel_);
 
-    closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] { removeFromParent(); });
+    closeButton_ =
+        PopupSupport::createButton(context_, "popup/btn_close.png", [this] { removeFromParent(); });
     closeButton_->setPosition(bg.width * 0.5f, closeButton_->getContentSize().height * 0.5f - 80);
     background_->addChild(closeButton_);
 
-    const StageManager::StageData stage = StageManager::getInstance()->getStageData(stageId);
-    hintLabel_ = Utility::createCustomLabel(hintText(section, stage), 30, bg.width - 40, engine::Color4B::BLACK);
+    const StageManager::StageData stage = context_.stageManager().getStageData(stageId);
+    hintLabel_ = Utility::createCustomLabel(context_.localize(), hintText(section, stage), 30, bg.width - 40,
+                                            engine::Color4B::BLACK);
     const float hintHeight = hintLabel_->getContentSize().height;
     hintLabel_->setPosition(bg.width * 0.5f, titleY - titleHeight * 0.5f - 30 - hintHeight * 0.5f - 10);
     background_->addChild(hintLabel_);

@@ -12,10 +12,12 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
 class HintLayer : public engine::LayerColor {
 public:
     /// The hint of `section` for a picture riddle, the stage's hint for a word puzzle.
-    static HintLayer* create(const StageManager::SectionData& section, int stageId);
+    static HintLayer* create(GameContext& context, const StageManager::SectionData& section, int stageId);
+    explicit HintLayer(GameContext& context) : context_(context) {}
     /// Builds the popup; false when the colour layer cannot be initialised.
     using engine::LayerColor::init;
     bool init(const StageManager::SectionData& section, int stageId);
@@ -33,6 +35,7 @@ private:
     engine::Label* titleLabel_ = nullptr;
     engine::Label* hintLabel_ = nullptr;
     engine::Button* closeButton_ = nullptr;
+    GameContext& context_;
 };
 
 }  // namespace game

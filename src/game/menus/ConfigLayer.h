@@ -12,9 +12,11 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
 class ConfigLayer : public engine::LayerColor {
 public:
-    static ConfigLayer* create();
+    static ConfigLayer* create(GameContext& context);
+    explicit ConfigLayer(GameContext& context) : context_(context) {}
     /// Builds the popup; false when the colour layer cannot be initialised.
     bool init() override;
 
@@ -30,7 +32,7 @@ public:
     engine::Button* getCloseButton() const { return closeButton_; }
 
     /// The sound button's image for the given setting.
-    static std::string soundImage(bool soundOn);
+    std::string soundImage(bool soundOn) const;
 
 private:
     void toggleSound();
@@ -40,6 +42,7 @@ private:
     engine::Button* shareButton_ = nullptr;
     engine::Button* reviewButton_ = nullptr;
     engine::Button* closeButton_ = nullptr;
+    GameContext& context_;
 };
 
 }  // namespace game

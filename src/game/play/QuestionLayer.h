@@ -15,11 +15,13 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
 class QuestionLayer : public engine::LayerColor {
 public:
     /// `first` is true on a fresh section start; it does not change the popup.
-    static QuestionLayer* create(const StageManager::StageData& stage, const StageManager::SectionData& section,
-                                 bool first);
+    static QuestionLayer* create(GameContext& context, const StageManager::StageData& stage,
+                                 const StageManager::SectionData& section, bool first);
+    explicit QuestionLayer(GameContext& context) : context_(context) {}
     /// Builds the popup; false when the colour layer cannot be initialised.
     using engine::LayerColor::init;
     bool init(const StageManager::StageData& stage, const StageManager::SectionData& section, bool first);
@@ -37,6 +39,7 @@ private:
     engine::Label* titleLabel_ = nullptr;
     engine::Label* bodyLabel_ = nullptr;
     engine::Button* closeButton_ = nullptr;
+    GameContext& context_;
 };
 
 }  // namespace game
