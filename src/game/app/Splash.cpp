@@ -60,7 +60,7 @@ void Splash::onConfigurationLoaded(GameContext& context) {
 }
 
 std::string Splash::cachePath(GameContext& context) {
-    return StorageManager::getFilePath() + context.localize().getString(kAppKey);
+    return StorageManager::getCachePath(context.localize());
 }
 
 bool Splash::isPlainFileName(const std::string& name) {

@@ -18,10 +18,6 @@ namespace game {
 
 namespace {
 
-std::string cacheDirectory(Localize& strings) {
-    return StorageManager::getFilePath() + strings.getString("app_key");
-}
-
 void appendNumber(std::string& text, int number) {
     char digits[std::numeric_limits<int>::digits10 + 3];
     text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
@@ -120,7 +116,7 @@ StageManager::SectionData StageManager::StageData::getSectionData(int sectionId)
 }
 
 std::string StageManager::StageData::imageDir(Localize& strings) const {
-    std::string path = cacheDirectory(strings);
+    std::string path = StorageManager::getCachePath(strings);
     path.push_back('/');
     appendNumber(path, groupId);
     path.push_back('_');
