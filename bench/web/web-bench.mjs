@@ -172,6 +172,9 @@ try {
   console.log(`  desktop window ${ms(desktopWork)} median, ${ms(quantile(desktopFrames, 0.9))} 90th percentile`);
   console.log(`  page           ${ms(pageWork)} median, ${ms(quantile(pageFrames.work, 0.9))} 90th percentile; between frames ${ms(median(pageFrames.intervals))} median, ${ms(quantile(pageFrames.intervals, 0.9))} 90th percentile`);
   console.log(`  page / desktop ${(pageWork / desktopWork).toFixed(2)}x (goal: at most 1.5x)`);
+  // A screen of twice the density: the frame drawn at 1280 x 2272 pixels.
+  const denseFrames = await pageMouseFrames(browser, served.url, { deviceScaleFactor: 2 });
+  console.log(`  page at 2x     ${ms(median(denseFrames.work))} median, ${ms(quantile(denseFrames.work, 0.9))} 90th percentile; page at 2x / desktop ${(median(denseFrames.work) / desktopWork).toFixed(2)}x`);
 } finally {
   await browser.close();
   await served.close();
