@@ -56,15 +56,10 @@ void resetResidentPeak() {
     clear << "5";
 }
 
-/// What the game holds in memory for the whole process, put back as it is at process start,
-/// so that each playthrough meets the same ad pacing and random draws as the recorded one.
-/// The engine's caches are left as they are: they are what is measured.
-void startAsANewProcess() {
-    std::srand(1);
-    engine::setRandomSeed(std::mt19937::default_seed);
-    GameManager::getInstance()->resetCounters();
-    AppInfo::getInstance()->reset();
-}
+/// The engine's random generator put back as it is at process start, so that each playthrough
+/// meets the same trap-ad positions as the recorded one (the session makes the game's state
+/// afresh). The engine's caches are left as they are: they are what is measured.
+void startAsANewProcess() { engine::setRandomSeed(std::mt19937::default_seed); }
 
 /// Plays the recorded demo once with a fresh save in its own folder; false when the script
 /// did not run to its end.

@@ -6,6 +6,7 @@
 
 #include "FuzzEnvironment.h"
 #include "engine/platform/HttpClient.h"
+#include "game/app/GameState.h"
 #include "game/app/GameWiring.h"
 #include "game/config/AppInfo.h"
 #include "game/content/JsonDocument.h"
@@ -28,15 +29,15 @@ bool replacesContent(std::string_view body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();
-    wireGame();  // an applied configuration prepares the rectangle ads, as at launch
+    GameState game;
+    wireGame(game);  // an applied configuration prepares the rectangle ads, as at launch
     environment.writeData(StageManager::kContentFileName, kEarlierDocument);
 
     engine::HttpResponse response;
     response.succeeded = true;
     response.statusCode = 200;
     response.body.assign(data, data + size);
-    AppInfo* info = AppInfo::getInstance();
-    info->reset();
+    AppInfo* info = &game.appInfo();
     info->onResponse(response);
 
     if (!replacesContent(fuzz::asText(data, size))) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "FuzzEnvironment.h"
+#include "game/app/GameState.h"
 #include "game/content/StageManager.h"
 
 using namespace game;
@@ -12,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();
     environment.writeData(StageManager::kContentFileName, fuzz::asText(data, size));
 
-    StageManager* stages = StageManager::getInstance();
-    stages->reset();
+    GameState game;
+    StageManager* stages = &game.stageManager();
     stages->initialize();
     for (const StageManager::StageData& stage : stages->stageList) {
         fuzz::require(stage.stageId < INT_MAX, "a listed stage leaves room for the next one");

@@ -2,6 +2,7 @@
 // configuration has arrived.
 
 #include "FuzzEnvironment.h"
+#include "game/app/GameState.h"
 #include "game/config/AppInfo.h"
 
 using namespace game;
@@ -10,9 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();
     environment.writeResource("data/qa.json", fuzz::asText(data, size));
 
-    AppInfo* info = AppInfo::getInstance();
-    info->reset();
-    info->initQaData();
+    GameState game;
+    game.appInfo().initQaData();
     environment.clearHostCalls();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FuzzEnvironment.h"
+#include "game/app/GameState.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 
@@ -21,15 +22,16 @@ constexpr const char* kPlainKeys[] = {"app_key", "app_name", "five_app_id_androi
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzEnvironment& environment = fuzz::FuzzEnvironment::get();
     environment.writeResource("localizable/Localizable.strings", fuzz::asText(data, size));
-    Localize::reset();
+    GameState game;
+    Localize& strings = game.localize();
 
-    for (const char* key : kPlainKeys) (void)Localize::getString(key);
+    for (const char* key : kPlainKeys) (void)strings.getString(key);
     const std::string stageName = "stage";
     const std::string sectionName = "section";
-    (void)UtilString::format(Localize::getString("stage_file"), 12);
-    (void)UtilString::format(Localize::getString("share_text_clear"), stageName, sectionName);
-    (void)UtilString::format(Localize::getString("share_text_miss"), stageName, std::string());
-    (void)UtilString::format(Localize::getString("share_text_config"), stageName);
+    (void)UtilString::format(strings.getString("stage_file"), 12);
+    (void)UtilString::format(strings.getString("share_text_clear"), stageName, sectionName);
+    (void)UtilString::format(strings.getString("share_text_miss"), stageName, std::string());
+    (void)UtilString::format(strings.getString("share_text_config"), stageName);
     environment.clearHostCalls();
     return 0;
 }

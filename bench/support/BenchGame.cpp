@@ -16,6 +16,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "game/app/GameState.h"
 #include "game/app/HostCallbacks.h"
 #include "game/content/StageManager.h"
 #include "game/text/Localize.h"
@@ -67,14 +68,14 @@ BenchGame::BenchGame() : dataDir_(makeTemporaryDirectory()) {
     engine::SettingsStore::resetInstance();  // in memory: the benchmarks measure no disk writes
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
     host_ = std::make_unique<host::RecordingHost>(gameHostCallbacks());
-    Localize::reset();
+    restart();
     engine::Director::getInstance()->setDesignResolutionSize(640.0f, 1136.0f);
 }
 
 BenchGame::~BenchGame() {
     engine::Director::resetInstance();
     engine::TextureCache::getInstance()->removeAllTextures();
-    StageManager::getInstance()->reset();
+    game_.reset();
     engine::SettingsStore::resetInstance();
     host_.reset();
     std::error_code ignored;
@@ -86,8 +87,13 @@ void BenchGame::install(const std::string& document) const {
     if (!files->writeStringToFile(document, dataDir_ + StageManager::kContentFileName)) {
         throw std::runtime_error("cannot write the content file");
     }
-    StageManager::getInstance()->reset();
-    StageManager::getInstance()->initialize();
+    game_->stageManager().reset();
+    game_->stageManager().initialize();
+}
+
+void BenchGame::restart() {
+    game_.reset();
+    game_ = std::make_unique<game::GameState>();
 }
 
 std::string demoShapedDocument(int ids) {
@@ -137,11 +143,11 @@ void seedSave(int ids, unsigned seed) {
         const auto value = static_cast<StageManager::StageStatus>(status(random));
         const StageManager::StageData* stage = stages->findStage(id);
         if (stage == nullptr || stage->sections.empty()) {
-            StageManager::setSectionStatus(id, 1, value);
+            StageManager::getInstance()->setSectionStatus(id, 1, value);
             continue;
         }
         for (const StageManager::SectionData& section : stage->sections) {
-            StageManager::setSectionStatus(id, section.sectionId, value);
+            StageManager::getInstance()->setSectionStatus(id, section.sectionId, value);
         }
     }
 }

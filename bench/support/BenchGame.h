@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+namespace game {
+class GameState;
+}
 namespace host {
 class RecordingHost;
 }
@@ -25,10 +28,13 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     /// Writes the document as the content file and reads it into the stage lists.
     void install(const std::string& document) const;
+    /// A fresh game context in place of the one before, as at process start (the files stay).
+    void restart();
 
 private:
     std::string dataDir_;
     std::unique_ptr<host::RecordingHost> host_;
+    std::unique_ptr<game::GameState> game_;
 };
 
 /// A content document shaped like the demo one, with the stage ids 1..ids: every id has its

@@ -149,6 +149,7 @@ GameSession::~GameSession() {
     engine::TextureCache::getInstance()->dropPreloads();
     engine::Clock::useWallTime();
     engine::Director::resetInstance();
+    game_.reset();
     host_.reset();
     engine::SettingsStore::resetInstance();
 }
@@ -215,9 +216,9 @@ int GameSession::start() {
     }
     host_ = std::make_unique<host::DesktopHost>(game::gameHostCallbacks(), hostOptions);
 
-    game::AppInfo::setConfigBaseUrl(documentBase());
+    game_->appInfo().setConfigBaseUrl(documentBase());
     if (options_.startStage > 0) {
-        game::DirectStart::request(options_.startStage, options_.startSection, [this](const std::string& reason) {
+        game_->directStart().request(options_.startStage, options_.startSection, [this](const std::string& reason) {
             startRefusal_ = reason;
             director()->end();
         });
@@ -225,7 +226,7 @@ int GameSession::start() {
     app_.applicationDidFinishLaunching();
     if (windowed) {
         // The game's own name, in the language it speaks (its strings are found once launched).
-        const std::string title = game::Localize::getString("app_name");
+        const std::string title = game_->localize().getString("app_name");
         if (!title.empty()) SDL_SetWindowTitle(context_->getWindow(), title.c_str());
     }
     lastFrameEnd_ = std::chrono::steady_clock::now();
@@ -321,7 +322,7 @@ void GameSession::watchDocument() {
     const vornik::tools::TextCheck check = vornik::tools::checkText(file, *text);
     std::cerr << check.lines;
     director()->requestRedraw();
-    if (check.errors || !game::ContentReload::apply(*text)) {
+    if (check.errors || !game::ContentReload::apply(*game_, *text)) {
         engine::log("--watch: {} not taken: it has problems", file);
         host_->getOverlay()->showNotice("The document was not reloaded:\n" + firstLines(check.lines, kNoticeLines), 0.0f);
         return;

@@ -16,6 +16,7 @@
 #include "engine/event/Touch.h"
 #include "engine/event/TouchInjector.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameState.h"
 
 
 namespace engine {
@@ -67,6 +68,9 @@ public:
     std::string settings() const override;
     int stopSignal() const override;
 
+    /// The game's state of this run.
+    game::GameContext& gameContext() { return *game_; }
+
 private:
     /// Starts SDL's video on the player's display; false (said on standard error) when it
     /// cannot be opened or only an invisible stand-in is there.
@@ -115,9 +119,11 @@ private:
     Options options_;
     std::unique_ptr<engine::RenderContext> context_;
     std::unique_ptr<host::DesktopHost> host_;
+    /// The game's state of this run: made with the session, gone before the host.
+    std::unique_ptr<game::GameState> game_ = std::make_unique<game::GameState>();
     engine::TouchInjector touches_;
     desktop::MouseFinger mouse_{touches_};
-    game::AppDelegate app_;
+    game::AppDelegate app_{*game_};
     bool textInput_ = false;
     std::chrono::steady_clock::time_point lastFrameEnd_;
     std::string startRefusal_;

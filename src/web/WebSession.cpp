@@ -61,6 +61,7 @@ WebSession::~WebSession() {
     engine::ImageWorker::destroyInstance();
     engine::TextureCache::getInstance()->dropPreloads();
     engine::Director::resetInstance();
+    game_.reset();
     host_.reset();
     engine::SettingsStore::resetInstance();
 }
@@ -105,7 +106,7 @@ bool WebSession::start() {
     hostOptions.languageCode = options_.languageCode;
     host_ = std::make_unique<host::BrowserHost>(game::gameHostCallbacks(), hostOptions);
 
-    game::AppInfo::setConfigBaseUrl(options_.configUrl);
+    game_->appInfo().setConfigBaseUrl(options_.configUrl);
     app_.applicationDidFinishLaunching();
     return true;
 }
@@ -201,7 +202,7 @@ void WebSession::pressReturn() {
 }
 
 void WebSession::trimPictureCache() const {
-    PictureCacheQuota(game::Splash::cachePath(), options_.pictureCacheBytes).trim();
+    PictureCacheQuota(game::Splash::cachePath(*game_), options_.pictureCacheBytes).trim();
 }
 
 bool WebSession::runScriptLine(const std::string& line, std::string& output, std::string& reason) {

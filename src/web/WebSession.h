@@ -13,6 +13,7 @@
 #include "desktop/ScriptRunner.h"
 #include "engine/event/TouchInjector.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameState.h"
 #include "web/PictureCacheQuota.h"
 
 namespace engine {
@@ -101,9 +102,11 @@ private:
     Options options_;
     std::unique_ptr<engine::RenderContext> context_;
     std::unique_ptr<host::BrowserHost> host_;
+    /// The game's state of this run: made with the session, gone before the host.
+    std::unique_ptr<game::GameState> game_ = std::make_unique<game::GameState>();
     engine::TouchInjector touches_;
     desktop::MouseFinger mouse_{touches_};
-    game::AppDelegate app_;
+    game::AppDelegate app_{*game_};
     bool editing_ = false;
     bool visible_ = true;
     bool changedSinceDraw_ = true;

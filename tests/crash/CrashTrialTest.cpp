@@ -26,6 +26,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -36,6 +37,7 @@
 
 #include "e2e/VornikProcess.h"
 #include "support/DatabaseCheck.h"
+#include "support/FailingDisk.h"
 #include "support/LoopbackServer.h"
 #include "support/SettingsLines.h"
 
@@ -132,20 +134,13 @@ protected:
         other.replace(at, link.size(), "https://example.com/vornik/again\"");
         versions_ = {demo + std::string(512 * 1024, '\n'), other + std::string(2 * 1024 * 1024, ' ')};
         // Every game runs with the failing-writes library; it fails nothing until diskFull() is called.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        asanOptions_ = asan != nullptr ? asan : "";
-        ::setenv("ASAN_OPTIONS", (asanOptions_ + ":verify_asan_link_order=0").c_str(), 1);
-        ::setenv("LD_PRELOAD", VORNIK_FAILING_WRITES, 1);
-        ::setenv("VORNIK_FAIL_WRITES_UNDER", dataDir().c_str(), 1);
-        ::setenv("VORNIK_FAIL_WRITES_WHILE", (dir_ / "disk-full").c_str(), 1);
-        ::setenv("VORNIK_FAIL_WRITES_ERRNO", "ENOSPC", 1);
+        failingDisk_.emplace(VORNIK_FAILING_WRITES,
+                             vornik::test::FailingDisk::Settings{.folder = dataDir().string(),
+                                                                 .control = (dir_ / "disk-full").string()});
     }
 
     void TearDown() override {
-        for (const char* name : {"LD_PRELOAD", "VORNIK_FAIL_WRITES_UNDER", "VORNIK_FAIL_WRITES_WHILE", "VORNIK_FAIL_WRITES_ERRNO"}) {
-            ::unsetenv(name);
-        }
-        ::setenv("ASAN_OPTIONS", asanOptions_.c_str(), 1);
+        failingDisk_.reset();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
@@ -322,7 +317,7 @@ protected:
     Settings reported_;
     bool reachedTitle_ = false;
     Figures figures_;
-    std::string asanOptions_;
+    std::optional<vornik::test::FailingDisk> failingDisk_;
 };
 
 TEST_F(CrashTrialTest, KilledAtRandomPointsTheGameLosesNoStoredKeyAndTearsNoFile) {

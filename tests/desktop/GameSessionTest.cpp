@@ -93,13 +93,13 @@ TEST_F(GameSessionTest, TheHostOverlayFollowsTheSceneInTheDump) {
 }
 
 TEST_F(GameSessionTest, TappingTheButtonsOfTheHostsModalsClosesThem) {
-    NativeManager::showInterstitial();
+    session_->gameContext().nativeManager().showInterstitial();
     EXPECT_TRUE(dumped("name=\"interstitial\""));
     EXPECT_TRUE(dumped("text=\"Close\""));
     ASSERT_TRUE(tap("text=\"Close\""));
     EXPECT_FALSE(dumped("name=\"interstitial\"")) << session_->dump();
 
-    NativeManager::confirmMessage("Watch a video for a hint?", "Watch", "Not now");
+    session_->gameContext().nativeManager().confirmMessage("Watch a video for a hint?", "Watch", "Not now");
     EXPECT_TRUE(dumped("name=\"confirm\""));
     EXPECT_TRUE(dumped("text=\"Watch a video for a hint?\""));
     EXPECT_TRUE(dumped("text=\"Watch\""));
@@ -107,7 +107,7 @@ TEST_F(GameSessionTest, TappingTheButtonsOfTheHostsModalsClosesThem) {
     EXPECT_FALSE(dumped("name=\"confirm\"")) << session_->dump();
     EXPECT_FALSE(session_->hostConfirm(true)) << "the tap answered it";
 
-    NativeManager::showVideoReward();
+    session_->gameContext().nativeManager().showVideoReward();
     EXPECT_TRUE(dumped("name=\"video\""));
     ASSERT_TRUE(tap("text=\"Skip\""));
     EXPECT_FALSE(dumped("name=\"video\"")) << session_->dump();

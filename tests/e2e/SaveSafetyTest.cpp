@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "e2e/PlayDriver.h"
+#include "support/FailingDisk.h"
 #include "support/SettingsLines.h"
 
 namespace e2e {
@@ -148,17 +149,12 @@ TEST_F(SaveSafetyTest, OnAFullDiskEveryKeyIsSavedOnceThereIsRoom) {
 // library preloaded into the game: nothing is lost once writes succeed again.
 TEST_F(SaveSafetyTest, OnAFailingDiskEveryKeyIsSavedOnceWritesSucceedAgain) {
     const std::string control = (dir_ / "failing").string();
-    ::setenv("LD_PRELOAD", VORNIK_FAILING_WRITES, 1);
-    ::setenv("VORNIK_FAIL_WRITES_UNDER", (dir_ / "data").c_str(), 1);
-    ::setenv("VORNIK_FAIL_WRITES_WHILE", control.c_str(), 1);
-    ::setenv("VORNIK_FAIL_WRITES_EVERY", "2", 1);
-    ::setenv("VORNIK_FAIL_WRITES_ERRNO", "EIO", 1);
+    const vornik::test::FailingDisk failing(VORNIK_FAILING_WRITES, {.folder = (dir_ / "data").string(),
+                                                                     .control = control,
+                                                                     .error = "EIO",
+                                                                     .every = 2});
     const auto [kept, played] = playWhileTheDiskFails([&] { std::ofstream{control}; },
                                                       [&] { std::filesystem::remove(control); }, "");
-    for (const char* name : {"LD_PRELOAD", "VORNIK_FAIL_WRITES_UNDER", "VORNIK_FAIL_WRITES_WHILE",
-                             "VORNIK_FAIL_WRITES_EVERY", "VORNIK_FAIL_WRITES_ERRNO"}) {
-        ::unsetenv(name);
-    }
     std::cout << "failing disk (every 2nd write EIO): " << kept << " of " << played << " keys kept after a restart\n";
 }
 

@@ -24,6 +24,7 @@
 #include "host/HostTestSupport.h"
 #include "host/five/FiveAd.h"
 #include "host/five/FiveAdCustomLayout.h"
+#include "support/TestWorld.h"
 
 using namespace game;
 
@@ -65,14 +66,15 @@ protected:
 
     HostOverlay* overlay() const { return host_->getOverlay(); }
 
+    vornik::test::TestWorld world_;
     std::vector<std::string> received;
     std::unique_ptr<DesktopHost> host_;
 };
 
 TEST_F(DesktopHostTest, AnswersQueriesFromItsOptions) {
     makeHost(true);
-    EXPECT_EQ(NativeManager::getLanguageCode(), "en");
-    EXPECT_FALSE(NativeManager::isReadyVideo());
+    EXPECT_EQ(world_.context().nativeManager().getLanguageCode(), "en");
+    EXPECT_FALSE(world_.context().nativeManager().isReadyVideo());
     EXPECT_EQ(engine::Director::getInstance()->getNotificationNode(), overlay());
 }
 
@@ -80,7 +82,7 @@ TEST_F(DesktopHostTest, HeadlessConfirmationShowsItsTextsAndWaitsForTheScript) {
     DesktopHost& host = makeHost(true);
     EXPECT_FALSE(host.replyConfirm(true)) << "nothing pending yet";
 
-    NativeManager::confirmMessage("Watch a video for a hint?", "Watch", "Not now");
+    world_.context().nativeManager().confirmMessage("Watch a video for a hint?", "Watch", "Not now");
     ASSERT_TRUE(host.isConfirmPending());
     EXPECT_NE(hosttest::findByText(overlay(), "Watch a video for a hint?"), nullptr);
     EXPECT_NE(hosttest::findByText(overlay(), "Watch"), nullptr);
@@ -96,7 +98,7 @@ TEST_F(DesktopHostTest, HeadlessConfirmationShowsItsTextsAndWaitsForTheScript) {
 TEST_F(DesktopHostTest, HeadlessVideoEndsOnlyWhenTheScriptSaysSo) {
     DesktopHost& host = makeHost(true);
     EXPECT_FALSE(host.replyVideo(true));
-    NativeManager::showVideoReward();
+    world_.context().nativeManager().showVideoReward();
     hosttest::runFrames(600);
     ASSERT_TRUE(host.isVideoPending()) << "headless videos have no countdown";
 
@@ -107,19 +109,19 @@ TEST_F(DesktopHostTest, HeadlessVideoEndsOnlyWhenTheScriptSaysSo) {
 
 TEST_F(DesktopHostTest, WindowedAnswersArriveFromAHostThread) {
     makeHost(false);
-    NativeManager::confirmMessage("Use a hint?", "Yes", "No");
+    world_.context().nativeManager().confirmMessage("Use a hint?", "Yes", "No");
     engine::Node* yes = hosttest::findByText(overlay(), "Yes");
     ASSERT_NE(yes, nullptr);
     hosttest::tap(hosttest::centreOf(yes));
     EXPECT_FALSE(host_->isConfirmPending());
 
-    NativeManager::showVideoReward();
+    world_.context().nativeManager().showVideoReward();
     engine::Node* skip = hosttest::findByText(overlay(), "Skip");
     ASSERT_NE(skip, nullptr);
     hosttest::tap(hosttest::centreOf(skip));
 
     // A second video plays its 2 s countdown to the end.
-    NativeManager::showVideoReward();
+    world_.context().nativeManager().showVideoReward();
     hosttest::runFrames(119);
     EXPECT_TRUE(host_->isVideoPending());
     hosttest::runFrames(2);
@@ -138,7 +140,7 @@ TEST_F(DesktopHostTest, ModalBackdropKeepsTouchesFromTheScene) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
 
-    NativeManager::confirmMessage("Sure?", "Yes", "No");
+    world_.context().nativeManager().confirmMessage("Sure?", "Yes", "No");
     hosttest::tap({320.0f, 1000.0f});
     EXPECT_FALSE(sceneTouched);
     host_->replyConfirm(true);
@@ -212,7 +214,7 @@ TEST_F(DesktopHostTest, WithAdsHiddenTheCallsAreLoggedButNoBoxIsDrawn) {
     host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {3, 20.0f});
     host::callHost(host::kActivityClass, "showAdgRectangle", "(IF)V", {0, 20.0f});
     host::callHost(host::kActivityClass, "showFooterBanner", "()V", {});
-    NativeManager::showInterstitial();
+    world_.context().nativeManager().showInterstitial();
     EXPECT_EQ(engine::dumpTree(overlay()),
               "HostOverlay box=0,0,640,1136 visible=1\n"
               "  HostButton box=0,0,640,1136 visible=1 name=\"interstitial\"\n"
@@ -230,8 +232,8 @@ TEST_F(DesktopHostTest, WithAdsHiddenTheCallsAreLoggedButNoBoxIsDrawn) {
 TEST_F(DesktopHostTest, TheOverlayDumpsEachThingShownByKindWithItsButtons) {
     makeHost(true);
     host::callHost(host::kActivityClass, "showRectangle", "(IF)V", {2, 20.0f});
-    NativeManager::confirmMessage("Sure?", "Yes", "No");
-    NativeManager::showVideoReward();
+    world_.context().nativeManager().confirmMessage("Sure?", "Yes", "No");
+    world_.context().nativeManager().showVideoReward();
     const std::string dump = engine::dumpTree(overlay());
     for (const char* line : {"\n  HostAdBox box=20,20,600,500 visible=1 name=\"rectangle-2\" text=\"AdMob rectangle 2\"\n",
                              "\n  Node box=0,0,640,1136 visible=1 name=\"video\"\n",
@@ -342,11 +344,11 @@ TEST_F(DesktopHostTest, ScreenshotOfARectangleAndAConfirmationOverAScene) {
 
     const std::string logPath = std::string(VORNIK_HOST_TEST_OUTPUT_DIR) + "/desktop-host-screenshot.jsonl";
     DesktopHost& host = makeHost(true, logPath);
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &world_.context().appInfo();
     info->rectangleOn = true;
     info->admobRatio = 1;
-    RectangleAds::showRectangle(NativeManager::Results, 20.0f);
-    NativeManager::confirmMessage("Watch a video to see the answer?", "Watch", "Not now");
+    world_.context().rectangleAds().showRectangle(NativeManager::Results, 20.0f);
+    world_.context().nativeManager().confirmMessage("Watch a video to see the answer?", "Watch", "Not now");
     hosttest::runFrames();
     director->drawScene();
 

@@ -5,6 +5,7 @@ vornik_test(host_tests
     ${CMAKE_CURRENT_LIST_DIR}/HostLogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostMethodsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/five/FiveAdTest.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/TestWorld.cpp
   LIBS vornik::game vornik::host
   LABELS threads)
 target_compile_definitions(host_tests PRIVATE VORNIK_HOST_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")

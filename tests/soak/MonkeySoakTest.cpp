@@ -109,7 +109,7 @@ std::vector<unsigned> seeds() {
 class MonkeySoak : public GameTest {
 protected:
     MonkeySoak() {
-        AppInfo::setConfigBaseUrl(server.baseUrl());
+        context().appInfo().setConfigBaseUrl(server.baseUrl());
         checkAdsEveryFrame();
     }
 
@@ -149,16 +149,16 @@ protected:
     // hints used up on odd seeds so the paid ones come at once.
     int play(unsigned seed, double seconds) {
         std::mt19937 random(seed);
-        std::srand(seed);
+        context().random().seed(seed);
         server.serve(kDocumentPath, withHintSwitch(document_, seed % 2 == 0));
         // Every kind of stage is open from the start, so play is not stuck at the first riddle.
         for (int stage = 1; stage <= kStages; ++stage) {
             for (int section = 1; section <= kSections; ++section) {
-                StageManager::setSectionStatus(stage, section, StageManager::Playable);
+                context().stageManager().setSectionStatus(stage, section, StageManager::Playable);
             }
         }
         if (seed % 2 == 1) {
-            for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+            for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();
         }
         unlockedHints_ = unlockedHints();
         paidFor_.clear();
@@ -320,7 +320,7 @@ protected:
     void typeText(std::mt19937& random) {
         engine::EditBox* box = engine::EditBox::getEditing();
         if (!box) return;
-        const std::string words[] = {AppInfo::getInstance()->answerKey, "ちがう", "x", " ", "vornik "};
+        const std::string words[] = {context().appInfo().answerKey, "ちがう", "x", " ", "vornik "};
         box->insertText(words[std::uniform_int_distribution<size_t>(0, std::size(words) - 1)(random)]);
         if (std::uniform_int_distribution<int>(0, 2)(random) == 0) box->pressReturn();
     }
@@ -393,11 +393,11 @@ protected:
     }
 
     using HintKey = std::pair<int, int>;
-    std::set<HintKey> unlockedHints() const {
+    std::set<HintKey> unlockedHints() {
         std::set<HintKey> keys;
         for (int stage = 1; stage <= kStages; ++stage) {
             for (int section = 1; section <= kSections; ++section) {
-                if (GameManager::isCheckHint(stage, section)) keys.insert({stage, section});
+                if (context().gameManager().isCheckHint(stage, section)) keys.insert({stage, section});
             }
         }
         return keys;
@@ -471,8 +471,8 @@ protected:
             if (std::sscanf(screen.c_str(), "ボーナスヒント%d_%d", &stage, &section) == 2) freeHints_.insert({stage, section});
         } else if (call.name == "confirmMessage") {
             const std::string message = text();
-            const bool paidHint = message == Localize::getString("qa_hint") || message == Localize::getString("movie_hint") ||
-                                  message == Localize::getString("share_hint");
+            const bool paidHint = message == context().localize().getString("qa_hint") || message == context().localize().getString("movie_hint") ||
+                                  message == context().localize().getString("share_hint");
             const PlaySceneFrame* scene = playScene();
             if (paidHint && scene) paidFor_.insert({scene->getStageData().stageId, scene->sectionId()});
         } else if (call.name == "shareTwitter") {
@@ -496,7 +496,7 @@ protected:
     int fadeFrames_ = 0;
 
     LoopbackServer server;
-    AppDelegate app;
+    AppDelegate app{context()};
     long warmRssKb = 0;
     std::set<std::string> reached;
 };

@@ -5,6 +5,7 @@ vornik_test(soak_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MonkeySoakTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/GameFixture.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/TestWorld.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/AdInvariantChecker.cpp
   LIBS vornik::game vornik::host
   LABELS soak)

@@ -11,6 +11,7 @@
 #include "game/ads/TrapAd.h"
 #include "game/ads/ZkFiveManager.h"
 #include "game/config/AppInfo.h"
+#include "game/context/GameContext.h"
 #include "game/hints/HintDialogLayer.h"
 #include "game/hints/QandALayer.h"
 #include "game/menus/ConfigLayer.h"
@@ -76,18 +77,18 @@ std::optional<int> AdInvariantChecker::ownerPlace() {
     return front;
 }
 
-AdInvariantChecker::AdInvariantChecker(host::RecordingHost& host) : host_(host) {
+AdInvariantChecker::AdInvariantChecker(host::RecordingHost& host, game::GameContext& game) : host_(host), game_(game) {
     host_.setCallObserver([this](const host::RecordedCall& call) { screen_.apply(call.name, placeArgument(call)); });
 }
 
 AdInvariantChecker::~AdInvariantChecker() { host_.setCallObserver({}); }
 
 void AdInvariantChecker::checkFrame() {
-    const five::CustomLayoutAd* five = ZkFiveManager::currentAd();
+    const five::CustomLayoutAd* five = game_.fiveManager().currentAd();
     screen_.setFive(five && five->isOnScreen(), five && !five->isOnScreen());
 
     const std::optional<int> owner = ownerPlace();
-    const bool drawn = owner == 1 || AppInfo::getInstance()->rectangleOn;
+    const bool drawn = owner == 1 || game_.appInfo().rectangleOn;
     const std::string broken = screen_.violation(owner, drawn);
     // One report per test: the first broken frame tells the story.
     if (broken.empty() || reported_) return;

@@ -14,12 +14,16 @@ namespace host {
 class RecordingHost;
 }
 
+namespace game {
+class GameContext;
+}
+
 namespace vornik::test {
 
 class AdInvariantChecker {
 public:
-    /// Watches every call the host records from now on.
-    explicit AdInvariantChecker(host::RecordingHost& host);
+    /// Watches every call the host records from now on, against the game's state in `game`.
+    AdInvariantChecker(host::RecordingHost& host, game::GameContext& game);
     ~AdInvariantChecker();
     AdInvariantChecker(const AdInvariantChecker&) = delete;
     AdInvariantChecker& operator=(const AdInvariantChecker&) = delete;
@@ -32,6 +36,7 @@ public:
 
 private:
     host::RecordingHost& host_;
+    game::GameContext& game_;
     HostAdScreen screen_;
     bool reported_ = false;
 };

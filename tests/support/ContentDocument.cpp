@@ -150,8 +150,9 @@ std::string ContentDocument::json() const {
     if (!switches_.empty()) {
         out.Key("status_android");
         out.StartObject();
-        for (const auto& [key, value] : switches_) {
-            std::visit([&out, &key](const auto& v) { put(out, key.c_str(), v); }, value);
+        for (const auto& [name, value] : switches_) {
+            const char* key = name.c_str();
+            std::visit([&out, key](const auto& v) { put(out, key, v); }, value);
         }
         out.EndObject();
     }

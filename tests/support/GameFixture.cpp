@@ -7,10 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/ads/RectangleOwners.h"
-#include "game/app/GameWiring.h"
 #include "game/config/AppInfo.h"
-#include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
 #include "game/text/Localize.h"
 
@@ -24,26 +21,13 @@ constexpr const char* kGameSearchPaths[] = {"sound", "data", "particle", "locali
 
 }  // namespace
 
-GameTest::GameTest() : savedConfigBaseUrl_(AppInfo::getConfigBaseUrl()) {
+GameTest::GameTest() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (std::filesystem::is_directory(VORNIK_TEST_ASSETS_DIR)) files->setResourceRoot(VORNIK_TEST_ASSETS_DIR);
     setSearchPaths("");
-    resetGameState();
-    wireGame();
 }
 
-GameTest::~GameTest() {
-    resetGameState();
-    AppInfo::setConfigBaseUrl(savedConfigBaseUrl_);
-}
-
-void GameTest::resetGameState() {
-    StageManager::getInstance()->reset();
-    AppInfo::getInstance()->reset();
-    GameManager::getInstance()->resetCounters();
-    RectangleOwners::reset();
-    Localize::reset();
-}
+GameTest::~GameTest() = default;
 
 void GameTest::afterFrame() {
     if (adChecker_) adChecker_->checkFrame();
@@ -91,6 +75,7 @@ std::string GameTest::writeFile(const std::string& relativePath, const std::stri
 void GameTest::writeContentFile(const std::string& json) { writeFile(StageManager::kContentFileName, json); }
 
 std::string GameTest::readContentFile() const {
+    AppInfo::getInstance()->finishSaving();
     const std::string path = writablePath() + StageManager::kContentFileName;
     if (!std::filesystem::exists(path)) return {};
     return engine::FileUtils::getInstance()->getStringFromFile(path);
@@ -98,8 +83,8 @@ std::string GameTest::readContentFile() const {
 
 void GameTest::installDocument(const std::string& json) {
     writeContentFile(json);
-    StageManager::getInstance()->reset();
-    StageManager::getInstance()->initialize();
+    context().stageManager().reset();
+    context().stageManager().initialize();
 }
 
 void GameTest::setStringsFile(const std::string& text, const std::string& languageCode) {
@@ -107,13 +92,13 @@ void GameTest::setStringsFile(const std::string& text, const std::string& langua
     writeFile(std::string(kTestResourceFolder) + "/" + name, text);
     setSearchPaths(writablePath() + kTestResourceFolder);
     host.setLanguageCode(languageCode);
-    Localize::reset();
+    context().localize().reset();
 }
 
 void GameTest::useDemoStrings(const std::string& languageCode) {
     setSearchPaths("");
     host.setLanguageCode(languageCode);
-    Localize::reset();
+    context().localize().reset();
 }
 
 void GameTest::writePicture(const std::string& imageName, const std::string& bytes) {
@@ -122,14 +107,14 @@ void GameTest::writePicture(const std::string& imageName, const std::string& byt
 }
 
 void GameTest::keepAdsAndPromptsAway() {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 1000;
     info->interstitialCount = 1000;
     info->reviewCount = 1000;
 }
 
 void GameTest::enableRectangles() {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->rectangleOn = true;
     info->admobRatio = 1;
     info->fiveRatio = 0;

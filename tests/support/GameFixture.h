@@ -1,7 +1,7 @@
 #pragma once
 // The base of every game test: the headless engine of HeadlessTest, a recording host as the
-// current host, every game singleton back to its start state, and the game's resource search
-// paths under the staged test assets.
+// current host, a fresh game world (TestWorld), and the game's resource search paths under the
+// staged test assets.
 
 #include <functional>
 #include <optional>
@@ -12,6 +12,7 @@
 #include "host/RecordingHost.h"
 #include "support/AdInvariantChecker.h"
 #include "support/HeadlessFixture.h"
+#include "support/TestWorld.h"
 
 namespace engine {
 class Scene;
@@ -35,16 +36,17 @@ protected:
     GameTest();
     ~GameTest() override;
 
-    /// Resets StageManager's lists, AppInfo's members, GameManager's counters and the strings
-    /// table, as at process start.
-    static void resetGameState();
+    /// A fresh game context in place of the test's, as at process start (the files stay).
+    void resetGameState() { world_.restart(); }
+    /// The game's state of this test.
+    GameState& context() { return world_.context(); }
 
     /// Writes the text as the content file "data.json" of the writable path and reads it
     /// with StageManager::initialize.
     void installDocument(const std::string& json);
     /// Writes the text as the content file only.
     void writeContentFile(const std::string& json);
-    /// The content file's bytes ("" when there is none).
+    /// The content file's bytes ("" when there is none), once the save of a download is done.
     std::string readContentFile() const;
 
     /// Serves this text as the strings file of the language (searched before the staged
@@ -62,7 +64,7 @@ protected:
     void keepAdsAndPromptsAway();
     /// Rectangle ads on, and every place (the trap ad's too) drawn from the host's own network,
     /// so each rectangle call reaches the host and is recorded as made.
-    static void enableRectangles();
+    void enableRectangles();
 
     /// The engine's writable path (ends with '/').
     std::string writablePath() const;
@@ -71,7 +73,7 @@ protected:
 
     /// From now on every frame checks that the rectangle ads and the banner match the popups
     /// on screen (AdInvariantChecker); scene tests switch it on in their fixtures.
-    void checkAdsEveryFrame() { adChecker_.emplace(host); }
+    void checkAdsEveryFrame() { adChecker_.emplace(host, context()); }
     void afterFrame() override;
 
     /// The places (first argument) of every call of the host method, in order.
@@ -86,7 +88,7 @@ protected:
 
 private:
     void setSearchPaths(const std::string& overrideFolder);
-    std::string savedConfigBaseUrl_;
+    TestWorld world_;
     std::optional<AdInvariantChecker> adChecker_;
 };
 

@@ -74,7 +74,6 @@ HeadlessEnvironment::HeadlessEnvironment() : dataDir_(makeTemporaryDirectory()) 
     audio_ = audio.get();
     engine::AudioEngine::getInstance()->setBackend(std::move(audio));
 
-    std::srand(1);
     engine::setRandomSeed(1);
     // As in a headless run of the game: time stamps follow the frames a test runs.
     engine::Clock::useVirtualTime();

@@ -1,6 +1,6 @@
 #pragma once
 // The headless engine for tests: a fresh director, a temporary writable directory with its
-// own settings database, recorded audio, fixed random seeds and the virtual clock, plus
+// own settings database, recorded audio, a fixed random seed and the virtual clock, plus
 // helpers that inject touches at design points, advance game time and search the running scene.
 
 #include <gtest/gtest.h>

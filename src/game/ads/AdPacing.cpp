@@ -37,7 +37,7 @@ engine::RefPtr<engine::Action> AdPacing::paceResult(int& counter, int threshold,
         return {};
     }
     if (!AppInfo::getInstance()->trapOn) {
-        NativeManager::showInterstitial();
+        NativeManager::getInstance()->showInterstitial();
         return {};
     }
     // The call runs as an action of adHost, so it can only ever reach a live host.
@@ -64,7 +64,7 @@ void AdPacing::cancelPendingAd(engine::Node* adHost, engine::RefPtr<engine::Acti
 
 void AdPacing::countInterstitial() {
     if (countTowards(GameManager::getInstance()->interstitialCounter, AppInfo::getInstance()->interstitialCount)) {
-        NativeManager::showInterstitial();
+        NativeManager::getInstance()->showInterstitial();
     }
 }
 

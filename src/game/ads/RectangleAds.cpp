@@ -2,6 +2,7 @@
 
 #include "game/ads/ZkFiveManager.h"
 #include "game/config/AppInfo.h"
+#include "game/context/GameContext.h"
 
 namespace game {
 
@@ -14,64 +15,63 @@ constexpr int kAdGeneration = 2;
 
 }  // namespace
 
+RectangleAds* RectangleAds::getInstance() { return &GameContext::current()->rectangleAds(); }
+
 void RectangleAds::setupRectangle(int count) {
-    NativeManager::setupAdMobRectangle(count);
-    if (AppInfo::getInstance()->needSetupAdg()) NativeManager::setupAdgRectangle(count);
-    ZkFiveManager::setupFIVEAd();
+    NativeManager& native = context_.nativeManager();
+    native.setupAdMobRectangle(count);
+    if (context_.appInfo().needSetupAdg()) native.setupAdgRectangle(count);
+    context_.fiveManager().setupFIVEAd();
 }
 
-namespace {
-
-// Shows the place on the network and hides it on the two others (nothing for no network).
-void showOn(NativeManager::RectanglePlace place, float offset, int network) {
+void RectangleAds::showOn(NativeManager::RectanglePlace place, float offset, int network) {
+    NativeManager& native = context_.nativeManager();
+    ZkFiveManager& five = context_.fiveManager();
     switch (network) {
         case kAdMob:
-            NativeManager::showAdMobRectangle(place, offset);
-            ZkFiveManager::hideFIVERectangle();
-            NativeManager::hideAdgRectangle(place);
+            native.showAdMobRectangle(place, offset);
+            five.hideFIVERectangle();
+            native.hideAdgRectangle(place);
             break;
         case kFive:
-            ZkFiveManager::showFIVERectangle(place);
-            NativeManager::hideAdMobRectangle(place);
-            NativeManager::hideAdgRectangle(place);
+            five.showFIVERectangle(place);
+            native.hideAdMobRectangle(place);
+            native.hideAdgRectangle(place);
             break;
         case kAdGeneration:
-            NativeManager::showAdgRectangle(place, offset);
-            ZkFiveManager::hideFIVERectangle();
-            NativeManager::hideAdMobRectangle(place);
+            native.showAdgRectangle(place, offset);
+            five.hideFIVERectangle();
+            native.hideAdMobRectangle(place);
             break;
         default:
             break;
     }
 }
 
-void hideOn(NativeManager::RectanglePlace place, int network) {
+void RectangleAds::hideOn(NativeManager::RectanglePlace place, int network) {
     if (network == kFive) {
-        ZkFiveManager::hideFIVERectangle();
+        context_.fiveManager().hideFIVERectangle();
     } else if (network == kAdMob) {
-        NativeManager::hideAdMobRectangle(place);
+        context_.nativeManager().hideAdMobRectangle(place);
     } else {
-        NativeManager::hideAdgRectangle(place);
+        context_.nativeManager().hideAdgRectangle(place);
     }
 }
 
-// The draw a later hide of the place goes to.
-int& lastDraw(NativeManager::RectanglePlace place) {
-    AppInfo* info = AppInfo::getInstance();
-    return place == NativeManager::TrapAd ? info->lastTrapId : info->lastAdId;
+int& RectangleAds::lastDraw(NativeManager::RectanglePlace place) {
+    AppInfo& info = context_.appInfo();
+    return place == NativeManager::TrapAd ? info.lastTrapId : info.lastAdId;
 }
 
-}  // namespace
-
 int RectangleAds::showRectangle(NativeManager::RectanglePlace place, float offset) {
-    NativeManager::hideBanner();
-    AppInfo* info = AppInfo::getInstance();
+    context_.nativeManager().hideBanner();
+    AppInfo& info = context_.appInfo();
     int id = 0;
     if (place == NativeManager::TrapAd) {
-        id = info->getUseTrapId();
+        id = info.getUseTrapId();
     } else {
-        if (!info->rectangleOn) return AppInfo::kNoNetwork;
-        id = info->getUseAdId();
+        if (!info.rectangleOn) return AppInfo::kNoNetwork;
+        id = info.getUseAdId();
     }
     showOn(place, offset, id);
     return id;
@@ -79,7 +79,7 @@ int RectangleAds::showRectangle(NativeManager::RectanglePlace place, float offse
 
 void RectangleAds::hideRectangle(NativeManager::RectanglePlace place) {
     hideOn(place, lastDraw(place));
-    NativeManager::showBanner();
+    context_.nativeManager().showBanner();
 }
 
 void RectangleAds::putAwayRectangle(NativeManager::RectanglePlace place, int network) {

@@ -6,67 +6,33 @@
 #include "engine/scene/Node.h"
 #include "game/ads/RectangleAds.h"
 #include "game/config/AppInfo.h"
+#include "game/context/GameContext.h"
 
 namespace game {
-
-namespace {
-
-class OwnerWatch;
-
-struct Holding {
-    NativeManager::RectanglePlace place;
-    float offset;
-    OwnerWatch* watch;  // a child of the owner; it tells when the owner goes
-    int network;        // the network the place was drawn for; it comes back on the same one
-};
-
-std::vector<Holding>& holdings() {
-    static std::vector<Holding> list;
-    return list;
-}
-
-void ownerGone(OwnerWatch* watch);
 
 // An invisible child of the owner: leaving the scene graph with the owner, or dying with it
 // before it was ever shown, ends the owner's holding.
 class OwnerWatch : public engine::Node {
 public:
-    ~OwnerWatch() override { ownerGone(this); }
+    explicit OwnerWatch(RectangleOwners& owners) : owners_(&owners) {}
+    ~OwnerWatch() override { tellGone(); }
     void onExit() override {
         engine::Node::onExit();
-        ownerGone(this);
+        tellGone();
     }
     bool isDumped() const override { return false; }
+    /// The owners went before the watch (the session ended with the node still held).
+    void forgetOwners() { owners_ = nullptr; }
+
+private:
+    void tellGone() {
+        if (owners_ != nullptr) owners_->ownerGone(this);
+    }
+
+    RectangleOwners* owners_;
 };
 
-auto findPlace(NativeManager::RectanglePlace place) {
-    return std::find_if(holdings().begin(), holdings().end(),
-                        [place](const Holding& holding) { return holding.place == place; });
-}
-
-// Takes the holding out of the list; the one on screen goes from the host, and the newest
-// remaining one (put away meanwhile) comes back as it was, with the banner hidden throughout.
-void release(std::vector<Holding>::iterator it, bool detachWatch) {
-    std::vector<Holding>& list = holdings();
-    const bool onScreen = it + 1 == list.end();
-    const Holding gone = *it;
-    list.erase(it);
-    if (detachWatch && gone.watch->getParent()) gone.watch->removeFromParent();
-    if (!onScreen) return;
-    if (list.empty()) {
-        RectangleAds::hideRectangle(gone.place);
-        return;
-    }
-    RectangleAds::putAwayRectangle(gone.place, gone.network);
-    const Holding& back = list.back();
-    RectangleAds::bringBackRectangle(back.place, back.offset, back.network);
-}
-
-void ownerGone(OwnerWatch* watch) {
-    auto it = std::find_if(holdings().begin(), holdings().end(),
-                           [watch](const Holding& holding) { return holding.watch == watch; });
-    if (it != holdings().end()) release(it, false);
-}
+namespace {
 
 bool isWithin(const engine::Node* node, const engine::Node* root) {
     for (; node != nullptr; node = node->getParent()) {
@@ -77,54 +43,86 @@ bool isWithin(const engine::Node* node, const engine::Node* root) {
 
 }  // namespace
 
+RectangleOwners* RectangleOwners::getInstance() { return &GameContext::current()->rectangleOwners(); }
+
+RectangleOwners::~RectangleOwners() {
+    for (const Holding& holding : holdings_) holding.watch->forgetOwners();
+}
+
+std::vector<RectangleOwners::Holding>::iterator RectangleOwners::findPlace(NativeManager::RectanglePlace place) {
+    return std::find_if(holdings_.begin(), holdings_.end(),
+                        [place](const Holding& holding) { return holding.place == place; });
+}
+
+void RectangleOwners::release(std::vector<Holding>::iterator it, bool detachWatch) {
+    RectangleAds& ads = context_.rectangleAds();
+    const bool onScreen = it + 1 == holdings_.end();
+    const Holding gone = *it;
+    holdings_.erase(it);
+    if (detachWatch && gone.watch->getParent()) gone.watch->removeFromParent();
+    if (!onScreen) return;
+    if (holdings_.empty()) {
+        ads.hideRectangle(gone.place);
+        return;
+    }
+    ads.putAwayRectangle(gone.place, gone.network);
+    const Holding& back = holdings_.back();
+    ads.bringBackRectangle(back.place, back.offset, back.network);
+}
+
+void RectangleOwners::ownerGone(OwnerWatch* watch) {
+    auto it = std::find_if(holdings_.begin(), holdings_.end(),
+                           [watch](const Holding& holding) { return holding.watch == watch; });
+    if (it != holdings_.end()) release(it, false);
+}
+
 void RectangleOwners::show(engine::Node* owner, NativeManager::RectanglePlace place, float offset) {
-    std::vector<Holding>& list = holdings();
+    RectangleAds& ads = context_.rectangleAds();
     auto earlier = findPlace(place);
-    if (earlier != list.end()) {
+    if (earlier != holdings_.end()) {
         OwnerWatch* watch = earlier->watch;
-        list.erase(earlier);
+        holdings_.erase(earlier);
         watch->removeFromParent();
     }
     // The rectangle on screen is put away; it returns when this owner goes.
-    if (!list.empty()) RectangleAds::putAwayRectangle(list.back().place, list.back().network);
-    auto* watch = new OwnerWatch();
+    if (!holdings_.empty()) ads.putAwayRectangle(holdings_.back().place, holdings_.back().network);
+    auto* watch = new OwnerWatch(*this);
     watch->autorelease();
-    list.push_back(Holding{place, offset, watch, AppInfo::kNoNetwork});
+    holdings_.push_back(Holding{place, offset, watch, AppInfo::kNoNetwork});
     owner->addChild(watch);
-    list.back().network = RectangleAds::showRectangle(place, offset);
+    holdings_.back().network = ads.showRectangle(place, offset);
 }
 
 void RectangleOwners::hide(NativeManager::RectanglePlace place) {
     auto it = findPlace(place);
-    if (it != holdings().end()) {
+    if (it != holdings_.end()) {
         release(it, true);
-    } else if (holdings().empty()) {
-        RectangleAds::hideRectangle(place);
+    } else if (holdings_.empty()) {
+        context_.rectangleAds().hideRectangle(place);
     }
 }
 
 void RectangleOwners::hideWithin(const engine::Node* root) {
     // Those put away go quietly first, so nothing of this scene comes back on the way; then
     // the one on screen, when it is this scene's.
-    std::vector<Holding>& list = holdings();
-    for (size_t i = 0; i + 1 < list.size();) {
-        if (!isWithin(list[i].watch, root)) {
+    for (size_t i = 0; i + 1 < holdings_.size();) {
+        if (!isWithin(holdings_[i].watch, root)) {
             ++i;
             continue;
         }
-        OwnerWatch* watch = list[i].watch;
-        list.erase(list.begin() + static_cast<long>(i));
+        OwnerWatch* watch = holdings_[i].watch;
+        holdings_.erase(holdings_.begin() + static_cast<long>(i));
         watch->removeFromParent();
     }
-    if (!list.empty() && isWithin(list.back().watch, root)) release(list.end() - 1, true);
+    if (!holdings_.empty() && isWithin(holdings_.back().watch, root)) release(holdings_.end() - 1, true);
 }
 
 std::vector<NativeManager::RectanglePlace> RectangleOwners::heldPlaces() {
     std::vector<NativeManager::RectanglePlace> places;
-    for (const Holding& holding : holdings()) places.push_back(holding.place);
+    for (const Holding& holding : holdings_) places.push_back(holding.place);
     return places;
 }
 
-void RectangleOwners::reset() { holdings().clear(); }
+void RectangleOwners::reset() { holdings_.clear(); }
 
 }  // namespace game

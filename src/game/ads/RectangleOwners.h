@@ -16,25 +16,55 @@ class Node;
 
 namespace game {
 
+class GameContext;
+class OwnerWatch;
+
 class RectangleOwners {
 public:
-    RectangleOwners() = delete;
+    /// The rectangles are shown through the context's RectangleAds.
+    explicit RectangleOwners(GameContext& context) : context_(context) {}
+    /// The watches still in the scene graph forget these owners.
+    ~RectangleOwners();
+    RectangleOwners(const RectangleOwners&) = delete;
+    RectangleOwners& operator=(const RectangleOwners&) = delete;
+
+    /// The current context's (a one-line accessor onto GameContext::current()).
+    static RectangleOwners* getInstance();
 
     /// How far below its popup a popup's rectangle sits.
     static constexpr float kPopupOffset = 20.0f;
 
     /// Shows the place for `owner` (replacing the place's earlier owner, if any).
-    static void show(engine::Node* owner, NativeManager::RectanglePlace place, float offset);
+    void show(engine::Node* owner, NativeManager::RectanglePlace place, float offset);
     /// The owner of the place closes it. With no owner left the host is told anyway (it must
     /// accept a hide of nothing); a place that is not on screen under another owner's
     /// rectangle changes nothing on screen.
-    static void hide(NativeManager::RectanglePlace place);
+    void hide(NativeManager::RectanglePlace place);
     /// Every place owned by `root` or by a node inside it goes (the scene is being left).
-    static void hideWithin(const engine::Node* root);
+    void hideWithin(const engine::Node* root);
     /// The places held now, oldest first; the last one is the one on screen.
-    static std::vector<NativeManager::RectanglePlace> heldPlaces();
+    std::vector<NativeManager::RectanglePlace> heldPlaces();
     /// Forgets every owner without calling the host (a fresh start of the engine).
-    static void reset();
+    void reset();
+
+private:
+    friend class OwnerWatch;
+    struct Holding {
+        NativeManager::RectanglePlace place;
+        float offset;
+        OwnerWatch* watch;  // a child of the owner; it tells when the owner goes
+        int network;        // the network the place was drawn for; it comes back on the same one
+    };
+
+    std::vector<Holding>::iterator findPlace(NativeManager::RectanglePlace place);
+    /// Takes the holding out of the list; the one on screen goes from the host, and the newest
+    /// remaining one (put away meanwhile) comes back as it was, with the banner hidden throughout.
+    void release(std::vector<Holding>::iterator it, bool detachWatch);
+    /// The owner of the watch went: its holding ends.
+    void ownerGone(OwnerWatch* watch);
+
+    GameContext& context_;
+    std::vector<Holding> holdings_;
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@ bool TrapAd::init() {
     if (!initWithColor(engine::Color4B{0, 0, 0, 255})) return false;
     PopupSupport::fillScreen(this);
 
-    RectangleOwners::show(this, NativeManager::TrapAd, drawAdPosition());
+    RectangleOwners::getInstance()->show(this, NativeManager::TrapAd, drawAdPosition());
 
     closeButton_ = PopupSupport::createButton("popup/btn_close.png", [this] { close(); },
                                               PopupSupport::Sound::Silent);
@@ -39,7 +39,7 @@ float TrapAd::drawAdPosition() {
 }
 
 void TrapAd::close() {
-    RectangleOwners::hide(NativeManager::TrapAd);
+    RectangleOwners::getInstance()->hide(NativeManager::TrapAd);
     removeFromParent();
 }
 

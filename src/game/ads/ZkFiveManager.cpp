@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/scene/Director.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/Localize.h"
 #include "host/FivePlugin.h"
@@ -16,13 +17,7 @@ namespace {
 // The trap popup's rectangle sits this many frame pixels above the centre.
 constexpr int kTrapRaise = 140;
 
-std::unique_ptr<five::CustomLayoutAd>& current() {
-    static std::unique_ptr<five::CustomLayoutAd> ad;
-    return ad;
-}
-
-void discardCurrent() {
-    auto& ad = current();
+void discard(std::unique_ptr<five::CustomLayoutAd>& ad) {
     if (!ad) return;
     ad->removeFromScreen();
     ad.reset();
@@ -30,10 +25,16 @@ void discardCurrent() {
 
 }  // namespace
 
+ZkFiveManager::ZkFiveManager(GameContext& context) : context_(context) {}
+
+ZkFiveManager::~ZkFiveManager() = default;
+
+ZkFiveManager* ZkFiveManager::getInstance() { return &GameContext::current()->fiveManager(); }
+
 void ZkFiveManager::setupFIVEAd() {
     five::Plugin* sdk = host::currentFivePlugin();
     if (sdk == nullptr) return;
-    five::FiveAdConfig config(Localize::getString("five_app_id_android"));
+    five::FiveAdConfig config(context_.localize().getString("five_app_id_android"));
     config.formats = {five::FiveAdFormat::CustomLayout};
     config.isTest = false;
     sdk->initialize(config);
@@ -45,11 +46,11 @@ void ZkFiveManager::showFIVERectangle(int place) {
     const int frameWidth = static_cast<int>(frame.width);
     const int frameHeight = static_cast<int>(frame.height);
 
-    discardCurrent();
+    discard(ad_);
     five::Plugin* sdk = host::currentFivePlugin();
     if (sdk == nullptr) return;
-    auto& ad = current();
-    ad = sdk->createCustomLayout(Localize::getString("five_rectangle_id_android"), std::min(frameWidth, frameHeight));
+    auto& ad = ad_;
+    ad = sdk->createCustomLayout(context_.localize().getString("five_rectangle_id_android"), std::min(frameWidth, frameHeight));
     ad->loadAd();
     if (ad->getState() != five::kFiveAdStateLoaded) return;
 
@@ -61,8 +62,8 @@ void ZkFiveManager::showFIVERectangle(int place) {
     ad->addToScreen(x, y);
 }
 
-void ZkFiveManager::hideFIVERectangle() { discardCurrent(); }
+void ZkFiveManager::hideFIVERectangle() { discard(ad_); }
 
-five::CustomLayoutAd* ZkFiveManager::currentAd() { return current().get(); }
+five::CustomLayoutAd* ZkFiveManager::currentAd() { return ad_.get(); }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/app/Splash.h"
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
+#include "game/context/GameContext.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
@@ -26,13 +27,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     for (const char* path : kSearchPaths) engine::FileUtils::getInstance()->addSearchPath(path);
 
     // The only place the first section becomes playable; every later unlock follows from play.
-    if (GameManager::isFirstBoot()) {
-        StageManager::setSectionStatus(1, 1, StageManager::Playable);
-        GameManager::updateFirstBoot();
+    GameManager& flags = context_.gameManager();
+    if (flags.isFirstBoot()) {
+        context_.stageManager().setSectionStatus(1, 1, StageManager::Playable);
+        flags.updateFirstBoot();
     }
-    SoundManager::getInstance()->initialize();
-    wireGame();
-    director->runWithScene(Splash::createScene());
+    context_.soundManager().initialize();
+    wireGame(context_);
+    director->runWithScene(Splash::createScene(context_));
     return true;
 }
 

@@ -3,8 +3,13 @@
 
 namespace game {
 
+class GameContext;
+
 class AppDelegate {
 public:
+    /// The game launched is the one of the session's context.
+    explicit AppDelegate(GameContext& context) : context_(context) {}
+
     /// Once, when the engine has finished launching: resolution, frame interval, search
     /// paths, first-boot seeding, sounds, then the splash scene. Returns true.
     bool applicationDidFinishLaunching();
@@ -12,6 +17,9 @@ public:
     void applicationDidEnterBackground();
     /// The application came back: the frame loop restarts.
     void applicationWillEnterForeground();
+
+private:
+    GameContext& context_;
 };
 
 }  // namespace game

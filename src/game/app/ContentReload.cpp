@@ -8,6 +8,7 @@
 #include "game/config/AppInfo.h"
 #include "game/content/JsonDocument.h"
 #include "game/content/StageManager.h"
+#include "game/context/GameContext.h"
 #include "game/menus/StageSelect.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/play/PlaySceneFrame.h"
@@ -19,10 +20,10 @@ namespace {
 
 // The scene showing what `shown` showed, made from the content now read; nullptr when the
 // screen is not one made from the content (the splash).
-engine::Scene* sceneLike(engine::Node* shown) {
+engine::Scene* sceneLike(const StageManager& stages, engine::Node* shown) {
     if (const auto* play = dynamic_cast<const PlaySceneFrame*>(shown)) {
         const int stageId = play->getStageData().stageId;
-        const StageManager::StageData* stage = StageManager::getInstance()->findStage(stageId);
+        const StageManager::StageData* stage = stages.findStage(stageId);
         if (stage == nullptr) return stageListScene();
         switch (stage->stageType) {
         case StageManager::PictureRiddle: {
@@ -46,7 +47,7 @@ engine::Scene* sceneLike(engine::Node* shown) {
 
 }  // namespace
 
-bool ContentReload::apply(const std::string& document) {
+bool ContentReload::apply(GameContext& context, const std::string& document) {
     if (const auto refusal = JsonDocument::refusalOf(document)) {
         engine::log("reload: {}", refusal->line(StageManager::kContentFileName));
         return false;
@@ -63,14 +64,16 @@ bool ContentReload::apply(const std::string& document) {
     response.body.assign(document.begin(), document.end());
     // The records the response reads are handed to the emptied stage manager, which takes them
     // as it takes a launch's.
-    StageManager* stages = StageManager::getInstance();
-    stages->reset();
-    AppInfo* info = AppInfo::getInstance();
-    info->trapTimings.clear();
-    info->onResponse(response);
-    stages->initialize();
+    StageManager& stages = context.stageManager();
+    stages.reset();
+    AppInfo& info = context.appInfo();
+    info.trapTimings.clear();
+    info.onResponse(response);
+    stages.initialize();
+    // The next change of the document is looked at with this one in place.
+    info.finishSaving();
     if (shown == nullptr) return true;
-    if (engine::Scene* again = sceneLike(shown)) director->replaceScene(again);
+    if (engine::Scene* again = sceneLike(stages, shown)) director->replaceScene(again);
     return true;
 }
 

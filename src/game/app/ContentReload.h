@@ -7,6 +7,8 @@
 
 namespace game {
 
+class GameContext;
+
 class ContentReload {
 public:
     ContentReload() = delete;
@@ -15,8 +17,8 @@ public:
     /// again: the same stage and section of a play scene (the stage list when the stage is
     /// gone), the same story, the title or the stage list. Before the title has come nothing
     /// is opened: the start reads the content file itself. False, logged, for a document the
-    /// game refuses; nothing then changes.
-    static bool apply(const std::string& document);
+    /// game refuses; nothing then changes. The content and switches are the context's.
+    static bool apply(GameContext& context, const std::string& document);
 };
 
 }  // namespace game

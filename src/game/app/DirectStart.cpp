@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "game/content/StageManager.h"
+#include "game/context/GameContext.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"
@@ -14,17 +14,6 @@
 namespace game {
 
 namespace {
-
-struct Request {
-    int stageId = 0;
-    int sectionId = 0;
-    std::function<void(const std::string&)> onRefused;
-};
-
-std::optional<Request>& pendingRequest() {
-    static std::optional<Request> request;
-    return request;
-}
 
 std::string joined(const std::set<int>& ids) {
     std::string text;
@@ -39,9 +28,12 @@ std::set<int> stageIds(const StageManager& stages) {
     return ids;
 }
 
-// The reason the request cannot be opened, or "" when it can.
-std::string refusal(const Request& request) {
-    const StageManager& stages = *StageManager::getInstance();
+}  // namespace
+
+DirectStart* DirectStart::getInstance() { return &GameContext::current()->directStart(); }
+
+std::string DirectStart::refusal(const Request& request) const {
+    const StageManager& stages = context_.stageManager();
     const std::set<int> ids = stageIds(stages);
     if (!ids.contains(request.stageId)) {
         return fmt::format("stage {} is not in the content; its stage ids are {}", request.stageId, joined(ids));
@@ -58,20 +50,18 @@ std::string refusal(const Request& request) {
     return fmt::format("stage {} has no section {}; its sections are {}", request.stageId, request.sectionId, joined(sections));
 }
 
-}  // namespace
-
 void DirectStart::request(int stageId, int sectionId, std::function<void(const std::string&)> onRefused) {
-    pendingRequest() = Request{stageId, sectionId, std::move(onRefused)};
+    pending_ = Request{stageId, sectionId, std::move(onRefused)};
 }
 
-bool DirectStart::pending() { return pendingRequest().has_value(); }
+bool DirectStart::pending() { return pending_.has_value(); }
 
-void DirectStart::reset() { pendingRequest().reset(); }
+void DirectStart::reset() { pending_.reset(); }
 
 void DirectStart::openOverTitle() {
-    if (!pendingRequest()) return;
-    const Request request = std::move(*pendingRequest());
-    pendingRequest().reset();
+    if (!pending_) return;
+    const Request request = std::move(*pending_);
+    pending_.reset();
     if (const std::string reason = refusal(request); !reason.empty()) {
         // The one who asked says why, once; without one the log does.
         if (request.onRefused) {

@@ -3,6 +3,7 @@
 #include "game/ads/RectangleAds.h"
 #include "game/app/Top.h"
 #include "game/config/AppInfo.h"
+#include "game/context/GameContext.h"
 #include "game/menus/StageSelect.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/play/DatePlay.h"
@@ -12,16 +13,16 @@
 
 namespace game {
 
-void wireGame() {
-    setSceneFactories({
+void wireGame(GameContext& context) {
+    context.sceneFactories() = SceneFactories{
         .title = &Top::createScene,
         .stageList = &StageSelect::createScene,
         .pictureRiddle = &Play::createScene,
         .wordPuzzle = &MojiPlay::createScene,
         .date = &DatePlay::createScene,
         .story = &TextScene::createScene,
-    });
-    AppInfo::setOnApplied([] { RectangleAds::setupRectangle(RectangleAds::kPlaceCount); });
+    };
+    context.appInfo().setOnApplied([&context] { context.rectangleAds().setupRectangle(RectangleAds::kPlaceCount); });
 }
 
 }  // namespace game

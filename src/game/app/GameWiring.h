@@ -5,6 +5,8 @@
 
 namespace game {
 
-void wireGame();
+class GameContext;
+
+void wireGame(GameContext& context);
 
 }  // namespace game

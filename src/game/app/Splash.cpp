@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/Top.h"
 #include "game/config/AppInfo.h"
+#include "game/context/GameContext.h"
 #include "game/content/StageManager.h"
 #include "game/content/StorageManager.h"
 #include "game/navigation/SceneFactories.h"
@@ -19,18 +20,19 @@ namespace {
 constexpr const char* kAppKey = "app_key";
 }
 
-engine::Scene* Splash::createScene() {
+engine::Scene* Splash::createScene(GameContext& context) {
     auto* scene = engine::Scene::create();
-    scene->addChild(Splash::create(), 0, "main_layer");
+    scene->addChild(Splash::create(context), 0, "main_layer");
     return scene;
 }
 
-Splash* Splash::create() {
-    return engine::createNode<Splash>();
+Splash* Splash::create(GameContext& context) {
+    return engine::createNode<Splash>(context);
 }
 
-bool Splash::init() {
+bool Splash::init(GameContext& context) {
     if (!engine::Layer::init()) return false;
+    context_ = &context;
     // The title's background decodes beside the splash's own picture and the configuration.
     Top::preloadBackground();
     const engine::Size size = getContentSize();
@@ -39,19 +41,26 @@ bool Splash::init() {
     addChild(picture);
 
     // Every run starts with an empty cache, so it is emptied before the request goes out.
-    resetCache();
-    AppInfo::getInstance()->initialize(Localize::getString(kAppKey), &Splash::onConfigurationLoaded);
+    resetCache(context);
+    // The context outlives the request: the session ends the HTTP client before its game.
+    context.appInfo().initialize(context.localize().getString(kAppKey),
+                                 [&context] { onConfigurationLoaded(context); });
     return true;
 }
 
-void Splash::onConfigurationLoaded() {
+void Splash::onExit() {
+    if (context_ != nullptr) context_->appInfo().finishSaving();
+    engine::Layer::onExit();
+}
+
+void Splash::onConfigurationLoaded(GameContext& context) {
     // Read only now: a successful response has just replaced the content file.
-    StageManager::getInstance()->initialize();
+    context.stageManager().initialize();
     replaceSceneWithTransition(titleScene());
 }
 
-std::string Splash::cachePath() {
-    return StorageManager::getFilePath() + Localize::getString(kAppKey);
+std::string Splash::cachePath(GameContext& context) {
+    return StorageManager::getFilePath() + context.localize().getString(kAppKey);
 }
 
 bool Splash::isPlainFileName(const std::string& name) {
@@ -59,14 +68,14 @@ bool Splash::isPlainFileName(const std::string& name) {
     return name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
-void Splash::resetCache() {
-    const std::string key = Localize::getString(kAppKey);
+void Splash::resetCache(GameContext& context) {
+    const std::string key = context.localize().getString(kAppKey);
     if (!isPlainFileName(key)) {
         engine::log("app key \"{}\" is not a plain file name; the cache directory is left as it is", key);
         return;
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = cachePath();
+    const std::string path = cachePath(context);
     files->removeDirectory(path);
     files->createDirectory(path);
 }

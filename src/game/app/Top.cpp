@@ -43,11 +43,11 @@ Top* Top::create() {
 }
 
 std::string Top::musicImage(bool soundOn) {
-    return Localize::getImagePath(soundOn ? "top/btn_music_on" : "top/btn_music_off") + ".png";
+    return Localize::getInstance()->getImagePath(soundOn ? "top/btn_music_on" : "top/btn_music_off") + ".png";
 }
 
 void Top::preloadBackground() {
-    engine::TextureCache::getInstance()->preload({Localize::getImagePath(kBackground)});
+    engine::TextureCache::getInstance()->preload({Localize::getInstance()->getImagePath(kBackground)});
 }
 
 int Top::getNotClearStageId() {
@@ -62,8 +62,8 @@ int Top::getNotClearStageId() {
 bool Top::init() {
     if (!engine::Layer::init()) return false;
     ReachabilityManager::checkNetwork();
-    SoundManager::playBgm();
-    NativeManager::sendScreen("トップ");
+    SoundManager::getInstance()->playBgm();
+    NativeManager::getInstance()->sendScreen("トップ");
 
     const engine::Size size = getContentSize();
     background_ = PopupSupport::createSprite(kBackground);
@@ -80,14 +80,14 @@ bool Top::init() {
 
 void Top::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
-    DirectStart::openOverTitle();
+    DirectStart::getInstance()->openOverTitle();
 }
 
 void Top::addButtons() {
     const engine::Size area = background_->getContentSize();
     const float layerHeight = getContentSize().height;
 
-    musicButton_ = engine::Button::create(musicImage(GameManager::isSoundEnable()));
+    musicButton_ = engine::Button::create(musicImage(GameManager::getInstance()->isSoundEnable()));
     musicButton_->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
         if (type == engine::Button::TouchEventType::ENDED) toggleMusic();
     });
@@ -95,7 +95,7 @@ void Top::addButtons() {
     musicButton_->setPosition(area.width - music.width * 0.5f - 130, music.height * 0.5f + 100 + 25);
 
     reviewButton_ = PopupSupport::createButton(
-        "top/btn_review.png", [] { NativeManager::openURL(AppInfo::getInstance()->shareLink); });
+        "top/btn_review.png", [] { NativeManager::getInstance()->openURL(AppInfo::getInstance()->shareLink); });
     reviewButton_->setPosition(reviewButton_->getContentSize().width * 0.5f + 530,
                                musicButton_->getPositionY());
 
@@ -104,7 +104,7 @@ void Top::addButtons() {
     startButton_->setScale(kStartScale);
 
     infoButton_ = PopupSupport::createButton(
-        "top/btn_i.png", [] { NativeManager::openURL(AppInfo::getInstance()->privacyUrl); });
+        "top/btn_i.png", [] { NativeManager::getInstance()->openURL(AppInfo::getInstance()->privacyUrl); });
     const engine::Size info = infoButton_->getContentSize();
     infoButton_->setPosition(area.width - info.width, layerHeight - info.height + 20);
 
@@ -139,15 +139,15 @@ void Top::start() {
 void Top::askToQuit() {
     HostReply::await(events::kConfirmPositive, events::kConfirmNegative, [] { engine::Director::getInstance()->end(); },
                      {});
-    NativeManager::confirmMessage(Localize::getString(kQuitConfirmKey), Localize::getString("yes"),
-                                  Localize::getString("no"));
+    NativeManager::getInstance()->confirmMessage(Localize::getInstance()->getString(kQuitConfirmKey), Localize::getInstance()->getString("yes"),
+                                  Localize::getInstance()->getString("no"));
 }
 
-void Top::toggleMusic() { musicButton_->loadTextureNormal(musicImage(SoundManager::toggleSound())); }
+void Top::toggleMusic() { musicButton_->loadTextureNormal(musicImage(SoundManager::getInstance()->toggleSound())); }
 
 void Top::countGestureTouch() {
     if (++touchCount_ != kGestureTouches) return;
-    SoundManager::playSe(SoundManager::Correct);
+    SoundManager::getInstance()->playSe(SoundManager::Correct);
     for (int stageCount : AppInfo::getInstance()->cpeStageIds) {
         if (stageCount > 0) StageManager::getInstance()->debug_clearStage(stageCount - 1);
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -20,6 +19,8 @@
 #include "game/content/JsonFields.h"
 #include "game/content/StageManager.h"
 #include "game/content/StorageManager.h"
+#include "game/context/GameContext.h"
+#include "game/context/RandomSource.h"
 
 namespace game {
 
@@ -30,16 +31,6 @@ constexpr const char* kQuestionnaireFile = "data/qa.json";
 // on after this long, and the saved copy is played.
 constexpr long kDocumentTimeoutSeconds = 10;
 
-std::string& configBaseUrl() {
-    static std::string base = VORNIK_CONFIG_BASE_URL;
-    return base;
-}
-
-std::function<void()>& appliedHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
 
 // Shows that the downloaded document was refused, and whether the saved one at path plays.
@@ -48,22 +39,23 @@ void refuse(const JsonDocument::Refusal& refusal, const std::string& path) {
                                    engine::FileUtils::getInstance()->isFileExist(path));
 }
 
-// A draw from the C library generator over [0, total): one call while the generator's range
+// A draw from the C library's sequence over [0, total): one number while the generator's range
 // covers the total (as every real document's does), two when it does not.
-int64_t drawBelow(int64_t total) {
-    int64_t r = std::rand();
-    if (total > static_cast<int64_t>(RAND_MAX)) r = r * (static_cast<int64_t>(RAND_MAX) + 1) + std::rand();
+int64_t drawBelow(RandomSource& random, int64_t total) {
+    constexpr int64_t kRange = static_cast<int64_t>(RandomSource::kMax) + 1;
+    int64_t r = random.next();
+    if (total > RandomSource::kMax) r = r * kRange + random.next();
     return r % total;
 }
 
 // A network id (0 AdMob, 1 Five, 2 AdGeneration) drawn with the chance of its ratio over the
 // ratios' sum: the draw falls below one of the running totals of the ratios in network order.
 // Any ratio keeps its proportion, with no table and no cap; a ratio below 0 counts as 0.
-int draw(std::initializer_list<int> ratios) {
+int draw(RandomSource& random, std::initializer_list<int> ratios) {
     int64_t total = 0;
     for (const int ratio : ratios) total += std::max(ratio, 0);
     if (total == 0) return AppInfo::kNoNetwork;
-    const int64_t at = drawBelow(total);
+    const int64_t at = drawBelow(random, total);
     int64_t runningTotal = 0;
     int networkId = 0;
     for (const int ratio : ratios) {
@@ -76,21 +68,20 @@ int draw(std::initializer_list<int> ratios) {
 
 }  // namespace
 
-AppInfo* AppInfo::getInstance() {
-    static AppInfo instance;
-    return &instance;
-}
+AppInfo::AppInfo(GameContext& context) : context_(context), configBaseUrl_(VORNIK_CONFIG_BASE_URL) {}
 
-void AppInfo::reset() { *this = AppInfo(); }
+AppInfo::~AppInfo() = default;
 
-void AppInfo::setConfigBaseUrl(const std::string& base) { configBaseUrl() = base; }
+AppInfo* AppInfo::getInstance() { return &GameContext::current()->appInfo(); }
 
-const std::string& AppInfo::getConfigBaseUrl() { return configBaseUrl(); }
+void AppInfo::setConfigBaseUrl(const std::string& base) { configBaseUrl_ = base; }
 
-void AppInfo::setOnApplied(std::function<void()> prepare) { appliedHook() = std::move(prepare); }
+const std::string& AppInfo::getConfigBaseUrl() const { return configBaseUrl_; }
 
-std::string AppInfo::configUrl(const std::string& appKey) {
-    std::string url = configBaseUrl();
+void AppInfo::setOnApplied(std::function<void()> prepare) { onApplied_ = std::move(prepare); }
+
+std::string AppInfo::configUrl(const std::string& appKey) const {
+    std::string url = configBaseUrl_;
     if (!url.empty() && url.back() != '/') url += '/';
     return url + "quilo/" + appKey + ".json";
 }
@@ -109,15 +100,21 @@ void AppInfo::initialize(const std::string& key, std::function<void()> completio
 }
 
 engine::HttpValidators AppInfo::readSavedCopy() {
+    finishSaving();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = contentFilePath();
     // A replace cut short by a kill leaves its temporary behind; nothing else ever removes it.
     files->removeLeftoverTemporaries(path);
     files->removeLeftoverTemporaries(ContentValidators::pathFor(path));
-    // Read once: it gives the validators now, and is the document played after a 304 or
-    // without an answer.
-    savedContent_ = files->getStringFromFile(path, JsonDocument::kMaxBytes);
-    return ContentValidators::load(path, savedContent_);
+    // Read once, and now only when validators are kept beside it: they are checked against its
+    // bytes, and a 304 plays it. Without them no 304 can come, and it is read only when no
+    // answer does, so that a download never arrives beside it.
+    savedContent_.reset();
+    if (!files->isFileExist(ContentValidators::pathFor(path))) return {};
+    std::string text = files->getStringFromFile(path, JsonDocument::kMaxBytes);
+    engine::HttpValidators validators = ContentValidators::load(path, text);
+    if (!validators.empty()) savedContent_ = std::move(text);
+    return validators;
 }
 
 // A server (or a proxy before it) that answers a conditional request with an error may be
@@ -144,10 +141,11 @@ void AppInfo::send(engine::HttpRequest request, std::function<void()> completion
 }
 
 void AppInfo::onResponse(engine::HttpResponse& response) {
+    finishSaving();
     if (response.notModified) {
         // The server says the saved file is the current document: it is handled exactly as
         // if it had just arrived, and stays as it is on disk.
-        playDocument(takeSavedContent(), std::nullopt);
+        playDocument(takeSavedContent(), nullptr);
         return;
     }
     if (!response.succeeded) {
@@ -156,29 +154,30 @@ void AppInfo::onResponse(engine::HttpResponse& response) {
         return;
     }
     // The saved copy goes before the download is read: only one document is held at a time.
-    savedContent_ = std::string();
-    // The document ends at the body's first zero byte; only that part is the content file.
-    std::string body(JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size())));
-    std::vector<char> bytes = std::move(response.body);
-    bytes.resize(body.size());
-    if (!playDocument(std::move(body), Download{&response.validators, std::move(bytes)})) {
+    savedContent_.reset();
+    // The document ends at the body's first zero byte; only that part is the content file. The
+    // body itself is parsed in place: no copy of it is made.
+    std::string body = std::move(response.body);
+    body.resize(JsonDocument::untilFirstZero(body).size());
+    if (!playDocument(std::move(body), &response.validators)) {
         playSavedContent(engine::FileUtils::getInstance()->getStringFromFile(contentFilePath(), JsonDocument::kMaxBytes));
     }
 }
 
-std::string AppInfo::takeSavedContent() { return std::exchange(savedContent_, std::string()); }
+std::string AppInfo::takeSavedContent() {
+    if (!savedContent_) return engine::FileUtils::getInstance()->getStringFromFile(contentFilePath(), JsonDocument::kMaxBytes);
+    std::string text = std::move(*savedContent_);
+    savedContent_.reset();
+    return text;
+}
 
-bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
+bool AppInfo::playDocument(std::string text, const engine::HttpValidators* download) {
     const std::string path = contentFilePath();
-    ContentText::Source source(std::move(text));
-    // A download is written beside the content file from the body's own bytes, and flushed to
-    // disk, while its copy is parsed in place; it replaces the file only once it is accepted.
+    // A download is written beside the content file before its text is parsed in place, and
+    // flushed to disk meanwhile; it replaces the file only once it is accepted.
     std::unique_ptr<engine::FileReplacement> save;
-    ContentValidators::Fingerprint fingerprint;
-    if (download) {
-        fingerprint = ContentValidators::fingerprintOf(source.text());
-        save = std::make_unique<engine::FileReplacement>(path, std::move(download->bytes));
-    }
+    if (download) save = std::make_unique<engine::FileReplacement>(path, text);
+    ContentText::Source source(std::move(text));
     // The text as it came, asked for only when the parse fails, to say where and why: the
     // download as written beside the content file, or the saved copy read again.
     std::optional<std::optional<std::string>> original;
@@ -209,11 +208,11 @@ bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
     }
     if (!read || !reader.holdsStages()) {
         // A saved copy is played all the same, as far as it can be read.
-        if (!download) StageManager::getInstance()->keepLaunchContent(read ? &reader.content() : nullptr);
+        if (!download) context_.stageManager().keepLaunchContent(read ? &reader.content() : nullptr);
         return false;
     }
-    if (save) saveContentFile(*save, fingerprint, *download->validators, path);
-    StageManager::getInstance()->keepLaunchContent(&reader.content());
+    if (save) saveContentFile(std::move(save), *download, path);
+    context_.stageManager().keepLaunchContent(&reader.content());
 
     // A missing "status_android" reads like an empty one: every switch off, every number 0.
     static const rapidjson::Value noStatus(rapidjson::kObjectType);
@@ -221,7 +220,7 @@ bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
     applyStatus(status != nullptr ? *status : noStatus);
     applyTrapTimings(reader.switches());
     initQaData();
-    if (appliedHook()) appliedHook()();
+    if (onApplied_) onApplied_();
     return true;
 }
 
@@ -235,21 +234,28 @@ void AppInfo::playSavedContent(std::string text) {
         return engine::FileUtils::getInstance()->getStringFromFile(path, JsonDocument::kMaxBytes);
     }};
     const bool read = reader.read(origin);
-    StageManager::getInstance()->keepLaunchContent(read ? &reader : nullptr);
+    context_.stageManager().keepLaunchContent(read ? &reader : nullptr);
 }
 
-void AppInfo::saveContentFile(engine::FileReplacement& save, const ContentValidators::Fingerprint& content,
-                              const engine::HttpValidators& validators, const std::string& path) {
+// The download replaces the content file once its flush is done, which it is by the time a
+// document is read unless the disk is slow. What makes the replace outlast a power cut, and
+// the validators that describe the new file, are left to the save's own thread: the next read
+// or replace of the file waits for them (finishSaving), and a kill before they are done leaves
+// a whole file with validators that describe another one, which are ignored.
+void AppInfo::saveContentFile(std::unique_ptr<engine::FileReplacement> save, const engine::HttpValidators& validators,
+                              const std::string& path) {
     const bool hadOne = engine::FileUtils::getInstance()->isFileExist(path);
-    if (!save.commit()) {
+    if (!save->commitFlushingLater([path, validators] { ContentValidators::save(path, validators); })) {
         engine::log("could not save the content file {} ({}); this session plays the downloaded document from "
                     "memory, and {}",
-                    path, save.error(),
+                    path, save->error(),
                     hadOne ? "the earlier file stays for the next start" : "there is no saved document for the next start");
         return;
     }
-    ContentValidators::save(path, content, validators);
+    savingContent_ = std::move(save);
 }
+
+void AppInfo::finishSaving() { savingContent_.reset(); }
 
 void AppInfo::applyStatus(const rapidjson::Value& status) {
     isReview = json::isOne(status, "isReview");
@@ -313,12 +319,12 @@ void AppInfo::initQaData() {
 }
 
 int AppInfo::getUseAdId() {
-    lastAdId = draw({admobRatio, fiveRatio, adgRatio});
+    lastAdId = draw(context_.random(), {admobRatio, fiveRatio, adgRatio});
     return lastAdId;
 }
 
 int AppInfo::getUseTrapId() {
-    lastTrapId = draw({trapAdmobRatio, trapFiveRatio, trapAdgRatio});
+    lastTrapId = draw(context_.random(), {trapAdmobRatio, trapFiveRatio, trapAdgRatio});
     return lastTrapId;
 }
 

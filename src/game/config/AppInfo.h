@@ -2,6 +2,7 @@
 // The remote document's switches, the questionnaire items and the ad-network draws.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@ struct HttpValidators;
 
 namespace game {
 
+class GameContext;
+
 class AppInfo {
 public:
     struct QaData {
@@ -28,6 +31,15 @@ public:
         std::string no;
     };
 
+    /// The records a document gives go to the context's StageManager; the draws come from its
+    /// random source.
+    explicit AppInfo(GameContext& context);
+    /// Waits for the save of a download, if one is on its way.
+    ~AppInfo();
+    AppInfo(const AppInfo&) = delete;
+    AppInfo& operator=(const AppInfo&) = delete;
+
+    /// The current context's (a one-line accessor onto GameContext::current()).
     static AppInfo* getInstance();
 
     /// Stores the key, sends the request and returns at once; the completion runs exactly
@@ -40,6 +52,8 @@ public:
     void initQaData();
     /// Draws the network of a rectangle by the ratios AdMob, Five and AdGeneration (ids 0, 1,
     /// 2), each with its share of their sum; stores it in lastAdId. kNoNetwork when all are 0.
+    /// The draw is the context's random source, which only an opening questionnaire reseeds:
+    /// until one opens, a run draws the same networks as the run before.
     int getUseAdId();
     /// The same over the trap ad's ratios; stores it in lastTrapId.
     int getUseTrapId();
@@ -83,16 +97,13 @@ public:
 
     /// Base address of the remote document (the build's default until the command line sets
     /// another); the request goes to base + "quilo/" + app key + ".json".
-    static void setConfigBaseUrl(const std::string& base);
-    static const std::string& getConfigBaseUrl();
+    void setConfigBaseUrl(const std::string& base);
+    const std::string& getConfigBaseUrl() const;
     /// The address of the document for the app key.
-    static std::string configUrl(const std::string& appKey);
+    std::string configUrl(const std::string& appKey) const;
     /// What runs after each configuration has been applied, before the load's completion: the
     /// game prepares its rectangle ads there (set once at start). Empty: nothing more.
-    static void setOnApplied(std::function<void()> prepare);
-
-    /// Every member back to its start value (tests start each case from a fresh state).
-    void reset();
+    void setOnApplied(std::function<void()> prepare);
 
     /// Handles the configuration response as the request's completion does: a readable
     /// document that lists stages replaces the content file, sets the switches and is the
@@ -101,37 +112,43 @@ public:
     /// response. The records go to StageManager for its initialize().
     void onResponse(engine::HttpResponse& response);
     /// The first step of initialize(), before the request goes out: clears what a replace cut
-    /// short left behind, reads the saved content file once (the document played after a 304
-    /// or without an answer) and returns the validators stored for exactly its bytes.
+    /// short left behind and returns the validators stored for exactly the saved content
+    /// file's bytes, keeping those bytes when there are some (the document a 304 plays).
     engine::HttpValidators readSavedCopy();
+    /// Waits for the end of the save of a download as the content file, if one is on its way:
+    /// the file is in place by the time the response is handled, but what makes it outlast a
+    /// power cut and its validators follow on the save's own thread. Whatever reads or replaces
+    /// those files in this process, or ends it, waits for them.
+    void finishSaving();
 
 private:
-    AppInfo() = default;
+    GameContext& context_;
+    std::string configBaseUrl_;
+    std::function<void()> onApplied_;
     /// Sends the document's request; a conditional one refused with an error is sent once more
     /// without validators before the response is handled and the completion runs.
     void send(engine::HttpRequest request, std::function<void()> completion);
-    /// The content file as initialize() read it, handed over once.
+    /// The content file as initialize() read it, or read now when it was not, handed over once.
     std::string takeSavedContent();
-    /// A downloaded document's validators and its bytes as they came (the content file's).
-    struct Download {
-        const engine::HttpValidators* validators;
-        std::vector<char> bytes;
-    };
-    /// Reads a document in one pass. When it lists stages it is the one played: its records
-    /// go to StageManager, its switches are applied and, for a download, it replaces the
-    /// content file; true then. A refused download gives nothing and false; a refused saved
-    /// copy is still played as far as it reads.
-    bool playDocument(std::string text, std::optional<Download> download);
+    /// Reads a document in one pass, in place. When it lists stages it is the one played: its
+    /// records go to StageManager, its switches are applied and, for a download (which comes
+    /// with its validators), it replaces the content file; true then. A refused download gives
+    /// nothing and false; a refused saved copy is still played as far as it reads.
+    bool playDocument(std::string text, const engine::HttpValidators* download);
     /// Plays the saved copy's records without its switches (no answer came).
-    static void playSavedContent(std::string text);
-    /// Puts the download in place of the content file, then stores its validators.
-    static void saveContentFile(engine::FileReplacement& save, const ContentValidators::Fingerprint& content,
-                                const engine::HttpValidators& validators, const std::string& path);
+    void playSavedContent(std::string text);
+    /// Puts the download in place of the content file; the folder's flush and the validators
+    /// follow on the save's own thread.
+    void saveContentFile(std::unique_ptr<engine::FileReplacement> save, const engine::HttpValidators& validators,
+                         const std::string& path);
     void applyStatus(const rapidjson::Value& status);
     void applyTrapTimings(const rapidjson::Value& document);
 
-    /// The content file read at initialize(), until a response is handled.
-    std::string savedContent_;
+    /// The content file read at initialize() for a conditional request, until a response is
+    /// handled.
+    std::optional<std::string> savedContent_;
+    /// The download being put in place of the content file.
+    std::unique_ptr<engine::FileReplacement> savingContent_;
 };
 
 }  // namespace game

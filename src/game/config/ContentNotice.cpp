@@ -9,7 +9,7 @@ namespace game {
 void ContentNotice::refusedDownload(std::string_view name, const JsonDocument::Refusal& refusal, bool savedCopyPlays) {
     const std::string notice = fmt::format("The downloaded content was refused:\n{}\n{}", refusal.line(name),
                                            savedCopyPlays ? "The saved copy is playing." : "There is no saved copy to play.");
-    NativeManager::showContentNotice(notice, refusal.checkerLine(name));
+    NativeManager::getInstance()->showContentNotice(notice, refusal.checkerLine(name));
 }
 
 }  // namespace game

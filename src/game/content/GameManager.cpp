@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/SettingsStore.h"
+#include "game/context/GameContext.h"
 
 namespace game {
 
@@ -27,14 +28,9 @@ std::string rightAnswerKey(int group) { return fmt::format("addCountOfRightAnswe
 
 std::string retentionSentKey(int clearedCount) { return fmt::format("RetentionSended_{}", clearedCount); }
 
-engine::SettingsStore& settings() { return *engine::SettingsStore::getInstance(); }
-
 }  // namespace
 
-GameManager* GameManager::getInstance() {
-    static GameManager instance;
-    return &instance;
-}
+GameManager* GameManager::getInstance() { return &GameContext::current()->gameManager(); }
 
 void GameManager::resetCounters() {
     trapCounter = 0;
@@ -42,60 +38,60 @@ void GameManager::resetCounters() {
     interstitialCounter = 0;
 }
 
-bool GameManager::isFirstBoot() { return settings().getBoolForKey(kFirstBootKey, true); }
+bool GameManager::isFirstBoot() { return context_.settings().getBoolForKey(kFirstBootKey, true); }
 
-void GameManager::updateFirstBoot() { settings().setBoolForKey(kFirstBootKey, false); }
+void GameManager::updateFirstBoot() { context_.settings().setBoolForKey(kFirstBootKey, false); }
 
-bool GameManager::isSoundEnable() { return settings().getBoolForKey(kSoundEnableKey, true); }
+bool GameManager::isSoundEnable() { return context_.settings().getBoolForKey(kSoundEnableKey, true); }
 
-void GameManager::setSoundEnable(bool enable) { settings().setBoolForKey(kSoundEnableKey, enable); }
+void GameManager::setSoundEnable(bool enable) { context_.settings().setBoolForKey(kSoundEnableKey, enable); }
 
-int GameManager::getHintCheckCount() { return settings().getIntegerForKey(kHintCountKey, 0); }
+int GameManager::getHintCheckCount() { return context_.settings().getIntegerForKey(kHintCountKey, 0); }
 
-void GameManager::incrementHintCheckCount() { settings().setIntegerForKey(kHintCountKey, getHintCheckCount() + 1); }
+void GameManager::incrementHintCheckCount() { context_.settings().setIntegerForKey(kHintCountKey, getHintCheckCount() + 1); }
 
 bool GameManager::isCheckHint(int stage, int section) {
-    return settings().getBoolForKey(checkHintKey(stage, section), false);
+    return context_.settings().getBoolForKey(checkHintKey(stage, section), false);
 }
 
-void GameManager::checkHint(int stage, int section) { settings().setBoolForKey(checkHintKey(stage, section), true); }
+void GameManager::checkHint(int stage, int section) { context_.settings().setBoolForKey(checkHintKey(stage, section), true); }
 
-bool GameManager::isFirstPlay() { return settings().getBoolForKey(kFirstPlayKey, true); }
+bool GameManager::isFirstPlay() { return context_.settings().getBoolForKey(kFirstPlayKey, true); }
 
-void GameManager::setPlayed() { settings().setBoolForKey(kFirstPlayKey, false); }
+void GameManager::setPlayed() { context_.settings().setBoolForKey(kFirstPlayKey, false); }
 
-bool GameManager::notWriteReview() { return settings().getBoolForKey(kNotWriteReviewKey, true); }
+bool GameManager::notWriteReview() { return context_.settings().getBoolForKey(kNotWriteReviewKey, true); }
 
-void GameManager::haveWriteReview() { settings().setBoolForKey(kNotWriteReviewKey, false); }
+void GameManager::haveWriteReview() { context_.settings().setBoolForKey(kNotWriteReviewKey, false); }
 
 bool GameManager::reachedToThreshold(int reviewCount) {
-    const int opportunities = settings().getIntegerForKey(kReachedToThresholdKey, 0) + 1;
+    const int opportunities = context_.settings().getIntegerForKey(kReachedToThresholdKey, 0) + 1;
     if (opportunities < reviewCount) {
-        settings().setIntegerForKey(kReachedToThresholdKey, opportunities);
+        context_.settings().setIntegerForKey(kReachedToThresholdKey, opportunities);
         return false;
     }
-    settings().setIntegerForKey(kReachedToThresholdKey, 0);
+    context_.settings().setIntegerForKey(kReachedToThresholdKey, 0);
     return true;
 }
 
 bool GameManager::isFirstPlayThisStage(int group, int stage, int section) {
-    return settings().getBoolForKey(firstPlayKey(group, stage, section), true);
+    return context_.settings().getBoolForKey(firstPlayKey(group, stage, section), true);
 }
 
 void GameManager::setPlayedThisStage(int group, int stage, int section) {
-    settings().setBoolForKey(firstPlayKey(group, stage, section), false);
+    context_.settings().setBoolForKey(firstPlayKey(group, stage, section), false);
 }
 
 void GameManager::addCountOfRightAnswer(int group) {
-    settings().setIntegerForKey(rightAnswerKey(group), getCountOfRightAnswer(group) + 1);
+    context_.settings().setIntegerForKey(rightAnswerKey(group), getCountOfRightAnswer(group) + 1);
 }
 
-int GameManager::getCountOfRightAnswer(int group) { return settings().getIntegerForKey(rightAnswerKey(group), 0); }
+int GameManager::getCountOfRightAnswer(int group) { return context_.settings().getIntegerForKey(rightAnswerKey(group), 0); }
 
 bool GameManager::isRetentionSent(int clearedCount) {
-    return settings().getBoolForKey(retentionSentKey(clearedCount), false);
+    return context_.settings().getBoolForKey(retentionSentKey(clearedCount), false);
 }
 
-void GameManager::setRetentionSent(int clearedCount) { settings().setBoolForKey(retentionSentKey(clearedCount), true); }
+void GameManager::setRetentionSent(int clearedCount) { context_.settings().setBoolForKey(retentionSentKey(clearedCount), true); }
 
 }  // namespace game

@@ -3,32 +3,40 @@
 
 namespace game {
 
+class GameContext;
+
 class GameManager {
 public:
+    /// The flags are those of the context's settings store.
+    explicit GameManager(GameContext& context) : context_(context) {}
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    /// The current context's (a one-line accessor onto GameContext::current()).
     static GameManager* getInstance();
 
-    static bool isFirstBoot();
-    static void updateFirstBoot();
-    static bool isSoundEnable();
-    static void setSoundEnable(bool enable);
-    static int getHintCheckCount();
-    static void incrementHintCheckCount();
-    static bool isCheckHint(int stage, int section);
-    static void checkHint(int stage, int section);
-    static bool isFirstPlay();
-    static void setPlayed();
-    static bool notWriteReview();
-    static void haveWriteReview();
+    bool isFirstBoot();
+    void updateFirstBoot();
+    bool isSoundEnable();
+    void setSoundEnable(bool enable);
+    int getHintCheckCount();
+    void incrementHintCheckCount();
+    bool isCheckHint(int stage, int section);
+    void checkHint(int stage, int section);
+    bool isFirstPlay();
+    void setPlayed();
+    bool notWriteReview();
+    void haveWriteReview();
     /// Counts one review-prompt opportunity; true when the prompt is due, which it is at every
     /// `reviewCount`-th one (the remote configuration's count; 1 or less: every time).
-    static bool reachedToThreshold(int reviewCount);
-    static bool isFirstPlayThisStage(int group, int stage, int section);
-    static void setPlayedThisStage(int group, int stage, int section);
-    static void addCountOfRightAnswer(int group);
-    static int getCountOfRightAnswer(int group);
+    bool reachedToThreshold(int reviewCount);
+    bool isFirstPlayThisStage(int group, int stage, int section);
+    void setPlayedThisStage(int group, int stage, int section);
+    void addCountOfRightAnswer(int group);
+    int getCountOfRightAnswer(int group);
     /// Whether the retention report for this cleared-section count was sent ("RetentionSended_%d").
-    static bool isRetentionSent(int clearedCount);
-    static void setRetentionSent(int clearedCount);
+    bool isRetentionSent(int clearedCount);
+    void setRetentionSent(int clearedCount);
 
     /// Results since the last result ad, questionnaire answers since the last ad,
     /// retry/next popups since the last interstitial. Zero at process start, never stored;
@@ -41,7 +49,7 @@ public:
     void resetCounters();
 
 private:
-    GameManager() = default;
+    GameContext& context_;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/content/JsonFields.h"
 #include "game/content/JsonDocument.h"
 #include "game/content/StorageManager.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 
 namespace game {
@@ -18,7 +19,7 @@ namespace game {
 namespace {
 
 std::string cacheDirectory() {
-    return StorageManager::getFilePath() + Localize::getString("app_key");
+    return StorageManager::getFilePath() + Localize::getInstance()->getString("app_key");
 }
 
 void appendNumber(std::string& text, int number) {
@@ -35,15 +36,6 @@ void appendStatusKey(std::string& key, int stageId, int sectionId) {
     appendNumber(key, sectionId);
 }
 
-// The key built in one reused buffer: the status pass of the stage list reads thousands of
-// keys and must not allocate for each.
-const std::string& statusKey(int stageId, int sectionId) {
-    static std::string key;
-    key.clear();
-    appendStatusKey(key, stageId, sectionId);
-    return key;
-}
-
 template <class Record>
 void appendRecords(std::vector<Record>& list, std::vector<Record>& records) {
     if (list.empty()) {
@@ -55,9 +47,12 @@ void appendRecords(std::vector<Record>& list, std::vector<Record>& records) {
 
 }  // namespace
 
-StageManager* StageManager::getInstance() {
-    static StageManager instance;
-    return &instance;
+StageManager* StageManager::getInstance() { return &GameContext::current()->stageManager(); }
+
+const std::string& StageManager::statusKey(int stageId, int sectionId) const {
+    statusKey_.clear();
+    appendStatusKey(statusKey_, stageId, sectionId);
+    return statusKey_;
 }
 
 void StageManager::reset() {
@@ -205,12 +200,12 @@ std::string StageManager::sectionStatusKey(int stageId, int sectionId) {
     return key;
 }
 
-int StageManager::getSectionStatus(int stageId, int sectionId) {
-    return engine::SettingsStore::getInstance()->getIntegerForKey(statusKey(stageId, sectionId), Locked);
+int StageManager::getSectionStatus(int stageId, int sectionId) const {
+    return context_.settings().getIntegerForKey(statusKey(stageId, sectionId), Locked);
 }
 
 void StageManager::setSectionStatus(int stageId, int sectionId, StageStatus status) {
-    engine::SettingsStore::getInstance()->setIntegerForKey(statusKey(stageId, sectionId), status);
+    context_.settings().setIntegerForKey(statusKey(stageId, sectionId), status);
 }
 
 void StageManager::openSection(int stageId, int sectionId) {

@@ -16,6 +16,7 @@
 namespace game {
 
 class ContentReader;
+class GameContext;
 
 class StageManager {
 public:
@@ -97,6 +98,13 @@ public:
         ContentText text;
     };
 
+    /// Progress is kept in the context's settings store; the cache folder is named after the
+    /// app key of its strings.
+    explicit StageManager(GameContext& context) : context_(context) {}
+    StageManager(const StageManager&) = delete;
+    StageManager& operator=(const StageManager&) = delete;
+
+    /// The current context's (a one-line accessor onto GameContext::current()).
     static StageManager* getInstance();
 
 private:
@@ -137,10 +145,10 @@ public:
     std::string getCharaText(int charaId) const;
 
     // Progress ----------------------------------------------------------------------------
-    static int getSectionStatus(int stageId, int sectionId);
-    static void setSectionStatus(int stageId, int sectionId, StageStatus status);
+    int getSectionStatus(int stageId, int sectionId) const;
+    void setSectionStatus(int stageId, int sectionId, StageStatus status);
     /// Makes the section playable unless it is already cleared.
-    static void openSection(int stageId, int sectionId);
+    void openSection(int stageId, int sectionId);
     StageStatus getStageStatus(int stageId) const;
     int getStageCount(StageStatus status) const;
     void debug_clearStage(int count);
@@ -159,9 +167,12 @@ public:
     void addStage(StageData stage);
 
 private:
-    StageManager() = default;
-    StageManager(const StageManager&) = delete;
-    StageManager& operator=(const StageManager&) = delete;
+    /// The settings key of a section, built in one reused buffer: the status pass of the stage
+    /// list reads thousands of keys and must not allocate for each.
+    const std::string& statusKey(int stageId, int sectionId) const;
+
+    GameContext& context_;
+    mutable std::string statusKey_;
 
     /// Where the last record of each id sits in one of the lists. Built on the first look-up
     /// after the content module changed the list (which clears it).

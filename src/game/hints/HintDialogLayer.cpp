@@ -22,7 +22,7 @@ bool HintDialogLayer::init(int /*stageId*/) {
     background_->setPosition(size.width * 0.5f, size.height * 0.5f + bg.height * 0.5f + 30.0f);
     addChild(background_);
 
-    messageLabel_ = Utility::createCustomLabel(Localize::getString("hint_confirm"), 35, bg.width, engine::Color4B::BLACK);
+    messageLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString("hint_confirm"), 35, bg.width, engine::Color4B::BLACK);
     messageLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float messageHeight = messageLabel_->getContentSize().height;
     const float messageY = bg.height - messageHeight * 0.5f - 30.0f;

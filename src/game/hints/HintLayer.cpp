@@ -29,7 +29,7 @@ bool HintLayer::init(const StageManager::SectionData& section, int stageId) {
     addChild(background_);
     const engine::Size bg = background_->getContentSize();
 
-    titleLabel_ = Utility::createCustomLabel(Localize::getString("hint"), 30, bg.width - 20, engine::Color4B::BLACK);
+    titleLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString("hint"), 30, bg.width - 20, engine::Color4B::BLACK);
     titleLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float titleHeight = titleLabel_->getContentSize().height;
     const float titleY = bg.height - titleHeight * 0.5f - 20;

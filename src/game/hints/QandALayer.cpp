@@ -1,7 +1,5 @@
 #include "game/hints/QandALayer.h"
 
-#include <cstdlib>
-
 #include "engine/action/Action.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
@@ -10,6 +8,8 @@
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "game/context/GameContext.h"
+#include "game/context/RandomSource.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilDate.h"
@@ -46,7 +46,9 @@ bool QandALayer::init(std::function<void()> finish) {
     onFinish = std::move(finish);
     buildScreen();
 
-    std::srand(static_cast<unsigned>(UtilDate::getCurrentTimeWithSecond().second));
+    // The one reseeding of the game's random source: from here on the rectangles' network
+    // draws differ from run to run too; before any questionnaire they repeat.
+    GameContext::current()->random().seed(static_cast<unsigned>(UtilDate::getCurrentTimeWithSecond().second));
     if (AppInfo::getInstance()->qaList.empty()) {
         // Without items there is nothing to ask; the player must still be able to leave,
         // and leaving through the end button is what unlocks the hint they came for.
@@ -101,7 +103,7 @@ void QandALayer::buildScreen() {
     noButton = PopupSupport::createButton(
         "qa/btn_qa.png", [this] { showCushion(noButton->getName()); }, PopupSupport::Sound::Silent);
     // The answers' title style never changes, so it is set once, before any title exists.
-    const std::string font = Localize::getString("font");
+    const std::string font = Localize::getInstance()->getString("font");
     for (auto* button : {yesButton, noButton}) {
         button->setTitleColor(engine::Color3B::WHITE);
         button->setTitleFontSize(25);
@@ -141,7 +143,7 @@ void QandALayer::showQuestion() {
     questionCount += 1;
     titleLabel->setString(kTitleAsking);
 
-    const AppInfo::QaData& item = items[static_cast<std::size_t>(std::rand()) % items.size()];
+    const AppInfo::QaData& item = items[static_cast<std::size_t>(GameContext::current()->random().next()) % items.size()];
     questionLabel->setString(item.mes);
     for (auto [button, text] : {std::pair{yesButton, item.yes}, std::pair{noButton, item.no}}) {
         button->setTitleText(text);
@@ -149,7 +151,7 @@ void QandALayer::showQuestion() {
     }
     countLabel->setString(std::to_string(questionCount) + "/" + std::to_string(AppInfo::getInstance()->questionNum));
     // Shown for this questionnaire: it goes when the questionnaire does.
-    RectangleOwners::show(this, NativeManager::Results, RectangleOwners::kPopupOffset);
+    RectangleOwners::getInstance()->show(this, NativeManager::Results, RectangleOwners::kPopupOffset);
 }
 
 void QandALayer::showCushion(const std::string& answer) {

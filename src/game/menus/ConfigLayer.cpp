@@ -22,7 +22,7 @@ constexpr float kRowSpread = 70.0f;
 ConfigLayer* ConfigLayer::create() { return engine::createNode<ConfigLayer>(); }
 
 std::string ConfigLayer::soundImage(bool soundOn) {
-    return Localize::getImagePath(soundOn ? "popup/btn_music_on" : "popup/btn_music_off") + ".png";
+    return Localize::getInstance()->getImagePath(soundOn ? "popup/btn_music_on" : "popup/btn_music_off") + ".png";
 }
 
 bool ConfigLayer::init() {
@@ -38,7 +38,7 @@ bool ConfigLayer::init() {
     panel_->setScale(1.0f, 1.0f);
     addChild(panel_);
 
-    auto* title = Utility::createCustomLabel(Localize::getString("setting"), 30, panelSize.width, engine::Color4B::BLACK);
+    auto* title = Utility::createCustomLabel(Localize::getInstance()->getString("setting"), 30, panelSize.width, engine::Color4B::BLACK);
     title->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float titleHeight = title->getContentSize().height;
     const float titleY = panelSize.height - titleHeight * 0.5f - 25;
@@ -51,14 +51,14 @@ bool ConfigLayer::init() {
     const float rowY = titleY - titleHeight * 0.5f - shareSize.height * 0.5f;
     shareButton_->setPosition(panelSize.width * 0.5f + shareSize.width * 0.5f + kRowSpread, rowY);
 
-    soundButton_ = engine::Button::create(soundImage(GameManager::isSoundEnable()));
+    soundButton_ = engine::Button::create(soundImage(GameManager::getInstance()->isSoundEnable()));
     soundButton_->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
         if (type == engine::Button::TouchEventType::ENDED) toggleSound();
     });
     soundButton_->setPosition(panelSize.width * 0.5f - soundButton_->getContentSize().width * 0.5f - kRowSpread, rowY);
 
     reviewButton_ = PopupSupport::createButton(
-        "popup/btn_review.png", [] { NativeManager::openURL(AppInfo::getInstance()->shareLink); });
+        "popup/btn_review.png", [] { NativeManager::getInstance()->openURL(AppInfo::getInstance()->shareLink); });
     const engine::Size reviewSize = reviewButton_->getContentSize();
     reviewButton_->setPosition(panelSize.width * 0.5f, rowY);
 
@@ -79,6 +79,6 @@ bool ConfigLayer::init() {
     return true;
 }
 
-void ConfigLayer::toggleSound() { soundButton_->loadTextureNormal(soundImage(SoundManager::toggleSound())); }
+void ConfigLayer::toggleSound() { soundButton_->loadTextureNormal(soundImage(SoundManager::getInstance()->toggleSound())); }
 
 }  // namespace game

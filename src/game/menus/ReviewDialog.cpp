@@ -19,7 +19,7 @@ constexpr float kPopTime = 0.1f;
 }  // namespace
 
 bool ReviewDialog::isDue(int reviewCount) {
-    return GameManager::notWriteReview() && GameManager::reachedToThreshold(reviewCount);
+    return GameManager::getInstance()->notWriteReview() && GameManager::getInstance()->reachedToThreshold(reviewCount);
 }
 
 ReviewDialog* ReviewDialog::show(engine::Node* sceneLayer, const std::string& text, std::function<void()> onReview,
@@ -80,9 +80,9 @@ void ReviewDialog::onNoThanks() {
 
 void ReviewDialog::onReviewPressed() {
     if (onReview_) onReview_();
-    NativeManager::openURL(AppInfo::getInstance()->shareLink);
+    NativeManager::getInstance()->openURL(AppInfo::getInstance()->shareLink);
     setHeaderButtonsEnabled(true);
-    GameManager::haveWriteReview();
+    GameManager::getInstance()->haveWriteReview();
     // Last: removal may release this prompt.
     removeFromParent();
 }

@@ -64,20 +64,20 @@ void StageSelect::onEnter() {
 }
 
 void StageSelect::backView() {
-    NativeManager::sendScreen("ステージ選択");
+    NativeManager::getInstance()->sendScreen("ステージ選択");
     const float centreX = stageList->getParent()->getContentSize().width * 0.5f;
     stageList->runAction(
         engine::MoveTo::create(kSettleSeconds, engine::Vec2(centreX, stageList->getPositionY())));
     backAction = [] {
         showAsOnlyScene(titleScene());
         // Shown as an advertisement on the way out; it grants nothing.
-        if (NativeManager::isReadyVideo()) NativeManager::showVideoReward();
+        if (NativeManager::getInstance()->isReadyVideo()) NativeManager::getInstance()->showVideoReward();
     };
 }
 
 void StageSelect::openTappedStage(int stageId) {
     if (!isOnTop(this)) return;
-    SoundManager::playSe(SoundManager::Tap);
+    SoundManager::getInstance()->playSe(SoundManager::Tap);
     pushSceneWithTransition(sceneForStage(stageId));
 }
 

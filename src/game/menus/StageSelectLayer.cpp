@@ -58,7 +58,7 @@ engine::Label* whiteLabel(const std::string& text, float width) {
 
 /// Shows the picture of the current language's image folder on the sprite.
 void showImage(engine::Sprite* sprite, const char* image) {
-    const std::string path = Localize::getImagePath(image);
+    const std::string path = Localize::getInstance()->getImagePath(image);
     if (sprite->getFileName() != path && !sprite->setTexture(path)) engine::log("stage list picture missing: {}", path);
 }
 }  // namespace
@@ -185,7 +185,7 @@ void StageSelectLayer::showStage(engine::Sprite* button, int index) const {
     const std::vector<engine::Node*>& parts = button->getChildren();
     auto* number = static_cast<engine::Label*>(parts[0]);
     number->setWidth(size.width * 0.5f);
-    number->setString(UtilString::format(Localize::getString("stage_file"), record != nullptr ? record->stageId : -1));
+    number->setString(UtilString::format(Localize::getInstance()->getString("stage_file"), record != nullptr ? record->stageId : -1));
     const engine::Size numberSize = number->getContentSize();
     number->setPosition(numberSize.width * 0.5f + 40, size.height - numberSize.height * 0.5f - 20);
 

@@ -3,15 +3,13 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "game/context/GameContext.h"
 
 namespace game {
 
 namespace {
 
-SceneFactories& factories() {
-    static SceneFactories registered;
-    return registered;
-}
+SceneFactories& factories() { return GameContext::current()->sceneFactories(); }
 
 template <class Factory, class... Args>
 engine::Scene* make(const Factory& factory, const char* kind, Args... args) {

@@ -1,10 +1,13 @@
 #include "game/platform/NativeManager.h"
 
+#include "game/context/GameContext.h"
 #include "host/HostInterface.h"
 
 namespace game {
 
 namespace methods = host::methods;
+
+NativeManager* NativeManager::getInstance() { return &GameContext::current()->nativeManager(); }
 
 std::string NativeManager::getLanguageCode() { return host::askHost(methods::getLanguageCode, ""); }
 

@@ -17,33 +17,38 @@ public:
         Settings = 4,
     };
 
-    NativeManager() = delete;
+    NativeManager() = default;
+    NativeManager(const NativeManager&) = delete;
+    NativeManager& operator=(const NativeManager&) = delete;
 
-    static std::string getLanguageCode();
-    static void openURL(const std::string& url);
-    static void copyToClipBoard(const std::string& text);
+    /// The current context's (a one-line accessor onto GameContext::current()).
+    static NativeManager* getInstance();
+
+    std::string getLanguageCode();
+    void openURL(const std::string& url);
+    void copyToClipBoard(const std::string& text);
     /// Starts a share; the callback (when set) runs right after the host call returns. Without
     /// the host method nothing happens, the callback included.
-    static void shareTwitter(const std::string& text, const std::string& imagePath, std::function<void()> callback);
-    static void confirmMessage(const std::string& message, const std::string& positive, const std::string& negative);
-    static bool isReadyVideo();
-    static void showVideoReward();
-    static void showInterstitial();
-    static void showBanner();
-    static void hideBanner();
+    void shareTwitter(const std::string& text, const std::string& imagePath, std::function<void()> callback);
+    void confirmMessage(const std::string& message, const std::string& positive, const std::string& negative);
+    bool isReadyVideo();
+    void showVideoReward();
+    void showInterstitial();
+    void showBanner();
+    void hideBanner();
     /// The host's own rectangles, the AdMob network's ("setupRectangle", "showRectangle",
     /// "hideRectangle"), and AdGeneration's. Which network serves a place is RectangleAds' choice.
-    static void setupAdMobRectangle(int count);
-    static void showAdMobRectangle(RectanglePlace place, float offset);
-    static void hideAdMobRectangle(RectanglePlace place);
-    static void setupAdgRectangle(int count);
-    static void showAdgRectangle(RectanglePlace place, float offset);
-    static void hideAdgRectangle(RectanglePlace place);
-    static void sendScreen(const std::string& name);
-    static void sendRetention(const std::string& milestone);
+    void setupAdMobRectangle(int count);
+    void showAdMobRectangle(RectanglePlace place, float offset);
+    void hideAdMobRectangle(RectanglePlace place);
+    void setupAdgRectangle(int count);
+    void showAdgRectangle(RectanglePlace place, float offset);
+    void hideAdgRectangle(RectanglePlace place);
+    void sendScreen(const std::string& name);
+    void sendRetention(const std::string& milestone);
     /// Tells whoever plays that the content document has problems: `notice` for the screen,
     /// `problems` the content checker's lines ("FILE:LINE:COLUMN: error: POINTER: message").
-    static void showContentNotice(const std::string& notice, const std::string& problems);
+    void showContentNotice(const std::string& notice, const std::string& problems);
 };
 
 }  // namespace game

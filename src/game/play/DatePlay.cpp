@@ -117,7 +117,7 @@ void DatePlay::setIllust(int stage, bool retry) {
     rethinkButton->setPosition(area.width * 0.5f - 155.0f, area.height * 0.5f - 40.0f);
     background->addChild(rethinkButton);
 
-    questionBubble = Button::create(Localize::getImagePath("date/bg_question.png"));
+    questionBubble = Button::create(Localize::getInstance()->getImagePath("date/bg_question.png"));
     questionBubble->setPosition(area.width * 0.5f, area.height * 0.5f + 350.0f);
     background->addChild(questionBubble);
 
@@ -246,7 +246,7 @@ void DatePlay::decide() {
 }
 
 void DatePlay::openDateResult() {
-    GameManager::setPlayedThisStage(stageData.groupId, stageData.stageId, currentQuestion.sectionId);
+    GameManager::getInstance()->setPlayedThisStage(stageData.groupId, stageData.stageId, currentQuestion.sectionId);
     const auto index = static_cast<size_t>(selectedChoice);
     const int score = index < currentQuestion.scores.size() ? currentQuestion.scores[index] : 0;
     DateResultLayer* result = DateResultLayer::create(static_cast<StageManager::kScore>(score), stageData);

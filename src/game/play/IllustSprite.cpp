@@ -27,12 +27,12 @@ constexpr float kFlashFrameTime = 0.1f;
 constexpr int kFlashLoops = 2;
 
 std::string resourcePath(const std::string& illust) {
-    return UtilString::replace(Localize::getImagePath("illust/%s"), "%s", illust);
+    return UtilString::replace(Localize::getInstance()->getImagePath("illust/%s"), "%s", illust);
 }
 
 std::vector<std::string> flashFrames() {
     std::vector<std::string> frames;
-    for (int i = 1; i <= kFlashFrames; ++i) frames.push_back(Localize::getImagePath(fmt::format("play/touch_{}.png", i)));
+    for (int i = 1; i <= kFlashFrames; ++i) frames.push_back(Localize::getInstance()->getImagePath(fmt::format("play/touch_{}.png", i)));
     return frames;
 }
 
@@ -109,7 +109,7 @@ bool IllustSprite::onTouchBegan(engine::Touch* touch) {
 }
 
 void IllustSprite::onTouchEnded(engine::Touch* touch) {
-    SoundManager::playSe(SoundManager::PlayTap);
+    SoundManager::getInstance()->playSe(SoundManager::PlayTap);
     zoomScale = scrollView->getZoomScale();
     if (std::fabs(touchZoomScale - zoomScale) > kPinchTolerance) return;
 

@@ -66,7 +66,7 @@ int MojiPlay::countLetters(const std::string& word) {
 }
 
 void MojiPlay::setIllust(int stage, bool retry) {
-    NativeManager::sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
+    NativeManager::getInstance()->sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
     stageData = StageManager::getInstance()->getStageData(stage);
     // The word puzzle is one section; its miss and answer reveal report section 0.
     results().setRound({.stageId = stageData.stageId,
@@ -78,7 +78,7 @@ void MojiPlay::setIllust(int stage, bool retry) {
                         .answerCacheFile = {}});
     const Size area = background->getContentSize();
 
-    auto* illust = Sprite::create(UtilString::format(Localize::getImagePath("illust/%s"), stageData.illust));
+    auto* illust = Sprite::create(UtilString::format(Localize::getInstance()->getImagePath("illust/%s"), stageData.illust));
     if (!illust) illust = Sprite::create();
     illust->setPosition(area.width * 0.5f, area.height * 0.5f + 150.0f);
     background->addChild(illust);
@@ -158,7 +158,7 @@ void MojiPlay::slotReleased(size_t index) {
 void MojiPlay::tileReleased(size_t index) {
     WordData& tile = letterTiles[index];
     if (!tile.active) return;
-    SoundManager::playSe(SoundManager::Tap);
+    SoundManager::getInstance()->playSe(SoundManager::Tap);
     for (WordData& slot : answerSlots) {
         if (slot.active) continue;
         slot.active = true;
@@ -246,13 +246,13 @@ std::string MojiPlay::shareText(ShareKind kind) const {
     // The word puzzle has no section: its section name is the blank record's, empty, so
     // the two-name share texts stay well formed.
     if (kind == ShareKind::Clear) {
-        return UtilString::format(Localize::getString("share_text_clear"),
+        return UtilString::format(Localize::getInstance()->getString("share_text_clear"),
                                   StageManager::getInstance()->getData(stageData.stageId).stageName, std::string());
     }
     const std::string stageName = kind == ShareKind::Miss
                                       ? stageData.stageName
                                       : StageManager::getInstance()->getData(stageData.stageId).stageName;
-    return UtilString::format(Localize::getString("share_text_miss"), stageName, std::string());
+    return UtilString::format(Localize::getInstance()->getString("share_text_miss"), stageName, std::string());
 }
 
 }  // namespace game

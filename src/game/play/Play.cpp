@@ -65,7 +65,7 @@ void Play::addDescriptionImage() {
 }
 
 void Play::setIllust(int stageId, int sectionId, bool retry) {
-    NativeManager::sendScreen(UtilString::format("ステージ%d_%d", stageId, sectionId));
+    NativeManager::getInstance()->sendScreen(UtilString::format("ステージ%d_%d", stageId, sectionId));
     if (illustView) {
         illustView->removeFromParent();
         illustView = nullptr;

@@ -65,7 +65,7 @@ bool PlaySceneFrame::initFrame(int stageId, const std::string& backgroundImage) 
 }
 
 void PlaySceneFrame::markFirstPlay() {
-    if (GameManager::isFirstPlay()) GameManager::setPlayed();
+    if (GameManager::getInstance()->isFirstPlay()) GameManager::getInstance()->setPlayed();
 }
 
 Sprite* PlaySceneFrame::createHeader() {
@@ -116,7 +116,7 @@ void PlaySceneFrame::openText(bool first) { addPopup(TextLayer::create(stageData
 
 void PlaySceneFrame::checkReviewPrompt() {
     if (ReviewDialog::isDue(AppInfo::getInstance()->reviewCount)) {
-        showReviewDialog(Localize::getString("review_fivestar_normal"), {});
+        showReviewDialog(Localize::getInstance()->getString("review_fivestar_normal"), {});
     }
 }
 
@@ -143,42 +143,42 @@ void PlaySceneFrame::openConfig() {
     const std::string image = resourceIllustration();
     config->onShare = [stageId, image] {
         const StageManager::StageData story = StageManager::getInstance()->getData(stageId);
-        const std::string text = UtilString::format(Localize::getString("share_text_config"), story.stageName);
-        NativeManager::shareTwitter(text + AppInfo::getInstance()->shareLink, image, {});
+        const std::string text = UtilString::format(Localize::getInstance()->getString("share_text_config"), story.stageName);
+        NativeManager::getInstance()->shareTwitter(text + AppInfo::getInstance()->shareLink, image, {});
     };
-    config->onClose = [] { RectangleOwners::hide(NativeManager::Settings); };
+    config->onClose = [] { RectangleOwners::getInstance()->hide(NativeManager::Settings); };
     addPopup(config);
-    RectangleOwners::show(config, NativeManager::Settings, RectangleOwners::kPopupOffset);
+    RectangleOwners::getInstance()->show(config, NativeManager::Settings, RectangleOwners::kPopupOffset);
 }
 
 // Hints ---------------------------------------------------------------------------------
 
 void PlaySceneFrame::openHintDialog() {
-    if (GameManager::isCheckHint(stageData.stageId, sectionId())) {
+    if (GameManager::getInstance()->isCheckHint(stageData.stageId, sectionId())) {
         openHint();
         return;
     }
     HintDialogLayer* dialog = HintDialogLayer::create(stageData.stageId);
     if (!dialog) return;
     dialog->onSeeHint = [this] { startBonusHint(); };
-    dialog->onClose = [] { RectangleOwners::hide(NativeManager::HintOffer); };
+    dialog->onClose = [] { RectangleOwners::getInstance()->hide(NativeManager::HintOffer); };
     addPopup(dialog);
-    RectangleOwners::show(dialog, NativeManager::HintOffer, RectangleOwners::kPopupOffset);
+    RectangleOwners::getInstance()->show(dialog, NativeManager::HintOffer, RectangleOwners::kPopupOffset);
 }
 
 void PlaySceneFrame::openHint() {
-    GameManager::checkHint(stageData.stageId, sectionId());
+    GameManager::getInstance()->checkHint(stageData.stageId, sectionId());
     addPopup(HintLayer::create(sectionRecord(), stageData.stageId));
 }
 
 void PlaySceneFrame::startBonusHint() {
-    RectangleOwners::hide(NativeManager::HintOffer);
-    const HintUnlock::Way way = HintUnlock::wayFor(GameManager::getHintCheckCount(),
+    RectangleOwners::getInstance()->hide(NativeManager::HintOffer);
+    const HintUnlock::Way way = HintUnlock::wayFor(GameManager::getInstance()->getHintCheckCount(),
                                                    AppInfo::getInstance()->useHintMovieReward,
-                                                   [] { return NativeManager::isReadyVideo(); });
+                                                   [] { return NativeManager::getInstance()->isReadyVideo(); });
     if (way == HintUnlock::Way::Free) {
-        NativeManager::sendScreen(UtilString::format("ボーナスヒント%d_%d", stageData.stageId, sectionId()));
-        GameManager::incrementHintCheckCount();
+        NativeManager::getInstance()->sendScreen(UtilString::format("ボーナスヒント%d_%d", stageData.stageId, sectionId()));
+        GameManager::getInstance()->incrementHintCheckCount();
         openHint();
         return;
     }
@@ -225,8 +225,8 @@ void PlaySceneFrame::offerPaidHint(HintUnlock::Way way) {
             if (scene && scene->stillHolds(purchase)) accept(*scene);
         },
         {});
-    NativeManager::confirmMessage(Localize::getString(HintUnlock::confirmationKey(way)), Localize::getString("yes"),
-                                  Localize::getString("no"));
+    NativeManager::getInstance()->confirmMessage(Localize::getInstance()->getString(HintUnlock::confirmationKey(way)), Localize::getInstance()->getString("yes"),
+                                  Localize::getInstance()->getString("no"));
 }
 
 void PlaySceneFrame::openQuestionnaire(const HintPurchase& purchase) {
@@ -244,7 +244,7 @@ void PlaySceneFrame::showMovie(const HintPurchase& purchase) {
     hintVideo_.play([self = WeakRef<PlaySceneFrame>(this), purchase] {
         auto* scene = self.get();
         if (!scene) return;
-        NativeManager::sendScreen(UtilString::format("動画ヒント%d-%d", purchase.stageId, purchase.sectionId));
+        NativeManager::getInstance()->sendScreen(UtilString::format("動画ヒント%d-%d", purchase.stageId, purchase.sectionId));
         scene->grantHint(purchase);
     });
 }
@@ -252,7 +252,7 @@ void PlaySceneFrame::showMovie(const HintPurchase& purchase) {
 void PlaySceneFrame::grantHint(const HintPurchase& purchase) {
     // Paid for: the hint is the player's, for the section it was bought in, whatever happened
     // since. It shows only in that same moment, never over or under a verdict.
-    GameManager::checkHint(purchase.stageId, purchase.sectionId);
+    GameManager::getInstance()->checkHint(purchase.stageId, purchase.sectionId);
     if (!stillHolds(purchase)) {
         log("the hint of {}-{} is unlocked; the play has moved on, so it is not shown now", purchase.stageId,
             purchase.sectionId);
@@ -293,7 +293,7 @@ void PlaySceneFrame::leave() {
     // The scene keeps running through its fade-out; nothing it was waiting for may open there,
     // and the touches still to come in this frame reach nothing of it.
     results_.stop();
-    RectangleOwners::hideWithin(this);
+    RectangleOwners::getInstance()->hideWithin(this);
     Layer* shield = Layer::create();
     PopupSupport::blockTouchesBelow(shield);
     addChild(shield);
@@ -302,7 +302,7 @@ void PlaySceneFrame::leave() {
 void PlaySceneFrame::onExit() {
     // However the scene goes (also replaced from outside), its trap ad and rectangles go too.
     results_.cancelPendingAd();
-    RectangleOwners::hideWithin(this);
+    RectangleOwners::getInstance()->hideWithin(this);
     Layer::onExit();
 }
 
@@ -310,11 +310,11 @@ void PlaySceneFrame::onExit() {
 
 std::string PlaySceneFrame::shareText(ShareKind kind) const {
     const std::string key = kind == ShareKind::Clear ? "share_text_clear" : "share_text_miss";
-    return UtilString::format(Localize::getString(key), stageData.stageName, sectionRecord().sectionName);
+    return UtilString::format(Localize::getInstance()->getString(key), stageData.stageName, sectionRecord().sectionName);
 }
 
 std::string PlaySceneFrame::resourceIllustration() const {
-    const std::string name = UtilString::format(Localize::getImagePath("illust/%s"), stageData.illust);
+    const std::string name = UtilString::format(Localize::getInstance()->getImagePath("illust/%s"), stageData.illust);
     return FileUtils::getInstance()->fullPathForFilename(name);
 }
 
@@ -330,7 +330,7 @@ void PlaySceneFrame::share(ShareKind kind, std::function<void()> completion) {
     if (completion) {
         done = [this, completion = std::move(completion)] { runLater(completion); };
     }
-    NativeManager::shareTwitter(shareText(kind) + AppInfo::getInstance()->shareLink, image, std::move(done));
+    NativeManager::getInstance()->shareTwitter(shareText(kind) + AppInfo::getInstance()->shareLink, image, std::move(done));
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 // The title format comes from the strings file; a broken one shows as it stands.
-std::string sectionTitle(int number) { return UtilString::format(Localize::getString("section_file"), number); }
+std::string sectionTitle(int number) { return UtilString::format(Localize::getInstance()->getString("section_file"), number); }
 
 }  // namespace
 

@@ -71,7 +71,7 @@ bool DateResultLayer::init(StageManager::kScore grade, const StageManager::Stage
     auto* next = PopupSupport::createButton("date/btn_next.png", [this] {
         RefPtr<DateResultLayer> keepAlive(this);
         // Hidden before onNext, so an advertisement the scene shows next stays up.
-        RectangleOwners::hide(NativeManager::Results);
+        RectangleOwners::getInstance()->hide(NativeManager::Results);
         PopupSupport::notify(onNext, "onNext");
         removeFromParent();
     });

@@ -57,7 +57,7 @@ void NextLayer::addAnswerPicture(Sprite* background, const StageManager::Section
         return;
     }
     const Size bgSize = background->getContentSize();
-    const std::string resource = UtilString::replace(Localize::getImagePath("answer/%s"), "%s", section.answerImage);
+    const std::string resource = UtilString::replace(Localize::getInstance()->getImagePath("answer/%s"), "%s", section.answerImage);
     if (auto* picture = Sprite::create(resource)) {
         picture->setPosition(bgSize.width * 0.5f, bgSize.height * 0.5f + kPictureRise);
         background->addChild(picture);

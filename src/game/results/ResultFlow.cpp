@@ -34,7 +34,7 @@ ResultFlow::~ResultFlow() = default;
 void ResultFlow::clear() {
     ++moment_;
     storeClear();
-    NativeManager::sendScreen(UtilString::format("正解%d_%d", round_.stageId, round_.sectionId));
+    NativeManager::getInstance()->sendScreen(UtilString::format("正解%d_%d", round_.stageId, round_.sectionId));
     if (!policy_.verdictPopups) {
         openNext();
         return;
@@ -45,8 +45,8 @@ void ResultFlow::clear() {
 }
 
 void ResultFlow::storeClear() {
-    StageManager::setSectionStatus(round_.stageId, round_.sectionId, StageManager::Cleared);
-    StageManager::openSection(round_.opens.stageId, round_.opens.sectionId);
+    StageManager::getInstance()->setSectionStatus(round_.stageId, round_.sectionId, StageManager::Cleared);
+    StageManager::getInstance()->openSection(round_.opens.stageId, round_.opens.sectionId);
 }
 
 void ResultFlow::openNext() {
@@ -70,18 +70,18 @@ void ResultFlow::goOn() {
 }
 
 void ResultFlow::countRightAnswer() {
-    if (GameManager::isFirstPlayThisStage(round_.groupId, round_.stageId, round_.sectionId)) {
-        GameManager::addCountOfRightAnswer(round_.groupId);
+    if (GameManager::getInstance()->isFirstPlayThisStage(round_.groupId, round_.stageId, round_.sectionId)) {
+        GameManager::getInstance()->addCountOfRightAnswer(round_.groupId);
     }
-    GameManager::setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
+    GameManager::getInstance()->setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
 }
 
 void ResultFlow::reportRetention() {
     const int cleared = sources_.content.getStageCount(StageManager::Cleared);
     for (const int threshold : sources_.remote.cpeStageIds) {
-        if (cleared != threshold || GameManager::isRetentionSent(cleared)) continue;
-        NativeManager::sendRetention(UtilString::format("%dclear", cleared));
-        GameManager::setRetentionSent(cleared);
+        if (cleared != threshold || GameManager::getInstance()->isRetentionSent(cleared)) continue;
+        NativeManager::getInstance()->sendRetention(UtilString::format("%dclear", cleared));
+        GameManager::getInstance()->setRetentionSent(cleared);
     }
 }
 
@@ -90,12 +90,12 @@ void ResultFlow::reportRetention() {
 void ResultFlow::miss() {
     ++moment_;
     if (!policy_.verdictPopups) {
-        StageManager::openSection(round_.opens.stageId, round_.opens.sectionId);
+        StageManager::getInstance()->openSection(round_.opens.stageId, round_.opens.sectionId);
         goOn();
         return;
     }
-    GameManager::setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
-    NativeManager::sendScreen(UtilString::format("不正解%d_%d", round_.stageId, round_.reportedSection));
+    GameManager::getInstance()->setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
+    NativeManager::getInstance()->sendScreen(UtilString::format("不正解%d_%d", round_.stageId, round_.reportedSection));
     MissLayer* miss = MissLayer::create();
     addVerdict(miss, [this] { openRetry(); });
     paceResultAd(miss);
@@ -114,7 +114,7 @@ void ResultFlow::addVerdict(VerdictLayer* verdict, std::function<void()> then) {
 void ResultFlow::openRetry() {
     Node* retry = policy_.retryPopup == RetryPopup::Date ? createDateRetry() : createAnswerRevealRetry();
     if (!retry) return;
-    RectangleOwners::show(retry, NativeManager::Retry, RectangleOwners::kPopupOffset);
+    RectangleOwners::getInstance()->show(retry, NativeManager::Retry, RectangleOwners::kPopupOffset);
     AdPacing::countInterstitial();
     addPopup(retry);
 }
@@ -125,7 +125,7 @@ Node* ResultFlow::createAnswerRevealRetry() {
     retry->onAgain = [this] { tryAgain(); };
     retry->onList = [this] { leaveRetryForTheList(); };
     retry->onAnswer = [this, retry] { revealAnswer(retry); };
-    retry->onOpenLine = [] { NativeManager::openURL(Localize::getString("line_url")); };
+    retry->onOpenLine = [] { NativeManager::getInstance()->openURL(Localize::getInstance()->getString("line_url")); };
     retry->onAnswerFallback = [this, retry] { offerAnswerShare(retry); };
     return retry;
 }
@@ -139,18 +139,18 @@ Node* ResultFlow::createDateRetry() {
 }
 
 void ResultFlow::tryAgain() {
-    RectangleOwners::hide(NativeManager::Retry);
+    RectangleOwners::getInstance()->hide(NativeManager::Retry);
     if (policy_.again) policy_.again();
 }
 
 void ResultFlow::leaveRetryForTheList() {
-    RectangleOwners::hide(NativeManager::Retry);
+    RectangleOwners::getInstance()->hide(NativeManager::Retry);
     scene_.leaveToStageSelect();
 }
 
 void ResultFlow::revealAnswer(Node* retryPopup) {
-    NativeManager::sendScreen(UtilString::format("答えを見る%d_%d", round_.stageId, round_.reportedSection));
-    RectangleOwners::hide(NativeManager::Retry);
+    NativeManager::getInstance()->sendScreen(UtilString::format("答えを見る%d_%d", round_.stageId, round_.reportedSection));
+    RectangleOwners::getInstance()->hide(NativeManager::Retry);
     // Queued for a later frame; a player who has left by then keeps the revealed clear,
     // without popups and advertisements over the next scene.
     runLater([this] {
@@ -176,15 +176,15 @@ void ResultFlow::offerAnswerShare(Node* retryPopup) {
             // host that cannot share calls none, so the popup stays and the player can go on.
             scene_.shareForAnswer([this, popup] {
                 if (!retryStillOpen(popup)) return;
-                RectangleOwners::hide(NativeManager::Retry);
+                RectangleOwners::getInstance()->hide(NativeManager::Retry);
                 popup.get()->removeFromParent();
-                RectangleOwners::hide(NativeManager::Results);
+                RectangleOwners::getInstance()->hide(NativeManager::Results);
                 openNext();
             });
         },
         {});
-    NativeManager::confirmMessage(Localize::getString("movie_answer"), Localize::getString("yes"),
-                                  Localize::getString("no"));
+    NativeManager::getInstance()->confirmMessage(Localize::getInstance()->getString("movie_answer"), Localize::getInstance()->getString("yes"),
+                                  Localize::getInstance()->getString("no"));
 }
 
 bool ResultFlow::retryStillOpen(const WeakRef<Node>& retryPopup) const {
@@ -195,7 +195,7 @@ bool ResultFlow::retryStillOpen(const WeakRef<Node>& retryPopup) const {
 // Result ads ----------------------------------------------------------------------------
 
 void ResultFlow::paceResultAd(Node* resultPopup) {
-    if (resultPopup) RectangleOwners::show(resultPopup, NativeManager::Results, RectangleOwners::kPopupOffset);
+    if (resultPopup) RectangleOwners::getInstance()->show(resultPopup, NativeManager::Results, RectangleOwners::kPopupOffset);
     RefPtr<Action> due = AdPacing::paceResult(sources_.counters.trapCounter, sources_.remote.trapCount, meter_, &layer_);
     // A trap ad still on its way from an earlier result stays the flow's to cancel: a result
     // that brings none keeps its handle, and a new one takes the place of the old one.

@@ -75,8 +75,8 @@ void RetryLayer::onExit() {
 void RetryLayer::answerTapped() {
     const AppInfo* info = AppInfo::getInstance();
     if (info->useAnswerMovieReward) {
-        if (NativeManager::isReadyVideo()) {
-            video_.offer(Localize::getString("movie_answer"), grantAnswer());
+        if (NativeManager::getInstance()->isReadyVideo()) {
+            video_.offer(Localize::getInstance()->getString("movie_answer"), grantAnswer());
         } else {
             PopupSupport::notify(onAnswerFallback, "onAnswerFallback");
         }
@@ -107,7 +107,7 @@ std::function<void()> RetryLayer::grantAnswer() {
 // Dialogs --------------------------------------------------------------------------------
 
 void RetryLayer::addDialog(Node* dialog) {
-    RectangleOwners::hide(NativeManager::Retry);
+    RectangleOwners::getInstance()->hide(NativeManager::Retry);
     addChild(dialog);
 }
 
@@ -116,7 +116,7 @@ void RetryLayer::showKeyInputDialog() {
     if (!dialog) return;
     dialog->onClose = [this] {
         closeKeyInputDialog();
-        RectangleOwners::show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
+        RectangleOwners::getInstance()->show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
     };
     dialog->onHelp = [this] {
         showLineDialog();
@@ -149,7 +149,7 @@ void RetryLayer::showLineDialog() {
     if (!dialog) return;
     dialog->onClose = [this, dialog] {
         dialog->removeFromParent();
-        RectangleOwners::show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
+        RectangleOwners::getInstance()->show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
     };
     dialog->onOpenLine = [this] { PopupSupport::notify(onOpenLine, "onOpenLine"); };
     addDialog(dialog);

@@ -17,7 +17,7 @@ bool VerdictLayer::initWithVerdict(SoundManager::SeType sound, const std::string
     }
     PopupSupport::fillScreen(this);
     // The verdict is heard the moment the popup is built, before the opener shows it.
-    SoundManager::playSe(sound);
+    SoundManager::getInstance()->playSe(sound);
 
     auto* bg = PopupSupport::createSprite(background);
     bg->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
@@ -38,7 +38,7 @@ bool VerdictLayer::initWithVerdict(SoundManager::SeType sound, const std::string
 void VerdictLayer::close() {
     RefPtr<VerdictLayer> keepAlive(this);
     // Hidden before onClose, so an advertisement the opener shows next stays up.
-    RectangleOwners::hide(NativeManager::Results);
+    RectangleOwners::getInstance()->hide(NativeManager::Results);
     PopupSupport::notify(onClose, "onClose");
     removeFromParent();
 }

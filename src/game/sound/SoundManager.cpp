@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/content/GameManager.h"
+#include "game/context/GameContext.h"
 
 namespace game {
 
@@ -22,10 +23,7 @@ const char* effectFile(SoundManager::SeType type) {
 
 }  // namespace
 
-SoundManager* SoundManager::getInstance() {
-    static SoundManager* instance = new SoundManager();
-    return instance;
-}
+SoundManager* SoundManager::getInstance() { return &GameContext::current()->soundManager(); }
 
 void SoundManager::initialize() {
     audio_ = engine::AudioEngine::getInstance();
@@ -34,20 +32,21 @@ void SoundManager::initialize() {
 }
 
 void SoundManager::playSe(SeType type) {
-    if (!GameManager::isSoundEnable()) return;
-    getInstance()->audio()->playEffect(effectFile(type), false, 1.0f, 0.0f, 1.0f);
+    if (!context_.gameManager().isSoundEnable()) return;
+    audio()->playEffect(effectFile(type), false, 1.0f, 0.0f, 1.0f);
 }
 
 void SoundManager::playBgm() {
-    if (!GameManager::isSoundEnable()) stopBgm();
+    if (!context_.gameManager().isSoundEnable()) stopBgm();
 }
 
-void SoundManager::stopBgm() { getInstance()->audio()->stopBackgroundMusic(false); }
+void SoundManager::stopBgm() { audio()->stopBackgroundMusic(false); }
 
 bool SoundManager::toggleSound() {
     playSe(Tap);
-    const bool soundOn = !GameManager::isSoundEnable();
-    GameManager::setSoundEnable(soundOn);
+    GameManager& flags = context_.gameManager();
+    const bool soundOn = !flags.isSoundEnable();
+    flags.setSoundEnable(soundOn);
     if (soundOn) {
         playBgm();
     } else {

@@ -5,26 +5,34 @@
 
 namespace game {
 
+class GameContext;
+
 class SoundManager {
 public:
     enum SeType : int { Correct = 0, Incorrect = 1, PlayTap = 2, Tap = 3 };
 
+    /// The sound switch is the context's GameManager's.
+    explicit SoundManager(GameContext& context) : context_(context) {}
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    /// The current context's (a one-line accessor onto GameContext::current()).
     static SoundManager* getInstance();
     /// Preloads the music, then the four effects.
     void initialize();
     /// Plays the effect once when sound is enabled; overlapping effects are not merged.
-    static void playSe(SeType type);
+    void playSe(SeType type);
     /// With sound disabled, stops the music; with sound enabled, does nothing.
-    static void playBgm();
+    void playBgm();
     /// Stops the background music, keeping it loaded.
-    static void stopBgm();
+    void stopBgm();
     /// The sound switch of the title and settings screens: plays the tap, flips "SoundEnable",
     /// then lets the music follow. The tap sounds before the switch, so turning sound on is
     /// silent and turning it off is heard. Returns whether sound is now on.
-    static bool toggleSound();
+    bool toggleSound();
 
 private:
-    SoundManager() = default;
+    GameContext& context_;
     /// The audio engine taken by initialize (taken on first use if a sound comes earlier).
     engine::AudioEngine* audio();
 

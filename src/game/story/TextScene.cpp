@@ -44,7 +44,7 @@ bool TextScene::init(int stageId) {
 }
 
 void TextScene::setIllust() {
-    NativeManager::sendScreen(fmt::format("ステージ{}", stageId_));
+    NativeManager::getInstance()->sendScreen(fmt::format("ステージ{}", stageId_));
     if (pager_.getPicture() != nullptr) pager_.close();
     ending_ = nullptr;
     record_ = StageManager::getInstance()->getData(stageId_);
@@ -64,14 +64,14 @@ void TextScene::setText() {
 
 void TextScene::addEndingAnimation() {
     const engine::Size size = getContentSize();
-    ending_ = engine::Sprite::create(Localize::getImagePath(kEndingLastFrame));
+    ending_ = engine::Sprite::create(Localize::getInstance()->getImagePath(kEndingLastFrame));
     if (ending_ == nullptr) ending_ = engine::Sprite::create();
     ending_->setPosition(size.width * 0.5f, size.height * 0.5f);
     pager_.getPicture()->addChild(ending_);
 
     std::vector<std::string> frames;
     for (int frame = 1; frame <= 6; ++frame) {
-        frames.push_back(Localize::getImagePath(fmt::format("text/ending2_{}.png", frame)));
+        frames.push_back(Localize::getInstance()->getImagePath(fmt::format("text/ending2_{}.png", frame)));
     }
     auto* animation = engine::Animation::create(frames, kEndingFrameSeconds);
     animation->setRestoreOriginalFrame(true);
@@ -86,7 +86,7 @@ void TextScene::onPageTapped() {
     if (record_.stageId == -1) {
         // No story under this id (past the last stage, or content that skips it): nothing to
         // store and nothing to chain into, so the player goes back to the list.
-        SoundManager::playSe(SoundManager::Tap);
+        SoundManager::getInstance()->playSe(SoundManager::Tap);
         showAsOnlyScene(stageListScene());
         return;
     }
@@ -94,7 +94,7 @@ void TextScene::onPageTapped() {
 }
 
 void TextScene::finish() {
-    StageManager::setSectionStatus(stageId_, 1, StageManager::Cleared);
+    StageManager::getInstance()->setSectionStatus(stageId_, 1, StageManager::Cleared);
     if (stageId_ == kEndingToStageSelect) {
         showAsOnlyScene(stageListScene());
         return;
@@ -104,7 +104,7 @@ void TextScene::finish() {
         return;
     }
     const StageSection next = ProgressRules::sectionAfter(record_, 1);
-    StageManager::openSection(next.stageId, next.sectionId);
+    StageManager::getInstance()->openSection(next.stageId, next.sectionId);
     pushSceneWithTransition(sceneForStage(next.stageId));
 }
 

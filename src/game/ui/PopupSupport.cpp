@@ -28,7 +28,7 @@ void PopupSupport::blockTouchesBelow(Node* node) {
 }
 
 Sprite* PopupSupport::createSprite(const std::string& image) {
-    const std::string path = Localize::getImagePath(image);
+    const std::string path = Localize::getInstance()->getImagePath(image);
     if (auto* sprite = Sprite::create(path)) {
         return sprite;
     }
@@ -37,13 +37,13 @@ Sprite* PopupSupport::createSprite(const std::string& image) {
 }
 
 Button* PopupSupport::createButton(const std::string& image, std::function<void()> action, Sound sound) {
-    auto* button = Button::create(Localize::getImagePath(image));
+    auto* button = Button::create(Localize::getInstance()->getImagePath(image));
     button->addTouchEventListener([action = std::move(action), sound](Ref*, Button::TouchEventType type) {
         if (type != Button::TouchEventType::ENDED) {
             return;
         }
         if (sound == Sound::Tap) {
-            SoundManager::playSe(SoundManager::Tap);
+            SoundManager::getInstance()->playSe(SoundManager::Tap);
         }
         action();
     });

@@ -35,16 +35,16 @@ protected:
     engine::Layer* opener = nullptr;
     // Counts one result as a play scene does, then paces it.
     engine::RefPtr<engine::Action> countResult(int threshold, std::function<void()> afterTrapAdded = {}) {
-        return AdPacing::paceResult(GameManager::getInstance()->trapCounter, threshold, meter, opener,
+        return AdPacing::paceResult(context().gameManager().trapCounter, threshold, meter, opener,
                                     std::move(afterTrapAdded));
     }
-    int counter() const { return GameManager::getInstance()->trapCounter; }
+    int counter() { return context().gameManager().trapCounter; }
 
     PlayTimeMeter meter{PlayTimeMeter::kPlayKey, PlayTimeMeter::EntryFormat::WholeSeconds};
 };
 
 TEST_F(AdPacingTest, BelowTheThresholdMeasuresThenTheThresholdShowsAnAdAndStartsAgain) {
-    AppInfo::getInstance()->trapOn = false;
+    context().appInfo().trapOn = false;
     struct Step {
         bool measuring;
         int counterAfter;
@@ -61,7 +61,7 @@ TEST_F(AdPacingTest, BelowTheThresholdMeasuresThenTheThresholdShowsAnAdAndStarts
 }
 
 TEST_F(AdPacingTest, ThresholdOfZeroOrOneShowsAnAdForEveryResult) {
-    AppInfo::getInstance()->trapOn = false;
+    context().appInfo().trapOn = false;
     for (int threshold : {0, 1}) {
         host.clear();
         for (int result = 0; result < 3; ++result) {
@@ -74,8 +74,8 @@ TEST_F(AdPacingTest, ThresholdOfZeroOrOneShowsAnAdForEveryResult) {
 }
 
 TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
-    AppInfo::getInstance()->trapOn = true;
-    AppInfo::getInstance()->trapTimings = {{5.0f, 1.0f}};
+    context().appInfo().trapOn = true;
+    context().appInfo().trapTimings = {{5.0f, 1.0f}};
     engine::SettingsStore::getInstance()->setStringForKey(PlayTimeMeter::kPlayKey, "6,6,6");
     int added = 0;
     auto pending = countResult(1, [&] { ++added; });
@@ -98,7 +98,7 @@ TEST_F(AdPacingTest, TrapAdAppearsAfterTheMeasuredDelayOnTheOpener) {
 }
 
 TEST_F(AdPacingTest, DismissingBeforeTheDelayPreventsTheTrapAdAndStoresTheMeasurement) {
-    AppInfo::getInstance()->trapOn = true;
+    context().appInfo().trapOn = true;
     meter.startMeasurementTiming();
     auto pending = countResult(1);
     ASSERT_TRUE(pending);
@@ -112,10 +112,10 @@ TEST_F(AdPacingTest, DismissingBeforeTheDelayPreventsTheTrapAdAndStoresTheMeasur
 }
 
 TEST_F(AdPacingTest, InterstitialEveryCountedRetryOrNextPopup) {
-    AppInfo::getInstance()->interstitialCount = 2;
+    context().appInfo().interstitialCount = 2;
     for (int popup = 0; popup < 5; ++popup) AdPacing::countInterstitial();
     EXPECT_EQ(host.countOf("showInterstitial"), 2u);
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 1);
+    EXPECT_EQ(context().gameManager().interstitialCounter, 1);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(PlayTimeMeterTest, ResetAndTheQuestionnaireFormatStoreNothing) {
 
 TEST_F(PlayTimeMeterTest, DelayComesFromTheAverageOfTheOwnersList) {
     // Pairs of (average not above, delay), first match wins.
-    AppInfo::getInstance()->trapTimings = {{10.0f, 2.0f}, {6.0f, 1.5f}, {5.0f, 1.0f}};
+    context().appInfo().trapTimings = {{10.0f, 2.0f}, {6.0f, 1.5f}, {5.0f, 1.0f}};
     PlayTimeMeter play(PlayTimeMeter::kPlayKey, Format::WholeSeconds);
     PlayTimeMeter questionnaire(PlayTimeMeter::kQuestionnaireKey, Format::None);
 
@@ -90,14 +90,14 @@ TEST_F(PlayTimeMeterTest, DelayComesFromTheAverageOfTheOwnersList) {
     EXPECT_FLOAT_EQ(play.getTimingShowAd(), 1.5f);
     // Below every pair: the table's own fallback.
     store(PlayTimeMeter::kPlayKey, "1");
-    EXPECT_FLOAT_EQ(play.getTimingShowAd(), AppInfo::getInstance()->getTrapTiming(1.0f));
+    EXPECT_FLOAT_EQ(play.getTimingShowAd(), context().appInfo().getTrapTiming(1.0f));
 
     // The questionnaire reads only its own list, which the play scenes never write.
     EXPECT_FLOAT_EQ(questionnaire.getTimingShowAd(), PlayTimeMeter::kDefaultDelay);
 }
 
 TEST_F(PlayTimeMeterTest, UnusableListFallsBackAndIsStartedAfresh) {
-    AppInfo::getInstance()->trapTimings = {{0.0f, 2.0f}};
+    context().appInfo().trapTimings = {{0.0f, 2.0f}};
     PlayTimeMeter meter(PlayTimeMeter::kPlayKey, Format::WholeSeconds);
     for (const char* list : {"inf,1", "nan", "1e400"}) {
         store(PlayTimeMeter::kPlayKey, list);

@@ -35,13 +35,13 @@ protected:
     RectangleAdsTest() {
         setStringsFile("\"five_app_id_android\" = \"five-app\";\n\"five_rectangle_id_android\" = \"five-slot\";\n");
         five::FiveAd::reset();
-        ZkFiveManager::hideFIVERectangle();
-        RectangleAds::setupRectangle(5);
+        context().fiveManager().hideFIVERectangle();
+        context().rectangleAds().setupRectangle(5);
         startLog();
     }
 
     ~RectangleAdsTest() override {
-        ZkFiveManager::hideFIVERectangle();
+        context().fiveManager().hideFIVERectangle();
         five::FiveAd::reset();
         host::HostLog::shared().close();
     }
@@ -65,14 +65,14 @@ protected:
     }
 
     // Every draw of the normal (or trap) ratios gives this network (none: every ratio 0).
-    static void drawAlways(int network) {
-        AppInfo* info = AppInfo::getInstance();
+    void drawAlways(int network) {
+        AppInfo* info = &context().appInfo();
         info->admobRatio = network == 0 ? 1 : 0;
         info->fiveRatio = network == 1 ? 1 : 0;
         info->adgRatio = network == 2 ? 1 : 0;
     }
-    static void trapDrawAlways(int network) {
-        AppInfo* info = AppInfo::getInstance();
+    void trapDrawAlways(int network) {
+        AppInfo* info = &context().appInfo();
         info->trapAdmobRatio = network == 0 ? 1 : 0;
         info->trapFiveRatio = network == 1 ? 1 : 0;
         info->trapAdgRatio = network == 2 ? 1 : 0;
@@ -102,57 +102,57 @@ TEST_F(RectangleAdsTest, EachNetworkShowsItsRectangleAndHidesTheOtherTwo) {
          false},
         {AppInfo::kNoNetwork, {"hideFooterBanner []"}, true},  // every ratio 0
     };
-    AppInfo::getInstance()->rectangleOn = true;
+    context().appInfo().rectangleOn = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.network);
         // A Five ad from an earlier showing is on screen, so that its removal shows in the log.
-        ZkFiveManager::showFIVERectangle(Place::Results);
+        context().fiveManager().showFIVERectangle(Place::Results);
         startLog();
         drawAlways(c.network);
 
-        RectangleAds::showRectangle(Place::Results, 20.0f);
+        context().rectangleAds().showRectangle(Place::Results, 20.0f);
 
         EXPECT_EQ(loggedCalls(), c.calls);
-        EXPECT_EQ(AppInfo::getInstance()->lastAdId, c.network);
+        EXPECT_EQ(context().appInfo().lastAdId, c.network);
         EXPECT_EQ(five::FiveAd::shownAds().size(), c.fiveAdRemains ? 1u : 0u);
-        EXPECT_EQ(ZkFiveManager::currentAd() != nullptr, c.fiveAdRemains);
+        EXPECT_EQ(context().fiveManager().currentAd() != nullptr, c.fiveAdRemains);
     }
 }
 
 TEST_F(RectangleAdsTest, FiveThenAdMobAtOnePlaceDestroysTheFiveAd) {
-    AppInfo::getInstance()->rectangleOn = true;
+    context().appInfo().rectangleOn = true;
     drawAlways(kFive);
-    RectangleAds::showRectangle(Place::Retry, 20.0f);
+    context().rectangleAds().showRectangle(Place::Retry, 20.0f);
     ASSERT_EQ(five::FiveAd::shownAds().size(), 1u);
 
     drawAlways(kAdMob);
-    RectangleAds::showRectangle(Place::Retry, 20.0f);
+    context().rectangleAds().showRectangle(Place::Retry, 20.0f);
 
-    EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
+    EXPECT_EQ(context().fiveManager().currentAd(), nullptr);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
     ASSERT_EQ(host.countOf("showRectangle"), 1u);
     EXPECT_EQ(host.callsOf("showRectangle")[0].args, (std::vector<host::HostValue>{2, 20.0f}));
 }
 
 TEST_F(RectangleAdsTest, RectangleSwitchOffHidesTheBannerOnlyAndTheHideBringsItBack) {
-    AppInfo::getInstance()->rectangleOn = false;
+    context().appInfo().rectangleOn = false;
     drawAlways(kAdMob);
 
-    RectangleAds::showRectangle(Place::Results, 20.0f);
+    context().rectangleAds().showRectangle(Place::Results, 20.0f);
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []"}));
 
-    RectangleAds::hideRectangle(Place::Results);
+    context().rectangleAds().hideRectangle(Place::Results);
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []", "hideRectangle [3]", "showFooterBanner []"}));
 }
 
 TEST_F(RectangleAdsTest, TrapPlaceUsesTheTrapLotteryWhateverTheRectangleSwitch) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->rectangleOn = false;
     info->lastAdId = kAdGeneration;
     drawAlways(kAdGeneration);
     trapDrawAlways(kAdMob);
 
-    RectangleAds::showRectangle(Place::TrapAd, 400.0f);
+    context().rectangleAds().showRectangle(Place::TrapAd, 400.0f);
 
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"hideFooterBanner []", "showRectangle [1,400.0]",
                                                        "hideAdgRectangle [1]"}));
@@ -178,38 +178,38 @@ TEST_F(RectangleAdsTest, HideGoesToTheNetworkOfTheLastDrawForItsPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "place " << c.place << " lastAdId " << c.lastAdId);
         startLog();
-        AppInfo::getInstance()->lastAdId = c.lastAdId;
-        AppInfo::getInstance()->lastTrapId = c.lastTrapId;
-        RectangleAds::hideRectangle(c.place);
+        context().appInfo().lastAdId = c.lastAdId;
+        context().appInfo().lastTrapId = c.lastTrapId;
+        context().rectangleAds().hideRectangle(c.place);
         EXPECT_EQ(loggedCalls(), c.calls);
     }
 }
 
 TEST_F(RectangleAdsTest, FiveHideRemovesTheAdAndShowsTheBanner) {
-    AppInfo::getInstance()->rectangleOn = true;
+    context().appInfo().rectangleOn = true;
     drawAlways(kFive);
-    RectangleAds::showRectangle(Place::HintOffer, 20.0f);
+    context().rectangleAds().showRectangle(Place::HintOffer, 20.0f);
     startLog();
 
-    RectangleAds::hideRectangle(Place::HintOffer);
+    context().rectangleAds().hideRectangle(Place::HintOffer);
 
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"five.removeFromScreen [\"five-slot\"]", "showFooterBanner []"}));
-    EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
+    EXPECT_EQ(context().fiveManager().currentAd(), nullptr);
 }
 
 TEST_F(RectangleAdsTest, FiveSlotStillLoadingLeavesThePlaceEmpty) {
     five::FiveAd::setLoadsImmediately(false);
-    AppInfo::getInstance()->rectangleOn = true;
+    context().appInfo().rectangleOn = true;
     drawAlways(kFive);
 
-    RectangleAds::showRectangle(Place::Results, 20.0f);
-    ASSERT_NE(ZkFiveManager::currentAd(), nullptr);
-    EXPECT_EQ(ZkFiveManager::currentAd()->getState(), five::kFiveAdStateLoading);
+    context().rectangleAds().showRectangle(Place::Results, 20.0f);
+    ASSERT_NE(context().fiveManager().currentAd(), nullptr);
+    EXPECT_EQ(context().fiveManager().currentAd()->getState(), five::kFiveAdStateLoading);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
 
     // A load that finishes later is not placed either: there is no retry.
     five::FiveAd::completePendingLoads();
-    EXPECT_EQ(ZkFiveManager::currentAd()->getState(), five::kFiveAdStateLoaded);
+    EXPECT_EQ(context().fiveManager().currentAd()->getState(), five::kFiveAdStateLoaded);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(RectangleAdsTest, FivePositionFollowsTheFrameAndThePlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameWidth << "x" << c.frameHeight << " place " << c.place);
         engine::Director::getInstance()->setFrameSize(c.frameWidth, c.frameHeight);
-        ZkFiveManager::showFIVERectangle(c.place);
+        context().fiveManager().showFIVERectangle(c.place);
         const auto shown = five::FiveAd::shownAds();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].slotId, c.expected.slotId);
@@ -254,10 +254,10 @@ TEST_F(RectangleAdsTest, SetupPreparesAdGenerationOnlyWhenARatioAsksForIt) {
         SCOPED_TRACE(testing::Message() << c.adgRatio << "/" << c.trapAdgRatio);
         five::FiveAd::reset();
         startLog();
-        AppInfo::getInstance()->adgRatio = c.adgRatio;
-        AppInfo::getInstance()->trapAdgRatio = c.trapAdgRatio;
+        context().appInfo().adgRatio = c.adgRatio;
+        context().appInfo().trapAdgRatio = c.trapAdgRatio;
 
-        RectangleAds::setupRectangle(5);
+        context().rectangleAds().setupRectangle(5);
 
         EXPECT_EQ(loggedCalls(), c.calls);
         EXPECT_TRUE(five::FiveAd::isLoadingEnabled());
@@ -271,10 +271,10 @@ TEST_F(RectangleAdsTest, HostWithoutRectangleMethodsMakesShowsAndHidesDoNothing)
                              "showFooterBanner", "hideFooterBanner"}) {
         host.leaveOut(name);
     }
-    AppInfo::getInstance()->rectangleOn = true;
+    context().appInfo().rectangleOn = true;
     drawAlways(kAdMob);
-    RectangleAds::showRectangle(Place::Results, 20.0f);
-    RectangleAds::hideRectangle(Place::Results);
+    context().rectangleAds().showRectangle(Place::Results, 20.0f);
+    context().rectangleAds().hideRectangle(Place::Results);
     EXPECT_TRUE(loggedCalls().empty());
 }
 

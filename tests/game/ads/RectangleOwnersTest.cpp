@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -52,17 +54,17 @@ protected:
 
 TEST_F(RectangleOwnersTest, TheNewestOwnersPlaceIsShownAndTheEarlierOneComesBack) {
     engine::Layer* result = addOwner();
-    RectangleOwners::show(result, NativeManager::Results, 20);
+    context().rectangleOwners().show(result, NativeManager::Results, 20);
     engine::Layer* trap = addOwner();
-    RectangleOwners::show(trap, NativeManager::TrapAd, 400);
+    context().rectangleOwners().show(trap, NativeManager::TrapAd, 400);
     EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::TrapAd});
     EXPECT_EQ(screen().bannerShown(), false);
-    EXPECT_EQ(RectangleOwners::heldPlaces(), (std::vector<Place>{NativeManager::Results, NativeManager::TrapAd}));
+    EXPECT_EQ(context().rectangleOwners().heldPlaces(), (std::vector<Place>{NativeManager::Results, NativeManager::TrapAd}));
 
-    RectangleOwners::hide(NativeManager::TrapAd);
+    context().rectangleOwners().hide(NativeManager::TrapAd);
     EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});
     EXPECT_EQ(screen().bannerShown(), false);
-    RectangleOwners::hide(NativeManager::Results);
+    context().rectangleOwners().hide(NativeManager::Results);
     EXPECT_TRUE(screen().hostPlaces().empty());
     EXPECT_EQ(screen().bannerShown(), true);
 }
@@ -70,18 +72,18 @@ TEST_F(RectangleOwnersTest, TheNewestOwnersPlaceIsShownAndTheEarlierOneComesBack
 // A place that comes back from under the trap ad shows the network it showed, with no new
 // draw, and the banner stays hidden from the first rectangle to the last hide.
 TEST_F(RectangleOwnersTest, APlaceThatComesBackShowsTheSameNetworkWithoutTheBanner) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->admobRatio = 1;
     info->adgRatio = 1;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(seed);
-        std::srand(seed);
+        context().random().seed(seed);
         host.clear();
         engine::Layer* result = addOwner();
-        RectangleOwners::show(result, NativeManager::Results, 20);
+        context().rectangleOwners().show(result, NativeManager::Results, 20);
         engine::Layer* trap = addOwner();
-        RectangleOwners::show(trap, NativeManager::TrapAd, 400);
-        RectangleOwners::hide(NativeManager::TrapAd);
+        context().rectangleOwners().show(trap, NativeManager::TrapAd, 400);
+        context().rectangleOwners().hide(NativeManager::TrapAd);
         ASSERT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});
 
         std::vector<std::string> showsOfThePlace;
@@ -92,7 +94,7 @@ TEST_F(RectangleOwnersTest, APlaceThatComesBackShowsTheSameNetworkWithoutTheBann
         ASSERT_EQ(showsOfThePlace.size(), 2u);
         EXPECT_EQ(showsOfThePlace[1], showsOfThePlace[0]);
         EXPECT_EQ(host.countOf("showFooterBanner"), 0u);
-        RectangleOwners::hide(NativeManager::Results);
+        context().rectangleOwners().hide(NativeManager::Results);
         EXPECT_EQ(host.calls().back().name, "showFooterBanner");
         EXPECT_TRUE(screen().hostPlaces().empty());
         result->removeFromParent();
@@ -103,26 +105,26 @@ TEST_F(RectangleOwnersTest, APlaceThatComesBackShowsTheSameNetworkWithoutTheBann
 TEST_F(RectangleOwnersTest, AnOwnerThatGoesTakesItsPlaceWithIt) {
     const struct {
         const char* path;
-        void (*leave)(engine::Layer* owner, engine::Scene* scene);
+        std::function<void(engine::Layer* owner, engine::Scene* scene)> leave;
     } paths[] = {
         {"removed from its parent", [](engine::Layer* owner, engine::Scene*) { owner->removeFromParent(); }},
         {"its parent removed", [](engine::Layer* owner, engine::Scene*) { owner->getParent()->removeFromParent(); }},
         {"its scene replaced",
          [](engine::Layer*, engine::Scene*) { engine::Director::getInstance()->replaceScene(engine::Scene::create()); }},
-        {"its scene left as a whole", [](engine::Layer*, engine::Scene* scene) { RectangleOwners::hideWithin(scene); }},
+        {"its scene left as a whole", [this](engine::Layer*, engine::Scene* scene) { context().rectangleOwners().hideWithin(scene); }},
     };
     for (const auto& path : paths) {
         SCOPED_TRACE(path.path);
         engine::Layer* parent = addOwner();
         engine::Layer* owner = engine::Layer::create();
         parent->addChild(owner);
-        RectangleOwners::show(owner, NativeManager::Retry, 20);
+        context().rectangleOwners().show(owner, NativeManager::Retry, 20);
         ASSERT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Retry});
         path.leave(owner, scene.get());
         advanceFrames(1);
         EXPECT_TRUE(screen().hostPlaces().empty());
         EXPECT_EQ(screen().bannerShown(), true);
-        EXPECT_TRUE(RectangleOwners::heldPlaces().empty());
+        EXPECT_TRUE(context().rectangleOwners().heldPlaces().empty());
         scene = engine::Scene::create();
         engine::Director::getInstance()->replaceScene(scene.get());
         advanceFrames(1);
@@ -130,21 +132,21 @@ TEST_F(RectangleOwnersTest, AnOwnerThatGoesTakesItsPlaceWithIt) {
 }
 
 TEST_F(RectangleOwnersTest, HidingAPlaceThatIsNotOnScreenLeavesTheOneThatIs) {
-    RectangleOwners::show(addOwner(), NativeManager::Settings, 20);
+    context().rectangleOwners().show(addOwner(), NativeManager::Settings, 20);
     host.clear();
-    RectangleOwners::hide(NativeManager::HintOffer);
+    context().rectangleOwners().hide(NativeManager::HintOffer);
     EXPECT_TRUE(host.calls().empty());
     // With no owner left a hide still reaches the host, which brings the banner back.
-    RectangleOwners::hide(NativeManager::Settings);
-    RectangleOwners::hide(NativeManager::Results);
+    context().rectangleOwners().hide(NativeManager::Settings);
+    context().rectangleOwners().hide(NativeManager::Results);
     EXPECT_EQ(host.countOf("showFooterBanner"), 2u);
 }
 
 TEST_F(RectangleOwnersTest, ShowingAPlaceAgainMovesItToItsNewOwner) {
     engine::Layer* first = addOwner();
-    RectangleOwners::show(first, NativeManager::Results, 20);
+    context().rectangleOwners().show(first, NativeManager::Results, 20);
     engine::Layer* second = addOwner();
-    RectangleOwners::show(second, NativeManager::Results, 20);
+    context().rectangleOwners().show(second, NativeManager::Results, 20);
     first->removeFromParent();
     advanceFrames(1);
     EXPECT_EQ(screen().hostPlaces(), std::set<int>{NativeManager::Results});

@@ -72,7 +72,7 @@ TEST_F(TrapAdTest, CloseIsSilentAndHidesOnlyTheTrapPlace) {
 
 TEST_F(TrapAdTest, TouchesElsewhereDoNothingAndReachNothingBelow) {
     int pressed = 0;
-    auto* below = engine::Button::create(Localize::getImagePath("popup/btn_close.png"));
+    auto* below = engine::Button::create(context().localize().getImagePath("popup/btn_close.png"));
     below->setPosition(320, 800);
     below->addTouchEventListener([&](engine::Ref*, engine::Button::TouchEventType type) {
         if (type == engine::Button::TouchEventType::ENDED) ++pressed;

@@ -17,31 +17,31 @@ class ZkFiveManagerTest : public vornik::test::GameTest {
 protected:
     ZkFiveManagerTest() { five::FiveAd::reset(); }
     ~ZkFiveManagerTest() override {
-        ZkFiveManager::hideFIVERectangle();
+        context().fiveManager().hideFIVERectangle();
         five::FiveAd::reset();
         host::setCurrentHost(&host);
     }
 };
 
 TEST_F(ZkFiveManagerTest, AHostWithoutTheFivePluginMakesFiveShowingsDoNothing) {
-    ZkFiveManager::setupFIVEAd();
-    ZkFiveManager::showFIVERectangle(NativeManager::Results);
-    ASSERT_NE(ZkFiveManager::currentAd(), nullptr);
+    context().fiveManager().setupFIVEAd();
+    context().fiveManager().showFIVERectangle(NativeManager::Results);
+    ASSERT_NE(context().fiveManager().currentAd(), nullptr);
 
     HostWithoutFive bare;
     host::setCurrentHost(&bare);
     five::FiveAd::reset();
-    ZkFiveManager::setupFIVEAd();
+    context().fiveManager().setupFIVEAd();
     EXPECT_FALSE(five::FiveAd::isInitialized());
     // The earlier ad is still taken down; no new one is made.
-    ZkFiveManager::showFIVERectangle(NativeManager::Results);
-    EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
+    context().fiveManager().showFIVERectangle(NativeManager::Results);
+    EXPECT_EQ(context().fiveManager().currentAd(), nullptr);
     EXPECT_TRUE(five::FiveAd::shownAds().empty());
-    ZkFiveManager::hideFIVERectangle();
+    context().fiveManager().hideFIVERectangle();
 
     host::setCurrentHost(nullptr);
-    ZkFiveManager::showFIVERectangle(NativeManager::TrapAd);
-    EXPECT_EQ(ZkFiveManager::currentAd(), nullptr);
+    context().fiveManager().showFIVERectangle(NativeManager::TrapAd);
+    EXPECT_EQ(context().fiveManager().currentAd(), nullptr);
 }
 
 }  // namespace

@@ -24,21 +24,21 @@ constexpr const char* kDocumentPath = "/quilo/vornik_demo.json";
 
 class AppDelegateTest : public ShellTest {
 protected:
-    AppDelegateTest() { AppInfo::setConfigBaseUrl(server.baseUrl()); }
+    AppDelegateTest() { context().appInfo().setConfigBaseUrl(server.baseUrl()); }
 
     bool reachTitle() {
         return runUntil([] { return mainClass() == "Top"; });
     }
 
     LoopbackServer server;
-    AppDelegate app;
+    AppDelegate app{context()};
 };
 
 TEST_F(AppDelegateTest, FirstBootSeedsTheFirstSectionOnceAndNeverAgain) {
     server.serve(kDocumentPath, "unavailable", 503);
     EXPECT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(status(1), StageManager::Playable);
-    EXPECT_FALSE(GameManager::isFirstBoot());
+    EXPECT_FALSE(context().gameManager().isFirstBoot());
     const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
     ASSERT_GE(paths.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(paths.end() - 4, paths.end()),
@@ -53,7 +53,7 @@ TEST_F(AppDelegateTest, FirstBootSeedsTheFirstSectionOnceAndNeverAgain) {
 
 TEST_F(AppDelegateTest, OfflineFirstStartShowsTheSplashThenTheTitleWithNoStagesAndAnEmptyCache) {
     server.serve(kDocumentPath, "unavailable", 503);
-    const fs::path cache = Splash::cachePath();
+    const fs::path cache = Splash::cachePath(context());
     writeFile("vornik_demo/0_3", "an illustration of the last run");
     writeFile("vornik_demo/answer/0_3_1", "an answer picture");
 
@@ -68,7 +68,7 @@ TEST_F(AppDelegateTest, OfflineFirstStartShowsTheSplashThenTheTitleWithNoStagesA
     ASSERT_TRUE(reachTitle());
     EXPECT_TRUE(fs::is_directory(cache));
     EXPECT_TRUE(fs::is_empty(cache));
-    EXPECT_TRUE(StageManager::getInstance()->storyList.empty());
+    EXPECT_TRUE(context().stageManager().storyList.empty());
     EXPECT_EQ(status(1), StageManager::Playable);
     EXPECT_EQ(sceneCount(), 1u);
 }
@@ -82,9 +82,9 @@ TEST_F(AppDelegateTest, FetchedDocumentIsSavedAndReadBeforeTheTitle) {
                      .json());
     app.applicationDidFinishLaunching();
     ASSERT_TRUE(reachTitle());
-    EXPECT_EQ(StageManager::getInstance()->storyList.size(), 2u);
+    EXPECT_EQ(context().stageManager().storyList.size(), 2u);
     EXPECT_NE(readContentFile().find("https://example.com/store"), std::string::npos);
-    EXPECT_EQ(AppInfo::getInstance()->shareLink, "https://example.com/store");
+    EXPECT_EQ(context().appInfo().shareLink, "https://example.com/store");
     EXPECT_EQ(host.screens(), std::vector<std::string>{"トップ"});
 }
 
@@ -117,7 +117,7 @@ TEST_F(AppDelegateTest, CacheResetOnlyEverEmptiesTheFolderNamedByAPlainAppKey) {
         const std::string cached = writeFile("vornik_demo/old.png", "old");
         const std::string nested = writeFile("a/b/keep.png", "keep");
 
-        Splash::resetCache();
+        Splash::resetCache(context());
         EXPECT_TRUE(fs::exists(content));
         EXPECT_TRUE(fs::exists(nested));
         EXPECT_EQ(fs::exists(cached), !c.resets);

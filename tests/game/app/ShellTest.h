@@ -74,9 +74,9 @@ protected:
         install(stories);
     }
 
-    static int status(int stage) { return StageManager::getSectionStatus(stage, 1); }
-    static void setStatus(int stage, StageManager::StageStatus value) {
-        StageManager::setSectionStatus(stage, 1, value);
+    int status(int stage) { return context().stageManager().getSectionStatus(stage, 1); }
+    void setStatus(int stage, StageManager::StageStatus value) {
+        context().stageManager().setSectionStatus(stage, 1, value);
     }
 };
 

@@ -42,8 +42,8 @@ protected:
 };
 
 TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
-    AppInfo::getInstance()->shareLink = "https://example.com/store";
-    AppInfo::getInstance()->privacyUrl = "https://example.com/privacy";
+    context().appInfo().shareLink = "https://example.com/store";
+    context().appInfo().privacyUrl = "https://example.com/privacy";
     runScene(Top::createScene());
     EXPECT_EQ(host.screens(), std::vector<std::string>{"トップ"});
     EXPECT_EQ(host.countOf("checkNetwork"), 1u);
@@ -79,7 +79,7 @@ TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
 TEST_F(TopTest, OpeningTheTitleStopsTheMusicOnlyWhenSoundIsOff) {
     for (const bool soundOn : {false, true}) {
         SCOPED_TRACE(soundOn);
-        GameManager::setSoundEnable(soundOn);
+        context().gameManager().setSoundEnable(soundOn);
         audio()->clear();
         engine::Director::getInstance()->runWithScene(Top::createScene());
         advanceFrames(1);
@@ -94,17 +94,17 @@ TEST_F(TopTest, OpeningTheTitleStopsTheMusicOnlyWhenSoundIsOff) {
 }
 
 TEST_F(TopTest, MusicButtonFollowsTheSoundSwitchAndTapsBeforeSwitching) {
-    GameManager::setSoundEnable(false);
+    context().gameManager().setSoundEnable(false);
     Top* top = openTitle();
     EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_off.png");
 
     tapNode(top->getMusicButton());
-    EXPECT_TRUE(GameManager::isSoundEnable());
+    EXPECT_TRUE(context().gameManager().isSoundEnable());
     EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_on.png");
     EXPECT_TRUE(effects().empty());  // the tap came while sound was still off
 
     tapNode(top->getMusicButton());
-    EXPECT_FALSE(GameManager::isSoundEnable());
+    EXPECT_FALSE(context().gameManager().isSoundEnable());
     EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_off.png");
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
 }
@@ -221,7 +221,7 @@ TEST_F(TopTest, PlayableStagesBeyondTheStoryListAreNotCounted) {
 TEST_F(TopTest, FortiethTouchClearsTheSectionsOfTheCpeIdsAndTheFortyFirstDoesNothing) {
     install({story(1, "one", "a")},
             {riddle(1), riddle(2), riddle(3), riddle(4), riddle(5), riddle(6), riddle(7)});
-    AppInfo::getInstance()->cpeStageIds = {6, 0};
+    context().appInfo().cpeStageIds = {6, 0};
     openTitle();
     for (int i = 0; i < 39; ++i) tap({100, 700});
     EXPECT_TRUE(effects().empty());

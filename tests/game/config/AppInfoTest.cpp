@@ -42,12 +42,12 @@ constexpr const char* kGoodDocument = R"({
 
 class AppInfoTest : public GameTest {
 protected:
-    AppInfo& info() { return *AppInfo::getInstance(); }
+    AppInfo& info() { return *&context().appInfo(); }
 
     // Sends the request for the document under the base address and runs frames until the
     // completion ran (and ten frames more, to see that it does not run twice).
     void fetch(const std::string& base) {
-        AppInfo::setConfigBaseUrl(base);
+        context().appInfo().setConfigBaseUrl(base);
         completions = 0;
         const auto mainThread = std::this_thread::get_id();
         info().initialize(kAppKey, [this, mainThread] {
@@ -58,6 +58,8 @@ protected:
         advanceFrames(10);
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(onMainThread);
+        // The files are looked at as the next start would find them.
+        info().finishSaving();
     }
     void fetch() { fetch(server.url("/remote")); }
 
@@ -79,10 +81,10 @@ protected:
 };
 
 TEST_F(AppInfoTest, RequestAddressIsBasePlusTheAppKeyPath) {
-    AppInfo::setConfigBaseUrl("https://cdn.example.test/base");
-    EXPECT_EQ(AppInfo::configUrl("key"), "https://cdn.example.test/base/quilo/key.json");
-    AppInfo::setConfigBaseUrl("file:///opt/vornik/remote/");
-    EXPECT_EQ(AppInfo::configUrl("key"), "file:///opt/vornik/remote/quilo/key.json");
+    context().appInfo().setConfigBaseUrl("https://cdn.example.test/base");
+    EXPECT_EQ(context().appInfo().configUrl("key"), "https://cdn.example.test/base/quilo/key.json");
+    context().appInfo().setConfigBaseUrl("file:///opt/vornik/remote/");
+    EXPECT_EQ(context().appInfo().configUrl("key"), "file:///opt/vornik/remote/quilo/key.json");
 }
 
 TEST_F(AppInfoTest, GoodDocumentIsSavedAndFillsTheSwitches) {
@@ -117,8 +119,8 @@ TEST_F(AppInfoTest, GoodDocumentIsSavedAndFillsTheSwitches) {
     ASSERT_EQ(host.countOf("setupRectangle"), 1u);
     EXPECT_EQ(host.callsOf("setupRectangle")[0].args, (std::vector<host::HostValue>{5}));
 
-    StageManager::getInstance()->initialize();
-    EXPECT_EQ(StageManager::getInstance()->stageList.size(), 1u);
+    context().stageManager().initialize();
+    EXPECT_EQ(context().stageManager().stageList.size(), 1u);
 }
 
 TEST_F(AppInfoTest, SparseStatusGivesZerosAndTwoCpeEntries) {
@@ -204,9 +206,9 @@ TEST_F(AppInfoTest, FailedResponsesKeepTheEarlierContentFile) {
         EXPECT_EQ(readContentFile(), earlier);
         expectStartValues();
         // The saved document is the one played.
-        StageManager::getInstance()->initialize();
-        ASSERT_EQ(StageManager::getInstance()->stageList.size(), 1u);
-        EXPECT_EQ(StageManager::getInstance()->stageList[0].stageId, 1);
+        context().stageManager().initialize();
+        ASSERT_EQ(context().stageManager().stageList.size(), 1u);
+        EXPECT_EQ(context().stageManager().stageList[0].stageId, 1);
     }
 }
 
@@ -254,9 +256,9 @@ TEST_F(AppInfoTest, ADownloadThatCannotBeSavedIsPlayedFromMemoryForTheSession) {
         }
         const std::string log = testing::internal::GetCapturedStderr();
 
-        StageManager::getInstance()->initialize();
-        ASSERT_EQ(StageManager::getInstance()->stageList.size(), 1u);
-        EXPECT_EQ(StageManager::getInstance()->stageList[0].stageId, 9) << "the download is played";
+        context().stageManager().initialize();
+        ASSERT_EQ(context().stageManager().stageList.size(), 1u);
+        EXPECT_EQ(context().stageManager().stageList[0].stageId, 9) << "the download is played";
         EXPECT_EQ(info().trapCount, 3);
         EXPECT_EQ(readContentFile(), firstStart ? "" : earlier);
         EXPECT_NE(log.find("could not save the content file"), std::string::npos) << log;
@@ -293,9 +295,9 @@ protected:
         resetGameState();
         host.clear();
         fetch();
-        StageManager::getInstance()->initialize();
+        context().stageManager().initialize();
         return {info().trapCount, {info().admobRatio, info().fiveRatio, info().adgRatio}, host.countOf("setupRectangle"),
-                StageManager::getInstance()->stageList.size()};
+                context().stageManager().stageList.size()};
     }
 };
 
@@ -340,7 +342,7 @@ TEST_F(ConditionalFetchTest, TheSavedCopyIsReadOnceAtStartAndPlayedOn304OrWithou
         writeContentFile(kGoodDocument);
         resetGameState();
         host.clear();
-        AppInfo::setConfigBaseUrl(answered ? server.url("/remote") : "http://127.0.0.1:1/remote");
+        context().appInfo().setConfigBaseUrl(answered ? server.url("/remote") : "http://127.0.0.1:1/remote");
         completions = 0;
         info().initialize(kAppKey, [this] { ++completions; });
         std::filesystem::remove(writablePath() + "data.json");
@@ -348,8 +350,8 @@ TEST_F(ConditionalFetchTest, TheSavedCopyIsReadOnceAtStartAndPlayedOn304OrWithou
         if (answered) {
             EXPECT_EQ(server.lastStatus(), 304);
         }
-        StageManager::getInstance()->initialize();
-        EXPECT_EQ(StageManager::getInstance()->stageList.size(), 1u);
+        context().stageManager().initialize();
+        EXPECT_EQ(context().stageManager().stageList.size(), 1u);
         EXPECT_EQ(info().trapCount, answered ? 3 : 0) << "the switches come only with an answer";
     }
 }
@@ -506,7 +508,7 @@ TEST_F(AppInfoTest, NetworkDrawsFollowTheRatiosWithTheCLibraryGenerator) {
     std::srand(7);
     std::vector<int> expected;
     for (int i = 0; i < 20; ++i) expected.push_back(byRemainder[std::rand() % 4]);
-    std::srand(7);
+    context().random().seed(7);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(info().getUseAdId(), expected[i]);
         EXPECT_EQ(info().lastAdId, expected[i]);
@@ -536,7 +538,7 @@ TEST_F(AppInfoTest, DrawsKeepTheRatiosProportionsAtAnySize) {
         info().admobRatio = c.admob;
         info().fiveRatio = c.five;
         info().adgRatio = c.adg;
-        std::srand(11);
+        context().random().seed(11);
         int counts[3] = {0, 0, 0};
         for (int i = 0; i < kDraws; ++i) {
             const int id = info().getUseAdId();

@@ -54,15 +54,15 @@ TEST_F(ResponseReaderTest, OnePassGivesWhatTheWholeTreeGives) {
                   (json::member(tree, "status_android") != nullptr) + (json::member(tree, "trap_android") != nullptr));
 
         installDocument(text);
-        const size_t stories = StageManager::getInstance()->storyList.size();
-        const size_t stages = StageManager::getInstance()->stageList.size();
-        const size_t charas = StageManager::getInstance()->charaList.size();
-        StageManager::getInstance()->reset();
-        StageManager::getInstance()->keepLaunchContent(&reader.content());
-        StageManager::getInstance()->initialize();
-        EXPECT_EQ(StageManager::getInstance()->storyList.size(), stories);
-        EXPECT_EQ(StageManager::getInstance()->stageList.size(), stages);
-        EXPECT_EQ(StageManager::getInstance()->charaList.size(), charas);
+        const size_t stories = context().stageManager().storyList.size();
+        const size_t stages = context().stageManager().stageList.size();
+        const size_t charas = context().stageManager().charaList.size();
+        context().stageManager().reset();
+        context().stageManager().keepLaunchContent(&reader.content());
+        context().stageManager().initialize();
+        EXPECT_EQ(context().stageManager().storyList.size(), stories);
+        EXPECT_EQ(context().stageManager().stageList.size(), stages);
+        EXPECT_EQ(context().stageManager().charaList.size(), charas);
     }
 }
 

@@ -64,8 +64,8 @@ std::vector<std::string> strings(const Texts& texts) {
 
 class StageManagerTest : public GameTest {
 protected:
-    StageManager& stages() { return *StageManager::getInstance(); }
-    std::string cacheDir() { return writablePath() + Localize::getString("app_key"); }
+    StageManager& stages() { return *&context().stageManager(); }
+    std::string cacheDir() { return writablePath() + context().localize().getString("app_key"); }
 };
 
 TEST_F(StageManagerTest, ListsKeepFileOrderByKindWithoutSorting) {
@@ -196,9 +196,9 @@ TEST_F(StageManagerTest, CopiesOutliveFurtherLookUpsAndListChanges) {
 // The look-up index can never go stale: the lists cannot be edited from outside the content
 // module, and every change made inside it (a new document, a stage added) is followed.
 TEST_F(StageManagerTest, LookUpsFollowEveryChangeOfTheLists) {
-    using Stages = std::remove_reference_t<decltype(StageManager::getInstance()->stageList)>;
-    using Stories = std::remove_reference_t<decltype(StageManager::getInstance()->storyList)>;
-    using Charas = std::remove_reference_t<decltype(StageManager::getInstance()->charaList)>;
+    using Stages = std::remove_reference_t<decltype(context().stageManager().stageList)>;
+    using Stories = std::remove_reference_t<decltype(context().stageManager().storyList)>;
+    using Charas = std::remove_reference_t<decltype(context().stageManager().charaList)>;
     static_assert(std::is_const_v<Stages> && std::is_const_v<Stories> && std::is_const_v<Charas>,
                   "the lists are read-only outside the content module");
 
@@ -406,24 +406,24 @@ TEST_F(StageManagerTest, StageStatusFollowsTheStoredSections) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int section = 1; section <= 2; ++section) StageManager::setSectionStatus(c.stageId, section, StageManager::Locked);
+        for (int section = 1; section <= 2; ++section) context().stageManager().setSectionStatus(c.stageId, section, StageManager::Locked);
         for (const auto& [section, value] : c.writes) {
             engine::SettingsStore::getInstance()->setIntegerForKey(StageManager::sectionStatusKey(c.stageId, section), value);
         }
         EXPECT_EQ(stages().getStageStatus(c.stageId), c.expected);
     }
     EXPECT_EQ(engine::SettingsStore::getInstance()->getIntegerForKey("StageStatus1-2", -1), StageManager::Cleared);
-    EXPECT_EQ(StageManager::getSectionStatus(99, 1), StageManager::Locked);
+    EXPECT_EQ(context().stageManager().getSectionStatus(99, 1), StageManager::Locked);
 }
 
 TEST_F(StageManagerTest, StageCountCountsPictureRiddleSectionsOnly) {
     installDocument(kProgressDocument);
-    StageManager::setSectionStatus(4, 1, StageManager::Cleared);
-    StageManager::setSectionStatus(5, 1, StageManager::Cleared);
+    context().stageManager().setSectionStatus(4, 1, StageManager::Cleared);
+    context().stageManager().setSectionStatus(5, 1, StageManager::Cleared);
     EXPECT_EQ(stages().getStageCount(StageManager::Locked), 3);
     EXPECT_EQ(stages().getStageCount(StageManager::Cleared), 0);
-    StageManager::setSectionStatus(1, 2, StageManager::Cleared);
-    StageManager::setSectionStatus(2, 1, StageManager::Playable);
+    context().stageManager().setSectionStatus(1, 2, StageManager::Cleared);
+    context().stageManager().setSectionStatus(2, 1, StageManager::Playable);
     EXPECT_EQ(stages().getStageCount(StageManager::Locked), 1);
     EXPECT_EQ(stages().getStageCount(StageManager::Playable), 1);
     EXPECT_EQ(stages().getStageCount(StageManager::Cleared), 1);
@@ -436,14 +436,14 @@ TEST_F(StageManagerTest, DebugClearStageClearsTheFirstSectionsInListOrder) {
     EXPECT_EQ(stages().getStageCount(StageManager::Cleared), 0);
 
     stages().debug_clearStage(2);
-    EXPECT_EQ(StageManager::getSectionStatus(1, 1), StageManager::Cleared);
-    EXPECT_EQ(StageManager::getSectionStatus(1, 2), StageManager::Cleared);
-    EXPECT_EQ(StageManager::getSectionStatus(2, 1), StageManager::Locked);
+    EXPECT_EQ(context().stageManager().getSectionStatus(1, 1), StageManager::Cleared);
+    EXPECT_EQ(context().stageManager().getSectionStatus(1, 2), StageManager::Cleared);
+    EXPECT_EQ(context().stageManager().getSectionStatus(2, 1), StageManager::Locked);
 
     stages().debug_clearStage(100);
     EXPECT_EQ(stages().getStageCount(StageManager::Cleared), 3);
-    EXPECT_EQ(StageManager::getSectionStatus(4, 1), StageManager::Locked) << "word puzzles are passed over";
-    EXPECT_EQ(StageManager::getSectionStatus(5, 1), StageManager::Locked) << "dates are passed over";
+    EXPECT_EQ(context().stageManager().getSectionStatus(4, 1), StageManager::Locked) << "word puzzles are passed over";
+    EXPECT_EQ(context().stageManager().getSectionStatus(5, 1), StageManager::Locked) << "dates are passed over";
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ protected:
         addStage(9, 1, "stage hint of a word");
     }
 
-    static void addStage(int id, int type, const std::string& hint) {
+    void addStage(int id, int type, const std::string& hint) {
         StageManager::StageData stage;
         stage.stageId = id;
         stage.stageType = type;
         stage.hint = hint;
-        StageManager::getInstance()->addStage(stage);
+        context().stageManager().addStage(stage);
     }
 
     HintLayer* open(const std::string& sectionHint, int stageId) {

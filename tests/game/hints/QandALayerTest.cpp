@@ -28,7 +28,7 @@ protected:
                      {"qa/btn_next.png", 250, 90},
                      {"qa/btn_end.png", 250, 90},
                      {"popup/btn_close.png", 200, 80}});
-        AppInfo* info = AppInfo::getInstance();
+        AppInfo* info = &context().appInfo();
         info->qaList = {{"朝はパン派？", "パン", "ごはん"}};
         info->questionNum = 3;
         info->qaTrapCount = 100;
@@ -98,8 +98,8 @@ TEST_F(QandALayerTest, CountsEachQuestionAndEndsWithThanksAfterTheLast) {
 }
 
 TEST_F(QandALayerTest, AnswerAdsAreCountedAcrossQuestionnaires) {
-    AppInfo::getInstance()->qaTrapCount = 2;
-    AppInfo::getInstance()->trapOn = false;
+    context().appInfo().qaTrapCount = 2;
+    context().appInfo().trapOn = false;
     std::vector<size_t> interstitials;
     for (int round = 0; round < 2; ++round) {
         auto* qa = open();
@@ -118,7 +118,7 @@ TEST_F(QandALayerTest, AnswerAdsAreCountedAcrossQuestionnaires) {
 }
 
 TEST_F(QandALayerTest, TrapAdUsesTheQuestionnaireDelayAndHoldsTheWayOutUntilItAppears) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->qaTrapCount = 1;
     info->trapOn = true;
     // The play scenes' list would give a 3 s delay; the questionnaire's own list is empty.
@@ -139,7 +139,7 @@ TEST_F(QandALayerTest, TrapAdUsesTheQuestionnaireDelayAndHoldsTheWayOutUntilItAp
     EXPECT_TRUE(qa->getNextButton()->isTouchEnabled());
     EXPECT_TRUE(qa->getEndButton()->isTouchEnabled());
     EXPECT_EQ(host.countOf("showInterstitial"), 0u);
-    EXPECT_EQ(GameManager::getInstance()->qaTrapCounter, 0);
+    EXPECT_EQ(context().gameManager().qaTrapCounter, 0);
 
     // The trap ad covers the questionnaire until it is closed.
     tapNode(qa->getNextButton());
@@ -147,7 +147,7 @@ TEST_F(QandALayerTest, TrapAdUsesTheQuestionnaireDelayAndHoldsTheWayOutUntilItAp
 }
 
 TEST_F(QandALayerTest, WithoutItemsThePlayerCanLeaveAndTheHintIsStillUnlocked) {
-    AppInfo::getInstance()->qaList.clear();
+    context().appInfo().qaList.clear();
     auto* qa = open();
     EXPECT_FALSE(qa->getYesButton()->isVisible());
     EXPECT_FALSE(qa->getNextButton()->isVisible());

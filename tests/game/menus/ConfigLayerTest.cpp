@@ -53,26 +53,26 @@ TEST_F(ConfigLayerTest, PanelSitsAboveTheCentreWithTheButtonRowUnderTheTitle) {
 }
 
 TEST_F(ConfigLayerTest, SoundToggleTapsBeforeSwitchingSoSwitchingOnIsSilent) {
-    ASSERT_TRUE(GameManager::isSoundEnable());
+    ASSERT_TRUE(context().gameManager().isSoundEnable());
     auto* popup = open();
     auto* sound = popup->getSoundButton();
     EXPECT_EQ(sound->getNormalImage(), "image/popup/btn_music_on.png");
 
     tapNode(sound);
-    EXPECT_FALSE(GameManager::isSoundEnable());
+    EXPECT_FALSE(context().gameManager().isSoundEnable());
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
     EXPECT_EQ(sound->getNormalImage(), "image/popup/btn_music_off.png");
 
     audio()->clear();
     tapNode(sound);
-    EXPECT_TRUE(GameManager::isSoundEnable());
+    EXPECT_TRUE(context().gameManager().isSoundEnable());
     EXPECT_TRUE(effects().empty());
     EXPECT_EQ(sound->getNormalImage(), "image/popup/btn_music_on.png");
     EXPECT_EQ(popup->getParent(), scene);
 }
 
 TEST_F(ConfigLayerTest, ShareAndReviewKeepThePopupAndAnEmptyShareLinkIsPassedOn) {
-    AppInfo::getInstance()->shareLink = "";
+    context().appInfo().shareLink = "";
     auto* popup = open();
     tapNode(popup->getShareButton());
     EXPECT_EQ(shares, 1);

@@ -20,7 +20,7 @@ protected:
                      {"review/btn_nothanks.png", 180, 70},
                      {"review/btn_review.png", 180, 70},
                      {"play/btn_back.png", 80, 80}});
-        AppInfo::getInstance()->shareLink = "https://example.com/store";
+        context().appInfo().shareLink = "https://example.com/store";
         sceneLayer = engine::Layer::create();
         scene->addChild(sceneLayer);
         for (float x : {60.0f, 200.0f, 340.0f, 480.0f}) {
@@ -78,7 +78,7 @@ TEST_F(ReviewDialogTest, NoThanksShrinksAwayAndChangesNothingStored) {
     EXPECT_EQ(dialog->getParent(), sceneLayer);
     advance(0.15f);
     EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
-    EXPECT_TRUE(GameManager::notWriteReview());
+    EXPECT_TRUE(context().gameManager().notWriteReview());
     EXPECT_EQ(host.countOf("openURL"), 0u);
     EXPECT_EQ(reviewed, 0);
     EXPECT_TRUE(effects().empty());
@@ -95,7 +95,7 @@ TEST_F(ReviewDialogTest, ReviewOpensTheStoreAndEndsThePromptForGood) {
     EXPECT_EQ(stringArg(opened[0], 0), "https://example.com/store");
     EXPECT_TRUE(headerEnabled());
     EXPECT_EQ(sceneLayer->getChildrenCount(), header.size());
-    EXPECT_FALSE(GameManager::notWriteReview());
+    EXPECT_FALSE(context().gameManager().notWriteReview());
     EXPECT_TRUE(effects().empty());
 }
 

@@ -26,7 +26,7 @@ TEST_F(ReviewTimingTest, DueAtEveryReviewCountthOpportunityUntilThePlayerHasRevi
 
     // Once the player has gone to the review page the prompt never comes, and nothing more
     // is counted, whatever the remote count.
-    GameManager::haveWriteReview();
+    context().gameManager().haveWriteReview();
     for (int reviewCount : {3, 1, 0}) EXPECT_FALSE(ReviewDialog::isDue(reviewCount)) << reviewCount;
     EXPECT_EQ(counted(), 1);
 }

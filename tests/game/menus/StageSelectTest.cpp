@@ -317,7 +317,7 @@ TEST_F(StageSelectTest, StageOfAnUnknownTypeTapsAndStays) {
     StageManager::StageData odd;
     odd.stageId = 1;
     odd.stageType = 7;
-    StageManager::getInstance()->addStage(odd);
+    context().stageManager().addStage(odd);
     openList();
     tap(centreOf(1));
     settle();

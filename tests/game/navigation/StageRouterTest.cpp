@@ -51,7 +51,7 @@ TEST_F(StageRouterTest, TheStageTypeChoosesTheSceneAndAnIdWithoutAStageIsStory) 
                         .date({.stageId = 3})
                         .json());
     // A picture riddle opens at its first question even when a later one is where the player is.
-    StageManager::setSectionStatus(1, 2, StageManager::Playable);
+    context().stageManager().setSectionStatus(1, 2, StageManager::Playable);
 
     const struct {
         int stageId;

@@ -31,17 +31,17 @@ TEST_F(NativeManagerTest, EachOperationCallsItsHostMethodWithItsArgumentsInOrder
         Values args;
     };
     const std::vector<Case> cases = {
-        {[] { NativeManager::openURL("https://example.com/?a=1"); }, host::kActivityClass, "openURL",
+        {[this] { context().nativeManager().openURL("https://example.com/?a=1"); }, host::kActivityClass, "openURL",
          {std::string("https://example.com/?a=1")}},
-        {[] { NativeManager::copyToClipBoard("KEY"); }, host::kActivityClass, "copyToClipBoard", {std::string("KEY")}},
-        {[] { NativeManager::shareTwitter("text", "/tmp/shot.png", nullptr); }, host::kActivityClass, "shareTwitter",
+        {[this] { context().nativeManager().copyToClipBoard("KEY"); }, host::kActivityClass, "copyToClipBoard", {std::string("KEY")}},
+        {[this] { context().nativeManager().shareTwitter("text", "/tmp/shot.png", nullptr); }, host::kActivityClass, "shareTwitter",
          {std::string("text"), std::string("/tmp/shot.png")}},
-        {[] { NativeManager::confirmMessage("Watch?", "Yes", "No"); }, host::kActivityClass, "confirmMessage",
+        {[this] { context().nativeManager().confirmMessage("Watch?", "Yes", "No"); }, host::kActivityClass, "confirmMessage",
          {std::string("Watch?"), std::string("Yes"), std::string("No")}},
-        {[] { NativeManager::showVideoReward(); }, host::kActivityClass, "showVideoReward", {}},
-        {[] { NativeManager::showInterstitial(); }, host::kActivityClass, "showInterstitial", {}},
-        {[] { NativeManager::sendScreen("正解1_2"); }, host::kActivityClass, "sendScreen", {std::string("正解1_2")}},
-        {[] { NativeManager::sendRetention("10clear"); }, host::kActivityClass, "sendRetention",
+        {[this] { context().nativeManager().showVideoReward(); }, host::kActivityClass, "showVideoReward", {}},
+        {[this] { context().nativeManager().showInterstitial(); }, host::kActivityClass, "showInterstitial", {}},
+        {[this] { context().nativeManager().sendScreen("正解1_2"); }, host::kActivityClass, "sendScreen", {std::string("正解1_2")}},
+        {[this] { context().nativeManager().sendRetention("10clear"); }, host::kActivityClass, "sendRetention",
          {std::string("10clear")}},
         {[] { ReachabilityManager::checkNetwork(); }, host::kReachabilityClass, "checkNetwork", {}},
     };
@@ -60,38 +60,38 @@ TEST_F(NativeManagerTest, EachOperationCallsItsHostMethodWithItsArgumentsInOrder
 TEST_F(NativeManagerTest, QueriesAnswerWhatTheHostSays) {
     host.setLanguageCode("en");
     host.setVideoReady(false);
-    EXPECT_EQ(NativeManager::getLanguageCode(), "en");
-    EXPECT_FALSE(NativeManager::isReadyVideo());
+    EXPECT_EQ(context().nativeManager().getLanguageCode(), "en");
+    EXPECT_FALSE(context().nativeManager().isReadyVideo());
     host.setVideoReady(true);
-    EXPECT_TRUE(NativeManager::isReadyVideo());
+    EXPECT_TRUE(context().nativeManager().isReadyVideo());
 }
 
 TEST_F(NativeManagerTest, MissingHostMethodsGiveDefaultsAndDoNothing) {
     for (const host::MethodSpec& spec : host::kHostMethods) host.leaveOut(spec.name);
     host.setVideoReady(true);
 
-    EXPECT_EQ(NativeManager::getLanguageCode(), "");
-    EXPECT_FALSE(NativeManager::isReadyVideo());
+    EXPECT_EQ(context().nativeManager().getLanguageCode(), "");
+    EXPECT_FALSE(context().nativeManager().isReadyVideo());
     bool shared = false;
-    NativeManager::shareTwitter("text", "image.png", [&] { shared = true; });
+    context().nativeManager().shareTwitter("text", "image.png", [&] { shared = true; });
     EXPECT_FALSE(shared);
-    NativeManager::confirmMessage("m", "y", "n");
-    NativeManager::showVideoReward();
+    context().nativeManager().confirmMessage("m", "y", "n");
+    context().nativeManager().showVideoReward();
     ReachabilityManager::checkNetwork();
     EXPECT_TRUE(host.calls().empty());
 
     // No host at all behaves the same.
     host::setCurrentHost(nullptr);
-    EXPECT_EQ(NativeManager::getLanguageCode(), "");
-    EXPECT_FALSE(NativeManager::isReadyVideo());
-    NativeManager::openURL("https://example.com");
+    EXPECT_EQ(context().nativeManager().getLanguageCode(), "");
+    EXPECT_FALSE(context().nativeManager().isReadyVideo());
+    context().nativeManager().openURL("https://example.com");
     host::setCurrentHost(&host);
 }
 
 TEST_F(NativeManagerTest, ShareCallbackRunsRightAfterTheHostCall) {
     size_t callsSeenByCallback = 0;
     int callbackRuns = 0;
-    NativeManager::shareTwitter("text", "image.png", [&] {
+    context().nativeManager().shareTwitter("text", "image.png", [&] {
         ++callbackRuns;
         callsSeenByCallback = host.countOf("shareTwitter");
     });
@@ -157,9 +157,9 @@ TEST_F(NativeManagerTest, AnswerAfterTheListenersWereRemovedReachesNobody) {
 }
 
 TEST_F(NativeManagerTest, UseOtherRectangleIdAnswersTheRemoteSwitch) {
-    AppInfo::getInstance()->useOtherRectangleId = true;
+    context().appInfo().useOtherRectangleId = true;
     EXPECT_TRUE(useOtherRectangleId());
-    AppInfo::getInstance()->useOtherRectangleId = false;
+    context().appInfo().useOtherRectangleId = false;
     EXPECT_FALSE(useOtherRectangleId());
     EXPECT_EQ(gameHostCallbacks().useOtherRectangleId, &useOtherRectangleId);
 }

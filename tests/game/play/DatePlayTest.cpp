@@ -295,36 +295,36 @@ TEST_F(DatePlayTest, TotalEqualToClearScoreClearsWithoutAnotherAd) {
     answerAndGoOn(date, 1);  // 1: exactly the clear score
     auto* clear = dynamic_cast<ClearLayer*>(findByClass("ClearLayer"));
     ASSERT_NE(clear, nullptr);
-    EXPECT_EQ(StageManager::getSectionStatus(9, 1), StageManager::Cleared);
-    EXPECT_EQ(StageManager::getSectionStatus(10, 1), StageManager::Playable);
+    EXPECT_EQ(context().stageManager().getSectionStatus(9, 1), StageManager::Cleared);
+    EXPECT_EQ(context().stageManager().getSectionStatus(10, 1), StageManager::Playable);
     EXPECT_EQ(host.screens().back(), "正解9_1");
     // Rectangle 3 came with the two result popups only; the clear popup paces nothing.
     EXPECT_EQ(placesOf("showRectangle"), (std::vector<int>{NativeManager::Results, NativeManager::Results}));
-    EXPECT_EQ(GameManager::getInstance()->trapCounter, 2);
+    EXPECT_EQ(context().gameManager().trapCounter, 2);
 
     tapButton(clear, "result/clear/btn_close.png");
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);  // the date's next step counts none
+    EXPECT_EQ(context().gameManager().interstitialCounter, 0);  // the date's next step counts none
     advance(1.2f);
     EXPECT_EQ(findByClass("DatePlay"), nullptr);
     EXPECT_NE(findByClass("TextScene"), nullptr);  // stage 10 has no playable record
 }
 
 TEST_F(DatePlayTest, MissRetriesFromTheFirstQuestionKeepingTheTotal) {
-    GameManager::getInstance()->interstitialCounter = 1;
-    AppInfo::getInstance()->interstitialCount = 2;  // shared with the other scenes' popups
+    context().gameManager().interstitialCounter = 1;
+    context().appInfo().interstitialCount = 2;  // shared with the other scenes' popups
     DatePlay* date = start(9);
     ASSERT_NE(date, nullptr);
     answerAndGoOn(date, 2);  // 0
     answerAndGoOn(date, 0);  // 0
     ASSERT_NE(findByClass("MissLayer"), nullptr);
     EXPECT_EQ(host.screens().back(), "不正解9_0");
-    EXPECT_EQ(StageManager::getSectionStatus(9, 1), StageManager::Locked);
+    EXPECT_EQ(context().stageManager().getSectionStatus(9, 1), StageManager::Locked);
 
     closeVerdict("MissLayer");
     auto* retry = dynamic_cast<DateRetryLayer*>(findByClass("DateRetryLayer"));
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(host.callsOf("showInterstitial").size(), 1u);
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);
+    EXPECT_EQ(context().gameManager().interstitialCounter, 0);
     tapNode(buttonWithImage(retry, "result/retry/btn_again.png"));
     advanceFrames(1);
     EXPECT_EQ(findByClass("DateRetryLayer"), nullptr);
@@ -367,16 +367,16 @@ TEST_F(DatePlayTest, BranchingDateOpensOneOfTwoEndings) {
         {2, 30, StageManager::Cleared, StageManager::Locked},  // 2 reaches the clear score
     };
     for (const Case& c : cases) {
-        for (int stage : {28, 29, 30}) StageManager::setSectionStatus(stage, 1, StageManager::Locked);
+        for (int stage : {28, 29, 30}) context().stageManager().setSectionStatus(stage, 1, StageManager::Locked);
         host.clear();
         DatePlay* date = start(28);
         ASSERT_NE(date, nullptr);
         answerAndGoOn(date, c.choice);
         EXPECT_EQ(findByClass("ClearLayer"), nullptr);
         EXPECT_EQ(findByClass("MissLayer"), nullptr);
-        EXPECT_EQ(StageManager::getSectionStatus(28, 1), c.branchStatus) << c.story;
-        EXPECT_EQ(StageManager::getSectionStatus(c.story, 1), StageManager::Playable) << c.story;
-        EXPECT_EQ(StageManager::getSectionStatus(c.story == 29 ? 30 : 29, 1), c.otherEnding) << c.story;
+        EXPECT_EQ(context().stageManager().getSectionStatus(28, 1), c.branchStatus) << c.story;
+        EXPECT_EQ(context().stageManager().getSectionStatus(c.story, 1), StageManager::Playable) << c.story;
+        EXPECT_EQ(context().stageManager().getSectionStatus(c.story == 29 ? 30 : 29, 1), c.otherEnding) << c.story;
         const bool passed = c.story == 30;
         const auto screens = host.screens();
         EXPECT_EQ(std::count(screens.begin(), screens.end(), "正解28_1"), passed ? 1 : 0) << c.story;
@@ -396,8 +396,8 @@ TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRete
                         .date({.stageId = 28, .gender = 2, .clearScore = 2, .sections = {
                             {.sectionId = 2, .question = "最後に", .scores = {0, 1, 2, 2}}}})
                         .json());
-    StageManager::setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
-    AppInfo::getInstance()->cpeStageIds = {1, 2};
+    context().stageManager().setSectionStatus(2, 1, StageManager::Cleared);  // one cleared riddle section
+    context().appInfo().cpeStageIds = {1, 2};
     for (const bool pass : {false, true}) {
         SCOPED_TRACE(pass);
         host.clear();
@@ -405,8 +405,8 @@ TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRete
         ASSERT_NE(date, nullptr);
         const int group = date->getStageData().groupId;
         answerAndGoOn(date, pass ? 2 : 1);
-        EXPECT_EQ(GameManager::getCountOfRightAnswer(group), pass ? 1 : 0);
-        EXPECT_EQ(GameManager::isFirstPlayThisStage(group, 28, 1), !pass);
+        EXPECT_EQ(context().gameManager().getCountOfRightAnswer(group), pass ? 1 : 0);
+        EXPECT_EQ(context().gameManager().isFirstPlayThisStage(group, 28, 1), !pass);
         const auto reports = host.callsOf("sendRetention");
         ASSERT_EQ(reports.size(), pass ? 1u : 0u);
         if (pass) {
@@ -421,7 +421,7 @@ TEST_F(DatePlayTest, OnlyTheBranchingDatesPassCountsTheRightAnswerAndReportsRete
 }
 
 TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
-    AppInfo::getInstance()->reviewCount = 1;
+    context().appInfo().reviewCount = 1;
     DatePlay* date = start(9);
     ASSERT_NE(date, nullptr);
     ASSERT_NE(findByClass("ReviewDialog"), nullptr);
@@ -447,7 +447,7 @@ TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
 }
 
 TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 3;
     info->trapOn = true;
     DatePlay* date = start(9);
@@ -461,7 +461,7 @@ TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
     advanceFrames(1);
     ASSERT_NE(findByClass("MissLayer"), nullptr);  // result 3: the trap ad is pending
     EXPECT_TRUE(date->hasPendingAd());
-    EXPECT_EQ(GameManager::getInstance()->trapCounter, 0);
+    EXPECT_EQ(context().gameManager().trapCounter, 0);
     // The measurement from the last date result ends with the miss popup.
     advance(0.1f);
     auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
@@ -480,7 +480,7 @@ TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
 }
 
 TEST_F(DatePlayTest, DateResultNextKeepsAPendingTrapAd) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 1;
     info->trapOn = true;
     DatePlay* date = start(9);
@@ -494,7 +494,7 @@ TEST_F(DatePlayTest, DateResultNextKeepsAPendingTrapAd) {
 // The trap ad of the second result is still on its way when the date ends in a miss whose own
 // result brings no ad: the handle is kept, so closing the miss popup still stops it.
 TEST_F(DatePlayTest, ClosingTheMissPopupStopsATrapAdAnEarlierResultLeftOnItsWay) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 2;
     info->trapOn = true;
     DatePlay* date = start(9);
@@ -512,7 +512,7 @@ TEST_F(DatePlayTest, ClosingTheMissPopupStopsATrapAdAnEarlierResultLeftOnItsWay)
 // Back while a result's trap ad is on its way: the ad belongs to the scene being left, so it is
 // never built during the fade, and no rectangle or hidden banner is left over stage selection.
 TEST_F(DatePlayTest, BackWhileATrapAdIsOnItsWayBuildsNoTrapAdOnTheLeavingScene) {
-    AppInfo* info = AppInfo::getInstance();
+    AppInfo* info = &context().appInfo();
     info->trapCount = 1;
     info->trapOn = true;
     DatePlay* date = start(9);
@@ -558,7 +558,7 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(choicesShown(date), std::vector<bool>(4, false));
     EXPECT_EQ(date->getQuestionText()->getString(), "");
-    EXPECT_EQ(StageManager::getSectionStatus(16, 1), StageManager::Locked);
+    EXPECT_EQ(context().stageManager().getSectionStatus(16, 1), StageManager::Locked);
     EXPECT_TRUE(host.screens().empty());
     tapNode(date->getBackButton());
     advance(1.2f);

@@ -228,13 +228,13 @@ TEST_F(MojiPlayTest, SubmittedLettersAreComparedAsOneConcatenation) {
 
 TEST_F(MojiPlayTest, ClearStoresProgressAndKeepsTheNextStageCleared) {
     for (const auto before : {StageManager::Locked, StageManager::Playable, StageManager::Cleared}) {
-        StageManager::setSectionStatus(4, 1, before);
+        context().stageManager().setSectionStatus(4, 1, before);
         MojiPlay* scene = start("り", {"り"});
         ASSERT_NE(scene, nullptr);
         tapTile(scene, 0);
         tapNode(scene->getOkButton());
-        EXPECT_EQ(StageManager::getSectionStatus(3, 1), StageManager::Cleared);
-        EXPECT_EQ(StageManager::getSectionStatus(4, 1),
+        EXPECT_EQ(context().stageManager().getSectionStatus(3, 1), StageManager::Cleared);
+        EXPECT_EQ(context().stageManager().getSectionStatus(4, 1),
                   before == StageManager::Cleared ? StageManager::Cleared : StageManager::Playable);
     }
 }
@@ -267,7 +267,7 @@ TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {
     RetryLayer* retry = missIntoRetry(scene);
     ASSERT_NE(retry, nullptr);
     // A player who has entered the LINE keyword before sees the answer at once.
-    AppInfo::getInstance()->useLineAt = true;
+    context().appInfo().useLineAt = true;
     engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, true);
     tapButton(retry, "result/retry/btn_answer.png");
     advanceFrames(2);
@@ -279,7 +279,7 @@ TEST_F(MojiPlayTest, AnswerRevealReportsSectionZeroAndClears) {
 }
 
 TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
-    AppInfo::getInstance()->trapCount = 3;
+    context().appInfo().trapCount = 3;
     MojiPlay* scene = start("り", {"り"});
     ASSERT_NE(scene, nullptr);
     tapTile(scene, 0);
@@ -307,7 +307,7 @@ TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
 // reached, with the five-star message, until the player has written a review.
 TEST_F(MojiPlayTest, TheReviewPromptComesAtTheConfiguredStart) {
     installDocument(wordDocument("り", {"り"}));
-    AppInfo::getInstance()->reviewCount = 2;
+    context().appInfo().reviewCount = 2;
     struct Case {
         bool wroteReview;
         bool prompted;
@@ -315,7 +315,7 @@ TEST_F(MojiPlayTest, TheReviewPromptComesAtTheConfiguredStart) {
     const Case cases[] = {{false, false}, {false, true}, {false, false}, {true, false}, {true, false}};
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i + 1);
-        if (cases[i].wroteReview) GameManager::haveWriteReview();
+        if (cases[i].wroteReview) context().gameManager().haveWriteReview();
         showScene([] { return MojiPlay::createScene(3); });
         auto* prompt = findByClass("ReviewDialog");
         EXPECT_EQ(prompt != nullptr, cases[i].prompted);
@@ -336,7 +336,7 @@ TEST_F(MojiPlayTest, HintFlowUsesSectionOne) {
     tapNode(dialog->getSeeHintButton());
     advanceFrames(1);
     EXPECT_EQ(screens().back(), "ボーナスヒント3_1");
-    EXPECT_TRUE(GameManager::isCheckHint(3, 1));
+    EXPECT_TRUE(context().gameManager().isCheckHint(3, 1));
     EXPECT_NE(findByClass("HintLayer"), nullptr);
 }
 

@@ -33,14 +33,14 @@ namespace fs = std::filesystem;
 
 class PlaySceneScreenshotTest : public GameTest {
 protected:
-    PlaySceneScreenshotTest() : context(engine::RenderContext::createOffscreen(640, 1136)) {
+    PlaySceneScreenshotTest() : renderContext(engine::RenderContext::createOffscreen(640, 1136)) {
         std::ifstream in(fs::path(VORNIK_TEST_ASSETS_DIR) / "remote" / "quilo" / "vornik_demo.json");
         std::ostringstream document;
         document << in.rdbuf();
         installDocument(document.str());
         useDemoStrings("jp");
-        AppInfo::getInstance()->reviewCount = 1000;
-        engine::Director::getInstance()->setRenderContext(context.get());
+        context().appInfo().reviewCount = 1000;
+        engine::Director::getInstance()->setRenderContext(renderContext.get());
     }
 
     ~PlaySceneScreenshotTest() override { engine::Director::getInstance()->setRenderContext(nullptr); }
@@ -60,10 +60,10 @@ protected:
     // Saves the frame once each of the nodes shows on it.
     void shoot(const std::string& name, const std::vector<engine::Node*>& shown) {
         advance(0.3f);
-        for (engine::Node* node : shown) EXPECT_TRUE(showsOnFrame(*context, node)) << name;
+        for (engine::Node* node : shown) EXPECT_TRUE(showsOnFrame(*renderContext, node)) << name;
         engine::Director::getInstance()->drawScene();
         const fs::path dir = vornik::test::screenshotDirectory("play");
-        EXPECT_TRUE(context->saveScreenshot((dir / (name + ".png")).string())) << name;
+        EXPECT_TRUE(renderContext->saveScreenshot((dir / (name + ".png")).string())) << name;
     }
 
     // The header's buttons lie on the screen, left to right without overlapping, back first.
@@ -81,7 +81,7 @@ protected:
         }
     }
 
-    std::unique_ptr<engine::RenderContext> context;
+    std::unique_ptr<engine::RenderContext> renderContext;
 };
 
 TEST_F(PlaySceneScreenshotTest, PictureRiddle) {

@@ -69,10 +69,10 @@ std::string playDocument() {
         .json();
 }
 
-int status(int stage, int section) { return StageManager::getSectionStatus(stage, section); }
-
 class PlayTest : public GameTest {
 protected:
+    int status(int stage, int section) { return context().stageManager().getSectionStatus(stage, section); }
+
     PlayTest() {
         // Plain pictures of the test's own: the riddle's the size of a full illustration.
         writePicture("illust/riddle.png", makePng(720, 1080));
@@ -81,7 +81,7 @@ protected:
         writePicture("date/date_bg.png", makePng(640, 1136));
         installDocument(playDocument());
         keepAdsAndPromptsAway();
-        AppInfo* info = AppInfo::getInstance();
+        AppInfo* info = &context().appInfo();
         info->trapOn = false;
         info->shareLink = " https://example.invalid/vornik";
         enableRectangles();
@@ -116,7 +116,7 @@ protected:
 
     // The answer button of a player who has entered the LINE keyword before reveals the answer.
     void revealAnswer() {
-        AppInfo::getInstance()->useLineAt = true;
+        context().appInfo().useLineAt = true;
         engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, true);
         tapAnswer();
     }
@@ -230,7 +230,7 @@ TEST_F(PlayTest, ClearingStoresTheSectionAndOpensTheFollowingOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stage << "-" << c.section << " before " << c.nextBefore);
-        StageManager::setSectionStatus(c.nextStage, c.nextSection,
+        context().stageManager().setSectionStatus(c.nextStage, c.nextSection,
                                        static_cast<StageManager::StageStatus>(c.nextBefore));
         Play* play = start(c.stage, c.section);
         play->openClear();
@@ -285,9 +285,9 @@ TEST_F(PlayTest, ResultAdsFollowTheTrapCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "trapCount " << c.trapCount << " trapOn " << c.trapOn);
-        GameManager::getInstance()->resetCounters();
-        AppInfo::getInstance()->trapCount = c.trapCount;
-        AppInfo::getInstance()->trapOn = c.trapOn;
+        context().gameManager().resetCounters();
+        context().appInfo().trapCount = c.trapCount;
+        context().appInfo().trapOn = c.trapOn;
         Play* play = start(2, 1);
         for (size_t i = 0; i < c.results.size(); ++i) {
             SCOPED_TRACE(i + 1);
@@ -307,8 +307,8 @@ TEST_F(PlayTest, ResultAdsFollowTheTrapCount) {
 }
 
 TEST_F(PlayTest, ClosingTheResultBeforeTheDelayCancelsTheTrapAd) {
-    AppInfo::getInstance()->trapCount = 1;
-    AppInfo::getInstance()->trapOn = true;
+    context().appInfo().trapCount = 1;
+    context().appInfo().trapOn = true;
     Play* play = start(2, 1);
     play->openMiss();
     EXPECT_TRUE(play->hasPendingAd());
@@ -320,7 +320,7 @@ TEST_F(PlayTest, ClosingTheResultBeforeTheDelayCancelsTheTrapAd) {
 }
 
 TEST_F(PlayTest, DismissalTimesKeepTheLastThreeInWholeSeconds) {
-    AppInfo::getInstance()->trapCount = 100;
+    context().appInfo().trapCount = 100;
     engine::SettingsStore::getInstance()->setStringForKey("arr_time_measurement", "4,6.5000000000000000,8");
     Play* play = start(2, 1);
     play->openClear();
@@ -331,7 +331,7 @@ TEST_F(PlayTest, DismissalTimesKeepTheLastThreeInWholeSeconds) {
 }
 
 TEST_F(PlayTest, RetryAndNextPopupsShareOneInterstitialCounterAcrossScenes) {
-    AppInfo::getInstance()->interstitialCount = 3;
+    context().appInfo().interstitialCount = 3;
     Play* play = start(2, 1);
     play->openMiss();
     closeVerdict("MissLayer");  // retry popup: 1
@@ -339,7 +339,7 @@ TEST_F(PlayTest, RetryAndNextPopupsShareOneInterstitialCounterAcrossScenes) {
     play->openClear();
     closeVerdict("ClearLayer");  // next popup: 2
     EXPECT_EQ(host.countOf("showInterstitial"), 0u);
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 2);
+    EXPECT_EQ(context().gameManager().interstitialCounter, 2);
     Director::getInstance()->popScene();
     advanceFrames(1);
 
@@ -347,12 +347,12 @@ TEST_F(PlayTest, RetryAndNextPopupsShareOneInterstitialCounterAcrossScenes) {
     another->openMiss();
     closeVerdict("MissLayer");  // 3, in another scene
     EXPECT_EQ(host.countOf("showInterstitial"), 1u);
-    EXPECT_EQ(GameManager::getInstance()->interstitialCounter, 0);
+    EXPECT_EQ(context().gameManager().interstitialCounter, 0);
     EXPECT_EQ(lastPlace("showRectangle"), NativeManager::Retry);
 }
 
 TEST_F(PlayTest, RetentionIsReportedOncePerThreshold) {
-    AppInfo::getInstance()->cpeStageIds = {1, 2};
+    context().appInfo().cpeStageIds = {1, 2};
     Play* play = start(2, 1);
     play->openClear();
     closeVerdict("ClearLayer");  // one cleared section
@@ -379,11 +379,11 @@ TEST_F(PlayTest, ARightAnswerCountsOnlyWithoutAnEarlierMiss) {
     tapAgain();
     play->openClear();
     closeVerdict("ClearLayer");
-    EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 0);
+    EXPECT_EQ(context().gameManager().getCountOfRightAnswer(group), 0);
     tapNext();
     play->openClear();
     closeVerdict("ClearLayer");
-    EXPECT_EQ(GameManager::getCountOfRightAnswer(group), 1);
+    EXPECT_EQ(context().gameManager().getCountOfRightAnswer(group), 1);
 }
 
 TEST_F(PlayTest, ARetryReopensTheQuestionButNotTheStoryOverlay) {
@@ -430,7 +430,7 @@ TEST_F(PlayTest, TheSharedAnswerShowsTheNextPopupWithoutAClear) {
 }
 
 TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
-    AppInfo::getInstance()->interstitialCount = 1;  // every next popup would bring one
+    context().appInfo().interstitialCount = 1;  // every next popup would bring one
     Play* play = startPastTheQuestion(2, 2);
     play->openMiss();
     closeVerdict("MissLayer");
@@ -466,7 +466,7 @@ TEST_F(PlayOwnDocumentTest, AnAnswerArrivingAfterBackOpensNothingOverTheNextScen
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_TRUE(host.callsOf("showRectangle").empty());
     EXPECT_FALSE(sawScreen("正解2_2"));
-    EXPECT_EQ(GameManager::getInstance()->trapCounter, 0);
+    EXPECT_EQ(context().gameManager().trapCounter, 0);
     EXPECT_NE(status(2, 2), StageManager::Cleared);
 }
 
@@ -489,8 +489,8 @@ TEST_F(PlayTest, TheHeaderOpensNothingWhileTheVerdictIsOnItsWay) {
 // A host that cannot share: the confirmed share-for-answer does nothing, so the retry popup and
 // its rectangle stay and the player can still try again.
 TEST_F(PlayTest, ShareForAnswerWithoutTheHostMethodLeavesTheRetryPopupWhereItIs) {
-    AppInfo::getInstance()->useAnswerMovieReward = false;
-    AppInfo::getInstance()->useLineAt = false;
+    context().appInfo().useAnswerMovieReward = false;
+    context().appInfo().useLineAt = false;
     host.leaveOut("shareTwitter");
     Play* play = startAndTapBesideTheAnswer();
     advance(1.5f);
@@ -725,7 +725,7 @@ TEST_F(PlayOwnDocumentTest, EachShareSendsItsTextTheLinkAndTheIllustration) {
 // The review prompt comes with a section's start once the configured number of starts is
 // reached, with the five-star message, until the player has written a review.
 TEST_F(PlayOwnDocumentTest, TheReviewPromptComesAtTheConfiguredStart) {
-    AppInfo::getInstance()->reviewCount = 2;
+    context().appInfo().reviewCount = 2;
     const std::vector<bool> expected = {false, true, false, true};
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -738,7 +738,7 @@ TEST_F(PlayOwnDocumentTest, TheReviewPromptComesAtTheConfiguredStart) {
         Director::getInstance()->popScene();
         advanceFrames(1);
     }
-    GameManager::haveWriteReview();
+    context().gameManager().haveWriteReview();
     for (int i = 0; i < 2; ++i) {
         start(2, 2);
         EXPECT_EQ(findByClass("ReviewDialog"), nullptr);
@@ -751,7 +751,7 @@ TEST_F(PlayOwnDocumentTest, TheReviewPromptComesAtTheConfiguredStart) {
 
 class PlayHintTest : public PlayTest {
 protected:
-    PlayHintTest() { AppInfo::getInstance()->qaList = {AppInfo::QaData{"好き？", "はい", "いいえ"}}; }
+    PlayHintTest() { context().appInfo().qaList = {AppInfo::QaData{"好き？", "はい", "いいえ"}}; }
 
     void takeHint(Play* play) {
         play->openHintDialog();
@@ -779,7 +779,7 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
     }
     play->setIllust(4, 1, true);
     takeHint(play);
-    EXPECT_EQ(GameManager::getHintCheckCount(), 3);
+    EXPECT_EQ(context().gameManager().getHintCheckCount(), 3);
     EXPECT_EQ(screens().back(), "ボーナスヒント4_1");
     EXPECT_EQ(findAllByClass("HintLayer").size(), 3u);
     EXPECT_EQ(host.countOf("confirmMessage"), 0u);
@@ -798,14 +798,14 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.leadsTo);
-        AppInfo::getInstance()->useHintMovieReward = c.movieSwitch;
+        context().appInfo().useHintMovieReward = c.movieSwitch;
         host.setVideoReady(c.videoReady);
         play->setIllust(lockedSections[i].first, lockedSections[i].second, true);
         host.clear();
         takeHint(play);
         ASSERT_EQ(host.countOf("confirmMessage"), 1u);
         const int stage = play->getStageData().stageId;
-        EXPECT_FALSE(GameManager::isCheckHint(stage, play->sectionId()));
+        EXPECT_FALSE(context().gameManager().isCheckHint(stage, play->sectionId()));
         host.replyConfirm(true);
         advanceFrames(2);
         if (std::string(c.leadsTo) == "QandALayer") {
@@ -813,14 +813,14 @@ TEST_F(PlayHintTest, ThreeFreeHintsThenAConfirmationByTheSwitches) {
         } else {
             EXPECT_EQ(host.countOf(c.leadsTo), 1u);
         }
-        EXPECT_EQ(GameManager::isCheckHint(stage, play->sectionId()), c.unlockedAtOnce);
+        EXPECT_EQ(context().gameManager().isCheckHint(stage, play->sectionId()), c.unlockedAtOnce);
     }
-    EXPECT_EQ(GameManager::getHintCheckCount(), 3);
+    EXPECT_EQ(context().gameManager().getHintCheckCount(), 3);
 }
 
 TEST_F(PlayHintTest, ACompletedVideoUnlocksTheHintAndAFailedOneDoesNot) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();  // the free hints are used up
-    AppInfo::getInstance()->useHintMovieReward = true;
+    for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();  // the free hints are used up
+    context().appInfo().useHintMovieReward = true;
     host.setVideoReady(true);
     Play* play = start(2, 1);
     for (bool success : {false, true}) {
@@ -833,13 +833,13 @@ TEST_F(PlayHintTest, ACompletedVideoUnlocksTheHintAndAFailedOneDoesNot) {
         host.replyVideo(success);
         advanceFrames(2);
         EXPECT_EQ(listeners(events::kVideoSuccess) + listeners(events::kVideoFailed), 0u);
-        EXPECT_EQ(GameManager::isCheckHint(2, 1), success);
+        EXPECT_EQ(context().gameManager().isCheckHint(2, 1), success);
     }
     EXPECT_EQ(screens().back(), "動画ヒント2-1");
 }
 
 TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPair) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
+    for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();
     Play* play = start(2, 1);
     takeHint(play);
     takeHint(play);  // a second offer while the first is unanswered
@@ -847,12 +847,12 @@ TEST_F(PlayHintTest, ADeclinedOfferLeavesTheHintLockedAndRemovesEveryListenerPai
     host.replyConfirm(false);
     advanceFrames(2);
     EXPECT_EQ(listeners(events::kConfirmPositive) + listeners(events::kConfirmNegative), 0u);
-    EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+    EXPECT_FALSE(context().gameManager().isCheckHint(2, 1));
     EXPECT_EQ(findByClass("QandALayer"), nullptr);
 }
 
 TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
-    GameManager::checkHint(2, 2);
+    context().gameManager().checkHint(2, 2);
     Play* play = startPastTheQuestion(2, 2);
     host.clear();
     tapNode(play->getHintButton());
@@ -860,7 +860,7 @@ TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
     EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
     EXPECT_NE(findByClass("HintLayer"), nullptr);
     EXPECT_EQ(host.countOf("showRectangle"), 0u);
-    EXPECT_EQ(GameManager::getHintCheckCount(), 0);
+    EXPECT_EQ(context().gameManager().getHintCheckCount(), 0);
 }
 
 TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
@@ -870,14 +870,14 @@ TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
     tapNode(newest<HintDialogLayer>("HintDialogLayer")->getCloseButton());
     advanceFrames(1);
     EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::HintOffer);
-    EXPECT_FALSE(GameManager::isCheckHint(2, 1));
+    EXPECT_FALSE(context().gameManager().isCheckHint(2, 1));
 }
 
 // The questionnaire shows rectangle 3 with its questions; when it ends, the rectangle goes with
 // it, so nothing covers the illustration under the hint that follows.
 TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
-    AppInfo* info = AppInfo::getInstance();
+    for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();
+    AppInfo* info = &context().appInfo();
     info->useHintMovieReward = false;
     info->questionNum = 1;
     info->qaTrapCount = 1000;
@@ -906,8 +906,8 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
 // the video's success (or the yes to the questionnaire) and the hint opening brings its
 // verdict; the hint does not open over or under it, and what was paid for is that section's.
 TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection) {
-    for (int i = 0; i < 3; ++i) GameManager::incrementHintCheckCount();
-    AppInfo* info = AppInfo::getInstance();
+    for (int i = 0; i < 3; ++i) context().gameManager().incrementHintCheckCount();
+    AppInfo* info = &context().appInfo();
     info->questionNum = 1;
     info->qaTrapCount = 1000;
     host.setVideoReady(true);
@@ -929,14 +929,14 @@ TEST_F(PlayHintTest, AnAnswerBetweenThePaymentAndTheHintKeepsTheHintToItsSection
         ASSERT_NE(findByClass("ClearLayer"), nullptr);
         EXPECT_EQ(findByClass("HintLayer"), nullptr);
         EXPECT_EQ(findByClass("QandALayer"), nullptr);
-        EXPECT_EQ(GameManager::isCheckHint(4, 2), video);  // the video was watched: paid for
+        EXPECT_EQ(context().gameManager().isCheckHint(4, 2), video);  // the video was watched: paid for
         closeVerdict("ClearLayer");
         tapNext();
         advanceFrames(2);
         EXPECT_EQ(play->sectionId(), 3);
         EXPECT_EQ(findByClass("HintLayer"), nullptr);
         EXPECT_EQ(findByClass("QandALayer"), nullptr);
-        EXPECT_FALSE(GameManager::isCheckHint(4, 3));
+        EXPECT_FALSE(context().gameManager().isCheckHint(4, 3));
         engine::SettingsStore::getInstance()->setBoolForKey("CheckHint4-2", false);
         host.clear();
     }

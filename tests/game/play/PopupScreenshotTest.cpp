@@ -31,15 +31,15 @@ namespace {
 
 class PopupScreenshotTest : public GameTest {
 protected:
-    PopupScreenshotTest() : context(engine::RenderContext::createOffscreen(640, 1136)) {
+    PopupScreenshotTest() : renderContext(engine::RenderContext::createOffscreen(640, 1136)) {
         useDemoStrings("jp");
-        engine::Director::getInstance()->setRenderContext(context.get());
+        engine::Director::getInstance()->setRenderContext(renderContext.get());
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
-        background = engine::Sprite::create(Localize::getImagePath("play/bg.png"));
+        background = engine::Sprite::create(context().localize().getImagePath("play/bg.png"));
         background->setPosition(320, 568);
         scene->addChild(background);
-        header = engine::Sprite::create(Localize::getImagePath("play/header_bg.png"));
+        header = engine::Sprite::create(context().localize().getImagePath("play/header_bg.png"));
         header->setPosition(320, 1136 - header->getContentSize().height * 0.5f);
         scene->addChild(header);
         stage.stageId = 2;
@@ -48,9 +48,9 @@ protected:
         section.sectionId = 1;
         section.question = "みどりのりんごの中に、ひとつだけ赤いりんごがあるよ。赤いりんごはどこ？";
         section.hint = "赤い色をよく見てね。";
-        AppInfo::getInstance()->qaList = {{"朝ごはんはパン派？ごはん派？", "パン", "ごはん"}};
-        AppInfo::getInstance()->questionNum = 3;
-        AppInfo::getInstance()->qaTrapCount = 100;
+        context().appInfo().qaList = {{"朝ごはんはパン派？ごはん派？", "パン", "ごはん"}};
+        context().appInfo().questionNum = 3;
+        context().appInfo().qaTrapCount = 100;
         runFrame();
     }
 
@@ -74,7 +74,7 @@ protected:
         advance(0.2f);
         engine::Director::getInstance()->drawScene();
         const std::filesystem::path dir = vornik::test::screenshotDirectory("popups");
-        EXPECT_TRUE(context->saveScreenshot((dir / (name + ".png")).string())) << name;
+        EXPECT_TRUE(renderContext->saveScreenshot((dir / (name + ".png")).string())) << name;
         if (popup) expectOnScreen(popup, name);
     }
 
@@ -85,7 +85,7 @@ protected:
         return popup;
     }
 
-    std::unique_ptr<engine::RenderContext> context;
+    std::unique_ptr<engine::RenderContext> renderContext;
     engine::Scene* scene = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* header = nullptr;
@@ -98,11 +98,11 @@ TEST_F(PopupScreenshotTest, IllustrationView) {
     view->setPosition(20, 200);
     background->addChild(view);
     shoot("illust", nullptr);
-    EXPECT_TRUE(showsOnFrame(*context, view->getIllustImage()));
+    EXPECT_TRUE(showsOnFrame(*renderContext, view->getIllustImage()));
     tap({320, 600});
     advance(0.5f);
     shoot("illust_tap", nullptr);
-    EXPECT_TRUE(showsOnFrame(*context, withImage(view, "play/touch_")));
+    EXPECT_TRUE(showsOnFrame(*renderContext, withImage(view, "play/touch_")));
 }
 
 TEST_F(PopupScreenshotTest, QuestionPopup) {
@@ -110,14 +110,14 @@ TEST_F(PopupScreenshotTest, QuestionPopup) {
 }
 
 TEST_F(PopupScreenshotTest, HintPopup) {
-    StageManager::getInstance()->addStage(stage);
+    context().stageManager().addStage(stage);
     shoot("hint", centred(HintLayer::create(section, 2)));
 }
 
 TEST_F(PopupScreenshotTest, SettingsPopup) { shoot("settings", centred(ConfigLayer::create())); }
 
 TEST_F(PopupScreenshotTest, ReviewPrompt) {
-    auto* dialog = ReviewDialog::show(scene, Localize::getString("review_fivestar_normal"), {}, {});
+    auto* dialog = ReviewDialog::show(scene, context().localize().getString("review_fivestar_normal"), {}, {});
     shoot("review", dialog->getPrompt());
 }
 

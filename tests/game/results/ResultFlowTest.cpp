@@ -153,15 +153,15 @@ TEST_F(ResultFlowTest, EachModeLeadsFromItsVerdictThroughItsOwnPopups) {
         {"branching date, failed", [this] { answerDate(28, false); }, "", {}, "TextScene", {},
          {{28, 1, L}, {29, 1, P}, {30, 1, L}}, "", ""},
     };
-    auto held = [] {
+    auto held = [this] {
         std::vector<int> places;
-        for (Place place : RectangleOwners::heldPlaces()) places.push_back(place);
+        for (Place place : context().rectangleOwners().heldPlaces()) places.push_back(place);
         return places;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (int stage : {2, 3, 4, 9, 10, 28, 29, 30}) {
-            for (int section : {1, 2}) StageManager::setSectionStatus(stage, section, StageManager::Locked);
+            for (int section : {1, 2}) context().stageManager().setSectionStatus(stage, section, StageManager::Locked);
         }
         c.answer();
         const std::string verdict = c.verdictPopup;
@@ -181,7 +181,7 @@ TEST_F(ResultFlowTest, EachModeLeadsFromItsVerdictThroughItsOwnPopups) {
         ASSERT_NE(followUp, nullptr) << c.followUp;
         EXPECT_EQ(held(), c.heldWithFollowUp);
         for (const auto& [stage, section, status] : c.stored) {
-            EXPECT_EQ(StageManager::getSectionStatus(stage, section), status) << stage << "-" << section;
+            EXPECT_EQ(context().stageManager().getSectionStatus(stage, section), status) << stage << "-" << section;
         }
         if (!button.empty()) {
             const size_t before = findAllByClass(c.leadsTo).size();

@@ -96,8 +96,8 @@ TEST_F(ResultPopupScreenshotTest, ClearAndMiss) {
 // answer button brings the keyword dialog, a wrong keyword the failed dialog, and the keyword
 // dialog's link the LINE dialog.
 TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
-    AppInfo::getInstance()->useLineAt = true;
-    AppInfo::getInstance()->answerKey = "vornik";
+    context().appInfo().useLineAt = true;
+    context().appInfo().answerKey = "vornik";
     engine::Node* retry = show(RetryLayer::create());
     shoot(retry, "retry");
     tapButton(retry, "result/retry/btn_answer.png");

@@ -66,9 +66,9 @@ protected:
         return popup;
     }
 
-    static void useLine(const std::string& key) {
-        AppInfo::getInstance()->useLineAt = true;
-        AppInfo::getInstance()->answerKey = key;
+    void useLine(const std::string& key) {
+        context().appInfo().useLineAt = true;
+        context().appInfo().answerKey = key;
     }
 
     // A popup showing the LINE dialog, reached as a player does: the answer button opens the
@@ -155,8 +155,8 @@ class RetryAnswerTableTest : public RetryLayerTest, public ::testing::WithParamI
 
 TEST_P(RetryAnswerTableTest, AnswerButtonTakesTheFirstPathThatApplies) {
     const AnswerCase c = GetParam();
-    AppInfo::getInstance()->useAnswerMovieReward = c.movie;
-    AppInfo::getInstance()->useLineAt = c.line;
+    context().appInfo().useAnswerMovieReward = c.movie;
+    context().appInfo().useLineAt = c.line;
     host.setVideoReady(c.videoReady);
     engine::SettingsStore::getInstance()->setBoolForKey(RetryLayer::kAnswerKeyInputedKey, c.keyInputed);
     RetryLayer* popup = open();
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Decision, RetryAnswerTableTest,
 class RetryVideoTest : public RetryLayerTest {
 protected:
     RetryVideoTest() {
-        AppInfo::getInstance()->useAnswerMovieReward = true;
+        context().appInfo().useAnswerMovieReward = true;
         host.setVideoReady(true);
     }
 

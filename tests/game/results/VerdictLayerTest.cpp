@@ -112,7 +112,7 @@ TEST_P(VerdictLayerTest, CloseTapsHidesTheResultAdThenReportsAndLeaves) {
 }
 
 TEST_P(VerdictLayerTest, WithSoundOffNothingIsHeardAndClosingStillWorks) {
-    GameManager::setSoundEnable(false);
+    context().gameManager().setSoundEnable(false);
     VerdictLayer* popup = open();
     tapNode(closeButton(popup));
     EXPECT_TRUE(effects().empty());

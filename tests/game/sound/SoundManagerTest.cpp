@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(SoundManagerTest, InitializePreloadsTheMusicThenTheFourEffectsInOrder) {
-    SoundManager::getInstance()->initialize();
+    context().soundManager().initialize();
     const std::vector<std::pair<Kind, std::string>> expected = {
         {Kind::PreloadMusic, "bgm.mp3"},
         {Kind::PreloadEffect, "correct_answer.mp3"},
@@ -45,44 +45,44 @@ TEST_F(SoundManagerTest, InitializePreloadsTheMusicThenTheFourEffectsInOrder) {
 }
 
 TEST_F(SoundManagerTest, EachEffectTypePlaysItsFileOnce) {
-    GameManager::setSoundEnable(true);
-    SoundManager::playSe(SoundManager::Correct);
-    SoundManager::playSe(SoundManager::Incorrect);
-    SoundManager::playSe(SoundManager::PlayTap);
-    SoundManager::playSe(SoundManager::Tap);
+    context().gameManager().setSoundEnable(true);
+    context().soundManager().playSe(SoundManager::Correct);
+    context().soundManager().playSe(SoundManager::Incorrect);
+    context().soundManager().playSe(SoundManager::PlayTap);
+    context().soundManager().playSe(SoundManager::Tap);
     // A value outside the enum plays the empty name: nothing audible, nothing broken.
-    SoundManager::playSe(static_cast<SoundManager::SeType>(7));
+    context().soundManager().playSe(static_cast<SoundManager::SeType>(7));
     EXPECT_EQ(audio_->playedEffects(),
               (std::vector<std::string>{"correct_answer.mp3", "incorrect_answer.mp3", "play_tap.mp3", "tap.mp3", ""}));
 }
 
 TEST_F(SoundManagerTest, TwoTapsInARowPlayTwoOverlappingEffects) {
-    GameManager::setSoundEnable(true);
-    SoundManager::playSe(SoundManager::Tap);
-    SoundManager::playSe(SoundManager::Tap);
+    context().gameManager().setSoundEnable(true);
+    context().soundManager().playSe(SoundManager::Tap);
+    context().soundManager().playSe(SoundManager::Tap);
     EXPECT_EQ(audio_->playedEffects(), (std::vector<std::string>{"tap.mp3", "tap.mp3"}));
     EXPECT_EQ(events().size(), 2u) << "no effect was stopped in between";
 }
 
 TEST_F(SoundManagerTest, SoundSwitchOffSilencesEffectsAndMakesPlayBgmStopTheMusic) {
-    GameManager::setSoundEnable(false);
+    context().gameManager().setSoundEnable(false);
     for (auto type : {SoundManager::Correct, SoundManager::Incorrect, SoundManager::PlayTap, SoundManager::Tap}) {
-        SoundManager::playSe(type);
+        context().soundManager().playSe(type);
     }
     EXPECT_TRUE(audio_->playedEffects().empty());
 
     engine::AudioEngine::getInstance()->playBackgroundMusic("bgm.mp3");
     audio_->clear();
-    SoundManager::playBgm();
+    context().soundManager().playBgm();
     EXPECT_EQ(events(), (std::vector<std::pair<Kind, std::string>>{{Kind::StopMusic, ""}}));
     EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
 }
 
 TEST_F(SoundManagerTest, PlayBgmWithSoundOnLeavesTheMusicAlone) {
-    GameManager::setSoundEnable(true);
-    SoundManager::playBgm();
+    context().gameManager().setSoundEnable(true);
+    context().soundManager().playBgm();
     EXPECT_TRUE(events().empty());
-    SoundManager::stopBgm();
+    context().soundManager().stopBgm();
     EXPECT_EQ(events(), (std::vector<std::pair<Kind, std::string>>{{Kind::StopMusic, ""}}));
 }
 

@@ -34,32 +34,32 @@ TEST_F(LocalizeTest, StringsFileRules) {
         {"last", "no semicolon"},        // the text after the last ";" is an entry too
         {"missing", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Localize::getString(c.key), c.value) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(context().localize().getString(c.key), c.value) << c.key;
 }
 
 TEST_F(LocalizeTest, FileOfTheHostLanguage) {
     setStringsFile("\"app_name\" = \"Vornik EN\";", "en");
-    EXPECT_EQ(Localize::getString("app_name"), "Vornik EN");
+    EXPECT_EQ(context().localize().getString("app_name"), "Vornik EN");
     setStringsFile("\"app_name\" = \"Vornik JP\";", "jp");
-    EXPECT_EQ(Localize::getString("app_name"), "Vornik JP");
+    EXPECT_EQ(context().localize().getString("app_name"), "Vornik JP");
     host.setLanguageCode("en");
-    EXPECT_EQ(Localize::getString("app_name"), "Vornik JP") << "the table is kept for the whole run";
+    EXPECT_EQ(context().localize().getString("app_name"), "Vornik JP") << "the table is kept for the whole run";
 }
 
 TEST_F(LocalizeTest, MissingOrEmptyFileReadsEmptyAndIsTriedAgain) {
     setStringsFile("", "fr");
-    EXPECT_EQ(Localize::getString("app_name"), "");
+    EXPECT_EQ(context().localize().getString("app_name"), "");
     writeFile("test-resources/Localizable_fr.strings", "\"app_name\" = \"Vornik FR\";");
-    EXPECT_EQ(Localize::getString("app_name"), "Vornik FR");
+    EXPECT_EQ(context().localize().getString("app_name"), "Vornik FR");
     host.setLanguageCode("xx");
-    Localize::reset();
-    EXPECT_EQ(Localize::getString("app_name"), "");
+    context().localize().reset();
+    EXPECT_EQ(context().localize().getString("app_name"), "");
 }
 
 TEST_F(LocalizeTest, DemoStringsCarryTheAppKey) {
     useDemoStrings("jp");
-    EXPECT_EQ(Localize::getString("app_key"), "vornik_demo");
-    EXPECT_FALSE(Localize::getString("font").empty());
+    EXPECT_EQ(context().localize().getString("app_key"), "vornik_demo");
+    EXPECT_FALSE(context().localize().getString("font").empty());
 }
 
 TEST_F(LocalizeTest, ImageFolderFollowsTheLanguageOnEveryCall) {
@@ -69,13 +69,13 @@ TEST_F(LocalizeTest, ImageFolderFollowsTheLanguageOnEveryCall) {
     } cases[] = {{"jp", "image/illust/a.png"}, {"en", "image_en/illust/a.png"}, {"", "image_/illust/a.png"}};
     for (const auto& c : cases) {
         host.setLanguageCode(c.code);
-        EXPECT_EQ(Localize::getImagePath("illust/a.png"), c.path) << c.code;
+        EXPECT_EQ(context().localize().getImagePath("illust/a.png"), c.path) << c.code;
     }
 }
 
 TEST_F(LocalizeTest, NoHostReadsAsAnEmptyLanguageCode) {
     host::setCurrentHost(nullptr);
-    EXPECT_EQ(Localize::getImagePath("a.png"), "image_/a.png");
+    EXPECT_EQ(context().localize().getImagePath("a.png"), "image_/a.png");
     host::setCurrentHost(&host);
 }
 
