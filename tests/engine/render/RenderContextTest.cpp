@@ -20,7 +20,21 @@ namespace {
 
 using engine::Color4B;
 
-class RenderContextTest : public WidgetTest {};
+const Color4B kBlue{0, 0, 200, 255};
+const Color4B kRed{220, 0, 0, 255};
+
+class RenderContextTest : public WidgetTest {
+protected:
+    /// A blue background with a red 80 x 40 sprite centred at (100, 1000): it spans
+    /// (60..140, 980..1020).
+    void addRedSpriteOnBlue() {
+        scene->addChild(engine::LayerColor::create(kBlue));
+        engine::Sprite* sprite = engine::Sprite::create(writeSolidPng("red.png", 80, 40, kRed));
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(100, 1000);
+        scene->addChild(sprite);
+    }
+};
 
 engine::Color4B pixelOf(const engine::Image& image, int x, int designY) {
     SDL_Surface* surface = image.getSurface();
@@ -77,13 +91,9 @@ engine::Rect scaled(const engine::Rect& rect, float scale) {
 }
 
 TEST_F(RenderContextTest, ScreenshotShowsLayerSpriteAndJapaneseLabel) {
-    const Color4B blue{0, 0, 200, 255};
-    const Color4B red{220, 0, 0, 255};
-    scene->addChild(engine::LayerColor::create(blue));
-    engine::Sprite* sprite = engine::Sprite::create(writeSolidPng("red.png", 80, 40, red));
-    ASSERT_NE(sprite, nullptr);
-    sprite->setPosition(100, 1000);  // centre; the sprite spans (60..140, 980..1020)
-    scene->addChild(sprite);
+    const Color4B blue = kBlue;
+    const Color4B red = kRed;
+    addRedSpriteOnBlue();
     engine::Label* label = engine::Label::createWithTTF("こんにちは世界", VORNIK_DEFAULT_FONT, 40);
     label->setPosition(320, 300);
     scene->addChild(label);
@@ -290,13 +300,9 @@ TEST_F(RenderContextTest, OpaquePicturesCopiedIntoTheFrameKeepTheirPlaceTheClipA
 // way at twice its points, and a label, rasterised at twice its size, inks about four times
 // the pixels over the same extent in points.
 TEST_F(RenderContextTest, AtScaleTwoASpriteAndALabelCoverTwiceThePixelsEachWayWhereTheirPointsSay) {
-    const Color4B blue{0, 0, 200, 255};
-    const Color4B red{220, 0, 0, 255};
-    scene->addChild(engine::LayerColor::create(blue));
-    engine::Sprite* sprite = engine::Sprite::create(writeSolidPng("red.png", 80, 40, red));
-    ASSERT_NE(sprite, nullptr);
-    sprite->setPosition(100, 1000);  // spans (60..140, 980..1020)
-    scene->addChild(sprite);
+    const Color4B blue = kBlue;
+    const Color4B red = kRed;
+    addRedSpriteOnBlue();
     engine::Label* label = engine::Label::createWithTTF("Vornik 世界", VORNIK_DEFAULT_FONT, 40);
     label->setPosition(320, 300);
     scene->addChild(label);
