@@ -95,8 +95,8 @@ function desktopPanFrames() {
 // The page's frames over the same pan, dragged with the mouse in real time: one move, then the
 // page's next frame. Each frame callback of the page is timed (its events, update, drawing
 // and present), and so is the time between frames the page drew.
-async function pageMouseFrames(browser, url) {
-  const context = await browser.newContext({ viewport: designSize });
+async function pageMouseFrames(browser, url, { viewport = designSize, deviceScaleFactor = 1 } = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor });
   await context.addInitScript(() => {
     const original = window.requestAnimationFrame.bind(window);
     // The bench's own waits for a frame go to the browser's function, untimed.
@@ -112,7 +112,8 @@ async function pageMouseFrames(browser, url) {
   const page = await openPage(browser, `${url}?lang=en`, { context });
   for (const line of toFirstRiddle()) await run(page, line);
   const dumpBefore = await run(page, "dump");
-  const at = ([x, y]) => [x, designSize.height - y];  // the canvas fills the 640 x 1136 viewport
+  const box = await page.locator("#canvas").boundingBox();
+  const at = ([x, y]) => [box.x + (x * box.width) / designSize.width, box.y + box.height - (y * box.height) / designSize.height];
   const nextFrame = () => page.evaluate(() => window.panFrames.next());
   await page.mouse.move(...at(pan.from));
   await page.mouse.down();
@@ -161,6 +162,9 @@ async function titleSizesAndPan(browser, url) {
   console.log(`  desktop window ${ms(desktopWork)} median, ${ms(quantile(desktopFrames, 0.9))} 90th percentile`);
   console.log(`  page           ${ms(pageWork)} median, ${ms(quantile(pageFrames.work, 0.9))} 90th percentile; between frames ${ms(median(pageFrames.intervals))} median, ${ms(quantile(pageFrames.intervals, 0.9))} 90th percentile`);
   console.log(`  page / desktop ${(pageWork / desktopWork).toFixed(2)}x (goal: at most 1.5x)`);
+  // A screen of twice the density: the frame drawn at 1280 x 2272 pixels.
+  const denseFrames = await pageMouseFrames(browser, url, { deviceScaleFactor: 2 });
+  console.log(`  page at 2x     ${ms(median(denseFrames.work))} median, ${ms(quantile(denseFrames.work, 0.9))} 90th percentile; page at 2x / desktop ${(median(denseFrames.work) / desktopWork).toFixed(2)}x`);
 }
 
 const served = await servePage();

@@ -113,7 +113,10 @@ bool WebSession::start() {
 
 void WebSession::resize(int cssWidth, int cssHeight) {
     if (!context_ || cssWidth <= 0 || cssHeight <= 0) return;
+    // SDL gives the canvas the CSS size times the screen's pixel ratio in pixels; frames are
+    // drawn at those pixels, while touches arrive in CSS pixels.
     SDL_SetWindowSize(context_->getWindow(), cssWidth, cssHeight);
+    context_->fitContentScaleToWindow();
     director()->setFrameSize(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
     director()->requestRedraw();
     changedSinceDraw_ = true;
@@ -286,8 +289,12 @@ bool WebSession::hostVideo(bool success) { return host_->replyVideo(success); }
 
 bool WebSession::shot(const std::string& file) {
     keepAdTagsClear();
-    director()->drawScene();
-    return context_->saveScreenshot(file);
+    // A shot has the design's pixels on any screen, drawn at one pixel a point as the
+    // desktop's are; the canvas is drawn again at its own scale next.
+    const bool saved = context_->saveDesignScreenshot(file, [] { director()->drawScene(); });
+    director()->requestRedraw();
+    changedSinceDraw_ = true;
+    return saved;
 }
 
 std::string WebSession::dump() const {

@@ -55,7 +55,8 @@ public:
     /// The page's frame: input, then a game frame (unless scripted) and a draw when
     /// something may have changed.
     void pageFrame(double secondsSinceLast);
-    /// The canvas was given a new size in CSS pixels.
+    /// The canvas was given a new size in CSS pixels, or the screen's pixel ratio changed:
+    /// frames are drawn at the canvas's new pixels.
     void resize(int cssWidth, int cssHeight);
     /// The page was hidden or shown again.
     void setPageVisible(bool visible);

@@ -97,11 +97,18 @@
     if (document.visibilityState === "hidden") flushStorage();
   });
   window.addEventListener("pagehide", () => flushStorage());
-  window.addEventListener("resize", () => {
+  function fitCanvas() {
     if (!started) return;
     const [width, height] = fittedSize(640, 1136);
     Module._vornik_resize(width, height);
-  });
+  }
+  window.addEventListener("resize", fitCanvas);
+  // The screen's pixel ratio changes without a resize when the window moves to a screen of
+  // another density: the canvas's pixels follow it.
+  (function watchPixelRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+      .addEventListener("change", () => { fitCanvas(); watchPixelRatio(); }, { once: true });
+  })();
 
   // One script line, answered as the headless game answers it: its output, ending "ok\n".
   // A failed command throws with the reason.

@@ -69,7 +69,10 @@ int Texture2D::getPixelsWide() const { return surface_->w; }
 
 int Texture2D::getPixelsHigh() const { return surface_->h; }
 
-size_t Texture2D::getPixelBytes() const { return static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h); }
+size_t Texture2D::getPixelBytes() const {
+    const size_t own = static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h);
+    return resampled_ ? own + resampled_->getPixelBytes() : own;
+}
 
 Size Texture2D::getContentSize() const {
     return Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h));
@@ -93,6 +96,27 @@ SDL_Texture* Texture2D::getTextureFor(SDL_Renderer* renderer) {
 bool Texture2D::isOpaque() const {
     if (!opaque_) opaque_ = everyPixelOpaque(*surface_);
     return *opaque_;
+}
+
+Texture2D* Texture2D::getResampledCopy(int wide, int high) {
+    if (resampled_ && resampled_->getPixelsWide() == wide && resampled_->getPixelsHigh() == high) {
+        return resampled_.get();
+    }
+    const bool askedBefore = wide == askedWide_ && high == askedHigh_;
+    askedWide_ = wide;
+    askedHigh_ = high;
+    if (!askedBefore || wide <= 0 || high <= 0) {
+        return nullptr;
+    }
+    resampled_.reset();
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, surface_->format->format);
+    if (pixels == nullptr || SDL_SoftStretchLinear(surface_, nullptr, pixels, nullptr) != 0) {
+        SDL_FreeSurface(pixels);
+        return nullptr;
+    }
+    resampled_ = createWithSurface(pixels);
+    resampled_->opaque_ = opaque_;  // smoothing opaque pixels keeps them opaque
+    return resampled_.get();
 }
 
 void Texture2D::releaseTexturesFor(SDL_Renderer* renderer) {

@@ -29,7 +29,7 @@ public:
 
     int getPixelsWide() const;
     int getPixelsHigh() const;
-    /// Bytes of pixels the texture keeps in memory.
+    /// Bytes of pixels the texture keeps in memory, its resampled copy's included.
     size_t getPixelBytes() const;
     /// Size in design points (1 pixel = 1 point).
     Size getContentSize() const;
@@ -45,6 +45,12 @@ public:
     /// Whether every pixel is fully opaque (looked at once, when first asked): such pixels drawn
     /// at their own size, untinted and at full opacity, are copied rather than blended.
     bool isOpaque() const;
+    /// The pixels resampled smoothly to the size, for a picture drawn at another size than its
+    /// own frame after frame (a frame of more pixels than points): made when the same size is
+    /// asked for twice in a row, then kept (and owned) by this texture while that size is asked
+    /// for. nullptr for a size asked for once (one that changes every frame, as when zooming),
+    /// or when the copy cannot be made: the picture is then drawn scaled.
+    Texture2D* getResampledCopy(int wide, int high);
 
 private:
     Texture2D();
@@ -53,6 +59,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* textureRenderer_ = nullptr;
     mutable std::optional<bool> opaque_;
+    RefPtr<Texture2D> resampled_;
+    int askedWide_ = 0;  // the size last asked of getResampledCopy
+    int askedHigh_ = 0;
 };
 
 /// Textures keyed by resolved path or by URL. Whenever the scene changes the director asks the

@@ -56,6 +56,9 @@ Rect intersection(const Rect& a, const Rect& b) {
     return Rect(minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY));
 }
 
+// The pixels of a side of the design at the scale.
+int scaledPixels(int points, float scale) { return static_cast<int>(std::lround(static_cast<float>(points) * scale)); }
+
 // Where a frame of the design aspect sits in a window of the given size: as large as fits,
 // centred, bars on the remaining sides.
 SDL_Rect letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
@@ -75,16 +78,10 @@ RenderContext* RenderContext::createOffscreen(int width, int height) {
     auto* context = new RenderContext();
     context->width_ = width;
     context->height_ = height;
-    context->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (context->surface_ != nullptr) {
-        context->renderer_ = SDL_CreateSoftwareRenderer(context->surface_);
-    }
-    if (context->renderer_ == nullptr) {
-        log("offscreen frame cannot be made: {}", SDL_GetError());
+    if (!context->makeSurface(1.0f)) {
         delete context;
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(context->renderer_, SDL_BLENDMODE_BLEND);
     return context;
 }
 
@@ -131,6 +128,63 @@ RenderContext::~RenderContext() {
     }
 }
 
+bool RenderContext::makeSurface(float contentScale) {
+    const int wide = scaledPixels(width_, contentScale);
+    const int high = scaledPixels(height_, contentScale);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) {
+        log("a frame of {} x {} pixels cannot be made: {}", wide, high, SDL_GetError());
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+        return false;
+    }
+    if (renderer_ != nullptr) {
+        Texture2D::releaseTexturesFor(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_ != nullptr) {
+        SDL_FreeSurface(surface_);
+    }
+    if (frameTexture_ != nullptr) {
+        SDL_DestroyTexture(frameTexture_);  // the window's copy of the frame has the old size
+        frameTexture_ = nullptr;
+    }
+    surface_ = surface;
+    renderer_ = renderer;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    contentScale_ = contentScale;
+    drawAtScale(contentScale);
+    return true;
+}
+
+void RenderContext::drawAtScale(float scale) {
+    scale_ = scale;
+    pixelsWide_ = std::min(surface_->w, scaledPixels(width_, scale));
+    pixelsHigh_ = std::min(surface_->h, scaledPixels(height_, scale));
+}
+
+void RenderContext::setContentScale(float scale) {
+    scale = std::max(1.0f, scale);
+    if (scale != contentScale_) {
+        (void)makeSurface(scale);
+    }
+}
+
+void RenderContext::fitContentScaleToWindow() {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    if (windowRenderer_ == nullptr || SDL_GetRendererOutputSize(windowRenderer_, &windowWidth, &windowHeight) != 0) {
+        return;
+    }
+    const float designPixels = static_cast<float>(width_) * static_cast<float>(height_);
+    const float fill = std::min(static_cast<float>(windowWidth) / static_cast<float>(width_),
+                                static_cast<float>(windowHeight) / static_cast<float>(height_));
+    const float budget = std::sqrt(static_cast<float>(kMaxFramePixels) / designPixels);
+    setContentScale(std::min({fill, kMaxContentScale, budget}));
+}
+
 void RenderContext::beginFrame() {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -140,21 +194,28 @@ void RenderContext::beginFrame() {
 
 void RenderContext::endFrame() {
     flush(renderer_);
-    if (windowRenderer_ == nullptr) {
+    if (windowRenderer_ == nullptr || !presenting_) {
         return;
     }
     if (frameTexture_ == nullptr) {
         frameTexture_ = SDL_CreateTexture(windowRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                          width_, height_);
+                                          pixelsWide_, pixelsHigh_);
     }
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetRendererOutputSize(windowRenderer_, &windowWidth, &windowHeight);
+    if (windowWidth != windowPixelsWide_ || windowHeight != windowPixelsHigh_) {
+        // The window's pixels can change with no resize of the window (a screen of another
+        // density): the renderer then draws over all of the new ones.
+        windowPixelsWide_ = windowWidth;
+        windowPixelsHigh_ = windowHeight;
+        SDL_RenderSetViewport(windowRenderer_, nullptr);
+    }
     SDL_SetRenderDrawColor(windowRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(windowRenderer_);
     if (frameTexture_ != nullptr && windowWidth > 0 && windowHeight > 0) {
         SDL_UpdateTexture(frameTexture_, nullptr, surface_->pixels, surface_->pitch);
-        const SDL_Rect target = letterbox(windowWidth, windowHeight, width_, height_);
+        const SDL_Rect target = letterbox(windowWidth, windowHeight, pixelsWide_, pixelsHigh_);
         SDL_RenderCopy(windowRenderer_, frameTexture_, nullptr, &target);
     }
     SDL_RenderPresent(windowRenderer_);
@@ -200,13 +261,32 @@ void RenderContext::drawNode(Node* node, const Transform& parentTransform, uint8
     }
 }
 
-Rect RenderContext::visibleArea() const {
+Rect RenderContext::visibleArea() const {  // in points
     return clips_.empty() ? Rect(0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)) : clips_.back();
 }
 
 SDL_FRect RenderContext::toTarget(const Rect& worldRect) const {
     const Rect rect = normalised(worldRect);
-    return SDL_FRect{rect.origin.x, static_cast<float>(height_) - rect.getMaxY(), rect.size.width, rect.size.height};
+    return SDL_FRect{rect.origin.x * scale_, (static_cast<float>(height_) - rect.getMaxY()) * scale_,
+                     rect.size.width * scale_, rect.size.height * scale_};
+}
+
+SDL_FRect RenderContext::pixelTarget(const Rect& worldRect, const SDL_Rect* source) const {
+    const SDL_FRect exact = toTarget(worldRect);
+    if (scale_ == 1.0f) {
+        return exact;
+    }
+    // A side within a hundredth of a pixel of the source's is the source's: the rounding of
+    // points to pixels and back must not stretch a glyph by a pixel.
+    const auto side = [](float start, float length, int own) {
+        const float first = std::round(start);
+        return std::abs(length - static_cast<float>(own)) < 0.01f ? static_cast<float>(own)
+                                                                   : std::round(start + length) - first;
+    };
+    const int ownWide = source != nullptr ? source->w : -1;
+    const int ownHigh = source != nullptr ? source->h : -1;
+    return SDL_FRect{std::round(exact.x), std::round(exact.y), side(exact.x, exact.w, ownWide),
+                     side(exact.y, exact.h, ownHigh)};
 }
 
 void RenderContext::drawTexture(Texture2D* texture, const Rect& worldRect, uint8_t opacity, const Color3B& tint) {
@@ -224,9 +304,13 @@ void RenderContext::drawTextureRegion(Texture2D* texture, const Rect& sourcePixe
     if (texture == nullptr || opacity == 0) {
         return;
     }
-    const SDL_Rect source{static_cast<int>(sourcePixels.origin.x), static_cast<int>(sourcePixels.origin.y),
-                          static_cast<int>(sourcePixels.size.width), static_cast<int>(sourcePixels.size.height)};
-    const SDL_FRect target = toTarget(worldRect);
+    SDL_Rect source{static_cast<int>(sourcePixels.origin.x), static_cast<int>(sourcePixels.origin.y),
+                    static_cast<int>(sourcePixels.size.width), static_cast<int>(sourcePixels.size.height)};
+    const SDL_FRect target = pixelTarget(worldRect, &source);
+    if (Texture2D* resampled = resampledCopy(*texture, source, target)) {
+        texture = resampled;
+        source = SDL_Rect{0, 0, resampled->getPixelsWide(), resampled->getPixelsHigh()};
+    }
     // Opaque pixels drawn untinted at full opacity and their own size cover what is below
     // exactly as a copy does, and a copy costs a fraction of blending (a full-screen
     // background's most of all).
@@ -244,6 +328,20 @@ void RenderContext::drawTextureRegion(Texture2D* texture, const Rect& sourcePixe
     SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
     SDL_SetTextureBlendMode(sdlTexture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, sdlTexture, &source, &target);
+}
+
+// At a scale other than 1 nearly every picture is drawn at another size than its own: a whole
+// picture drawn at the same size frame after frame is drawn from a copy resampled once (a
+// full-screen background at 2x is millions of pixels to resample every frame). A copy larger
+// than the frame (a picture zoomed far in) would cost more memory than it saves time.
+Texture2D* RenderContext::resampledCopy(Texture2D& texture, const SDL_Rect& source, const SDL_FRect& target) const {
+    const int wide = static_cast<int>(target.w);
+    const int high = static_cast<int>(target.h);
+    const bool whole =
+        source.x == 0 && source.y == 0 && source.w == texture.getPixelsWide() && source.h == texture.getPixelsHigh();
+    const bool resized = wide != source.w || high != source.h;
+    const bool fits = static_cast<long>(wide) * high <= static_cast<long>(pixelsWide_) * pixelsHigh_;
+    return scale_ != 1.0f && whole && resized && fits ? texture.getResampledCopy(wide, high) : nullptr;
 }
 
 // Whole pixels copied straight from the picture into the frame, within the clip: what the
@@ -270,7 +368,7 @@ void RenderContext::fillRect(const Rect& worldRect, const Color4B& color) {
     if (color.a == 0) {
         return;
     }
-    const SDL_FRect target = toTarget(worldRect);
+    const SDL_FRect target = pixelTarget(worldRect);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &target);
 }
@@ -318,7 +416,29 @@ void RenderContext::applyClip() {
 
 bool RenderContext::saveScreenshot(const std::string& path) const {
     flush(renderer_);
-    return writePng(surface_, path);
+    if (pixelsWide_ == surface_->w && pixelsHigh_ == surface_->h) {
+        return writePng(surface_, path);
+    }
+    // The frame is the top-left part of the surface: the same pixels, rows as far apart.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, pixelsWide_, pixelsHigh_, 32,
+                                                            surface_->pitch, surface_->format->format);
+    if (frame == nullptr) {
+        log("the frame cannot be written: {}", SDL_GetError());
+        return false;
+    }
+    const bool written = writePng(frame, path);
+    SDL_FreeSurface(frame);
+    return written;
+}
+
+bool RenderContext::saveDesignScreenshot(const std::string& path, const std::function<void()>& drawFrame) {
+    presenting_ = false;
+    drawAtScale(1.0f);
+    drawFrame();
+    const bool saved = saveScreenshot(path);
+    drawAtScale(contentScale_);
+    presenting_ = true;
+    return saved;
 }
 
 Color4B RenderContext::readPixel(int x, int y) const {
@@ -326,9 +446,10 @@ Color4B RenderContext::readPixel(int x, int y) const {
         return Color4B{0, 0, 0, 0};
     }
     flush(renderer_);
-    const int row = height_ - 1 - y;
+    const int column = static_cast<int>(static_cast<float>(x) * scale_);
+    const int row = pixelsHigh_ - 1 - static_cast<int>(static_cast<float>(y) * scale_);
     const auto* pixels = static_cast<const uint8_t*>(surface_->pixels);
-    const auto* pixel = reinterpret_cast<const uint32_t*>(pixels + row * surface_->pitch) + x;
+    const auto* pixel = reinterpret_cast<const uint32_t*>(pixels + row * surface_->pitch) + column;
     Color4B color;
     SDL_GetRGBA(*pixel, surface_->format, &color.r, &color.g, &color.b, &color.a);
     return color;

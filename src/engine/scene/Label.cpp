@@ -91,18 +91,29 @@ size_t breakIndex(const Line& line, char32_t next) {
 struct Label::Layout {
     struct PlacedLetter {
         int letter;
+        char32_t codepoint;
         float x;
-        float top;  // distance from the top of the box to the top of the glyph's picture
-        Texture2D* texture;
+        float lineTop;  // distance from the top of the box to the top of the letter's line
+        const Glyph* glyph;
+    };
+    /// The letters' glyphs rasterised for a frame of more pixels than points, in the order of
+    /// `placed`; made when first drawn at that scale.
+    struct ScaledGlyphs {
+        float scale = 1.0f;
+        std::vector<const Glyph*> glyphs;
     };
 
     Font* font = nullptr;
     std::vector<Line> lines;
     std::vector<PlacedLetter> placed;
     Size textSize;
+    ScaledGlyphs scaled;
 
     void breakLines(const std::u32string& text, float wrapWidth);
     void place(const Size& box, TextHAlignment h, TextVAlignment v);
+    /// The glyphs of `placed` at the scale: the layout's own at 1, else the font file's at the
+    /// size times the scale.
+    const std::vector<const Glyph*>& glyphsAt(float scale, const std::string& fontFile, float fontSize);
 };
 
 void Label::Layout::breakLines(const std::u32string& text, float wrapWidth) {
@@ -139,6 +150,7 @@ void Label::Layout::breakLines(const std::u32string& text, float wrapWidth) {
 
 void Label::Layout::place(const Size& box, TextHAlignment h, TextVAlignment v) {
     placed.clear();
+    scaled = ScaledGlyphs();
     const float lineHeight = font != nullptr ? static_cast<float>(font->getLineHeight()) : 0.0f;
     const float textHeight = lineHeight * static_cast<float>(lines.size());
     float top = 0.0f;
@@ -157,12 +169,25 @@ void Label::Layout::place(const Size& box, TextHAlignment h, TextVAlignment v) {
         }
         for (const LineLetter& letter : line) {
             if (letter.glyph->texture) {
-                placed.push_back({letter.letter, x, top + static_cast<float>(letter.glyph->top), letter.glyph->texture.get()});
+                placed.push_back({letter.letter, letter.codepoint, x, top, letter.glyph});
             }
             x += static_cast<float>(letter.glyph->advance);
         }
         top += lineHeight;
     }
+}
+
+const std::vector<const Glyph*>& Label::Layout::glyphsAt(float scale, const std::string& fontFile, float fontSize) {
+    if (scale == scaled.scale && scaled.glyphs.size() == placed.size()) {
+        return scaled.glyphs;
+    }
+    scaled.scale = scale;
+    scaled.glyphs.clear();
+    Font* scaledFont = scale == 1.0f ? nullptr : FontCache::getInstance()->getFont(fontFile, fontSize * scale);
+    for (const PlacedLetter& letter : placed) {
+        scaled.glyphs.push_back(scaledFont != nullptr ? &scaledFont->getGlyph(letter.codepoint) : letter.glyph);
+    }
+    return scaled.glyphs;
 }
 
 Label::Label() : layout_(std::make_unique<Layout>()) {}
@@ -263,16 +288,24 @@ void Label::draw(RenderContext& context, const Transform& worldTransform, uint8_
     const Color3B tint{static_cast<uint8_t>(textColor_.r * color_.r / 255),
                        static_cast<uint8_t>(textColor_.g * color_.g / 255),
                        static_cast<uint8_t>(textColor_.b * color_.b / 255)};
-    for (const Layout::PlacedLetter& letter : layout_->placed) {
+    // The layout is in points; each letter's picture is rasterised for the frame's pixels and
+    // drawn at the letter's place, a pixel of it 1 / scale points.
+    const float scale = context.getDrawingScale();
+    const std::vector<const Glyph*>& glyphs = layout_->glyphsAt(scale, fontFile_, fontSize_);
+    for (size_t i = 0; i < layout_->placed.size(); ++i) {
+        const Layout::PlacedLetter& letter = layout_->placed[i];
         const int alpha = textAlpha * letterOpacity_[static_cast<size_t>(letter.letter)] / 255;
-        if (alpha == 0) {
+        const Glyph* glyph = glyphs[i];
+        if (alpha == 0 || !glyph->texture) {
             continue;
         }
-        const Size glyphSize = letter.texture->getContentSize();
-        const float bottom = contentSize_.height - letter.top - glyphSize.height;
+        const Size glyphSize(glyph->texture->getContentSize().width / scale, glyph->texture->getContentSize().height / scale);
+        const float top = letter.lineTop + static_cast<float>(glyph->top) / scale;
+        const float bottom = contentSize_.height - top - glyphSize.height;
         const Vec2 lowerLeft = worldTransform.apply(Vec2(letter.x, bottom));
         const Vec2 upperRight = worldTransform.apply(Vec2(letter.x + glyphSize.width, bottom + glyphSize.height));
-        context.drawTexture(letter.texture, Rect(lowerLeft, Size(upperRight.x - lowerLeft.x, upperRight.y - lowerLeft.y)),
+        context.drawTexture(glyph->texture.get(),
+                            Rect(lowerLeft, Size(upperRight.x - lowerLeft.x, upperRight.y - lowerLeft.y)),
                             static_cast<uint8_t>(alpha), tint);
     }
 }

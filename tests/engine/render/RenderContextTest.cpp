@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/platform/Image.h"
 #include "engine/platform/Texture2D.h"
@@ -17,7 +20,21 @@ namespace {
 
 using engine::Color4B;
 
-class RenderContextTest : public WidgetTest {};
+const Color4B kBlue{0, 0, 200, 255};
+const Color4B kRed{220, 0, 0, 255};
+
+class RenderContextTest : public WidgetTest {
+protected:
+    /// A blue background with a red 80 x 40 sprite centred at (100, 1000): it spans
+    /// (60..140, 980..1020).
+    void addRedSpriteOnBlue() {
+        scene->addChild(engine::LayerColor::create(kBlue));
+        engine::Sprite* sprite = engine::Sprite::create(writeSolidPng("red.png", 80, 40, kRed));
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(100, 1000);
+        scene->addChild(sprite);
+    }
+};
 
 engine::Color4B pixelOf(const engine::Image& image, int x, int designY) {
     SDL_Surface* surface = image.getSurface();
@@ -28,14 +45,55 @@ engine::Color4B pixelOf(const engine::Image& image, int x, int designY) {
     return color;
 }
 
+/// The scene drawn into a fresh offscreen frame at the content scale, read back from its
+/// screenshot.
+engine::Image* drawnAtScale(engine::Node* scene, float scale, const std::string& name) {
+    std::unique_ptr<engine::RenderContext> context(engine::RenderContext::createOffscreen(640, 1136));
+    context->setContentScale(scale);
+    context->beginFrame();
+    context->drawTree(scene);
+    context->endFrame();
+    const std::string path = testFile(name);
+    EXPECT_TRUE(context->saveScreenshot(path));
+    engine::Image* image = engine::Image::create();
+    EXPECT_TRUE(image->initWithImageFile(path));
+    return image;
+}
+
+/// How many pixels of the area (pixels, origin bottom-left) are of the colour, and how many
+/// are not, with the extent of those.
+struct PixelCount {
+    int like = 0;
+    int unlike = 0;
+    int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;
+};
+
+PixelCount countPixels(const engine::Image& image, const engine::Rect& area, const Color4B& color) {
+    PixelCount count;
+    for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y) {
+        for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x) {
+            if (pixelOf(image, x, y) == color) {
+                ++count.like;
+                continue;
+            }
+            ++count.unlike;
+            count.minX = std::min(count.minX, x);
+            count.maxX = std::max(count.maxX, x);
+            count.minY = std::min(count.minY, y);
+            count.maxY = std::max(count.maxY, y);
+        }
+    }
+    return count;
+}
+
+engine::Rect scaled(const engine::Rect& rect, float scale) {
+    return engine::Rect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+}
+
 TEST_F(RenderContextTest, ScreenshotShowsLayerSpriteAndJapaneseLabel) {
-    const Color4B blue{0, 0, 200, 255};
-    const Color4B red{220, 0, 0, 255};
-    scene->addChild(engine::LayerColor::create(blue));
-    engine::Sprite* sprite = engine::Sprite::create(writeSolidPng("red.png", 80, 40, red));
-    ASSERT_NE(sprite, nullptr);
-    sprite->setPosition(100, 1000);  // centre; the sprite spans (60..140, 980..1020)
-    scene->addChild(sprite);
+    const Color4B blue = kBlue;
+    const Color4B red = kRed;
+    addRedSpriteOnBlue();
     engine::Label* label = engine::Label::createWithTTF("こんにちは世界", VORNIK_DEFAULT_FONT, 40);
     label->setPosition(320, 300);
     scene->addChild(label);
@@ -236,6 +294,98 @@ TEST_F(RenderContextTest, OpaquePicturesCopiedIntoTheFrameKeepTheirPlaceTheClipA
     const Color4B veiled = context->readPixel(50, 230);
     EXPECT_GT(veiled.g, 100);
     EXPECT_GT(veiled.r, 230);
+}
+
+// At scale 2 the frame has twice the pixels each way: a sprite covers twice the pixels each
+// way at twice its points, and a label, rasterised at twice its size, inks about four times
+// the pixels over the same extent in points.
+TEST_F(RenderContextTest, AtScaleTwoASpriteAndALabelCoverTwiceThePixelsEachWayWhereTheirPointsSay) {
+    const Color4B blue = kBlue;
+    const Color4B red = kRed;
+    addRedSpriteOnBlue();
+    engine::Label* label = engine::Label::createWithTTF("Vornik 世界", VORNIK_DEFAULT_FONT, 40);
+    label->setPosition(320, 300);
+    scene->addChild(label);
+
+    engine::Image* single = drawnAtScale(scene, 1.0f, "single");
+    engine::Image* twice = drawnAtScale(scene, 2.0f, "twice");
+    ASSERT_EQ(twice->getWidth(), 1280);
+    ASSERT_EQ(twice->getHeight(), 2272);
+
+    const engine::Rect around(40, 960, 120, 80);
+    const PixelCount spriteAtOne = countPixels(*single, around, blue);
+    const PixelCount spriteAtTwo = countPixels(*twice, scaled(around, 2), blue);
+    EXPECT_EQ(spriteAtOne.unlike, 80 * 40);
+    EXPECT_EQ(spriteAtTwo.unlike, 160 * 80);
+    EXPECT_EQ(std::make_tuple(spriteAtTwo.minX, spriteAtTwo.minY, spriteAtTwo.maxX, spriteAtTwo.maxY),
+              std::make_tuple(120, 1960, 279, 2039));
+    EXPECT_EQ(pixelOf(*twice, 200, 2000), red);
+
+    const engine::Rect box = label->getBoundingBox();
+    const PixelCount textAtOne = countPixels(*single, box, blue);
+    const PixelCount textAtTwo = countPixels(*twice, scaled(box, 2), blue);
+    ASSERT_GT(textAtOne.unlike, 200);
+    const double inkRatio = static_cast<double>(textAtTwo.unlike) / textAtOne.unlike;
+    EXPECT_GT(inkRatio, 3.2);
+    EXPECT_LT(inkRatio, 4.8);
+    // The ink lies where the points say, to within a pixel or two of the design.
+    EXPECT_NEAR(textAtTwo.minX / 2.0, textAtOne.minX, 1.5);
+    EXPECT_NEAR(textAtTwo.maxX / 2.0, textAtOne.maxX, 1.5);
+    EXPECT_NEAR(textAtTwo.minY / 2.0, textAtOne.minY, 1.5);
+    EXPECT_NEAR(textAtTwo.maxY / 2.0, textAtOne.maxY, 1.5);
+    // Rasterised at the frame's pixels, not a picture of the design's scaled up: a scaled-up
+    // one would ink whole 2 x 2 blocks, so no pixel would differ from all of its neighbours in
+    // its block.
+    int lonePixels = 0;
+    for (int y = textAtTwo.minY & ~1; y < textAtTwo.maxY; y += 2) {
+        for (int x = textAtTwo.minX & ~1; x < textAtTwo.maxX; x += 2) {
+            const Color4B corner = pixelOf(*twice, x, y);
+            lonePixels += corner == pixelOf(*twice, x + 1, y) && corner == pixelOf(*twice, x, y + 1) &&
+                                  corner == pixelOf(*twice, x + 1, y + 1)
+                              ? 0
+                              : 1;
+        }
+    }
+    EXPECT_GT(lonePixels, textAtOne.unlike / 2);
+}
+
+// A screenshot has the design's pixels whatever the content scale: drawn at scale 1, the same
+// pixels as a frame of scale 1; frames after it are drawn at the content scale again.
+TEST_F(RenderContextTest, ScreenshotsAtAnyScaleAreDrawnAtTheDesignsPixels) {
+    scene->addChild(engine::LayerColor::create(Color4B{0, 0, 200, 255}));
+    engine::Sprite* sprite = engine::Sprite::create(writeSolidPng("half.png", 41, 41, Color4B{220, 0, 0, 128}));
+    sprite->setPosition(100.5f, 1000.25f);
+    sprite->setScale(1.3f);
+    scene->addChild(sprite);
+    engine::Label* label = engine::Label::createWithTTF("こんにちは", VORNIK_DEFAULT_FONT, 31);
+    label->setPosition(320, 300);
+    scene->addChild(label);
+    engine::Image* single = drawnAtScale(scene, 1.0f, "single");
+
+    std::unique_ptr<engine::RenderContext> context(engine::RenderContext::createOffscreen(640, 1136));
+    context->setContentScale(2.5f);
+    const auto drawFrame = [&] {
+        context->beginFrame();
+        context->drawTree(scene);
+        context->endFrame();
+    };
+    drawFrame();
+    const std::string path = testFile("design_shot");
+    ASSERT_TRUE(context->saveDesignScreenshot(path, drawFrame));
+    engine::Image* shot = engine::Image::create();
+    ASSERT_TRUE(shot->initWithImageFile(path));
+    ASSERT_EQ(shot->getWidth(), 640);
+    ASSERT_EQ(shot->getHeight(), 1136);
+    int differing = 0;
+    for (int y = 0; y < 1136; ++y) {
+        for (int x = 0; x < 640; ++x) differing += pixelOf(*shot, x, y) == pixelOf(*single, x, y) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+
+    drawFrame();
+    EXPECT_EQ(context->getPixelsWide(), 1600);
+    EXPECT_EQ(context->getPixelsHigh(), 2840);
+    EXPECT_EQ(context->readPixel(320, 1100), (Color4B{0, 0, 200, 255}));
 }
 
 }  // namespace
