@@ -1,7 +1,6 @@
 // Each popup of the play scenes drawn over the play background with the demo art and
-// strings, saved as a screenshot to look at, and checked to lie inside the screen.
+// strings, held against its reference picture, and checked to lie inside the screen.
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -24,6 +23,7 @@
 #include "support/FrameCheck.h"
 #include "support/GameFixture.h"
 #include "support/NodeSearch.h"
+#include "support/ReferencePicture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -72,9 +72,7 @@ protected:
 
     void shoot(const std::string& name, const engine::Node* popup) {
         advance(0.2f);
-        engine::Director::getInstance()->drawScene();
-        const std::filesystem::path dir = vornik::test::screenshotDirectory("popups");
-        EXPECT_TRUE(renderContext->saveScreenshot((dir / (name + ".png")).string())) << name;
+        EXPECT_TRUE(matchesReference(*renderContext, "popups", name));
         if (popup) expectOnScreen(popup, name);
     }
 
