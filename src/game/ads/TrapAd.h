@@ -3,10 +3,6 @@
 
 #include "engine/scene/Layer.h"
 
-namespace engine {
-class Button;
-}
-
 namespace game {
 
 class TrapAd : public engine::LayerColor {
@@ -20,12 +16,8 @@ public:
     /// -2..3 with the engine's random generator, converted to device pixels.
     static float drawAdPosition();
 
-    engine::Button* getCloseButton() const { return closeButton_; }
-
 private:
     void close();
-
-    engine::Button* closeButton_ = nullptr;
 };
 
 }  // namespace game

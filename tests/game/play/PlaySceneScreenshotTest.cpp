@@ -52,7 +52,7 @@ protected:
         // The story overlay of a fresh stage is read elsewhere; the shots show the play area.
         if (auto* overlay = findByClass("TextLayer")) overlay->removeFromParent();
         if (auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"))) {
-            tapNode(question->getCloseButton());
+            tapNode(buttonWithImage(question, "popup/btn_close.png"));
         }
         advanceFrames(1);
         return dynamic_cast<PlaySceneFrame*>(findByClass(mainClass));

@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/ads/TrapAd.h"
 #include "game/config/AppInfo.h"
+#include "game/hints/HintDialogLayer.h"
 #include "game/hints/HintLayer.h"
 #include "game/hints/QandALayer.h"
 #include "game/menus/ConfigLayer.h"
@@ -112,11 +113,13 @@ TEST_F(PopupScreenshotTest, HintPopup) {
     shoot("hint", centred(HintLayer::create(section, 2)));
 }
 
+TEST_F(PopupScreenshotTest, HintOffer) { shoot("hint_offer", centred(HintDialogLayer::create(stage.stageId))); }
+
 TEST_F(PopupScreenshotTest, SettingsPopup) { shoot("settings", centred(ConfigLayer::create())); }
 
 TEST_F(PopupScreenshotTest, ReviewPrompt) {
     auto* dialog = ReviewDialog::show(scene, context().localize().getString("review_fivestar_normal"), {}, {});
-    shoot("review", dialog->getPrompt());
+    shoot("review", withImage(dialog, "review/bg_review.png"));
 }
 
 TEST_F(PopupScreenshotTest, TrapAd) { shoot("trap_ad", centred(TrapAd::create())); }
