@@ -120,15 +120,16 @@ BENCHMARK(BM_UnorderedMapReads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsStoreReads)->Unit(benchmark::kMicrosecond);
 
 /// A settings database written straight through SQLite as the store writes its own: exclusive
-/// locking, write-ahead log with full sync, checkpointed every 16 pages and cut back to that
-/// size, one prepared upsert per value.
+/// locking, write-ahead log with full sync, checkpointed after 16 pages of settings, its file
+/// kept at the size of the store's full log (16 pages and the two of its mark), one prepared
+/// upsert per value.
 class RawSettingsDatabase {
 public:
     explicit RawSettingsDatabase(const std::string& path) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
             sqlite3_exec(db_,
                          "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
-                         "PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65920; "
+                         "PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=74192; "
                          "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",
                          nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "raw SQLite database unavailable: %s\n", sqlite3_errmsg(db_));

@@ -1,13 +1,17 @@
-// The launch's content path for demo-shaped documents (half story, half riddle ids) at 1,000,
-// 10,000 and 45,000 ids: from the configuration response's body to the records in the lists,
-// as the launch runs it (the body read once into the switches, questionnaire, ad set-up and
-// stages, and saved as data.json on the disk of the temporary folder), against one RapidJSON
-// tree parse of the same bytes and against RapidJSON's event parser with a handler that does
-// nothing (the floor), both in the game's mode (a copy of the body parsed in place,
-// iteratively). The three take turns in one run and the figures are the medians of the turns'
-// ratios in wall time, the time a player waits (target: at most 1.3x the tree parse), with the
-// heap each holds at its peak against the document's size, the body it starts from included
-// (target: at most 2x). Then the passes over every id that the stage list and the title's
+// The launch's content path for demo-shaped documents (every id a story, every second one a
+// playable stage) at 1,000, 10,000 and 45,000 ids: from the configuration response's body to
+// the records in the lists, as the launch runs it (the body written beside data.json on the
+// disk of the temporary folder, then read once, in place, into the switches, questionnaire, ad
+// set-up and stages), against one RapidJSON tree parse of the same bytes and against
+// RapidJSON's event parser with a handler that does nothing (the floor), both in the game's
+// mode (the body parsed in place, iteratively). The player waits until the records are ready:
+// the rest of the save (the flush to disk, the rename over data.json, the validators) runs on
+// the save's own thread meanwhile, and is timed apart, from the response to the file in place;
+// each turn waits for it before the next contender starts. The three take turns in one run and
+// the figures are the medians of the turns' ratios in wall time (target: at most 1.3x the tree
+// parse), with the heap each holds at its peak against the document's size, the body it starts
+// from included (target: at most 2x). Run it pinned to two cores (taskset -c N,M), as on a
+// phone with two: the save's thread then has one beside the launch. Then the passes over every id that the stage list and the title's
 // start button make: the story record and the status of each id (target: linear, under 0.5 ms
 // per 1,000 ids), and the first stage that is not cleared. After a 304, the same three take
 // turns from the saved data.json: the launch reading and playing it, against reading it and one
@@ -80,7 +84,7 @@ private:
 std::unique_ptr<LoadedGame> LoadedGame::current_;
 
 /// A 200 answer carrying the document, as the HTTP client hands it over.
-engine::HttpResponse answerWith(const std::vector<char>& body) {
+engine::HttpResponse answerWith(const std::string& body) {
     engine::HttpResponse response;
     response.succeeded = true;
     response.statusCode = 200;
@@ -95,18 +99,16 @@ void launchPath(engine::HttpResponse& response) {
     benchmark::DoNotOptimize(StageManager::getInstance()->stageList.data());
 }
 
-// One tree: the body copied into a text and parsed in place into a document.
+// One tree: the body parsed in place into a document.
 void treeParse(engine::HttpResponse& response) {
-    std::string text(response.body.begin(), response.body.end());
     rapidjson::Document document;
-    document.ParseInsitu<rapidjson::kParseIterativeFlag>(text.data());
+    document.ParseInsitu<rapidjson::kParseIterativeFlag>(response.body.data());
     benchmark::DoNotOptimize(document.HasParseError());
 }
 
-// The floor: the same copy through the event parser, to a handler that keeps nothing.
+// The floor: the body through the event parser, in place, to a handler that keeps nothing.
 void eventParse(engine::HttpResponse& response) {
-    std::string text(response.body.begin(), response.body.end());
-    rapidjson::InsituStringStream stream(text.data());
+    rapidjson::InsituStringStream stream(response.body.data());
     rapidjson::BaseReaderHandler<> nothing;
     rapidjson::Reader reader;
     benchmark::DoNotOptimize(
@@ -148,7 +150,7 @@ void freshLaunch() { LoadedGame::restartGame(); }
 
 /// Peak heap bytes of one run of the work on a fresh answer, the answer's body included.
 template <class Work>
-double heldAtPeak(const std::vector<char>& body, Work work) {
+double heldAtPeak(const std::string& body, Work work) {
     freshLaunch();
     engine::HttpResponse response = answerWith(body);
     bench::startHeapCount();
@@ -156,14 +158,19 @@ double heldAtPeak(const std::vector<char>& body, Work work) {
     return static_cast<double>(bench::stopHeapCount() + body.size());
 }
 
-/// Wall seconds of the work on a fresh answer, made before the clock starts.
+/// Wall seconds of the work on a fresh answer, made before the clock starts. A save the work
+/// left running is waited for before the next contender starts; the seconds from the answer to
+/// the save done are added to saved.
 template <class Work>
-double secondsOf(const std::vector<char>& body, Work work) {
+double secondsOf(const std::string& body, Work work, double& saved) {
     freshLaunch();
     engine::HttpResponse response = answerWith(body);
     const auto start = std::chrono::steady_clock::now();
     work(response);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto done = std::chrono::steady_clock::now();
+    AppInfo::getInstance()->finishSaving();
+    saved += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(done - start).count();
 }
 
 /// Sorted ratios of the turns: the figure is their median, which a turn that lost its core to
@@ -178,6 +185,8 @@ struct Ratios {
 
 struct LoadFigures {
     double launchSeconds = 0.0;
+    /// From the answer to the content file in place (a download's save ends on its own thread).
+    double savedSeconds = 0.0;
     double treeSeconds = 0.0;
     double eventSeconds = 0.0;
     Ratios overTree;
@@ -194,6 +203,7 @@ std::map<int, LoadFigures> notModifiedFigures;
 void finish(benchmark::State& state, LoadFigures& figures) {
     const double turns = static_cast<double>(state.iterations());
     figures.launchSeconds /= turns;
+    figures.savedSeconds /= turns;
     figures.treeSeconds /= turns;
     figures.eventSeconds /= turns;
     std::sort(figures.overTree.turns.begin(), figures.overTree.turns.end());
@@ -221,7 +231,7 @@ void BM_LaunchContentAgainstParses(benchmark::State& state) {
     const int ids = static_cast<int>(state.range(0));
     LoadedGame& game = LoadedGame::with(ids);
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(game.contentPath());
-    const std::vector<char> body(text.begin(), text.end());
+    const std::string& body = text;
     LoadFigures figures;
     figures.documentBytes = body.size();
     int turn = 0;
@@ -229,9 +239,10 @@ void BM_LaunchContentAgainstParses(benchmark::State& state) {
         double seconds[3] = {};
         for (int step = 0; step < 3; ++step) {
             const int contender = (turn + step) % 3;
-            if (contender == 0) seconds[0] = secondsOf(body, launchPath);
-            if (contender == 1) seconds[1] = secondsOf(body, treeParse);
-            if (contender == 2) seconds[2] = secondsOf(body, eventParse);
+            double unsaved = 0.0;
+            if (contender == 0) seconds[0] = secondsOf(body, launchPath, figures.savedSeconds);
+            if (contender == 1) seconds[1] = secondsOf(body, treeParse, unsaved);
+            if (contender == 2) seconds[2] = secondsOf(body, eventParse, unsaved);
         }
         ++turn;
         addTurn(state, figures, seconds);
@@ -378,6 +389,8 @@ int main(int argc, char** argv) {
                     f.overTree.turns.size(), f.overTree.at(0.25), f.overTree.at(0.75), time <= 1.3 ? "met" : "MISSED");
         std::printf("  vs the event parse with a handler that does nothing %.2f ms = %.2fx, middle half %.2f-%.2fx\n",
                     f.eventSeconds * 1e3, f.overEvents.at(0.5), f.overEvents.at(0.25), f.overEvents.at(0.75));
+        std::printf("  data.json in place, on the save's own thread, %.2f ms after the answer (not waited for)\n",
+                    f.savedSeconds * 1e3);
         const double bytes = static_cast<double>(f.documentBytes);
         const double held = f.launchHeld / bytes;
         std::printf("  heap at the peak, body included: %.1f MB = %.2fx the document (target at most 2x: %s); one tree "

@@ -75,6 +75,7 @@ std::string GameTest::writeFile(const std::string& relativePath, const std::stri
 void GameTest::writeContentFile(const std::string& json) { writeFile(StageManager::kContentFileName, json); }
 
 std::string GameTest::readContentFile() const {
+    AppInfo::getInstance()->finishSaving();
     const std::string path = writablePath() + StageManager::kContentFileName;
     if (!std::filesystem::exists(path)) return {};
     return engine::FileUtils::getInstance()->getStringFromFile(path);

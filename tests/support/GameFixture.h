@@ -46,7 +46,7 @@ protected:
     void installDocument(const std::string& json);
     /// Writes the text as the content file only.
     void writeContentFile(const std::string& json);
-    /// The content file's bytes ("" when there is none).
+    /// The content file's bytes ("" when there is none), once the save of a download is done.
     std::string readContentFile() const;
 
     /// Serves this text as the strings file of the language (searched before the staged

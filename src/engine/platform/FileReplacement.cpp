@@ -41,14 +41,14 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::string path, std::vector<char> bytes)
+FileReplacement::FileReplacement(std::string path, std::span<const char> bytes)
     : path_(std::move(path)), tempPath_(path_ + ".XXXXXX") {
     if (!createTemporary()) return;
-    flusher_ = std::thread([this, bytes = std::move(bytes)]() mutable {
-        writeError_ = writeTemporary(bytes.data(), bytes.size());
-        bytes = std::vector<char>();
-        if (writeError_ == 0) flushError_ = ::fsync(fd_) == 0 ? 0 : errno;
-    });
+    if (!writeAll(fd_, bytes.data(), bytes.size())) {
+        fail("cannot write the temporary file", errno);
+        return;
+    }
+    flusher_ = std::thread([this] { flush(); });
 }
 
 bool FileReplacement::createTemporary() {
@@ -59,36 +59,77 @@ bool FileReplacement::createTemporary() {
     return false;
 }
 
-int FileReplacement::writeTemporary(const char* data, size_t size) const {
-    return writeAll(fd_, data, size) ? 0 : errno;
+void FileReplacement::flush() {
+    const int error = ::fsync(fd_) == 0 ? 0 : errno;
+    std::function<void()> next;
+    {
+        std::unique_lock lock(mutex_);
+        flushError_ = error;
+        flushed_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return decided_; });
+        next = std::move(next_);
+    }
+    if (next) next();
+}
+
+void FileReplacement::decide(std::function<void()> next) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (decided_) return;
+        decided_ = true;
+        next_ = std::move(next);
+    }
+    changed_.notify_all();
 }
 
 FileReplacement::~FileReplacement() {
+    if (flusher_.joinable()) {
+        decide({});
+        flusher_.join();
+    }
     if (committed_) return;
     finishFlush();
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 
 bool FileReplacement::finishFlush() {
-    if (flusher_.joinable()) flusher_.join();
     if (fd_ < 0) return error_.empty() && !tempPath_.empty();  // finished before, or never begun
+    int flushError = 0;
+    if (flusher_.joinable()) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return flushed_; });
+        flushError = flushError_;
+    }
     const bool closed = ::close(fd_) == 0;
     const int closeError = errno;
     fd_ = -1;
-    if (writeError_ != 0) fail("cannot write the temporary file", writeError_);
-    if (flushError_ != 0) fail("cannot flush the temporary file to disk", flushError_);
+    if (flushError != 0) fail("cannot flush the temporary file to disk", flushError);
     if (!closed) fail("cannot close the temporary file", closeError);
     return error_.empty();
 }
 
 bool FileReplacement::commit() {
-    if (!finishFlush()) return false;
+    if (!finishFlush() || !renameOverTarget()) return false;
+    syncFolderOf(path_);
+    return true;
+}
+
+bool FileReplacement::commitFlushingLater(std::function<void()> then) {
+    if (!finishFlush() || !renameOverTarget()) return false;
+    decide([path = path_, then = std::move(then)] {
+        syncFolderOf(path);
+        then();
+    });
+    return true;
+}
+
+bool FileReplacement::renameOverTarget() {
     if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
         fail("cannot rename the temporary file over it", errno);
         return false;
     }
     committed_ = true;
-    syncFolderOf(path_);
     // A file that appeared may change what a name resolves to.
     FileUtils::getInstance()->purgeCachedEntries();
     return true;

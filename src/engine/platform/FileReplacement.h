@@ -2,22 +2,26 @@
 // An atomic, durable replace of a file in two steps, so that work done in between overlaps
 // with the flush to disk.
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace engine {
 
 /// Writes the bytes to a temporary file beside the target (named like the target plus "." and
-/// six letters or digits, as FileUtils::replaceFileAtomically names its own) and flushes it to
-/// disk, on a thread of its own; commit() waits for the flush and renames the temporary over
+/// six letters or digits, as FileUtils::replaceFileAtomically names its own) before the
+/// constructor returns, so that the caller may change its bytes at once, and flushes it to
+/// disk on a thread of its own. commit() waits for the flush and renames the temporary over
 /// the target, so readers see the old file or the whole new one. A replacement that is not
 /// committed removes its temporary when it goes.
 class FileReplacement {
 public:
-    /// The bytes are written on the thread too, and freed there once written.
-    FileReplacement(std::string path, std::vector<char> bytes);
+    FileReplacement(std::string path, std::span<const char> bytes);
+    /// Waits for what the flushing thread still has to do.
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -25,6 +29,10 @@ public:
     /// Waits for the flush, then renames the temporary over the target and flushes the folder.
     /// False when any step failed (error() says why); the target is then as it was.
     [[nodiscard]] bool commit();
+    /// The same commit, except that the folder's flush (which makes the rename outlast a power
+    /// cut; a crash does not undo it) is left to the flushing thread, which then runs `then`.
+    /// The replacement must stay alive until then: its destructor waits.
+    [[nodiscard]] bool commitFlushingLater(std::function<void()> then);
     /// The bytes as they were written, read back from the temporary once its flush is done;
     /// nothing when they could not be written (a full disk) or read back.
     [[nodiscard]] std::optional<std::string> writtenBytes();
@@ -32,12 +40,16 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    /// Waits for the flush and closes the temporary; false when a step so far failed.
-    bool finishFlush();
     /// Makes the temporary; false (failed) when it cannot be made.
     bool createTemporary();
-    /// Writes the bytes to the temporary; the failure's errno, or 0.
-    int writeTemporary(const char* data, size_t size) const;
+    /// The flushing thread: flushes the temporary, then does what it is told to next.
+    void flush();
+    /// Tells the flushing thread what follows the flush (nothing: an empty function), once.
+    void decide(std::function<void()> next);
+    /// Waits for the flush and closes the temporary; false when a step so far failed.
+    bool finishFlush();
+    /// Renames the flushed temporary over the target.
+    bool renameOverTarget();
     /// Keeps the first failure: the step and the system's reason.
     void fail(const char* step, int number);
 
@@ -45,11 +57,16 @@ private:
     /// "" when no temporary was made.
     std::string tempPath_;
     int fd_ = -1;
-    /// The errno of the thread's write and flush, 0 when they succeeded; set before it ends.
-    int writeError_ = 0;
-    int flushError_ = 0;
     bool committed_ = false;
     std::string error_;
+    /// The thread's flush and what it does next: guarded by mutex_, waited for on changed_.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool flushed_ = false;
+    /// The errno of the flush, 0 when it succeeded.
+    int flushError_ = 0;
+    bool decided_ = false;
+    std::function<void()> next_;
     std::thread flusher_;
 };
 

@@ -28,8 +28,9 @@ struct HttpResponse {
     bool notModified = false;
     /// HTTP status (0 when no response arrived; 200 for a file:// read).
     long statusCode = 0;
-    /// The body as the server meant it: a compressed transfer arrives decoded.
-    std::vector<char> body;
+    /// The body as the server meant it: a compressed transfer arrives decoded. Its bytes are
+    /// followed by a zero byte, so that a reader may parse a text body in place.
+    std::string body;
     /// The validators of the final response (after redirects).
     HttpValidators validators;
     /// Why it failed, for the log.

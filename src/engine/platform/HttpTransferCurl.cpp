@@ -16,7 +16,7 @@ constexpr long kMaxRedirects = 5;
 
 /// What the curl callbacks of one transfer share.
 struct Transfer {
-    std::vector<char>* body;
+    std::string* body;
     HttpValidators* validators;
     size_t maxBodyBytes;
     const std::atomic<bool>* cancel;
@@ -86,7 +86,7 @@ size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
         transfer->oversized = true;
         return 0;  // aborts the transfer
     }
-    transfer->body->insert(transfer->body->end(), data, data + bytes);
+    transfer->body->append(data, bytes);
     return bytes;
 }
 

@@ -42,10 +42,17 @@ bool parseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// The log is checkpointed once it holds this many pages, so it stays within a few times the
-// size of a player's settings (a dozen kilobytes after a whole playthrough).
+// The log is checkpointed once it holds this many pages of settings, so it stays within a few
+// times the size of a player's settings (a dozen kilobytes after a whole playthrough).
 constexpr int kLogPagesLimit = 16;
+// The pages of a log's mark (the header page with the file's new mark, and log_base's page),
+// which its first commit writes besides the settings.
+constexpr int kMarkPages = 2;
 constexpr int kLogPageBytes = 4096 + 24;
+constexpr int kLogHeaderBytes = 32;
+// A log that starts again keeps its file at the size of a full log: the file is reused from
+// its beginning, and a commit's flush then writes pages only, not the file's size too.
+constexpr int kLogBytesKept = (kLogPagesLimit + kMarkPages) * kLogPageBytes + kLogHeaderBytes;
 // How long a statement waits for a lock another connection holds before it fails (and stays pending).
 constexpr int kBusyMilliseconds = 2000;
 // How often a database that could not be opened is tried again while the game runs.
@@ -399,12 +406,12 @@ SettingsStore::Opening SettingsStore::failure() const {
 bool SettingsStore::prepareDatabase() {
     // WAL with full sync: each committed write is on disk before the setter returns, and a
     // crash mid-write leaves the previous value intact. The log is checkpointed by limitLog(),
-    // not by SQLite's own threshold of a thousand pages, and is cut back to its limit when it
-    // starts again.
+    // not by SQLite's own threshold of a thousand pages, and is cut back to a full log's size
+    // when it starts again.
     const std::string setup = fmt::format(
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
         "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit={}; {}",
-        kLogPagesLimit * kLogPageBytes, kSchema);
+        kLogBytesKept, kSchema);
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
     if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         return false;
@@ -653,7 +660,7 @@ void SettingsStore::reportFailedSave(const std::string& key) {
 }
 
 void SettingsStore::limitLog() {
-    if (logFrames_ < kLogPagesLimit) return;
+    if (logFrames_ < kLogPagesLimit + kMarkPages) return;
     // The next write starts the log again from its beginning, reusing its space on disk.
     startLog();
 }

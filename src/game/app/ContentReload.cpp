@@ -70,6 +70,8 @@ bool ContentReload::apply(GameContext& context, const std::string& document) {
     info.trapTimings.clear();
     info.onResponse(response);
     stages.initialize();
+    // The next change of the document is looked at with this one in place.
+    info.finishSaving();
     if (shown == nullptr) return true;
     if (engine::Scene* again = sceneLike(stages, shown)) director->replaceScene(again);
     return true;

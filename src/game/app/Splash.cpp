@@ -32,6 +32,7 @@ Splash* Splash::create(GameContext& context) {
 
 bool Splash::init(GameContext& context) {
     if (!engine::Layer::init()) return false;
+    context_ = &context;
     // The title's background decodes beside the splash's own picture and the configuration.
     Top::preloadBackground();
     const engine::Size size = getContentSize();
@@ -45,6 +46,11 @@ bool Splash::init(GameContext& context) {
     context.appInfo().initialize(context.localize().getString(kAppKey),
                                  [&context] { onConfigurationLoaded(context); });
     return true;
+}
+
+void Splash::onExit() {
+    if (context_ != nullptr) context_->appInfo().finishSaving();
+    engine::Layer::onExit();
 }
 
 void Splash::onConfigurationLoaded(GameContext& context) {

@@ -23,6 +23,9 @@ public:
     /// context's configuration.
     using engine::Layer::init;
     bool init(GameContext& context);
+    /// The splash leaves once the title has faded in: the save of the downloaded document is
+    /// finished by then, flushed to disk with its validators.
+    void onExit() override;
 
     /// The per-app cache directory: the writable path followed by the app key of the strings.
     static std::string cachePath(GameContext& context);
@@ -37,6 +40,9 @@ public:
 private:
     /// Runs once the remote document has been handled, whatever the outcome.
     static void onConfigurationLoaded(GameContext& context);
+
+    /// The game the splash starts, which outlives its scenes.
+    GameContext* context_ = nullptr;
 };
 
 }  // namespace game

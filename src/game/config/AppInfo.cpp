@@ -70,6 +70,8 @@ int draw(RandomSource& random, std::initializer_list<int> ratios) {
 
 AppInfo::AppInfo(GameContext& context) : context_(context), configBaseUrl_(VORNIK_CONFIG_BASE_URL) {}
 
+AppInfo::~AppInfo() = default;
+
 AppInfo* AppInfo::getInstance() { return &GameContext::current()->appInfo(); }
 
 void AppInfo::setConfigBaseUrl(const std::string& base) { configBaseUrl_ = base; }
@@ -98,15 +100,21 @@ void AppInfo::initialize(const std::string& key, std::function<void()> completio
 }
 
 engine::HttpValidators AppInfo::readSavedCopy() {
+    finishSaving();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = contentFilePath();
     // A replace cut short by a kill leaves its temporary behind; nothing else ever removes it.
     files->removeLeftoverTemporaries(path);
     files->removeLeftoverTemporaries(ContentValidators::pathFor(path));
-    // Read once: it gives the validators now, and is the document played after a 304 or
-    // without an answer.
-    savedContent_ = files->getStringFromFile(path, JsonDocument::kMaxBytes);
-    return ContentValidators::load(path, savedContent_);
+    // Read once, and now only when validators are kept beside it: they are checked against its
+    // bytes, and a 304 plays it. Without them no 304 can come, and it is read only when no
+    // answer does, so that a download never arrives beside it.
+    savedContent_.reset();
+    if (!files->isFileExist(ContentValidators::pathFor(path))) return {};
+    std::string text = files->getStringFromFile(path, JsonDocument::kMaxBytes);
+    engine::HttpValidators validators = ContentValidators::load(path, text);
+    if (!validators.empty()) savedContent_ = std::move(text);
+    return validators;
 }
 
 // A server (or a proxy before it) that answers a conditional request with an error may be
@@ -133,10 +141,11 @@ void AppInfo::send(engine::HttpRequest request, std::function<void()> completion
 }
 
 void AppInfo::onResponse(engine::HttpResponse& response) {
+    finishSaving();
     if (response.notModified) {
         // The server says the saved file is the current document: it is handled exactly as
         // if it had just arrived, and stays as it is on disk.
-        playDocument(takeSavedContent(), std::nullopt);
+        playDocument(takeSavedContent(), nullptr);
         return;
     }
     if (!response.succeeded) {
@@ -145,29 +154,30 @@ void AppInfo::onResponse(engine::HttpResponse& response) {
         return;
     }
     // The saved copy goes before the download is read: only one document is held at a time.
-    savedContent_ = std::string();
-    // The document ends at the body's first zero byte; only that part is the content file.
-    std::string body(JsonDocument::untilFirstZero(std::string_view(response.body.data(), response.body.size())));
-    std::vector<char> bytes = std::move(response.body);
-    bytes.resize(body.size());
-    if (!playDocument(std::move(body), Download{&response.validators, std::move(bytes)})) {
+    savedContent_.reset();
+    // The document ends at the body's first zero byte; only that part is the content file. The
+    // body itself is parsed in place: no copy of it is made.
+    std::string body = std::move(response.body);
+    body.resize(JsonDocument::untilFirstZero(body).size());
+    if (!playDocument(std::move(body), &response.validators)) {
         playSavedContent(engine::FileUtils::getInstance()->getStringFromFile(contentFilePath(), JsonDocument::kMaxBytes));
     }
 }
 
-std::string AppInfo::takeSavedContent() { return std::exchange(savedContent_, std::string()); }
+std::string AppInfo::takeSavedContent() {
+    if (!savedContent_) return engine::FileUtils::getInstance()->getStringFromFile(contentFilePath(), JsonDocument::kMaxBytes);
+    std::string text = std::move(*savedContent_);
+    savedContent_.reset();
+    return text;
+}
 
-bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
+bool AppInfo::playDocument(std::string text, const engine::HttpValidators* download) {
     const std::string path = contentFilePath();
-    ContentText::Source source(std::move(text));
-    // A download is written beside the content file from the body's own bytes, and flushed to
-    // disk, while its copy is parsed in place; it replaces the file only once it is accepted.
+    // A download is written beside the content file before its text is parsed in place, and
+    // flushed to disk meanwhile; it replaces the file only once it is accepted.
     std::unique_ptr<engine::FileReplacement> save;
-    ContentValidators::Fingerprint fingerprint;
-    if (download) {
-        fingerprint = ContentValidators::fingerprintOf(source.text());
-        save = std::make_unique<engine::FileReplacement>(path, std::move(download->bytes));
-    }
+    if (download) save = std::make_unique<engine::FileReplacement>(path, text);
+    ContentText::Source source(std::move(text));
     // The text as it came, asked for only when the parse fails, to say where and why: the
     // download as written beside the content file, or the saved copy read again.
     std::optional<std::optional<std::string>> original;
@@ -201,7 +211,7 @@ bool AppInfo::playDocument(std::string text, std::optional<Download> download) {
         if (!download) context_.stageManager().keepLaunchContent(read ? &reader.content() : nullptr);
         return false;
     }
-    if (save) saveContentFile(*save, fingerprint, *download->validators, path);
+    if (save) saveContentFile(std::move(save), *download, path);
     context_.stageManager().keepLaunchContent(&reader.content());
 
     // A missing "status_android" reads like an empty one: every switch off, every number 0.
@@ -227,18 +237,25 @@ void AppInfo::playSavedContent(std::string text) {
     context_.stageManager().keepLaunchContent(read ? &reader : nullptr);
 }
 
-void AppInfo::saveContentFile(engine::FileReplacement& save, const ContentValidators::Fingerprint& content,
-                              const engine::HttpValidators& validators, const std::string& path) {
+// The download replaces the content file once its flush is done, which it is by the time a
+// document is read unless the disk is slow. What makes the replace outlast a power cut, and
+// the validators that describe the new file, are left to the save's own thread: the next read
+// or replace of the file waits for them (finishSaving), and a kill before they are done leaves
+// a whole file with validators that describe another one, which are ignored.
+void AppInfo::saveContentFile(std::unique_ptr<engine::FileReplacement> save, const engine::HttpValidators& validators,
+                              const std::string& path) {
     const bool hadOne = engine::FileUtils::getInstance()->isFileExist(path);
-    if (!save.commit()) {
+    if (!save->commitFlushingLater([path, validators] { ContentValidators::save(path, validators); })) {
         engine::log("could not save the content file {} ({}); this session plays the downloaded document from "
                     "memory, and {}",
-                    path, save.error(),
+                    path, save->error(),
                     hadOne ? "the earlier file stays for the next start" : "there is no saved document for the next start");
         return;
     }
-    ContentValidators::save(path, content, validators);
+    savingContent_ = std::move(save);
 }
+
+void AppInfo::finishSaving() { savingContent_.reset(); }
 
 void AppInfo::applyStatus(const rapidjson::Value& status) {
     isReview = json::isOne(status, "isReview");

@@ -2,6 +2,7 @@
 // The remote document's switches, the questionnaire items and the ad-network draws.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,6 +34,8 @@ public:
     /// The records a document gives go to the context's StageManager; the draws come from its
     /// random source.
     explicit AppInfo(GameContext& context);
+    /// Waits for the save of a download, if one is on its way.
+    ~AppInfo();
     AppInfo(const AppInfo&) = delete;
     AppInfo& operator=(const AppInfo&) = delete;
 
@@ -109,9 +112,14 @@ public:
     /// response. The records go to StageManager for its initialize().
     void onResponse(engine::HttpResponse& response);
     /// The first step of initialize(), before the request goes out: clears what a replace cut
-    /// short left behind, reads the saved content file once (the document played after a 304
-    /// or without an answer) and returns the validators stored for exactly its bytes.
+    /// short left behind and returns the validators stored for exactly the saved content
+    /// file's bytes, keeping those bytes when there are some (the document a 304 plays).
     engine::HttpValidators readSavedCopy();
+    /// Waits for the end of the save of a download as the content file, if one is on its way:
+    /// the file is in place by the time the response is handled, but what makes it outlast a
+    /// power cut and its validators follow on the save's own thread. Whatever reads or replaces
+    /// those files in this process, or ends it, waits for them.
+    void finishSaving();
 
 private:
     GameContext& context_;
@@ -120,28 +128,27 @@ private:
     /// Sends the document's request; a conditional one refused with an error is sent once more
     /// without validators before the response is handled and the completion runs.
     void send(engine::HttpRequest request, std::function<void()> completion);
-    /// The content file as initialize() read it, handed over once.
+    /// The content file as initialize() read it, or read now when it was not, handed over once.
     std::string takeSavedContent();
-    /// A downloaded document's validators and its bytes as they came (the content file's).
-    struct Download {
-        const engine::HttpValidators* validators;
-        std::vector<char> bytes;
-    };
-    /// Reads a document in one pass. When it lists stages it is the one played: its records
-    /// go to StageManager, its switches are applied and, for a download, it replaces the
-    /// content file; true then. A refused download gives nothing and false; a refused saved
-    /// copy is still played as far as it reads.
-    bool playDocument(std::string text, std::optional<Download> download);
+    /// Reads a document in one pass, in place. When it lists stages it is the one played: its
+    /// records go to StageManager, its switches are applied and, for a download (which comes
+    /// with its validators), it replaces the content file; true then. A refused download gives
+    /// nothing and false; a refused saved copy is still played as far as it reads.
+    bool playDocument(std::string text, const engine::HttpValidators* download);
     /// Plays the saved copy's records without its switches (no answer came).
     void playSavedContent(std::string text);
-    /// Puts the download in place of the content file, then stores its validators.
-    static void saveContentFile(engine::FileReplacement& save, const ContentValidators::Fingerprint& content,
-                                const engine::HttpValidators& validators, const std::string& path);
+    /// Puts the download in place of the content file; the folder's flush and the validators
+    /// follow on the save's own thread.
+    void saveContentFile(std::unique_ptr<engine::FileReplacement> save, const engine::HttpValidators& validators,
+                         const std::string& path);
     void applyStatus(const rapidjson::Value& status);
     void applyTrapTimings(const rapidjson::Value& document);
 
-    /// The content file read at initialize(), until a response is handled.
-    std::string savedContent_;
+    /// The content file read at initialize() for a conditional request, until a response is
+    /// handled.
+    std::optional<std::string> savedContent_;
+    /// The download being put in place of the content file.
+    std::unique_ptr<engine::FileReplacement> savingContent_;
 };
 
 }  // namespace game

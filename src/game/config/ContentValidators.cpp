@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
 #include <iterator>
 
 #include "engine/core/Log.h"
@@ -82,9 +85,59 @@ std::time_t httpDate(std::string_view text) {
     return timegm(&parts);
 }
 
+// The size and CRC-32 of the file's bytes, read a piece at a time; nothing when it cannot be read.
+std::optional<ContentValidators::Fingerprint> fingerprintOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> piece(1u << 20);
+    ContentValidators::Fingerprint fingerprint;
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        fingerprint.crc32 = libdeflate_crc32(fingerprint.crc32, piece.data(), got);
+        fingerprint.size += got;
+    }
+    if (!in.eof()) return std::nullopt;
+    return fingerprint;
+}
+
 bool isSaneLastModified(const std::string& lastModified) {
     const std::time_t date = httpDate(lastModified);
     return date >= 0 && date <= std::time(nullptr) + ContentValidators::kClockSkewSeconds;
+}
+
+// Stores the sane validators for the content that fingerprint() describes (asked only when
+// there are validators to keep); with none to keep, removes those stored before.
+template <class Fingerprinted>
+void store(const std::string& contentPath, Fingerprinted fingerprint, const engine::HttpValidators& received) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = ContentValidators::pathFor(contentPath);
+    const engine::HttpValidators validators = ContentValidators::sane(received);
+    if (validators != received) {
+        engine::log("the content file's server sent validators that are not kept (too long, malformed or dated "
+                    "in the future)");
+    }
+    const std::optional<ContentValidators::Fingerprint> content =
+        validators.empty() ? std::nullopt : fingerprint();
+    if (!content) {
+        files->removeFile(path);
+        return;
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("size");
+    writer.Uint64(content->size);
+    writer.Key("crc32");
+    writer.Uint(content->crc32);
+    writer.Key("etag");
+    writer.String(validators.etag.data(), static_cast<rapidjson::SizeType>(validators.etag.size()));
+    writer.Key("last_modified");
+    writer.String(validators.lastModified.data(), static_cast<rapidjson::SizeType>(validators.lastModified.size()));
+    writer.EndObject();
+    if (!files->replaceFileAtomically(std::string(buffer.GetString(), buffer.GetSize()), path)) {
+        // The stored ones, if any, describe the earlier content and are ignored from now on.
+        engine::log("could not save the validators of the content file to {}", path);
+    }
 }
 
 }  // namespace
@@ -125,38 +178,11 @@ ContentValidators::Fingerprint ContentValidators::fingerprintOf(std::string_view
 
 void ContentValidators::save(const std::string& contentPath, std::string_view content,
                              const engine::HttpValidators& received) {
-    save(contentPath, fingerprintOf(content), received);
+    store(contentPath, [content] { return std::optional(fingerprintOf(content)); }, received);
 }
 
-void ContentValidators::save(const std::string& contentPath, const Fingerprint& content,
-                             const engine::HttpValidators& received) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = pathFor(contentPath);
-    const engine::HttpValidators validators = sane(received);
-    if (validators != received) {
-        engine::log("the content file's server sent validators that are not kept (too long, malformed or dated "
-                    "in the future)");
-    }
-    if (validators.empty()) {
-        files->removeFile(path);
-        return;
-    }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("size");
-    writer.Uint64(content.size);
-    writer.Key("crc32");
-    writer.Uint(content.crc32);
-    writer.Key("etag");
-    writer.String(validators.etag.data(), static_cast<rapidjson::SizeType>(validators.etag.size()));
-    writer.Key("last_modified");
-    writer.String(validators.lastModified.data(), static_cast<rapidjson::SizeType>(validators.lastModified.size()));
-    writer.EndObject();
-    if (!files->replaceFileAtomically(std::string(buffer.GetString(), buffer.GetSize()), path)) {
-        // The stored ones, if any, describe the earlier content and are ignored from now on.
-        engine::log("could not save the validators of the content file to {}", path);
-    }
+void ContentValidators::save(const std::string& contentPath, const engine::HttpValidators& received) {
+    store(contentPath, [&contentPath] { return fingerprintOfFile(contentPath); }, received);
 }
 
 }  // namespace game

@@ -43,9 +43,9 @@ public:
     /// had none, removes any stored before.
     static void save(const std::string& contentPath, std::string_view content,
                      const engine::HttpValidators& validators);
-    /// The same for content known by its fingerprint (taken before its text was parsed in place).
-    static void save(const std::string& contentPath, const Fingerprint& content,
-                     const engine::HttpValidators& validators);
+    /// The same for the content file as it is on disk, read again only when there are
+    /// validators to keep (safe on any thread). A file that cannot be read keeps none.
+    static void save(const std::string& contentPath, const engine::HttpValidators& validators);
     /// Removes the validators stored beside the content file: the next request is plain.
     static void forget(const std::string& contentPath);
     /// The validators as they may be kept and sent: each one that is not sane becomes "".

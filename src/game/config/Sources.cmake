@@ -5,7 +5,6 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AppInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentNotice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentValidators.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ResponseReader.cpp
 )
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/AppInfo.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS VORNIK_CONFIG_BASE_URL="${VORNIK_CONFIG_BASE_URL}")

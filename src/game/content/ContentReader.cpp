@@ -125,7 +125,8 @@ void appendAll(std::vector<Record>& list, std::vector<Record>& records) {
 
 }  // namespace
 
-ContentReader::ContentReader(ContentText::Source& document) : document_(document) {
+ContentReader::ContentReader(ContentText::Source& document, std::span<const std::string_view> kept)
+    : document_(document), keptNames_(kept), kept_(rapidjson::kObjectType) {
     open_.reserve(JsonDocument::kMaxDepth + 1);
 }
 
@@ -134,8 +135,38 @@ ContentReader::ContentReader(ContentText::Source& document) : document_(document
 // events, and a call for each would be a noticeable part of the reading. What is done once
 // per object or record (push, beginElement, finish) stays a call of its own, so that the loop
 // over every value stays small.
-[[gnu::flatten]] bool ContentReader::read(const JsonDocument::Origin& origin) {
+[[gnu::flatten]] bool ContentReader::parse(const JsonDocument::Origin& origin) {
     return JsonDocument::readInPlace(document_.text(), *this, origin);
+}
+
+bool ContentReader::read(const JsonDocument::Origin& origin) {
+    if (keptNames_.empty()) return parse(origin);
+    bool read = false;
+    auto generate = [this, &read, &origin](rapidjson::Document& tree) {
+        tree_ = &tree;
+        tree.StartObject();
+        read = parse(origin) && tree.EndObject(keptCount_);
+        return read;
+    };
+    kept_.Populate(generate);
+    tree_ = nullptr;
+    // A refused document leaves no half-built tree behind.
+    if (!read) kept_.SetObject();
+    return read;
+}
+
+bool ContentReader::beginsKept(const char* text, rapidjson::SizeType length) {
+    const std::string_view key(text, length);
+    for (std::size_t i = 0; i < keptNames_.size(); ++i) {
+        const std::uint32_t bit = 1u << i;
+        if (key != keptNames_[i] || (keptSeen_ & bit) != 0) continue;
+        keptSeen_ |= bit;
+        keeping_ = true;
+        keptDepth_ = 0;
+        ++keptCount_;
+        return tree_->Key(text, length, false);
+    }
+    return false;
 }
 
 std::span<const std::string_view> ContentReader::keysOf(Frame object) {
@@ -160,11 +191,13 @@ std::span<const std::string_view> ContentReader::keysOf(Frame object) {
     object.keys = keysOf(frame);
 }
 
-bool ContentReader::Key(const char* text, rapidjson::SizeType length, bool) {
+bool ContentReader::key(const char* text, rapidjson::SizeType length) {
     // The key is matched when its value comes: the parser has only just written the key's
-    // letters back into the text, and reading them at once waits for those writes.
+    // letters back into the text, and reading them at once waits for those writes. The few
+    // keys of the document's own level are looked at now, for the members kept whole.
     if (skipping_ > 0) return true;
     Open& object = open_.back();
+    if (object.frame == Frame::Document && !keptNames_.empty() && beginsKept(text, length)) return true;
     object.key = text;
     object.keyLength = length;
     return true;
@@ -276,12 +309,14 @@ ContentReader::Frame ContentReader::listUnder(Frame object, int field) {
     Frame record = Frame::Document;
     switch (list) {
     case Frame::Stories:
+        holdsStages_ = true;
         stories_.emplace_back();
         record = Frame::Story;
         break;
     case Frame::Pictures:
     case Frame::Words:
     case Frame::Dates: {
+        holdsStages_ = true;
         StageData& stage = stages_.emplace_back();
         stage.stageType = list == Frame::Pictures ? StageManager::PictureRiddle
                           : list == Frame::Words  ? StageManager::WordPuzzle

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the content document's lists of stories, stages and characters straight from the
 // parser's events: each record is filled as its fields arrive, with no document tree built
-// first and walked again.
+// first and walked again. Beside them it can keep a few of the document's other members whole,
+// as a small tree, in the same pass.
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include <rapidjson/rapidjson.h>
+#include <rapidjson/document.h>
 
 #include "game/content/JsonDocument.h"
 #include "game/content/StageManager.h"
@@ -19,12 +20,22 @@ namespace game {
 
 class ContentReader {
 public:
-    /// The records' texts are views into document, the text being parsed in place.
-    explicit ContentReader(ContentText::Source& document);
+    /// The records' texts are views into document, the text being parsed in place. The
+    /// document's members named in kept (names of members the records do not read; at most 32),
+    /// the first of each name, are kept whole.
+    explicit ContentReader(ContentText::Source& document, std::span<const std::string_view> kept = {});
 
     /// Parses the document in place, reading the records as the values come. False, logged,
-    /// for a document that is refused or breaks off: its records must then be dropped.
+    /// for a document that is refused or breaks off: its records and kept members must then be
+    /// dropped.
     [[nodiscard]] bool read(const JsonDocument::Origin& origin = {});
+
+    /// An object holding the kept members that the document has, as a tree whose strings are
+    /// views into the document's text; empty until a read succeeds.
+    const rapidjson::Value& keptMembers() const { return kept_; }
+    /// True when one of the lists of stories and stages ("data", "data_quilo", "data_moji",
+    /// "data_date"), the first of its name, is an array with at least one entry.
+    bool holdsStages() const { return holdsStages_; }
 
     /// Moves the records read onto the ends of the lists, the stages by kind (picture riddles,
     /// word puzzles, dates) and each kind in document order. Only for a document the parser
@@ -32,23 +43,32 @@ public:
     void appendTo(std::vector<StageManager::StoryData>& stories, std::vector<StageManager::StageData>& stages,
                   std::vector<StageManager::CharaData>& charas);
 
-    // The parser's events.
-    bool Null() { return scalar(Scalar{}); }
-    bool Bool(bool) { return scalar(Scalar{}); }
-    bool Int(int number) { return scalar(Scalar::integer(number)); }
-    bool Uint(unsigned number) { return scalar(Scalar::integer(number)); }
-    bool Int64(std::int64_t number) { return scalar(Scalar::integer(number)); }
-    bool Uint64(std::uint64_t number) { return scalar(Scalar::integer(number)); }
-    bool Double(double) { return scalar(Scalar{}); }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return scalar(Scalar{}); }
-    bool String(const char* text, rapidjson::SizeType length, bool) {
-        return scalar(Scalar::string(std::string_view(text, length)));
+    // The parser's events; those inside a kept member go to its tree.
+    bool Null() { return keeping_ ? keptScalar(tree_->Null()) : scalar(Scalar{}); }
+    bool Bool(bool b) { return keeping_ ? keptScalar(tree_->Bool(b)) : scalar(Scalar{}); }
+    bool Int(int number) { return keeping_ ? keptScalar(tree_->Int(number)) : scalar(Scalar::integer(number)); }
+    bool Uint(unsigned number) { return keeping_ ? keptScalar(tree_->Uint(number)) : scalar(Scalar::integer(number)); }
+    bool Int64(std::int64_t number) {
+        return keeping_ ? keptScalar(tree_->Int64(number)) : scalar(Scalar::integer(number));
     }
-    bool Key(const char* text, rapidjson::SizeType length, bool);
-    bool StartObject() { return open(true); }
-    bool EndObject(rapidjson::SizeType) { return close(); }
-    bool StartArray() { return open(false); }
-    bool EndArray(rapidjson::SizeType) { return close(); }
+    bool Uint64(std::uint64_t number) {
+        return keeping_ ? keptScalar(tree_->Uint64(number)) : scalar(Scalar::integer(number));
+    }
+    bool Double(double number) { return keeping_ ? keptScalar(tree_->Double(number)) : scalar(Scalar{}); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
+        return keeping_ ? keptScalar(tree_->RawNumber(text, length, copy)) : scalar(Scalar{});
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return keeping_ ? keptScalar(tree_->String(text, length, copy))
+                        : scalar(Scalar::string(std::string_view(text, length)));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) {
+        return keeping_ ? tree_->Key(text, length, copy) : key(text, length);
+    }
+    bool StartObject() { return keeping_ ? keptOpen(tree_->StartObject()) : open(true); }
+    bool EndObject(rapidjson::SizeType members) { return keeping_ ? keptClose(tree_->EndObject(members)) : close(); }
+    bool StartArray() { return keeping_ ? keptOpen(tree_->StartArray()) : open(false); }
+    bool EndArray(rapidjson::SizeType elements) { return keeping_ ? keptClose(tree_->EndArray(elements)) : close(); }
 
     /// A value with no children, as far as the records care: an integer in int range, a
     /// string, or anything else (which reads like a missing field).
@@ -90,7 +110,26 @@ private:
     /// The list a field's array value holds; Document for a field whose value is not read.
     static Frame listUnder(Frame object, int field);
 
+    /// The parse itself, with the handling of every event built into it.
+    bool parse(const JsonDocument::Origin& origin);
     void push(Frame frame);
+    bool key(const char* text, rapidjson::SizeType length);
+    /// At the document's level, a key that names a kept member not met before starts its copy
+    /// in the tree (true): the value's events go there.
+    bool beginsKept(const char* text, rapidjson::SizeType length);
+    /// A kept member's value ends with its last event; false when the tree refuses it.
+    bool keptScalar(bool added) {
+        if (keptDepth_ == 0) keeping_ = false;
+        return added;
+    }
+    bool keptOpen(bool added) {
+        ++keptDepth_;
+        return added;
+    }
+    bool keptClose(bool added) {
+        if (--keptDepth_ == 0) keeping_ = false;
+        return added;
+    }
     /// The field the key before this value names, -1 for none, an unknown key or a repeated one.
     static int takeField(Open& object);
     bool scalar(const Scalar& value);
@@ -114,6 +153,17 @@ private:
 
     ContentText::Source& document_;
     std::vector<Open> open_;
+    /// The names of the members kept, those met so far (only the first of a name counts), the
+    /// tree they go to while the parse runs (kept_ itself, through Populate), whether one is
+    /// being copied and how many arrays and objects of it are open.
+    std::span<const std::string_view> keptNames_;
+    std::uint32_t keptSeen_ = 0;
+    rapidjson::Document kept_;
+    rapidjson::Document* tree_ = nullptr;
+    bool keeping_ = false;
+    int keptDepth_ = 0;
+    rapidjson::SizeType keptCount_ = 0;
+    bool holdsStages_ = false;
     /// Levels open inside a value that is passed over (0: none).
     int skipping_ = 0;
 

@@ -56,7 +56,7 @@ void RemotePicture::fetch(engine::Node* owner, const std::string& url, const std
             engine::log("picture download failed: {} ({})", engine::escapedForLog(url), engine::escapedForLog(response.error));
             return;
         }
-        std::vector<char> body = response.body;
+        std::vector<char> body(response.body.begin(), response.body.end());
         engine::ImageWorker::getInstance()->decodeDownloaded(std::move(body), cacheFile, std::move(onDecoded));
     };
     engine::HttpClient::getInstance()->send(std::move(request));

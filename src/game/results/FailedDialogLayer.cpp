@@ -1,6 +1,5 @@
 #include "game/results/FailedDialogLayer.h"
 
-#include "engine/core/Ref.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -16,26 +15,15 @@ namespace {
 
 // The strings-file key of the wrong-keyword message.
 constexpr const char* kWrongKeywordKey = "keyword_wrong";
-constexpr Color4B kDialogShade{0, 0, 0, 200};
 
 }  // namespace
-
-// The opener may remove the dialog from inside its callback: the dialog, which holds the
-// callback, stays alive until the callback has returned.
-void FailedDialogLayer::report(const std::function<void()>& callback, const char* what) {
-    engine::RefPtr<FailedDialogLayer> keepAlive(this);
-    PopupSupport::notify(callback, what);
-}
 
 FailedDialogLayer* FailedDialogLayer::create(const Size& size) { return createNode<FailedDialogLayer>(size); }
 
 bool FailedDialogLayer::init(const Size& size) {
-    if (!initWithColor(kDialogShade, size.width, size.height)) return false;
-    PopupSupport::blockTouchesBelow(this);
+    if (!initShade(size)) return false;
 
-    auto* panel = PopupSupport::createSprite("popup/popup_bg.png");
-    panel->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(panel);
+    auto* panel = addPanel("popup/popup_bg.png");
     const Size panelSize = panel->getContentSize();
 
     auto* message = Utility::createCustomLabel(Localize::getInstance()->getString(kWrongKeywordKey), 35.0f,

@@ -4,22 +4,19 @@
 
 #include <functional>
 
-#include "engine/scene/Layer.h"
+#include "game/results/RetryDialog.h"
 
 namespace game {
 
-class FailedDialogLayer : public engine::LayerColor {
+class FailedDialogLayer : public RetryDialog {
 public:
-    using engine::LayerColor::init;
+    using RetryDialog::init;
     /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
     static FailedDialogLayer* create(const engine::Size& size);
     bool init(const engine::Size& size);
 
     /// Close released.
     std::function<void()> onClose;
-
-private:
-    void report(const std::function<void()>& callback, const char* what);
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/results/KeyInputDialogLayer.h"
 
-#include "engine/core/Ref.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Label.h"
@@ -18,31 +17,20 @@ namespace {
 // The strings-file key of the grey hint in the empty frame.
 constexpr const char* kPlaceholderKey = "keyword_placeholder";
 constexpr Color4B kPlaceholderColor{100, 100, 100, 255};
-constexpr Color4B kDialogShade{0, 0, 0, 200};
 constexpr float kFontSize = 20.0f;
 // While the keyword is typed, the box sits this far above the frame's centre.
 constexpr float kEditingLift = 20.0f;
 
 }  // namespace
 
-// The opener may remove the dialog from inside its callback: the dialog, which holds the
-// callback, stays alive until the callback has returned.
-void KeyInputDialogLayer::report(const std::function<void()>& callback, const char* what) {
-    engine::RefPtr<KeyInputDialogLayer> keepAlive(this);
-    PopupSupport::notify(callback, what);
-}
-
 KeyInputDialogLayer* KeyInputDialogLayer::create(const Size& size, EditBoxDelegate* delegate) {
     return createNode<KeyInputDialogLayer>(size, delegate);
 }
 
 bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
-    if (!initWithColor(kDialogShade, size.width, size.height)) return false;
-    PopupSupport::blockTouchesBelow(this);
+    if (!initShade(size)) return false;
 
-    auto* panel = PopupSupport::createSprite("line/input/base.png");
-    panel->setPosition(size.width * 0.5f, size.height * 0.5f + 50.0f);
-    addChild(panel);
+    auto* panel = addPanel("line/input/base.png", 50.0f);
     const Size panelSize = panel->getContentSize();
 
     auto* close = PopupSupport::createButton("line/input/btn_close.png",

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/scene/Layer.h"
+#include "game/results/RetryDialog.h"
 
 namespace engine {
 class EditBox;
@@ -16,9 +16,9 @@ class Sprite;
 
 namespace game {
 
-class KeyInputDialogLayer : public engine::LayerColor {
+class KeyInputDialogLayer : public RetryDialog {
 public:
-    using engine::LayerColor::init;
+    using RetryDialog::init;
     /// An autoreleased dialog covering `size`, whose edit box reports to `delegate`; nullptr
     /// when it cannot be built.
     static KeyInputDialogLayer* create(const engine::Size& size, engine::EditBoxDelegate* delegate);
@@ -38,7 +38,6 @@ public:
     std::function<void()> onDone;
 
 private:
-    void report(const std::function<void()>& callback, const char* what);
     engine::Label* placeholderLabel_ = nullptr;
     engine::Sprite* inputFrame_ = nullptr;
 };

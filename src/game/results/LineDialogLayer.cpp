@@ -1,6 +1,5 @@
 #include "game/results/LineDialogLayer.h"
 
-#include "engine/core/Ref.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -14,28 +13,12 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-
-constexpr Color4B kDialogShade{0, 0, 0, 200};
-
-}  // namespace
-
-// The opener may remove the dialog from inside its callback: the dialog, which holds the
-// callback, stays alive until the callback has returned.
-void LineDialogLayer::report(const std::function<void()>& callback, const char* what) {
-    engine::RefPtr<LineDialogLayer> keepAlive(this);
-    PopupSupport::notify(callback, what);
-}
-
 LineDialogLayer* LineDialogLayer::create(const Size& size) { return createNode<LineDialogLayer>(size); }
 
 bool LineDialogLayer::init(const Size& size) {
-    if (!initWithColor(kDialogShade, size.width, size.height)) return false;
-    PopupSupport::blockTouchesBelow(this);
+    if (!initShade(size)) return false;
 
-    auto* panel = PopupSupport::createSprite("line/friend/dialog.png");
-    panel->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(panel);
+    auto* panel = addPanel("line/friend/dialog.png");
     const Size panelSize = panel->getContentSize();
 
     auto* close = PopupSupport::createButton("line/friend/btn_close.png",

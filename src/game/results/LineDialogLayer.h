@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "engine/scene/Layer.h"
+#include "game/results/RetryDialog.h"
 
 namespace game {
 
-class LineDialogLayer : public engine::LayerColor {
+class LineDialogLayer : public RetryDialog {
 public:
-    using engine::LayerColor::init;
+    using RetryDialog::init;
     /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
     static LineDialogLayer* create(const engine::Size& size);
     bool init(const engine::Size& size);
@@ -21,7 +21,6 @@ public:
     std::function<void()> onOpenLine;
 
 private:
-    void report(const std::function<void()>& callback, const char* what);
     /// The speech bubble and the copy button put the app's name on the clipboard, silently.
     static void copyAppName();
 };

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
 #include "engine/platform/TempDirectory.h"
 
@@ -34,6 +37,30 @@ TEST(FileReplacementTest, ACommitPutsTheBytesInPlace) {
     EXPECT_EQ(replacement.error(), "");
     EXPECT_EQ(slurp(target), "new document");
     EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary is left";
+}
+
+// The bytes are on disk when the constructor returns: the caller may change its own at once.
+// The rename is made by the commit itself; what follows the folder's flush runs on the
+// flushing thread, done by the time the replacement goes.
+TEST(FileReplacementTest, ACommitFlushingLaterPutsTheBytesInPlaceAtOnceAndRunsWhatFollowsOnItsThread) {
+    TempDirectory dir;
+    const fs::path target = fs::path(dir.path()) / "data.json";
+    std::ofstream(target) << "old";
+    std::string bytes = "new document";
+    std::atomic<bool> followed{false};
+    std::thread::id followedOn;
+    {
+        FileReplacement replacement(target.string(), bytes);
+        bytes.assign(bytes.size(), '!');
+        ASSERT_TRUE(replacement.commitFlushingLater([&] {
+            followedOn = std::this_thread::get_id();
+            followed = true;
+        }));
+        EXPECT_EQ(slurp(target), "new document");
+        EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary is left";
+    }
+    EXPECT_TRUE(followed);
+    EXPECT_NE(followedOn, std::this_thread::get_id());
 }
 
 TEST(FileReplacementTest, AReplacementLeftUncommittedKeepsTheFileAndLeavesNoTemporary) {

@@ -58,6 +58,8 @@ protected:
         advanceFrames(10);
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(onMainThread);
+        // The files are looked at as the next start would find them.
+        info().finishSaving();
     }
     void fetch() { fetch(server.url("/remote")); }
 
