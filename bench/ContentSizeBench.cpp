@@ -61,6 +61,7 @@ public:
         director()->mainLoop(kFrame);
     }
     ~Game() { director()->setRenderContext(nullptr); }
+    game::GameContext& gameContext() { return game_.context(); }
 
 private:
     bench::BenchGame game_;
@@ -71,7 +72,7 @@ void BM_LeaveWordPuzzle(benchmark::State& state) {
     Game game(wordDocument(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
-        director()->replaceScene(game::MojiPlay::createScene(kWordStage));
+        director()->replaceScene(game::MojiPlay::createScene(game.gameContext(), kWordStage));
         director()->mainLoop(kFrame);
         director()->mainLoop(kFrame);
         state.ResumeTiming();
@@ -86,7 +87,7 @@ BENCHMARK(BM_LeaveWordPuzzle)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisec
 void BM_OpenStoryPage(benchmark::State& state) {
     Game game(storyDocument(static_cast<size_t>(state.range(0))));
     for (auto _ : state) {
-        director()->replaceScene(game::TextScene::createScene(kStoryStage));
+        director()->replaceScene(game::TextScene::createScene(game.gameContext(), kStoryStage));
         director()->mainLoop(kFrame);
         state.PauseTiming();
         director()->replaceScene(engine::Scene::create());

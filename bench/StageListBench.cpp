@@ -148,7 +148,7 @@ public:
     /// The frame in which the list is entered: the scene is made, replaces the running one
     /// and is built, updated and drawn.
     void enterList() {
-        director()->replaceScene(StageSelect::createScene());
+        director()->replaceScene(StageSelect::createScene(game_.context()));
         director()->mainLoop(kFrame);
     }
     /// Leaves the list for an empty scene (not part of what is measured).

@@ -337,7 +337,7 @@ void BM_FirstNotClearedStage(benchmark::State& state) {
             StageManager::getInstance()->setSectionStatus(id, section.sectionId, StageManager::Cleared);
         }
     }
-    for (auto _ : state) benchmark::DoNotOptimize(Top::getNotClearStageId());
+    for (auto _ : state) benchmark::DoNotOptimize(Top::getNotClearStageId(*StageManager::getInstance()));
 }
 
 void registerBenchmarks() {

@@ -91,6 +91,10 @@ void BenchGame::install(const std::string& document) const {
     game_->stageManager().initialize();
 }
 
+game::GameContext& BenchGame::context() {
+    return *game_;
+}
+
 void BenchGame::restart() {
     game_.reset();
     game_ = std::make_unique<game::GameState>();

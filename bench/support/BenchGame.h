@@ -7,6 +7,7 @@
 #include <string>
 
 namespace game {
+class GameContext;
 class GameState;
 }
 namespace host {
@@ -30,6 +31,8 @@ public:
     void install(const std::string& document) const;
     /// A fresh game context in place of the one before, as at process start (the files stay).
     void restart();
+    /// The game's context now, which the scenes a benchmark opens are handed.
+    game::GameContext& context();
 
 private:
     std::string dataDir_;

@@ -10,7 +10,7 @@
 //    frame's work (events, update, drawing, present) timed by the frame loop itself; goal: the
 //    page's median within 1.5x the desktop's.
 //
-//   node bench/web/web-bench.mjs [--turns N]
+//   node bench/web/web-bench.mjs [--turns N] [--launch-only]
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -22,6 +22,8 @@ import {
 
 const turnsAt = process.argv.indexOf("--turns");
 const turns = turnsAt > 0 ? Number(process.argv[turnsAt + 1]) : 5;
+// Only the launch pairs: the figure to watch while the page's start is worked on.
+const launchOnly = process.argv.includes("--launch-only");
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
 const ms = (value) => `${value.toFixed(1)} ms`;
@@ -143,6 +145,24 @@ function sizes() {
   console.log(`  ${"desktop assets".padEnd(22)} ${(assets(join(desktopDir, "assets")) / 1e6).toFixed(2).padStart(7)} MB`);
 }
 
+// The interactive title, the sizes and the pan, after the launch pairs.
+async function titleSizesAndPan(browser, url) {
+  const interactive = [];
+  for (let i = 0; i < Math.min(turns, 3); ++i) interactive.push(await interactiveTitle(browser, url));
+  console.log(`interactive title, real time (splash and fades included): ${ms(median(interactive))}`);
+
+  sizes();
+
+  const desktopFrames = desktopPanFrames();
+  const pageFrames = await pageMouseFrames(browser, url);
+  const pageWork = median(pageFrames.work);
+  const desktopWork = median(desktopFrames);
+  console.log(`panning the illustration, ${pan.frames} frames of one move each (frame work: events, update, drawing, present)`);
+  console.log(`  desktop window ${ms(desktopWork)} median, ${ms(quantile(desktopFrames, 0.9))} 90th percentile`);
+  console.log(`  page           ${ms(pageWork)} median, ${ms(quantile(pageFrames.work, 0.9))} 90th percentile; between frames ${ms(median(pageFrames.intervals))} median, ${ms(quantile(pageFrames.intervals, 0.9))} 90th percentile`);
+  console.log(`  page / desktop ${(pageWork / desktopWork).toFixed(2)}x (goal: at most 1.5x)`);
+}
+
 const served = await servePage();
 const browser = await launchBrowser();
 try {
@@ -157,20 +177,7 @@ try {
   console.log(`  page                    ${ms(median(pairs.map((p) => p.page)))} (transfer of js, wasm and data ${ms(median(pairs.map((p) => p.transfer)))})`);
   console.log(`  page / (desktop + transfer) ${median(pairs.map((p) => p.ratio)).toFixed(2)}x (goal: at most 1.5x)`);
 
-  const interactive = [];
-  for (let i = 0; i < Math.min(turns, 3); ++i) interactive.push(await interactiveTitle(browser, served.url));
-  console.log(`interactive title, real time (splash and fades included): ${ms(median(interactive))}`);
-
-  sizes();
-
-  const desktopFrames = desktopPanFrames();
-  const pageFrames = await pageMouseFrames(browser, served.url);
-  const pageWork = median(pageFrames.work);
-  const desktopWork = median(desktopFrames);
-  console.log(`panning the illustration, ${pan.frames} frames of one move each (frame work: events, update, drawing, present)`);
-  console.log(`  desktop window ${ms(desktopWork)} median, ${ms(quantile(desktopFrames, 0.9))} 90th percentile`);
-  console.log(`  page           ${ms(pageWork)} median, ${ms(quantile(pageFrames.work, 0.9))} 90th percentile; between frames ${ms(median(pageFrames.intervals))} median, ${ms(quantile(pageFrames.intervals, 0.9))} 90th percentile`);
-  console.log(`  page / desktop ${(pageWork / desktopWork).toFixed(2)}x (goal: at most 1.5x)`);
+  if (!launchOnly) await titleSizesAndPan(browser, served.url);
 } finally {
   await browser.close();
   await served.close();

@@ -16,6 +16,8 @@ class Node;
 
 template <class T, class... Args>
 T* createNode(Args&&... args);
+template <class T, class... Args>
+T* initNode(T* node, Args&&... args);
 
 /// A node of the scene tree. The parent retains its children. Positions are where the
 /// anchor point sits in the parent's space. Removing a node stops its actions and
@@ -185,7 +187,13 @@ private:
 /// or nullptr (after deleting it) when init fails.
 template <class T, class... Args>
 T* createNode(Args&&... args) {
-    T* node = new T();
+    return initNode(new T(), std::forward<Args>(args)...);
+}
+
+/// The create pattern for a node the caller constructs itself (one made with what it keeps):
+/// runs init(args...) on it, returns it autoreleased or nullptr (after deleting it).
+template <class T, class... Args>
+T* initNode(T* node, Args&&... args) {
     if (node->init(std::forward<Args>(args)...)) {
         node->autorelease();
         return node;

@@ -6,6 +6,7 @@
 #include "game/ads/TrapAd.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 
 namespace game {
@@ -13,8 +14,8 @@ namespace game {
 namespace {
 
 // The trap ad goes on top of everything the host shows, at its centre.
-void addTrapAd(engine::Node* adHost) {
-    TrapAd* trapAd = TrapAd::create();
+void addTrapAd(GameContext& context, engine::Node* adHost) {
+    TrapAd* trapAd = TrapAd::create(context);
     if (!trapAd) return;
     const engine::Size size = adHost->getContentSize();
     trapAd->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -30,19 +31,20 @@ bool AdPacing::countTowards(int& counter, int threshold) {
     return true;
 }
 
-engine::RefPtr<engine::Action> AdPacing::paceResult(int& counter, int threshold, PlayTimeMeter& meter,
-                                                    engine::Node* adHost, std::function<void()> afterTrapAdded) {
+engine::RefPtr<engine::Action> AdPacing::paceResult(GameContext& context, int& counter, int threshold,
+                                                    PlayTimeMeter& meter, engine::Node* adHost,
+                                                    std::function<void()> afterTrapAdded) {
     if (!countTowards(counter, threshold)) {
         meter.startMeasurementTiming();
         return {};
     }
-    if (!AppInfo::getInstance()->trapOn) {
-        NativeManager::getInstance()->showInterstitial();
+    if (!context.appInfo().trapOn) {
+        context.nativeManager().showInterstitial();
         return {};
     }
     // The call runs as an action of adHost, so it can only ever reach a live host.
-    auto* show = engine::CallFunc::create([adHost, afterTrapAdded = std::move(afterTrapAdded)] {
-        addTrapAd(adHost);
+    auto* show = engine::CallFunc::create([&context, adHost, afterTrapAdded = std::move(afterTrapAdded)] {
+        addTrapAd(context, adHost);
         if (afterTrapAdded) afterTrapAdded();
     });
     engine::RefPtr<engine::Action> pending =
@@ -62,9 +64,9 @@ void AdPacing::cancelPendingAd(engine::Node* adHost, engine::RefPtr<engine::Acti
     pendingAdAction.reset();
 }
 
-void AdPacing::countInterstitial() {
-    if (countTowards(GameManager::getInstance()->interstitialCounter, AppInfo::getInstance()->interstitialCount)) {
-        NativeManager::getInstance()->showInterstitial();
+void AdPacing::countInterstitial(GameContext& context) {
+    if (countTowards(context.gameManager().interstitialCounter, context.appInfo().interstitialCount)) {
+        context.nativeManager().showInterstitial();
     }
 }
 

@@ -14,6 +14,7 @@ class Node;
 
 namespace game {
 
+class GameContext;
 class PlayTimeMeter;
 
 class AdPacing {
@@ -32,8 +33,9 @@ public:
     /// then calls `afterTrapAdded` (also when the popup could not be made); the action is
     /// returned so that the owner can keep it as its pending ad and stop it. Without the
     /// switch an interstitial is shown at once and nothing is returned.
-    static engine::RefPtr<engine::Action> paceResult(int& counter, int threshold, PlayTimeMeter& meter,
-                                                     engine::Node* adHost, std::function<void()> afterTrapAdded = {});
+    static engine::RefPtr<engine::Action> paceResult(GameContext& context, int& counter, int threshold,
+                                                     PlayTimeMeter& meter, engine::Node* adHost,
+                                                     std::function<void()> afterTrapAdded = {});
 
     /// A result popup was closed: stores the running measurement, then stops and forgets
     /// the pending trap ad so that a delay that has not run out never shows it.
@@ -44,7 +46,7 @@ public:
 
     /// Counts one retry or next popup; shows an interstitial and restarts the count when
     /// the remote "interstitial_count" is reached.
-    static void countInterstitial();
+    static void countInterstitial(GameContext& context);
 };
 
 }  // namespace game

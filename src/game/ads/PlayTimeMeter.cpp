@@ -35,7 +35,8 @@ double entryValue(const std::string& entry) { return std::strtod(entry.c_str(), 
 
 }  // namespace
 
-PlayTimeMeter::PlayTimeMeter(std::string key, EntryFormat format) : key_(std::move(key)), format_(format) {}
+PlayTimeMeter::PlayTimeMeter(const AppInfo& remote, std::string key, EntryFormat format)
+    : remote_(remote), key_(std::move(key)), format_(format) {}
 
 void PlayTimeMeter::startMeasurementTiming() {
     measureStart = UtilDate::getCurrentTimeWithSecond();
@@ -77,7 +78,7 @@ float PlayTimeMeter::getTimingShowAd() const {
         store()->setStringForKey(key_, "");
         return kDefaultDelay;
     }
-    return AppInfo::getInstance()->getTrapTiming(static_cast<float>(average));
+    return remote_.getTrapTiming(static_cast<float>(average));
 }
 
 std::string PlayTimeMeter::formatEntry(double seconds, EntryFormat format) {

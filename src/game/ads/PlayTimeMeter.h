@@ -7,6 +7,8 @@
 
 namespace game {
 
+class AppInfo;
+
 /// One owner's play-time measurement (a play scene or the questionnaire). The durations
 /// live in the settings store as a comma-separated list of at most three entries, oldest
 /// first; the owners differ only in the key they use and in how they write an entry.
@@ -28,7 +30,8 @@ public:
     /// How many durations the list keeps.
     static constexpr std::size_t kKeptEntries = 3;
 
-    PlayTimeMeter(std::string key, EntryFormat format);
+    /// Durations stored under `key`; the delay is read from the remote timing table.
+    PlayTimeMeter(const AppInfo& remote, std::string key, EntryFormat format);
 
     /// Starts (or restarts) a measurement now.
     void startMeasurementTiming();
@@ -51,6 +54,7 @@ private:
     /// number; false when the list could not be built.
     bool storeDuration(double seconds) const;
 
+    const AppInfo& remote_;
     std::string key_;
     EntryFormat format_;
     UtilDate::TimeWithMillSecond measureStart;

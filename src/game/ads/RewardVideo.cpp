@@ -13,7 +13,7 @@ void RewardVideo::offer(const std::string& question, std::function<void()> grant
     confirmation_ = HostReply::await(
         events::kConfirmPositive, events::kConfirmNegative,
         [this, grant = std::move(grant)] { play(grant); }, {});
-    NativeManager::getInstance()->confirmMessage(question, Localize::getInstance()->getString("yes"), Localize::getInstance()->getString("no"));
+    native_.confirmMessage(question, strings_.getString("yes"), strings_.getString("no"));
 }
 
 void RewardVideo::play(std::function<void()> grant) {
@@ -24,7 +24,7 @@ void RewardVideo::play(std::function<void()> grant) {
             engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(grant);
         },
         {});
-    NativeManager::getInstance()->showVideoReward();
+    native_.showVideoReward();
 }
 
 void RewardVideo::cancel() {

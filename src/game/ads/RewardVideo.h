@@ -10,9 +10,13 @@
 
 namespace game {
 
+class Localize;
+class NativeManager;
+
 class RewardVideo {
 public:
-    RewardVideo() = default;
+    /// Offers and plays through the host, asking in the strings' language.
+    RewardVideo(NativeManager& native, Localize& strings) : native_(native), strings_(strings) {}
     ~RewardVideo() { cancel(); }
     RewardVideo(const RewardVideo&) = delete;
     RewardVideo& operator=(const RewardVideo&) = delete;
@@ -30,6 +34,8 @@ public:
     void cancel();
 
 private:
+    NativeManager& native_;
+    Localize& strings_;
     HostReply confirmation_;
     HostReply video_;
 };

@@ -4,6 +4,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Director.h"
 #include "game/ads/RectangleOwners.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/ui/PopupSupport.h"
 
@@ -14,16 +15,18 @@ namespace {
 constexpr float kDesignHeight = 1136.0f;
 }  // namespace
 
-TrapAd* TrapAd::create() { return engine::createNode<TrapAd>(); }
+TrapAd* TrapAd::create(GameContext& context) {
+    return engine::initNode(new TrapAd(context));
+}
 
 bool TrapAd::init() {
     if (!initWithColor(engine::Color4B{0, 0, 0, 255})) return false;
     PopupSupport::fillScreen(this);
 
-    RectangleOwners::getInstance()->show(this, NativeManager::TrapAd, drawAdPosition());
+    context_.rectangleOwners().show(this, NativeManager::TrapAd, drawAdPosition());
 
-    auto* closeButton = PopupSupport::createButton("popup/btn_close.png", [this] { close(); },
-                                              PopupSupport::Sound::Silent);
+    auto* closeButton = PopupSupport::createButton(
+        context_, "popup/btn_close.png", [this] { close(); }, PopupSupport::Sound::Silent);
     closeButton->setPosition(getContentSize().width * 0.5f, closeButton->getContentSize().height * 0.5f + 140.0f);
     addChild(closeButton);
 
@@ -39,7 +42,7 @@ float TrapAd::drawAdPosition() {
 }
 
 void TrapAd::close() {
-    RectangleOwners::getInstance()->hide(NativeManager::TrapAd);
+    context_.rectangleOwners().hide(NativeManager::TrapAd);
     removeFromParent();
 }
 

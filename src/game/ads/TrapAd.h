@@ -5,9 +5,12 @@
 
 namespace game {
 
+class GameContext;
+
 class TrapAd : public engine::LayerColor {
 public:
-    static TrapAd* create();
+    static TrapAd* create(GameContext& context);
+    explicit TrapAd(GameContext& context) : context_(context) {}
     /// Builds the popup and asks the host to show the trap rectangle; false when the colour
     /// layer cannot be initialised.
     bool init() override;
@@ -18,6 +21,8 @@ public:
 
 private:
     void close();
+
+    GameContext& context_;
 };
 
 }  // namespace game

@@ -20,28 +20,34 @@ namespace {
 
 // The scene showing what `shown` showed, made from the content now read; nullptr when the
 // screen is not one made from the content (the splash).
-engine::Scene* sceneLike(const StageManager& stages, engine::Node* shown) {
+engine::Scene* sceneLike(GameContext& context, engine::Node* shown) {
+    const StageManager& stages = context.stageManager();
     if (const auto* play = dynamic_cast<const PlaySceneFrame*>(shown)) {
         const int stageId = play->getStageData().stageId;
         const StageManager::StageData* stage = stages.findStage(stageId);
-        if (stage == nullptr) return stageListScene();
+        if (stage == nullptr) return stageListScene(context);
         switch (stage->stageType) {
         case StageManager::PictureRiddle: {
             // The same section when it is still there, else the stage's first.
             const int section = play->sectionId();
             for (const auto& record : stage->sections) {
-                if (record.sectionId == section) return pictureRiddleScene(stageId, section);
+                if (record.sectionId == section) return pictureRiddleScene(context, stageId, section);
             }
-            return stage->sections.empty() ? stageListScene() : pictureRiddleScene(stageId, stage->sections.front().sectionId);
+            return stage->sections.empty()
+                       ? stageListScene(context)
+                       : pictureRiddleScene(context, stageId, stage->sections.front().sectionId);
         }
-        case StageManager::WordPuzzle: return wordPuzzleScene(stageId);
-        case StageManager::Date: return dateScene(stageId);
+        case StageManager::WordPuzzle:
+            return wordPuzzleScene(context, stageId);
+        case StageManager::Date:
+            return dateScene(context, stageId);
         }
-        return stageListScene();
+        return stageListScene(context);
     }
-    if (const auto* story = dynamic_cast<const TextScene*>(shown)) return storyScene(story->getStageId());
-    if (dynamic_cast<const Top*>(shown) != nullptr) return titleScene();
-    if (dynamic_cast<const StageSelect*>(shown) != nullptr) return stageListScene();
+    if (const auto* story = dynamic_cast<const TextScene*>(shown))
+        return storyScene(context, story->getStageId());
+    if (dynamic_cast<const Top*>(shown) != nullptr) return titleScene(context);
+    if (dynamic_cast<const StageSelect*>(shown) != nullptr) return stageListScene(context);
     return nullptr;
 }
 
@@ -73,7 +79,7 @@ bool ContentReload::apply(GameContext& context, const std::string& document) {
     // The next change of the document is looked at with this one in place.
     info.finishSaving();
     if (shown == nullptr) return true;
-    if (engine::Scene* again = sceneLike(stages, shown)) director->replaceScene(again);
+    if (engine::Scene* again = sceneLike(context, shown)) director->replaceScene(again);
     return true;
 }
 

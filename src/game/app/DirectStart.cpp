@@ -72,8 +72,9 @@ void DirectStart::openOverTitle() {
         return;
     }
     // A chosen section opens the riddle there; otherwise the stage-opening rule decides.
-    pushSceneWithTransition(request.sectionId != 0 ? pictureRiddleScene(request.stageId, request.sectionId)
-                                                   : sceneForStage(request.stageId));
+    pushSceneWithTransition(request.sectionId != 0
+                                ? pictureRiddleScene(context_, request.stageId, request.sectionId)
+                                : sceneForStage(context_, request.stageId));
 }
 
 }  // namespace game

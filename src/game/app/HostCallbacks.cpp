@@ -6,6 +6,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "game/config/AppInfo.h"
+#include "game/context/GameContext.h"
 #include "game/platform/CustomEvents.h"
 
 namespace game {
@@ -36,7 +37,11 @@ void rakutenPortalClose() { dispatchOnMainThread(events::kRakutenPortalClose); }
 
 void adDidCompletePlaying() { dispatchOnMainThread(events::kRewardVideoCompleted); }
 
-bool useOtherRectangleId() { return AppInfo::getInstance()->useOtherRectangleId; }
+// The host may ask before a game is made or after it went: no game, no other rectangle.
+bool useOtherRectangleId() {
+    GameContext* context = GameContext::current();
+    return context != nullptr && context->appInfo().useOtherRectangleId;
+}
 }
 
 host::HostCallbacks gameHostCallbacks() {

@@ -34,9 +34,9 @@ bool Splash::init(GameContext& context) {
     if (!engine::Layer::init()) return false;
     context_ = &context;
     // The title's background decodes beside the splash's own picture and the configuration.
-    Top::preloadBackground();
+    Top::preloadBackground(context.localize());
     const engine::Size size = getContentSize();
-    engine::Sprite* picture = PopupSupport::createSprite("splash.png");
+    engine::Sprite* picture = PopupSupport::createSprite(context, "splash.png");
     picture->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(picture);
 
@@ -56,11 +56,11 @@ void Splash::onExit() {
 void Splash::onConfigurationLoaded(GameContext& context) {
     // Read only now: a successful response has just replaced the content file.
     context.stageManager().initialize();
-    replaceSceneWithTransition(titleScene());
+    replaceSceneWithTransition(titleScene(context));
 }
 
 std::string Splash::cachePath(GameContext& context) {
-    return StorageManager::getFilePath() + context.localize().getString(kAppKey);
+    return StorageManager::getCachePath(context.localize());
 }
 
 bool Splash::isPlainFileName(const std::string& name) {

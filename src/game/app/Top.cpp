@@ -12,6 +12,7 @@
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
+#include "game/context/GameContext.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"
@@ -32,29 +33,28 @@ constexpr const char* kBackground = "top/bg.png";
 constexpr const char* kQuitConfirmKey = "quit_confirm";
 }
 
-engine::Scene* Top::createScene() {
+engine::Scene* Top::createScene(GameContext& context) {
     auto* scene = engine::Scene::create();
-    scene->addChild(Top::create(), 0, "main_layer");
+    scene->addChild(Top::create(context), 0, "main_layer");
     return scene;
 }
 
-Top* Top::create() {
-    return engine::createNode<Top>();
+Top* Top::create(GameContext& context) {
+    return engine::initNode(new Top(context));
 }
 
-std::string Top::musicImage(bool soundOn) {
-    return Localize::getInstance()->getImagePath(soundOn ? "top/btn_music_on" : "top/btn_music_off") + ".png";
+std::string Top::musicImage(bool soundOn) const {
+    return context_.localize().getImagePath(soundOn ? "top/btn_music_on" : "top/btn_music_off") + ".png";
 }
 
-void Top::preloadBackground() {
-    engine::TextureCache::getInstance()->preload({Localize::getInstance()->getImagePath(kBackground)});
+void Top::preloadBackground(Localize& strings) {
+    engine::TextureCache::getInstance()->preload({strings.getImagePath(kBackground)});
 }
 
-int Top::getNotClearStageId() {
-    StageManager* stages = StageManager::getInstance();
-    const int count = static_cast<int>(stages->storyList.size());
+int Top::getNotClearStageId(const StageManager& stages) {
+    const int count = static_cast<int>(stages.storyList.size());
     for (int id = 1; id <= count; ++id) {
-        if (stages->getStageStatus(id) == StageManager::Playable) return id;
+        if (stages.getStageStatus(id) == StageManager::Playable) return id;
     }
     return 0;
 }
@@ -62,49 +62,51 @@ int Top::getNotClearStageId() {
 bool Top::init() {
     if (!engine::Layer::init()) return false;
     ReachabilityManager::checkNetwork();
-    SoundManager::getInstance()->playBgm();
-    NativeManager::getInstance()->sendScreen("トップ");
+    context_.soundManager().playBgm();
+    context_.nativeManager().sendScreen("トップ");
 
     const engine::Size size = getContentSize();
-    background_ = PopupSupport::createSprite(kBackground);
+    background_ = PopupSupport::createSprite(context_, kBackground);
     background_->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background_);
     addButtons();
     addGestureListener();
     // The title is the last screen: its back asks before the game ends.
     if (engine::KeyFocus* keys = PopupSupport::declareScreenKeys(this, nullptr, startButton_)) {
-        keys->setBackAction([] { askToQuit(); });
+        keys->setBackAction([this] { askToQuit(); });
     }
     return true;
 }
 
 void Top::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
-    DirectStart::getInstance()->openOverTitle();
+    context_.directStart().openOverTitle();
 }
 
 void Top::addButtons() {
     const engine::Size area = background_->getContentSize();
     const float layerHeight = getContentSize().height;
 
-    musicButton_ = engine::Button::create(musicImage(GameManager::getInstance()->isSoundEnable()));
+    musicButton_ = engine::Button::create(musicImage(context_.gameManager().isSoundEnable()));
     musicButton_->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
         if (type == engine::Button::TouchEventType::ENDED) toggleMusic();
     });
     const engine::Size music = musicButton_->getContentSize();
     musicButton_->setPosition(area.width - music.width * 0.5f - 130, music.height * 0.5f + 100 + 25);
 
-    reviewButton_ = PopupSupport::createButton(
-        "top/btn_review.png", [] { NativeManager::getInstance()->openURL(AppInfo::getInstance()->shareLink); });
+    reviewButton_ = PopupSupport::createButton(context_, "top/btn_review.png", [&context = context_] {
+        context.nativeManager().openURL(context.appInfo().shareLink);
+    });
     reviewButton_->setPosition(reviewButton_->getContentSize().width * 0.5f + 530,
                                musicButton_->getPositionY());
 
-    startButton_ = PopupSupport::createButton("top/btn_start.png", [this] { start(); });
+    startButton_ = PopupSupport::createButton(context_, "top/btn_start.png", [this] { start(); });
     startButton_->setPosition(area.width * 0.5f, reviewButton_->getPositionY() + 150);
     startButton_->setScale(kStartScale);
 
-    infoButton_ = PopupSupport::createButton(
-        "top/btn_i.png", [] { NativeManager::getInstance()->openURL(AppInfo::getInstance()->privacyUrl); });
+    infoButton_ = PopupSupport::createButton(context_, "top/btn_i.png", [&context = context_] {
+        context.nativeManager().openURL(context.appInfo().privacyUrl);
+    });
     const engine::Size info = infoButton_->getContentSize();
     infoButton_->setPosition(area.width - info.width, layerHeight - info.height + 20);
 
@@ -128,28 +130,31 @@ void Top::addGestureListener() {
 void Top::start() {
     // The start button leaves once, however many touches land on it in one frame.
     if (!isOnTop(this)) return;
-    const int stageId = getNotClearStageId();
+    const int stageId = getNotClearStageId(context_.stageManager());
     if (stageId == 0) {
-        showAsOnlyScene(stageListScene());
+        showAsOnlyScene(stageListScene(context_));
         return;
     }
-    pushSceneWithTransition(sceneForStage(stageId));
+    pushSceneWithTransition(sceneForStage(context_, stageId));
 }
 
 void Top::askToQuit() {
     HostReply::await(events::kConfirmPositive, events::kConfirmNegative, [] { engine::Director::getInstance()->end(); },
                      {});
-    NativeManager::getInstance()->confirmMessage(Localize::getInstance()->getString(kQuitConfirmKey), Localize::getInstance()->getString("yes"),
-                                  Localize::getInstance()->getString("no"));
+    context_.nativeManager().confirmMessage(context_.localize().getString(kQuitConfirmKey),
+                                            context_.localize().getString("yes"),
+                                            context_.localize().getString("no"));
 }
 
-void Top::toggleMusic() { musicButton_->loadTextureNormal(musicImage(SoundManager::getInstance()->toggleSound())); }
+void Top::toggleMusic() {
+    musicButton_->loadTextureNormal(musicImage(context_.soundManager().toggleSound()));
+}
 
 void Top::countGestureTouch() {
     if (++touchCount_ != kGestureTouches) return;
-    SoundManager::getInstance()->playSe(SoundManager::Correct);
-    for (int stageCount : AppInfo::getInstance()->cpeStageIds) {
-        if (stageCount > 0) StageManager::getInstance()->debug_clearStage(stageCount - 1);
+    context_.soundManager().playSe(SoundManager::Correct);
+    for (int stageCount : context_.appInfo().cpeStageIds) {
+        if (stageCount > 0) context_.stageManager().debug_clearStage(stageCount - 1);
     }
 }
 

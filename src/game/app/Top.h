@@ -14,23 +14,28 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
+class Localize;
+class StageManager;
+
 class Top : public engine::Layer {
 public:
     /// A new scene holding one Top named "main_layer".
-    static engine::Scene* createScene();
-    static Top* create();
+    static engine::Scene* createScene(GameContext& context);
+    static Top* create(GameContext& context);
+    explicit Top(GameContext& context) : context_(context) {}
     /// Starts decoding the title's background, the one large picture of the title, while the
     /// splash is up: the title then opens without waiting for it.
-    static void preloadBackground();
+    static void preloadBackground(Localize& strings);
     bool init() override;
     /// Opens a stage asked for on the command line once the title is in (see DirectStart).
     void onEnterTransitionDidFinish() override;
 
     /// The first stage id, counting 1, 2, ... up to the number of story records, whose status
     /// is Playable; 0 when there is none.
-    static int getNotClearStageId();
+    static int getNotClearStageId(const StageManager& stages);
     /// The music button's image for the sound switch.
-    static std::string musicImage(bool soundOn);
+    std::string musicImage(bool soundOn) const;
 
     engine::Sprite* getBackground() const { return background_; }
     engine::Button* getStartButton() const { return startButton_; }
@@ -48,8 +53,9 @@ private:
     void toggleMusic();
     void countGestureTouch();
     /// Asks the host to confirm that the player wants to leave; yes ends the game.
-    static void askToQuit();
+    void askToQuit();
 
+    GameContext& context_;
     engine::Sprite* background_ = nullptr;
     engine::Button* musicButton_ = nullptr;
     engine::Button* reviewButton_ = nullptr;

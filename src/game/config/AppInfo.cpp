@@ -34,8 +34,8 @@ constexpr long kDocumentTimeoutSeconds = 10;
 std::string contentFilePath() { return StorageManager::getFilePath() + StageManager::kContentFileName; }
 
 // Shows that the downloaded document was refused, and whether the saved one at path plays.
-void refuse(const JsonDocument::Refusal& refusal, const std::string& path) {
-    ContentNotice::refusedDownload(StageManager::kContentFileName, refusal,
+void refuse(NativeManager& host, const JsonDocument::Refusal& refusal, const std::string& path) {
+    ContentNotice::refusedDownload(host, StageManager::kContentFileName, refusal,
                                    engine::FileUtils::getInstance()->isFileExist(path));
 }
 
@@ -197,13 +197,13 @@ bool AppInfo::playDocument(std::string text, const engine::HttpValidators* downl
                     engine::FileUtils::getInstance()->isFileExist(path)
                         ? "the earlier content file stays and the switches keep their defaults"
                         : "there is no earlier content file, and the switches keep their defaults");
-        if (download) refuse({{}, "the document lists no stages"}, path);
+        if (download) refuse(context_.nativeManager(), {{}, "the document lists no stages"}, path);
     } else if (!read && download) {
         const std::optional<std::string>& body = originalText();
         if (!body) {
-            refuse({{}, "the document could not be kept to be read again"}, path);
+            refuse(context_.nativeManager(), {{}, "the document could not be kept to be read again"}, path);
         } else if (const auto refusal = JsonDocument::refusalOf(*body)) {
-            refuse(*refusal, path);
+            refuse(context_.nativeManager(), *refusal, path);
         }
     }
     if (!read || !reader.holdsStages()) {

@@ -6,10 +6,11 @@
 
 namespace game {
 
-void ContentNotice::refusedDownload(std::string_view name, const JsonDocument::Refusal& refusal, bool savedCopyPlays) {
+void ContentNotice::refusedDownload(NativeManager& host, std::string_view name,
+                                    const JsonDocument::Refusal& refusal, bool savedCopyPlays) {
     const std::string notice = fmt::format("The downloaded content was refused:\n{}\n{}", refusal.line(name),
                                            savedCopyPlays ? "The saved copy is playing." : "There is no saved copy to play.");
-    NativeManager::getInstance()->showContentNotice(notice, refusal.checkerLine(name));
+    host.showContentNotice(notice, refusal.checkerLine(name));
 }
 
 }  // namespace game

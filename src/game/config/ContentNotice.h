@@ -9,13 +9,16 @@
 
 namespace game {
 
+class NativeManager;
+
 class ContentNotice {
 public:
     ContentNotice() = delete;
 
     /// The downloaded document, named `name` in the lines, was refused for that reason; the
-    /// saved copy plays when there is one.
-    static void refusedDownload(std::string_view name, const JsonDocument::Refusal& refusal, bool savedCopyPlays);
+    /// saved copy plays when there is one. The host shows it.
+    static void refusedDownload(NativeManager& host, std::string_view name,
+                                const JsonDocument::Refusal& refusal, bool savedCopyPlays);
 };
 
 }  // namespace game

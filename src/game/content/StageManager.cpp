@@ -18,10 +18,6 @@ namespace game {
 
 namespace {
 
-std::string cacheDirectory() {
-    return StorageManager::getFilePath() + Localize::getInstance()->getString("app_key");
-}
-
 void appendNumber(std::string& text, int number) {
     char digits[std::numeric_limits<int>::digits10 + 3];
     text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
@@ -119,8 +115,8 @@ StageManager::SectionData StageManager::StageData::getSectionData(int sectionId)
     return SectionData();
 }
 
-std::string StageManager::StageData::imageDir() const {
-    std::string path = cacheDirectory();
+std::string StageManager::StageData::imageDir(Localize& strings) const {
+    std::string path = StorageManager::getCachePath(strings);
     path.push_back('/');
     appendNumber(path, groupId);
     path.push_back('_');
@@ -128,8 +124,8 @@ std::string StageManager::StageData::imageDir() const {
     return path;
 }
 
-std::string StageManager::StageData::illustPath(int sectionId) const {
-    std::string path = imageDir();
+std::string StageManager::StageData::illustPath(Localize& strings, int sectionId) const {
+    std::string path = imageDir(strings);
     path.push_back('_');
     appendNumber(path, sectionId);
     return path;

@@ -17,6 +17,7 @@ namespace game {
 
 class ContentReader;
 class GameContext;
+class Localize;
 
 class StageManager {
 public:
@@ -77,11 +78,12 @@ public:
 
         /// The first section with that id; a blank record when there is none.
         SectionData getSectionData(int sectionId) const;
-        /// The cache file of the stage's downloaded illustration: the cache folder, then
-        /// "/<group>_<stage>". Made when asked: only the stage being played needs it.
-        std::string imageDir() const;
+        /// The cache file of the stage's downloaded illustration: the cache folder of the
+        /// strings' app key, then "/<group>_<stage>". Made when asked: only the stage being
+        /// played needs it.
+        std::string imageDir(Localize& strings) const;
         /// The cache file of a section's downloaded answer picture: imageDir() + "_<section>".
-        std::string illustPath(int sectionId) const;
+        std::string illustPath(Localize& strings, int sectionId) const;
     };
 
     /// A story page set ("data"): the list shows its name, the story scene its pages.

@@ -3,13 +3,16 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
 
 namespace game {
 
-HintDialogLayer* HintDialogLayer::create(int stageId) { return engine::createNode<HintDialogLayer>(stageId); }
+HintDialogLayer* HintDialogLayer::create(GameContext& context, int stageId) {
+    return engine::initNode(new HintDialogLayer(context), stageId);
+}
 
 bool HintDialogLayer::init(int /*stageId*/) {
     if (!initWithColor(engine::Color4B{0, 0, 0, 200})) return false;
@@ -17,19 +20,21 @@ bool HintDialogLayer::init(int /*stageId*/) {
     const engine::Size size = getContentSize();
 
     // The dialog's lower edge sits 30 points above the middle of the screen.
-    auto* background = PopupSupport::createSprite("popup/popup_bg.png");
+    auto* background = PopupSupport::createSprite(context_, "popup/popup_bg.png");
     const engine::Size bg = background->getContentSize();
     background->setPosition(size.width * 0.5f, size.height * 0.5f + bg.height * 0.5f + 30.0f);
     addChild(background);
 
-    auto* messageLabel = Utility::createCustomLabel(Localize::getInstance()->getString("hint_confirm"), 35, bg.width, engine::Color4B::BLACK);
+    auto* messageLabel =
+        Utility::createCustomLabel(context_.localize(), context_.localize().getString("hint_confirm"), 35,
+                                   bg.width, engine::Color4B::BLACK);
     messageLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float messageHeight = messageLabel->getContentSize().height;
     const float messageY = bg.height - messageHeight * 0.5f - 30.0f;
     messageLabel->setPosition(bg.width * 0.5f, messageY);
     background->addChild(messageLabel);
 
-    auto* seeHintButton = PopupSupport::createButton("popup/btn_hint_see.png", [this] {
+    auto* seeHintButton = PopupSupport::createButton(context_, "popup/btn_hint_see.png", [this] {
         PopupSupport::notify(onSeeHint, "onSeeHint");
         removeFromParent();
     });
@@ -37,7 +42,7 @@ bool HintDialogLayer::init(int /*stageId*/) {
                                                      seeHintButton->getContentSize().height * 0.5f - 50.0f);
     background->addChild(seeHintButton);
 
-    auto* closeButton = PopupSupport::createButton("popup/btn_close.png", [this] {
+    auto* closeButton = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
         if (onClose) onClose();
         removeFromParent();
     });

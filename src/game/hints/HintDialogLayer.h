@@ -8,10 +8,12 @@
 
 namespace game {
 
+class GameContext;
 class HintDialogLayer : public engine::LayerColor {
 public:
     /// An autoreleased dialog for the stage, or nullptr when it cannot be built.
-    static HintDialogLayer* create(int stageId);
+    static HintDialogLayer* create(GameContext& context, int stageId);
+    explicit HintDialogLayer(GameContext& context) : context_(context) {}
     /// Builds the dialog; false only when the colour layer cannot be initialised.
     using engine::LayerColor::init;
     bool init(int stageId);
@@ -20,6 +22,9 @@ public:
     std::function<void()> onSeeHint;
     /// Close released, before the dialog removes itself; optional.
     std::function<void()> onClose;
+
+private:
+    GameContext& context_;
 };
 
 }  // namespace game

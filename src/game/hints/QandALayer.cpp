@@ -26,8 +26,8 @@ const char* const kTitleAnswered = "回答結果";
 const char* const kCushionNext = "次の質問をお答えください！";
 const char* const kCushionThanks = "アンケートにご協力いただき\nありがとうございました！";
 
-engine::Label* createCentredLabel(const std::string& text, float fontSize, float width) {
-    auto* label = Utility::createCustomLabel(text, fontSize, width, engine::Color4B::BLACK);
+engine::Label* createCentredLabel(Localize& strings, const std::string& text, float fontSize, float width) {
+    auto* label = Utility::createCustomLabel(strings, text, fontSize, width, engine::Color4B::BLACK);
     label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     return label;
@@ -35,11 +35,13 @@ engine::Label* createCentredLabel(const std::string& text, float fontSize, float
 
 }  // namespace
 
-QandALayer* QandALayer::create(std::function<void()> onFinish) {
-    return engine::createNode<QandALayer>(std::move(onFinish));
+QandALayer* QandALayer::create(GameContext& context, std::function<void()> onFinish) {
+    return engine::initNode(new QandALayer(context), std::move(onFinish));
 }
 
-QandALayer::QandALayer() : meter_(PlayTimeMeter::kQuestionnaireKey, PlayTimeMeter::EntryFormat::None) {}
+QandALayer::QandALayer(GameContext& context)
+    : context_(context),
+      meter_(context.appInfo(), PlayTimeMeter::kQuestionnaireKey, PlayTimeMeter::EntryFormat::None) {}
 
 bool QandALayer::init(std::function<void()> finish) {
     if (!initWithColor(engine::Color4B{0, 0, 0, 255})) return false;
@@ -48,8 +50,8 @@ bool QandALayer::init(std::function<void()> finish) {
 
     // The one reseeding of the game's random source: from here on the rectangles' network
     // draws differ from run to run too; before any questionnaire they repeat.
-    GameContext::current()->random().seed(static_cast<unsigned>(UtilDate::getCurrentTimeWithSecond().second));
-    if (AppInfo::getInstance()->qaList.empty()) {
+    context_.random().seed(static_cast<unsigned>(UtilDate::getCurrentTimeWithSecond().second));
+    if (context_.appInfo().qaList.empty()) {
         // Without items there is nothing to ask; the player must still be able to leave,
         // and leaving through the end button is what unlocks the hint they came for.
         showThanks();
@@ -69,41 +71,42 @@ void QandALayer::buildScreen() {
     const float W = size.width;
     const float H = size.height;
 
-    background = PopupSupport::createSprite("qa/bg.png");
+    background = PopupSupport::createSprite(context_, "qa/bg.png");
     background->setPosition(W * 0.5f, H * 0.5f);
     addChild(background);
 
-    titleLabel = createCentredLabel(kTitleAsking, 40, W);
+    titleLabel = createCentredLabel(context_.localize(), kTitleAsking, 40, W);
     const float titleHeight = titleLabel->getContentSize().height;
     const float titleY = H - titleHeight * 0.5f - 50;
     titleLabel->setPosition(W * 0.5f, titleY);
     background->addChild(titleLabel);
 
-    countBadge = PopupSupport::createSprite("qa/qa_count.png");
+    countBadge = PopupSupport::createSprite(context_, "qa/qa_count.png");
     const engine::Size badge = countBadge->getContentSize();
     countBadge->setPosition(W - badge.width * 0.5f - 30, titleY);
     background->addChild(countBadge);
 
-    countLabel = createCentredLabel("1/6", 30, badge.width);
+    countLabel = createCentredLabel(context_.localize(), "1/6", 30, badge.width);
     countLabel->setPosition(badge.width * 0.5f, badge.height * 0.5f - 2);
     countBadge->addChild(countLabel);
 
-    messageFrame = PopupSupport::createSprite("qa/qa_message.png");
+    messageFrame = PopupSupport::createSprite(context_, "qa/qa_message.png");
     const engine::Size frame = messageFrame->getContentSize();
     const float frameY = titleY - titleHeight * 0.5f - frame.height * 0.5f - 30;
     messageFrame->setPosition(W * 0.5f, frameY);
     background->addChild(messageFrame);
 
-    questionLabel = createCentredLabel("", 30, frame.width - 80);
+    questionLabel = createCentredLabel(context_.localize(), "", 30, frame.width - 80);
     questionLabel->setPosition(frame.width * 0.5f, frame.height * 0.5f);
     messageFrame->addChild(questionLabel);
 
     yesButton = PopupSupport::createButton(
-        "qa/btn_qa.png", [this] { showCushion(yesButton->getName()); }, PopupSupport::Sound::Silent);
+        context_, "qa/btn_qa.png", [this] { showCushion(yesButton->getName()); },
+        PopupSupport::Sound::Silent);
     noButton = PopupSupport::createButton(
-        "qa/btn_qa.png", [this] { showCushion(noButton->getName()); }, PopupSupport::Sound::Silent);
+        context_, "qa/btn_qa.png", [this] { showCushion(noButton->getName()); }, PopupSupport::Sound::Silent);
     // The answers' title style never changes, so it is set once, before any title exists.
-    const std::string font = Localize::getInstance()->getString("font");
+    const std::string font = context_.localize().getString("font");
     for (auto* button : {yesButton, noButton}) {
         button->setTitleColor(engine::Color3B::WHITE);
         button->setTitleFontSize(25);
@@ -115,23 +118,25 @@ void QandALayer::buildScreen() {
     yesButton->setPosition(W * 0.5f - answer.width * 0.5f - 20, answerY);
     noButton->setPosition(W * 0.5f + answer.width * 0.5f + 20, answerY);
 
-    cushionLabel = createCentredLabel("", 20, W - 80);
+    cushionLabel = createCentredLabel(context_.localize(), "", 20, W - 80);
     const float cushionHeight = cushionLabel->getContentSize().height;
     const float cushionY = frameY - frame.height * 0.5f - cushionHeight * 0.5f - 40;
     cushionLabel->setPosition(W * 0.5f, cushionY);
     background->addChild(cushionLabel);
 
-    nextButton = PopupSupport::createButton("qa/btn_next.png", [this] { showQuestion(); }, PopupSupport::Sound::Silent);
+    nextButton = PopupSupport::createButton(
+        context_, "qa/btn_next.png", [this] { showQuestion(); }, PopupSupport::Sound::Silent);
     nextButton->setPosition(W * 0.5f, cushionY - cushionHeight * 0.5f - nextButton->getContentSize().height * 0.5f - 35);
     background->addChild(nextButton);
 
-    endButton = PopupSupport::createButton("qa/btn_end.png", [this] { finish(); }, PopupSupport::Sound::Silent);
+    endButton = PopupSupport::createButton(
+        context_, "qa/btn_end.png", [this] { finish(); }, PopupSupport::Sound::Silent);
     endButton->setPosition(nextButton->getPosition());
     background->addChild(endButton);
 }
 
 void QandALayer::showQuestion() {
-    const auto& items = AppInfo::getInstance()->qaList;
+    const auto& items = context_.appInfo().qaList;
     if (items.empty()) return;
     nextButton->setVisible(false);
     endButton->setVisible(false);
@@ -143,15 +148,16 @@ void QandALayer::showQuestion() {
     questionCount += 1;
     titleLabel->setString(kTitleAsking);
 
-    const AppInfo::QaData& item = items[static_cast<std::size_t>(GameContext::current()->random().next()) % items.size()];
+    const AppInfo::QaData& item = items[static_cast<std::size_t>(context_.random().next()) % items.size()];
     questionLabel->setString(item.mes);
     for (auto [button, text] : {std::pair{yesButton, item.yes}, std::pair{noButton, item.no}}) {
         button->setTitleText(text);
         button->setName(text);
     }
-    countLabel->setString(std::to_string(questionCount) + "/" + std::to_string(AppInfo::getInstance()->questionNum));
+    countLabel->setString(std::to_string(questionCount) + "/" +
+                          std::to_string(context_.appInfo().questionNum));
     // Shown for this questionnaire: it goes when the questionnaire does.
-    RectangleOwners::getInstance()->show(this, NativeManager::Results, RectangleOwners::kPopupOffset);
+    context_.rectangleOwners().show(this, NativeManager::Results, RectangleOwners::kPopupOffset);
 }
 
 void QandALayer::showCushion(const std::string& answer) {
@@ -164,13 +170,13 @@ void QandALayer::showCushion(const std::string& answer) {
     titleLabel->setString(kTitleAnswered);
     questionLabel->setString(answer);
     cushionLabel->setString(kCushionNext);
-    if (questionCount >= AppInfo::getInstance()->questionNum) showThanks();
+    if (questionCount >= context_.appInfo().questionNum) showThanks();
 
     // The way out stays shut while a trap ad is on its way, so the ad cannot be skipped.
     setLeaveButtonsTouchEnabled(false);
-    pendingAdAction = AdPacing::paceResult(GameManager::getInstance()->qaTrapCounter,
-                                           AppInfo::getInstance()->qaTrapCount, meter_, this,
-                                           [this] { setLeaveButtonsTouchEnabled(true); });
+    pendingAdAction =
+        AdPacing::paceResult(context_, context_.gameManager().qaTrapCounter, context_.appInfo().qaTrapCount,
+                             meter_, this, [this] { setLeaveButtonsTouchEnabled(true); });
     if (!pendingAdAction) setLeaveButtonsTouchEnabled(true);
 }
 

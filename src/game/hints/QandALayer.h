@@ -18,11 +18,13 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
+
 class QandALayer : public engine::LayerColor {
 public:
     /// `onFinish` runs after the end button has removed the questionnaire.
-    static QandALayer* create(std::function<void()> onFinish);
-    QandALayer();
+    static QandALayer* create(GameContext& context, std::function<void()> onFinish);
+    explicit QandALayer(GameContext& context);
     using engine::LayerColor::init;
     bool init(std::function<void()> onFinish);
 
@@ -58,6 +60,7 @@ private:
     std::function<void()> onFinish;
     int questionCount = 0;
     engine::RefPtr<engine::Action> pendingAdAction;
+    GameContext& context_;
     PlayTimeMeter meter_;
 
     engine::Sprite* background = nullptr;

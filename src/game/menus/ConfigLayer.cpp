@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
@@ -19,10 +20,12 @@ constexpr float kButtonScale = 0.9f;
 constexpr float kRowSpread = 70.0f;
 }  // namespace
 
-ConfigLayer* ConfigLayer::create() { return engine::createNode<ConfigLayer>(); }
+ConfigLayer* ConfigLayer::create(GameContext& context) {
+    return engine::initNode(new ConfigLayer(context));
+}
 
-std::string ConfigLayer::soundImage(bool soundOn) {
-    return Localize::getInstance()->getImagePath(soundOn ? "popup/btn_music_on" : "popup/btn_music_off") + ".png";
+std::string ConfigLayer::soundImage(bool soundOn) const {
+    return context_.localize().getImagePath(soundOn ? "popup/btn_music_on" : "popup/btn_music_off") + ".png";
 }
 
 bool ConfigLayer::init() {
@@ -32,37 +35,39 @@ bool ConfigLayer::init() {
     const engine::Size size = getContentSize();
 
     // The panel's lower edge sits 30 above the centre, leaving the lower half to the ad.
-    auto* panel = PopupSupport::createSprite("popup/popup_bg.png");
+    auto* panel = PopupSupport::createSprite(context_, "popup/popup_bg.png");
     const engine::Size panelSize = panel->getContentSize();
     panel->setPosition(size.width * 0.5f, size.height * 0.5f + panelSize.height * 0.5f + 30);
     panel->setScale(1.0f, 1.0f);
     addChild(panel);
 
-    auto* title = Utility::createCustomLabel(Localize::getInstance()->getString("setting"), 30, panelSize.width, engine::Color4B::BLACK);
+    auto* title = Utility::createCustomLabel(context_.localize(), context_.localize().getString("setting"),
+                                             30, panelSize.width, engine::Color4B::BLACK);
     title->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const float titleHeight = title->getContentSize().height;
     const float titleY = panelSize.height - titleHeight * 0.5f - 25;
     title->setPosition(panelSize.width * 0.5f, titleY);
     panel->addChild(title);
 
-    auto* shareButton = PopupSupport::createButton("popup/btn_share.png",
-                                              [this] { PopupSupport::notify(onShare, "ConfigLayer::onShare"); });
+    auto* shareButton = PopupSupport::createButton(
+        context_, "popup/btn_share.png", [this] { PopupSupport::notify(onShare, "ConfigLayer::onShare"); });
     const engine::Size shareSize = shareButton->getContentSize();
     const float rowY = titleY - titleHeight * 0.5f - shareSize.height * 0.5f;
     shareButton->setPosition(panelSize.width * 0.5f + shareSize.width * 0.5f + kRowSpread, rowY);
 
-    soundButton_ = engine::Button::create(soundImage(GameManager::getInstance()->isSoundEnable()));
+    soundButton_ = engine::Button::create(soundImage(context_.gameManager().isSoundEnable()));
     soundButton_->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
         if (type == engine::Button::TouchEventType::ENDED) toggleSound();
     });
     soundButton_->setPosition(panelSize.width * 0.5f - soundButton_->getContentSize().width * 0.5f - kRowSpread, rowY);
 
-    auto* reviewButton = PopupSupport::createButton(
-        "popup/btn_review.png", [] { NativeManager::getInstance()->openURL(AppInfo::getInstance()->shareLink); });
+    auto* reviewButton = PopupSupport::createButton(context_, "popup/btn_review.png", [&context = context_] {
+        context.nativeManager().openURL(context.appInfo().shareLink);
+    });
     const engine::Size reviewSize = reviewButton->getContentSize();
     reviewButton->setPosition(panelSize.width * 0.5f, rowY);
 
-    auto* closeButton = PopupSupport::createButton("popup/btn_close.png", [this] {
+    auto* closeButton = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
         if (onClose) onClose();
         removeFromParent();
     });
@@ -79,6 +84,8 @@ bool ConfigLayer::init() {
     return true;
 }
 
-void ConfigLayer::toggleSound() { soundButton_->loadTextureNormal(soundImage(SoundManager::getInstance()->toggleSound())); }
+void ConfigLayer::toggleSound() {
+    soundButton_->loadTextureNormal(soundImage(context_.soundManager().toggleSound()));
+}
 
 }  // namespace game

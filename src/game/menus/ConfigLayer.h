@@ -11,9 +11,11 @@ class Button;
 
 namespace game {
 
+class GameContext;
 class ConfigLayer : public engine::LayerColor {
 public:
-    static ConfigLayer* create();
+    static ConfigLayer* create(GameContext& context);
+    explicit ConfigLayer(GameContext& context) : context_(context) {}
     /// Builds the popup; false when the colour layer cannot be initialised.
     bool init() override;
 
@@ -23,12 +25,13 @@ public:
     std::function<void()> onClose;
 
     /// The sound button's image for the given setting.
-    static std::string soundImage(bool soundOn);
+    std::string soundImage(bool soundOn) const;
 
 private:
     void toggleSound();
 
     engine::Button* soundButton_ = nullptr;
+    GameContext& context_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/menus/StageSelectLayer.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"
@@ -21,14 +22,14 @@ namespace {
 constexpr float kSettleSeconds = 0.5f;
 }  // namespace
 
-engine::Scene* StageSelect::createScene() {
+engine::Scene* StageSelect::createScene(GameContext& context) {
     auto* scene = engine::Scene::create();
-    scene->addChild(StageSelect::create(), 0, "main_layer");
+    scene->addChild(StageSelect::create(context), 0, "main_layer");
     return scene;
 }
 
-StageSelect* StageSelect::create() {
-    return engine::createNode<StageSelect>();
+StageSelect* StageSelect::create(GameContext& context) {
+    return engine::initNode(new StageSelect(context));
 }
 
 bool StageSelect::init() {
@@ -36,20 +37,20 @@ bool StageSelect::init() {
     ReachabilityManager::checkNetwork();
 
     const engine::Size size = getContentSize();
-    background_ = PopupSupport::createSprite("stage/bg.png");
+    background_ = PopupSupport::createSprite(context_, "stage/bg.png");
     background_->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background_);
     const engine::Size area = background_->getContentSize();
 
     // The back button leaves once, however many touches land on it in one frame.
-    backButton = PopupSupport::createButton("stage/btn_back.png", [this] {
+    backButton = PopupSupport::createButton(context_, "stage/btn_back.png", [this] {
         if (backAction && isOnTop(this)) backAction();
     });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 15, area.height - 50);
     background_->addChild(backButton);
-    backAction = [] { showAsOnlyScene(titleScene()); };
+    backAction = [this] { showAsOnlyScene(titleScene(context_)); };
 
-    stageList = StageSelectLayer::create();
+    stageList = StageSelectLayer::create(context_);
     stageList->setPosition(area.width * 0.5f, stageList->getContentSize().height * 0.5f + 100);
     stageList->onStageTap = [this](int stageId) { openTappedStage(stageId); };
     background_->addChild(stageList);
@@ -64,21 +65,21 @@ void StageSelect::onEnter() {
 }
 
 void StageSelect::backView() {
-    NativeManager::getInstance()->sendScreen("ステージ選択");
+    context_.nativeManager().sendScreen("ステージ選択");
     const float centreX = stageList->getParent()->getContentSize().width * 0.5f;
     stageList->runAction(
         engine::MoveTo::create(kSettleSeconds, engine::Vec2(centreX, stageList->getPositionY())));
-    backAction = [] {
-        showAsOnlyScene(titleScene());
+    backAction = [this] {
+        showAsOnlyScene(titleScene(context_));
         // Shown as an advertisement on the way out; it grants nothing.
-        if (NativeManager::getInstance()->isReadyVideo()) NativeManager::getInstance()->showVideoReward();
+        if (context_.nativeManager().isReadyVideo()) context_.nativeManager().showVideoReward();
     };
 }
 
 void StageSelect::openTappedStage(int stageId) {
     if (!isOnTop(this)) return;
-    SoundManager::getInstance()->playSe(SoundManager::Tap);
-    pushSceneWithTransition(sceneForStage(stageId));
+    context_.soundManager().playSe(SoundManager::Tap);
+    pushSceneWithTransition(sceneForStage(context_, stageId));
 }
 
 }  // namespace game

@@ -14,13 +14,15 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
 class StageSelectLayer;
 
 class StageSelect : public engine::Layer {
 public:
     /// A new scene holding one StageSelect named "main_layer".
-    static engine::Scene* createScene();
-    static StageSelect* create();
+    static engine::Scene* createScene(GameContext& context);
+    static StageSelect* create(GameContext& context);
+    explicit StageSelect(GameContext& context) : context_(context) {}
     bool init() override;
     /// Rebuilds the list and resets the back action (also when a scene over it is popped).
     void onEnter() override;
@@ -41,6 +43,7 @@ private:
     /// finds the list on its way out.
     void openTappedStage(int stageId);
 
+    GameContext& context_;
     engine::Sprite* background_ = nullptr;
 };
 

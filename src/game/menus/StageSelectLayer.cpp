@@ -12,6 +12,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/StageManager.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 #include "game/text/Utility.h"
@@ -52,19 +53,19 @@ float contentHeight(int count, float buttonHeight) {
     return std::max(estimate, rows);
 }
 
-engine::Label* whiteLabel(const std::string& text, float width) {
-    return Utility::createCustomLabel(text, kFontSize, width, engine::Color4B::WHITE);
+engine::Label* whiteLabel(Localize& strings, const std::string& text, float width) {
+    return Utility::createCustomLabel(strings, text, kFontSize, width, engine::Color4B::WHITE);
 }
 
 /// Shows the picture of the current language's image folder on the sprite.
-void showImage(engine::Sprite* sprite, const char* image) {
-    const std::string path = Localize::getInstance()->getImagePath(image);
+void showImage(Localize& strings, engine::Sprite* sprite, const char* image) {
+    const std::string path = strings.getImagePath(image);
     if (sprite->getFileName() != path && !sprite->setTexture(path)) engine::log("stage list picture missing: {}", path);
 }
 }  // namespace
 
-StageSelectLayer* StageSelectLayer::create() {
-    return engine::createNode<StageSelectLayer>();
+StageSelectLayer* StageSelectLayer::create(GameContext& context) {
+    return engine::initNode(new StageSelectLayer(context));
 }
 
 bool StageSelectLayer::init() {
@@ -89,8 +90,8 @@ void StageSelectLayer::resetScroll() {
     pendingStage = 0;
     content_ = nullptr;
 
-    stageCount_ = static_cast<int>(StageManager::getInstance()->storyList.size());
-    buttonHeight_ = PopupSupport::createSprite(kLockedButton)->getContentSize().height;
+    stageCount_ = static_cast<int>(context_.stageManager().storyList.size());
+    buttonHeight_ = PopupSupport::createSprite(context_, kLockedButton)->getContentSize().height;
     const float height = contentHeight(stageCount_, buttonHeight_);
 
     auto* content = engine::Layer::create();
@@ -162,8 +163,8 @@ void StageSelectLayer::showRows(int first, int last) {
 
 engine::Sprite* StageSelectLayer::createStageButton() {
     engine::Sprite* button = engine::Sprite::create();
-    button->addChild(whiteLabel("", 0.0f));
-    engine::Label* name = whiteLabel("", 0.0f);
+    button->addChild(whiteLabel(context_.localize(), "", 0.0f));
+    engine::Label* name = whiteLabel(context_.localize(), "", 0.0f);
     name->setHorizontalAlignment(engine::TextHAlignment::LEFT);
     button->addChild(name);
     button->addChild(engine::Sprite::create());
@@ -172,8 +173,8 @@ engine::Sprite* StageSelectLayer::createStageButton() {
 
 void StageSelectLayer::showStage(engine::Sprite* button, int index) const {
     const int stageNumber = index + 1;
-    const int status = StageManager::getInstance()->getStageStatus(stageNumber);
-    showImage(button, status == StageManager::Locked ? kLockedButton : kOpenButton);
+    const int status = context_.stageManager().getStageStatus(stageNumber);
+    showImage(context_.localize(), button, status == StageManager::Locked ? kLockedButton : kOpenButton);
     button->setTag(stageNumber);
     // Sorted by place, so the rows are drawn and dumped first stage first.
     button->setLocalZOrder(stageNumber);
@@ -181,11 +182,12 @@ void StageSelectLayer::showStage(engine::Sprite* button, int index) const {
     // Each row is laid out with its own button's height, as the whole list always was.
     button->setPosition(kWidth * 0.5f, rowTop(index, size.height) - size.height * 0.5f);
 
-    const StageManager::StoryData* record = StageManager::getInstance()->findStory(stageNumber);
+    const StageManager::StoryData* record = context_.stageManager().findStory(stageNumber);
     const std::vector<engine::Node*>& parts = button->getChildren();
     auto* number = static_cast<engine::Label*>(parts[0]);
     number->setWidth(size.width * 0.5f);
-    number->setString(UtilString::format(Localize::getInstance()->getString("stage_file"), record != nullptr ? record->stageId : -1));
+    number->setString(UtilString::format(context_.localize().getString("stage_file"),
+                                         record != nullptr ? record->stageId : -1));
     const engine::Size numberSize = number->getContentSize();
     number->setPosition(numberSize.width * 0.5f + 40, size.height - numberSize.height * 0.5f - 20);
 
@@ -195,7 +197,7 @@ void StageSelectLayer::showStage(engine::Sprite* button, int index) const {
     name->setPosition(size.width * 0.5f + 10, name->getContentSize().height * 0.5f + 50);
 
     auto* icon = static_cast<engine::Sprite*>(parts[2]);
-    showImage(icon, statusIcon(status));
+    showImage(context_.localize(), icon, statusIcon(status));
     icon->setPosition(size.width - icon->getContentSize().width * 0.5f - 40, size.height * 0.5f);
 }
 
@@ -222,7 +224,7 @@ bool StageSelectLayer::onTouchBegan(engine::Touch* touch) {
     for (engine::Sprite* button : stageButtons) {
         if (!getBoundingBox().containsPoint(inParent)) break;
         if (!button->getBoundingBox().containsPoint(inContent)) continue;
-        if (StageManager::getInstance()->getStageStatus(button->getTag()) != StageManager::Locked) {
+        if (context_.stageManager().getStageStatus(button->getTag()) != StageManager::Locked) {
             pendingStage = button->getTag();
             lockedTapCount = 0;
         } else if (++lockedTapCount >= kLockedTapsToOpen) {

@@ -20,9 +20,11 @@ class Touch;
 
 namespace game {
 
+class GameContext;
 class StageSelectLayer : public engine::Layer {
 public:
-    static StageSelectLayer* create();
+    static StageSelectLayer* create(GameContext& context);
+    explicit StageSelectLayer(GameContext& context) : context_(context) {}
     /// A 640 x 870 layer whose anchor counts for its position, holding the scroll view.
     bool init() override;
     /// Empties the list and builds it again from the story list and the stored status.
@@ -52,7 +54,7 @@ public:
 
 private:
     /// A button with its number label, name label and status icon, showing no stage yet.
-    static engine::Sprite* createStageButton();
+    engine::Sprite* createStageButton();
     /// Shows the stage of that place in the list (0 for the first) on the button.
     void showStage(engine::Sprite* button, int index) const;
     /// Makes stageButtons the rows of the places from first to last, reusing the rows of
@@ -72,6 +74,7 @@ private:
     engine::Node* content_ = nullptr;
     int stageCount_ = 0;
     float buttonHeight_ = 0.0f;
+    GameContext& context_;
 };
 
 }  // namespace game

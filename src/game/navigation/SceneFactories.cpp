@@ -1,7 +1,5 @@
 #include "game/navigation/SceneFactories.h"
 
-#include <utility>
-
 #include "engine/core/Log.h"
 #include "game/context/GameContext.h"
 
@@ -9,33 +7,39 @@ namespace game {
 
 namespace {
 
-SceneFactories& factories() { return GameContext::current()->sceneFactories(); }
-
 template <class Factory, class... Args>
-engine::Scene* make(const Factory& factory, const char* kind, Args... args) {
+engine::Scene* make(const Factory& factory, const char* kind, GameContext& context, Args... args) {
     if (!factory) {
         engine::log("no {} scene is registered; nothing opens", kind);
         return nullptr;
     }
-    return factory(args...);
+    return factory(context, args...);
 }
 
 }  // namespace
 
-void setSceneFactories(SceneFactories replacement) { factories() = std::move(replacement); }
-
-engine::Scene* titleScene() { return make(factories().title, "title"); }
-
-engine::Scene* stageListScene() { return make(factories().stageList, "stage list"); }
-
-engine::Scene* pictureRiddleScene(int stageId, int sectionId) {
-    return make(factories().pictureRiddle, "picture riddle", stageId, sectionId);
+engine::Scene* titleScene(GameContext& context) {
+    return make(context.sceneFactories().title, "title", context);
 }
 
-engine::Scene* wordPuzzleScene(int stageId) { return make(factories().wordPuzzle, "word puzzle", stageId); }
+engine::Scene* stageListScene(GameContext& context) {
+    return make(context.sceneFactories().stageList, "stage list", context);
+}
 
-engine::Scene* dateScene(int stageId) { return make(factories().date, "date", stageId); }
+engine::Scene* pictureRiddleScene(GameContext& context, int stageId, int sectionId) {
+    return make(context.sceneFactories().pictureRiddle, "picture riddle", context, stageId, sectionId);
+}
 
-engine::Scene* storyScene(int stageId) { return make(factories().story, "story", stageId); }
+engine::Scene* wordPuzzleScene(GameContext& context, int stageId) {
+    return make(context.sceneFactories().wordPuzzle, "word puzzle", context, stageId);
+}
+
+engine::Scene* dateScene(GameContext& context, int stageId) {
+    return make(context.sceneFactories().date, "date", context, stageId);
+}
+
+engine::Scene* storyScene(GameContext& context, int stageId) {
+    return make(context.sceneFactories().story, "story", context, stageId);
+}
 
 }  // namespace game

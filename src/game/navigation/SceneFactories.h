@@ -11,26 +11,26 @@ class Scene;
 
 namespace game {
 
+class GameContext;
+
 /// How each kind of scene is made. A kind left empty makes no scene: asking for it logs and
 /// gives nullptr, which every scene change treats as "change nothing".
 struct SceneFactories {
-    std::function<engine::Scene*()> title;
-    std::function<engine::Scene*()> stageList;
-    std::function<engine::Scene*(int stageId, int sectionId)> pictureRiddle;
-    std::function<engine::Scene*(int stageId)> wordPuzzle;
-    std::function<engine::Scene*(int stageId)> date;
-    std::function<engine::Scene*(int stageId)> story;
+    std::function<engine::Scene*(GameContext&)> title;
+    std::function<engine::Scene*(GameContext&)> stageList;
+    std::function<engine::Scene*(GameContext&, int stageId, int sectionId)> pictureRiddle;
+    std::function<engine::Scene*(GameContext&, int stageId)> wordPuzzle;
+    std::function<engine::Scene*(GameContext&, int stageId)> date;
+    std::function<engine::Scene*(GameContext&, int stageId)> story;
 };
 
-/// Replaces every factory at once (the app at start; tests that watch what is opened).
-void setSceneFactories(SceneFactories factories);
-
-engine::Scene* titleScene();
-engine::Scene* stageListScene();
-engine::Scene* pictureRiddleScene(int stageId, int sectionId);
-engine::Scene* wordPuzzleScene(int stageId);
-engine::Scene* dateScene(int stageId);
+// Each scene is made by the context's factory of its kind, and is handed that context.
+engine::Scene* titleScene(GameContext& context);
+engine::Scene* stageListScene(GameContext& context);
+engine::Scene* pictureRiddleScene(GameContext& context, int stageId, int sectionId);
+engine::Scene* wordPuzzleScene(GameContext& context, int stageId);
+engine::Scene* dateScene(GameContext& context, int stageId);
 /// The story pages of the stage id.
-engine::Scene* storyScene(int stageId);
+engine::Scene* storyScene(GameContext& context, int stageId);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/content/StageManager.h"
+#include "game/context/GameContext.h"
 #include "game/navigation/SceneFactories.h"
 
 namespace game {
@@ -11,16 +12,16 @@ namespace {
 constexpr int kFirstSection = 1;
 }  // namespace
 
-engine::Scene* sceneForStage(int stageId) {
-    const StageManager::StageData* stage = StageManager::getInstance()->findStage(stageId);
-    if (stage == nullptr) return storyScene(stageId);
+engine::Scene* sceneForStage(GameContext& context, int stageId) {
+    const StageManager::StageData* stage = context.stageManager().findStage(stageId);
+    if (stage == nullptr) return storyScene(context, stageId);
     switch (stage->stageType) {
         case StageManager::PictureRiddle:
-            return pictureRiddleScene(stageId, kFirstSection);
+            return pictureRiddleScene(context, stageId, kFirstSection);
         case StageManager::WordPuzzle:
-            return wordPuzzleScene(stageId);
+            return wordPuzzleScene(context, stageId);
         case StageManager::Date:
-            return dateScene(stageId);
+            return dateScene(context, stageId);
         default:
             engine::log("stage {} has the unknown type {}; it opens nothing", stageId, stage->stageType);
             return nullptr;

@@ -8,9 +8,11 @@ class Scene;
 
 namespace game {
 
+class GameContext;
+
 /// A new scene for the stage: the story scene when no playable stage has the id, else the
 /// picture-riddle scene at section 1, the word-puzzle or the date scene by the stage's type.
 /// nullptr for a stage of any other type; the caller then changes nothing.
-engine::Scene* sceneForStage(int stageId);
+engine::Scene* sceneForStage(GameContext& context, int stageId);
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/content/GameManager.h"
 #include "game/content/ProgressRules.h"
+#include "game/context/GameContext.h"
 #include "game/results/DateResultLayer.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
@@ -36,9 +37,9 @@ Vec2 choicePosition(int index, const Size& area) {
     return Vec2(x, y);
 }
 
-Label* createTextLabel(const std::string& text, float fontSize, float width, const Color4B& color,
-                       TextHAlignment alignment, const Vec2& anchor) {
-    Label* label = Utility::createCustomLabel(text, fontSize, width, color);
+Label* createTextLabel(Localize& strings, const std::string& text, float fontSize, float width,
+                       const Color4B& color, TextHAlignment alignment, const Vec2& anchor) {
+    Label* label = Utility::createCustomLabel(strings, text, fontSize, width, color);
     label->setHorizontalAlignment(alignment);
     label->setAnchorPoint(anchor);
     return label;
@@ -49,15 +50,18 @@ const Vec2 kMiddleTop(0.5f, 1.0f);
 
 }  // namespace
 
-DatePlay::DatePlay() : PlaySceneFrame(PlayTimeMeter::EntryFormat::SixteenDecimals) {}
+DatePlay::DatePlay(GameContext& context)
+    : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::SixteenDecimals) {}
 
-Scene* DatePlay::createScene(int stage) {
+Scene* DatePlay::createScene(GameContext& context, int stage) {
     Scene* scene = Scene::create();
-    if (DatePlay* layer = create(stage)) scene->addChild(layer);
+    if (DatePlay* layer = create(context, stage)) scene->addChild(layer);
     return scene;
 }
 
-DatePlay* DatePlay::create(int stage) { return createNode<DatePlay>(stage); }
+DatePlay* DatePlay::create(GameContext& context, int stage) {
+    return initNode(new DatePlay(context), stage);
+}
 
 bool DatePlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
@@ -95,29 +99,30 @@ void DatePlay::setUpResults() {
 
 void DatePlay::decorateBackground() {
     const Size area = background->getContentSize();
-    Sprite* scenery = PopupSupport::createSprite(UtilString::format("date/%s", stageData.illust));
+    Sprite* scenery = PopupSupport::createSprite(context_, UtilString::format("date/%s", stageData.illust));
     scenery->setPosition(area.width * 0.5f, area.height * 0.5f - 80.0f);
     background->addChild(scenery);
-    Sprite* chara = PopupSupport::createSprite(UtilString::format("date/%d.png", stageData.charaId));
+    Sprite* chara =
+        PopupSupport::createSprite(context_, UtilString::format("date/%d.png", stageData.charaId));
     chara->setPosition(area.width * 0.5f, area.height * 0.5f + 115.0f);
     background->addChild(chara);
-    Sprite* panel = PopupSupport::createSprite("date/bg.png");
+    Sprite* panel = PopupSupport::createSprite(context_, "date/bg.png");
     panel->setPosition(area.width * 0.5f, area.height * 0.5f - 75.0f);
     background->addChild(panel);
 }
 
 void DatePlay::setIllust(int stage, bool retry) {
-    stageData = StageManager::getInstance()->getStageData(stage);
+    stageData = context_.stageManager().getStageData(stage);
     const Size area = background->getContentSize();
 
-    decisionButton = PopupSupport::createButton("date/btn_decision.png", [this] { decide(); });
+    decisionButton = PopupSupport::createButton(context_, "date/btn_decision.png", [this] { decide(); });
     decisionButton->setPosition(area.width * 0.5f + 155.0f, area.height * 0.5f - 40.0f);
     background->addChild(decisionButton);
-    rethinkButton = PopupSupport::createButton("date/btn_rethink.png", [this] { rethink(); });
+    rethinkButton = PopupSupport::createButton(context_, "date/btn_rethink.png", [this] { rethink(); });
     rethinkButton->setPosition(area.width * 0.5f - 155.0f, area.height * 0.5f - 40.0f);
     background->addChild(rethinkButton);
 
-    questionBubble = Button::create(Localize::getInstance()->getImagePath("date/bg_question.png"));
+    questionBubble = Button::create(context_.localize().getImagePath("date/bg_question.png"));
     questionBubble->setPosition(area.width * 0.5f, area.height * 0.5f + 350.0f);
     background->addChild(questionBubble);
 
@@ -133,7 +138,8 @@ void DatePlay::setIllust(int stage, bool retry) {
 
 void DatePlay::addChoices(const Size& area) {
     for (int i = 0; i < kChoiceCount; ++i) {
-        Button* button = PopupSupport::createButton("date/choice.png", [this, i] { choiceReleased(i); });
+        Button* button =
+            PopupSupport::createButton(context_, "date/choice.png", [this, i] { choiceReleased(i); });
         button->setTag(i);
         button->setPosition(choicePosition(i, area));
         background->addChild(button);
@@ -145,14 +151,17 @@ void DatePlay::addChoices(const Size& area) {
 }
 
 void DatePlay::addIntroCard(const Size& area) {
-    introCard = PopupSupport::createButton("moji/black.png", [this] {
-        introCard->removeFromParent();
-        introCard = nullptr;
-    }, PopupSupport::Sound::Silent);
+    introCard = PopupSupport::createButton(
+        context_, "moji/black.png",
+        [this] {
+            introCard->removeFromParent();
+            introCard = nullptr;
+        },
+        PopupSupport::Sound::Silent);
     introCard->setPosition(area.width * 0.5f, area.height * 0.5f);
     const Size card = introCard->getContentSize();
     const float width = area.width - 100.0f;
-    const std::string title = StageManager::getInstance()->getData(stageData.stageId).stageName;
+    const std::string title = context_.stageManager().getData(stageData.stageId).stageName;
     struct Line {
         std::string text;
         float fontSize;
@@ -160,7 +169,8 @@ void DatePlay::addIntroCard(const Size& area) {
     };
     for (const Line& line : {Line{title, 50.0f, 250.0f}, Line{stageData.stageName, 40.0f, 100.0f},
                              Line{UtilString::format("%d歳", stageData.age), 40.0f, 40.0f}}) {
-        Label* label = createTextLabel(line.text, line.fontSize, width, kWhite, TextHAlignment::CENTER, kMiddle);
+        Label* label = createTextLabel(context_.localize(), line.text, line.fontSize, width, kWhite,
+                                       TextHAlignment::CENTER, kMiddle);
         label->setPosition(card.width * 0.5f, card.height * 0.5f + line.dy);
         introCard->addChild(label);
     }
@@ -197,15 +207,16 @@ void DatePlay::showQuestion() {
 }
 
 Label* DatePlay::createQuestionLabel() const {
-    return createTextLabel(currentQuestion.textQuestion, 23.0f, questionBubble->getContentSize().width - 55.0f, kInk,
-                           TextHAlignment::LEFT, kMiddleTop);
+    return createTextLabel(context_.localize(), currentQuestion.textQuestion, 23.0f,
+                           questionBubble->getContentSize().width - 55.0f, kInk, TextHAlignment::LEFT,
+                           kMiddleTop);
 }
 
 Label* DatePlay::createChoiceLabel(const WordData& choice) const {
     const auto index = static_cast<size_t>(choice.choiceIndex);
     const std::string text = index < currentQuestion.answers.size() ? currentQuestion.answers[index].str() : std::string();
-    return createTextLabel(text, 27.0f, choice.button->getContentSize().width - 30.0f, kInk, TextHAlignment::CENTER,
-                           kMiddle);
+    return createTextLabel(context_.localize(), text, 27.0f, choice.button->getContentSize().width - 30.0f,
+                           kInk, TextHAlignment::CENTER, kMiddle);
 }
 
 void DatePlay::nextIllust() {
@@ -246,10 +257,12 @@ void DatePlay::decide() {
 }
 
 void DatePlay::openDateResult() {
-    GameManager::getInstance()->setPlayedThisStage(stageData.groupId, stageData.stageId, currentQuestion.sectionId);
+    context_.gameManager().setPlayedThisStage(stageData.groupId, stageData.stageId,
+                                              currentQuestion.sectionId);
     const auto index = static_cast<size_t>(selectedChoice);
     const int score = index < currentQuestion.scores.size() ? currentQuestion.scores[index] : 0;
-    DateResultLayer* result = DateResultLayer::create(static_cast<StageManager::kScore>(score), stageData);
+    DateResultLayer* result =
+        DateResultLayer::create(context_, static_cast<StageManager::kScore>(score), stageData);
     if (!result) return;
     result->onNext = [this] { afterResult(); };
     addPopup(result);
@@ -277,25 +290,28 @@ void DatePlay::finishDate() {
 
 void DatePlay::openProfile() {
     const Size area = background->getContentSize();
-    Sprite* shade = PopupSupport::createSprite("moji/black.png");
+    Sprite* shade = PopupSupport::createSprite(context_, "moji/black.png");
     shade->setPosition(area.width * 0.5f, area.height * 0.5f);
-    Sprite* chara = PopupSupport::createSprite(UtilString::format("date/%d.png", stageData.charaId));
+    Sprite* chara =
+        PopupSupport::createSprite(context_, UtilString::format("date/%d.png", stageData.charaId));
     chara->setPosition(area.width * 0.5f, area.height * 0.5f + 220.0f);
     shade->addChild(chara);
-    Sprite* frame = PopupSupport::createSprite("date/word_frame.png");
+    Sprite* frame = PopupSupport::createSprite(context_, "date/word_frame.png");
     frame->setPosition(area.width * 0.5f, area.height * 0.5f);
     shade->addChild(frame);
 
     const Size box = frame->getContentSize();
-    Label* title = createTextLabel(UtilString::format("%s (%d歳)", stageData.stageName, stageData.age), 30.0f,
+    Label* title = createTextLabel(context_.localize(),
+                                   UtilString::format("%s (%d歳)", stageData.stageName, stageData.age), 30.0f,
                                    box.width - 20.0f, kInk, TextHAlignment::CENTER, kMiddle);
     title->setPosition(box.width * 0.5f, box.height * 0.5f + 75.0f);
     frame->addChild(title);
-    Label* profile = createTextLabel(StageManager::getInstance()->getCharaText(stageData.charaId), 25.0f,
-                                     box.width - 60.0f, kInk, TextHAlignment::LEFT, kMiddleTop);
+    Label* profile =
+        createTextLabel(context_.localize(), context_.stageManager().getCharaText(stageData.charaId), 25.0f,
+                        box.width - 60.0f, kInk, TextHAlignment::LEFT, kMiddleTop);
     profile->setPosition(box.width * 0.5f, box.height * 0.5f + 50.0f);
     frame->addChild(profile);
-    Button* close = PopupSupport::createButton("popup/btn_close.png", [this, shade] {
+    Button* close = PopupSupport::createButton(context_, "popup/btn_close.png", [this, shade] {
         if (profileShade == shade) profileShade = nullptr;
         shade->removeFromParent();
     });

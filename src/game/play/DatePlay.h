@@ -29,12 +29,12 @@ public:
         engine::Label* label = nullptr;
     };
 
-    DatePlay();
+    explicit DatePlay(GameContext& context);
 
     /// A new scene playing the date stage.
-    static engine::Scene* createScene(int stage);
+    static engine::Scene* createScene(GameContext& context, int stage);
     /// An autoreleased scene layer for the stage, or nullptr when it cannot be built.
-    static DatePlay* create(int stage);
+    static DatePlay* create(GameContext& context, int stage);
     using engine::Layer::init;
     bool init(int stage);
 

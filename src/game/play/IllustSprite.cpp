@@ -1,16 +1,17 @@
 #include "game/play/IllustSprite.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/pictures/RemotePicture.h"
 #include "game/play/QuiloScrollView.h"
 #include "game/sound/SoundManager.h"
@@ -26,23 +27,25 @@ constexpr int kFlashFrames = 7;
 constexpr float kFlashFrameTime = 0.1f;
 constexpr int kFlashLoops = 2;
 
-std::string resourcePath(const std::string& illust) {
-    return UtilString::replace(Localize::getInstance()->getImagePath("illust/%s"), "%s", illust);
+std::string resourcePath(Localize& strings, const std::string& illust) {
+    return UtilString::replace(strings.getImagePath("illust/%s"), "%s", illust);
 }
 
-std::vector<std::string> flashFrames() {
+std::vector<std::string> flashFrames(Localize& strings) {
     std::vector<std::string> frames;
-    for (int i = 1; i <= kFlashFrames; ++i) frames.push_back(Localize::getInstance()->getImagePath(fmt::format("play/touch_{}.png", i)));
+    for (int i = 1; i <= kFlashFrames; ++i)
+        frames.push_back(strings.getImagePath(fmt::format("play/touch_{}.png", i)));
     return frames;
 }
 
 }  // namespace
 
-IllustSprite* IllustSprite::create(const StageManager::StageData& stage, const StageManager::SectionData& section) {
-    return engine::createNode<IllustSprite>(stage, section);
+IllustSprite* IllustSprite::create(GameContext& context, const StageManager::StageData& stage,
+                                   const StageManager::SectionData& section) {
+    return engine::initNode(new IllustSprite(context), stage, section);
 }
 
-IllustSprite::IllustSprite() = default;
+IllustSprite::IllustSprite(GameContext& context) : context_(context) {}
 IllustSprite::~IllustSprite() = default;
 
 bool IllustSprite::init(const StageManager::StageData& stage, const StageManager::SectionData& section) {
@@ -52,13 +55,13 @@ bool IllustSprite::init(const StageManager::StageData& stage, const StageManager
     answered = false;
 
     if (RemotePicture::isRemoteName(stageData.illust)) {
-        if (engine::Sprite* cached = RemotePicture::fromCacheFile(stageData.imageDir())) {
+        if (engine::Sprite* cached = RemotePicture::fromCacheFile(stageData.imageDir(context_.localize()))) {
             showIllust(cached);
         } else {
             illustDownload(stageData.illust, [this](engine::Sprite* sprite) { showIllust(sprite); });
         }
     } else {
-        showIllust(engine::Sprite::create(resourcePath(stageData.illust)));
+        showIllust(engine::Sprite::create(resourcePath(context_.localize(), stageData.illust)));
     }
     return true;
 }
@@ -109,7 +112,7 @@ bool IllustSprite::onTouchBegan(engine::Touch* touch) {
 }
 
 void IllustSprite::onTouchEnded(engine::Touch* touch) {
-    SoundManager::getInstance()->playSe(SoundManager::PlayTap);
+    context_.soundManager().playSe(SoundManager::PlayTap);
     zoomScale = scrollView->getZoomScale();
     if (std::fabs(touchZoomScale - zoomScale) > kPinchTolerance) return;
 
@@ -123,11 +126,12 @@ void IllustSprite::onTouchEnded(engine::Touch* touch) {
 }
 
 void IllustSprite::showAnimationFlush() {
-    auto* flash = PopupSupport::createSprite("play/touch_1.png");
+    auto* flash = PopupSupport::createSprite(context_, "play/touch_1.png");
     flash->setPosition(touchBegin);
     addChild(flash);
 
-    auto* animation = engine::Animation::create(flashFrames(), kFlashFrameTime, kFlashLoops);
+    auto* animation =
+        engine::Animation::create(flashFrames(context_.localize()), kFlashFrameTime, kFlashLoops);
     animation->setRestoreOriginalFrame(false);
     // The flash is this node's child: if the view goes away first, the report never runs.
     auto* report = engine::CallFunc::create([this, flash] {
@@ -152,7 +156,7 @@ bool IllustSprite::answerCheck() const {
 }
 
 void IllustSprite::illustDownload(const std::string& url, std::function<void(engine::Sprite*)> loaded) {
-    RemotePicture::fetch(this, url, stageData.imageDir(), std::move(loaded));
+    RemotePicture::fetch(this, url, stageData.imageDir(context_.localize()), std::move(loaded));
 }
 
 }  // namespace game

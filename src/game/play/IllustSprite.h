@@ -15,6 +15,7 @@ class Touch;
 
 namespace game {
 
+class GameContext;
 class QuiloScrollView;
 
 class IllustSprite : public engine::Node {
@@ -29,8 +30,9 @@ public:
     /// A touch that moved more whole points than this along x or y was a drag.
     static constexpr int kDragTolerance = 20;
 
-    static IllustSprite* create(const StageManager::StageData& stage, const StageManager::SectionData& section);
-    IllustSprite();
+    static IllustSprite* create(GameContext& context, const StageManager::StageData& stage,
+                                const StageManager::SectionData& section);
+    explicit IllustSprite(GameContext& context);
     ~IllustSprite() override;
     /// Loads the illustration (from the resources, the cache file or a download).
     using engine::Node::init;
@@ -73,6 +75,7 @@ private:
     engine::Vec2 touchBegin;
     engine::Vec2 touchEnd;
     bool answered = false;
+    GameContext& context_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/ProgressRules.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
@@ -36,15 +37,18 @@ size_t sequenceLength(unsigned char lead) {
 
 }  // namespace
 
-MojiPlay::MojiPlay() : PlaySceneFrame(PlayTimeMeter::EntryFormat::SixteenDecimals) {}
+MojiPlay::MojiPlay(GameContext& context)
+    : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::SixteenDecimals) {}
 
-Scene* MojiPlay::createScene(int stage) {
+Scene* MojiPlay::createScene(GameContext& context, int stage) {
     Scene* scene = Scene::create();
-    if (MojiPlay* layer = create(stage)) scene->addChild(layer);
+    if (MojiPlay* layer = create(context, stage)) scene->addChild(layer);
     return scene;
 }
 
-MojiPlay* MojiPlay::create(int stage) { return createNode<MojiPlay>(stage); }
+MojiPlay* MojiPlay::create(GameContext& context, int stage) {
+    return initNode(new MojiPlay(context), stage);
+}
 
 bool MojiPlay::init(int stage) {
     if (!initFrame(stage, "moji/bg.png")) return false;
@@ -66,8 +70,8 @@ int MojiPlay::countLetters(const std::string& word) {
 }
 
 void MojiPlay::setIllust(int stage, bool retry) {
-    NativeManager::getInstance()->sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
-    stageData = StageManager::getInstance()->getStageData(stage);
+    context_.nativeManager().sendScreen(UtilString::format("ステージ%d_%d", stage, 1));
+    stageData = context_.stageManager().getStageData(stage);
     // The word puzzle is one section; its miss and answer reveal report section 0.
     results().setRound({.stageId = stageData.stageId,
                         .groupId = stageData.groupId,
@@ -78,12 +82,13 @@ void MojiPlay::setIllust(int stage, bool retry) {
                         .answerCacheFile = {}});
     const Size area = background->getContentSize();
 
-    auto* illust = Sprite::create(UtilString::format(Localize::getInstance()->getImagePath("illust/%s"), stageData.illust));
+    auto* illust =
+        Sprite::create(UtilString::format(context_.localize().getImagePath("illust/%s"), stageData.illust));
     if (!illust) illust = Sprite::create();
     illust->setPosition(area.width * 0.5f, area.height * 0.5f + 150.0f);
     background->addChild(illust);
 
-    Sprite* backdrop = PopupSupport::createSprite("moji/bg_choice.png");
+    Sprite* backdrop = PopupSupport::createSprite(context_, "moji/bg_choice.png");
     backdrop->setPosition(area.width * 0.5f, area.height * 0.5f - 230.0f);
     background->addChild(backdrop);
 
@@ -100,7 +105,8 @@ void MojiPlay::addSlots(const Size& area) {
     const int count = countLetters(stageData.word);
     for (int j = 0; j < count; ++j) {
         const size_t index = answerSlots.size();
-        Button* slot = PopupSupport::createButton("moji/bg_answer.png", [this, index] { slotReleased(index); });
+        Button* slot = PopupSupport::createButton(context_, "moji/bg_answer.png",
+                                                  [this, index] { slotReleased(index); });
         slot->setTag(j);
         slot->setPosition(area.width * 0.5f - kSlotHalfPitch * static_cast<float>(count - 1) + kSlotPitch * static_cast<float>(j),
                           area.height * 0.5f - 230.0f);
@@ -111,8 +117,8 @@ void MojiPlay::addSlots(const Size& area) {
 
 void MojiPlay::addTiles(const Size& area) {
     for (size_t k = 0; k < stageData.letters.size(); ++k) {
-        Button* tile = PopupSupport::createButton("moji/bg_answer.png", [this, k] { tileReleased(k); },
-                                                  PopupSupport::Sound::Silent);
+        Button* tile = PopupSupport::createButton(
+            context_, "moji/bg_answer.png", [this, k] { tileReleased(k); }, PopupSupport::Sound::Silent);
         tile->setTag(static_cast<int>(k));
         const bool firstRow = k < kTilesPerRow;
         const float column = static_cast<float>(firstRow ? k : k - kTilesPerRow);
@@ -127,14 +133,15 @@ void MojiPlay::addTiles(const Size& area) {
 }
 
 void MojiPlay::addConfirmStep(const Size& area) {
-    shade = PopupSupport::createSprite("moji/black.png");
+    shade = PopupSupport::createSprite(context_, "moji/black.png");
     shade->setPosition(area.width * 0.5f, area.height * 0.5f - 845.0f);
     background->addChild(shade);
-    okButton = PopupSupport::createButton("moji/btn_ok.png", [this] { submit(); }, PopupSupport::Sound::Silent);
+    okButton = PopupSupport::createButton(
+        context_, "moji/btn_ok.png", [this] { submit(); }, PopupSupport::Sound::Silent);
     okButton->setPosition(area.width * 0.5f + 130.0f, area.height * 0.5f - 370.0f);
     background->addChild(okButton);
-    cancelButton =
-        PopupSupport::createButton("moji/btn_cancel.png", [this] { takeBack(); }, PopupSupport::Sound::Silent);
+    cancelButton = PopupSupport::createButton(
+        context_, "moji/btn_cancel.png", [this] { takeBack(); }, PopupSupport::Sound::Silent);
     cancelButton->setPosition(area.width * 0.5f - 130.0f, area.height * 0.5f - 370.0f);
     background->addChild(cancelButton);
     if (engine::KeyFocus* keys = screenKeys()) keys->setDefaultButton(okButton);
@@ -142,8 +149,8 @@ void MojiPlay::addConfirmStep(const Size& area) {
 }
 
 Label* MojiPlay::createLetterLabel(const std::string& text) const {
-    Label* label = Utility::createCustomLabel(text, kLetterFontSize, background->getContentSize().width - 100.0f,
-                                              Color4B::WHITE);
+    Label* label = Utility::createCustomLabel(context_.localize(), text, kLetterFontSize,
+                                              background->getContentSize().width - 100.0f, Color4B::WHITE);
     label->setHorizontalAlignment(TextHAlignment::CENTER);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     return label;
@@ -158,7 +165,7 @@ void MojiPlay::slotReleased(size_t index) {
 void MojiPlay::tileReleased(size_t index) {
     WordData& tile = letterTiles[index];
     if (!tile.active) return;
-    SoundManager::getInstance()->playSe(SoundManager::Tap);
+    context_.soundManager().playSe(SoundManager::Tap);
     for (WordData& slot : answerSlots) {
         if (slot.active) continue;
         slot.active = true;
@@ -246,13 +253,14 @@ std::string MojiPlay::shareText(ShareKind kind) const {
     // The word puzzle has no section: its section name is the blank record's, empty, so
     // the two-name share texts stay well formed.
     if (kind == ShareKind::Clear) {
-        return UtilString::format(Localize::getInstance()->getString("share_text_clear"),
-                                  StageManager::getInstance()->getData(stageData.stageId).stageName, std::string());
+        return UtilString::format(context_.localize().getString("share_text_clear"),
+                                  context_.stageManager().getData(stageData.stageId).stageName,
+                                  std::string());
     }
     const std::string stageName = kind == ShareKind::Miss
                                       ? stageData.stageName
-                                      : StageManager::getInstance()->getData(stageData.stageId).stageName;
-    return UtilString::format(Localize::getInstance()->getString("share_text_miss"), stageName, std::string());
+                                      : context_.stageManager().getData(stageData.stageId).stageName;
+    return UtilString::format(context_.localize().getString("share_text_miss"), stageName, std::string());
 }
 
 }  // namespace game

@@ -29,12 +29,12 @@ public:
         std::string text;              ///< always empty
     };
 
-    MojiPlay();
+    explicit MojiPlay(GameContext& context);
 
     /// A new scene playing the word-puzzle stage.
-    static engine::Scene* createScene(int stage);
+    static engine::Scene* createScene(GameContext& context, int stage);
     /// An autoreleased scene layer for the stage, or nullptr when it cannot be built.
-    static MojiPlay* create(int stage);
+    static MojiPlay* create(GameContext& context, int stage);
     using engine::Layer::init;
     bool init(int stage);
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/ProgressRules.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/play/IllustSprite.h"
 #include "game/text/UtilString.h"
@@ -33,15 +34,17 @@ bool hasSection(const StageManager::StageData& stage, int sectionId) {
 
 }  // namespace
 
-Scene* Play::createScene(int stageId, int sectionId) {
+Scene* Play::createScene(GameContext& context, int stageId, int sectionId) {
     Scene* scene = Scene::create();
-    if (Play* layer = create(stageId, sectionId)) scene->addChild(layer);
+    if (Play* layer = create(context, stageId, sectionId)) scene->addChild(layer);
     return scene;
 }
 
-Play* Play::create(int stageId, int sectionId) { return createNode<Play>(stageId, sectionId); }
+Play* Play::create(GameContext& context, int stageId, int sectionId) {
+    return initNode(new Play(context), stageId, sectionId);
+}
 
-Play::Play() : PlaySceneFrame(PlayTimeMeter::EntryFormat::WholeSeconds) {}
+Play::Play(GameContext& context) : PlaySceneFrame(context, PlayTimeMeter::EntryFormat::WholeSeconds) {}
 
 bool Play::init(int stageId, int sectionId) {
     if (!initFrame(stageId, "play/bg.png")) return false;
@@ -58,19 +61,19 @@ bool Play::init(int stageId, int sectionId) {
 void Play::addDescriptionImage() {
     const char* image = descriptionImage(stageData.stageId);
     if (!image) return;
-    Sprite* description = PopupSupport::createSprite(image);
+    Sprite* description = PopupSupport::createSprite(context_, image);
     const Size area = background->getContentSize();
     description->setPosition(area.width * 0.5f, area.height * 0.5f - 417.0f);
     background->addChild(description);
 }
 
 void Play::setIllust(int stageId, int sectionId, bool retry) {
-    NativeManager::getInstance()->sendScreen(UtilString::format("ステージ%d_%d", stageId, sectionId));
+    context_.nativeManager().sendScreen(UtilString::format("ステージ%d_%d", stageId, sectionId));
     if (illustView) {
         illustView->removeFromParent();
         illustView = nullptr;
     }
-    stageData = StageManager::getInstance()->getStageData(stageId);
+    stageData = context_.stageManager().getStageData(stageId);
     // Content whose sections do not start where the player is sent starts at its first one,
     // so the illustration always has a question and an answer to find.
     if (!hasSection(stageData, sectionId) && !stageData.sections.empty()) {
@@ -86,8 +89,8 @@ void Play::setIllust(int stageId, int sectionId, bool retry) {
                         .reportedSection = sectionId,
                         .opens = ProgressRules::sectionAfter(stageData, sectionId),
                         .answer = sectionRecord(),
-                        .answerCacheFile = stageData.illustPath(sectionId)});
-    illustView = IllustSprite::create(stageData, sectionRecord());
+                        .answerCacheFile = stageData.illustPath(context_.localize(), sectionId)});
+    illustView = IllustSprite::create(context_, stageData, sectionRecord());
     if (illustView) {
         illustView->onAnswerTap = [this](bool right) { answered(right); };
         illustView->setPosition(20.0f, 200.0f);

@@ -17,10 +17,10 @@ class IllustSprite;
 class Play : public PlaySceneFrame {
 public:
     /// A new scene holding one Play for the stage and section.
-    static engine::Scene* createScene(int stageId, int sectionId);
+    static engine::Scene* createScene(GameContext& context, int stageId, int sectionId);
     /// An autoreleased scene layer, or nullptr when it cannot be built.
-    static Play* create(int stageId, int sectionId);
-    Play();
+    static Play* create(GameContext& context, int stageId, int sectionId);
+    explicit Play(GameContext& context);
     using engine::Layer::init;
     bool init(int stageId, int sectionId);
 

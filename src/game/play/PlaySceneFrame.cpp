@@ -9,6 +9,7 @@
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "game/context/GameContext.h"
 #include "game/hints/HintDialogLayer.h"
 #include "game/hints/HintLayer.h"
 #include "game/hints/HintUnlock.h"
@@ -34,14 +35,16 @@ namespace game {
 
 using namespace engine;
 
-PlaySceneFrame::PlaySceneFrame(PlayTimeMeter::EntryFormat entryFormat)
-    : results_(*this, entryFormat,
-               ResultFlow::Scene{
-                   [this] { share(ShareKind::Clear, {}); },
-                   [this](std::function<void()> completion) { share(ShareKind::Miss, std::move(completion)); },
-                   [this] { leaveToStageSelect(); },
-               },
-               {*GameManager::getInstance(), *AppInfo::getInstance(), *StageManager::getInstance()}) {}
+PlaySceneFrame::PlaySceneFrame(GameContext& context, PlayTimeMeter::EntryFormat entryFormat)
+    : context_(context),
+      results_(
+          context, *this, entryFormat,
+          ResultFlow::Scene{
+              [this] { share(ShareKind::Clear, {}); },
+              [this](std::function<void()> completion) { share(ShareKind::Miss, std::move(completion)); },
+              [this] { leaveToStageSelect(); },
+          }),
+      hintVideo_(context.nativeManager(), context.localize()) {}
 
 PlaySceneFrame::~PlaySceneFrame() = default;
 
@@ -50,9 +53,9 @@ PlaySceneFrame::~PlaySceneFrame() = default;
 bool PlaySceneFrame::initFrame(int stageId, const std::string& backgroundImage) {
     if (!Layer::init()) return false;
     ReachabilityManager::checkNetwork();
-    stageData = StageManager::getInstance()->getStageData(stageId);
+    stageData = context_.stageManager().getStageData(stageId);
     const Size size = getContentSize();
-    background = PopupSupport::createSprite(backgroundImage);
+    background = PopupSupport::createSprite(context_, backgroundImage);
     background->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background);
     decorateBackground();
@@ -65,28 +68,28 @@ bool PlaySceneFrame::initFrame(int stageId, const std::string& backgroundImage) 
 }
 
 void PlaySceneFrame::markFirstPlay() {
-    if (GameManager::getInstance()->isFirstPlay()) GameManager::getInstance()->setPlayed();
+    if (context_.gameManager().isFirstPlay()) context_.gameManager().setPlayed();
 }
 
 Sprite* PlaySceneFrame::createHeader() {
-    Sprite* header = PopupSupport::createSprite("play/header_bg.png");
+    Sprite* header = PopupSupport::createSprite(context_, "play/header_bg.png");
     const Size size = header->getContentSize();
     const float y = size.height - 50.0f;
 
-    backButton = PopupSupport::createButton("play/btn_back.png", [this] { leaveToStageSelect(); });
+    backButton = PopupSupport::createButton(context_, "play/btn_back.png", [this] { leaveToStageSelect(); });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 10.0f, y);
     header->addChild(backButton);
 
     // While a verdict is on its way the header opens nothing: the verdict comes next. Nor
     // does it once the player is leaving (a later touch of the frame the back button took).
-    configButton = PopupSupport::createButton("play/btn_config.png", [this] {
+    configButton = PopupSupport::createButton(context_, "play/btn_config.png", [this] {
         if (!headerHeld()) openConfig();
     });
     const float configX = size.width - configButton->getContentSize().width * 0.5f - 10.0f;
     configButton->setPosition(configX, y);
     header->addChild(configButton);
 
-    questionButton = PopupSupport::createButton(questionButtonImage(), [this] {
+    questionButton = PopupSupport::createButton(context_, questionButtonImage(), [this] {
         if (!headerHeld()) onQuestionButton();
     });
     const float questionX = configX - configButton->getContentSize().width * 0.5f - 10.0f -
@@ -95,7 +98,7 @@ Sprite* PlaySceneFrame::createHeader() {
     header->addChild(questionButton);
 
     if (hasHintButton()) {
-        hintButton = PopupSupport::createButton("play/btn_hint.png", [this] {
+        hintButton = PopupSupport::createButton(context_, "play/btn_hint.png", [this] {
             if (!headerHeld()) openHintDialog();
         });
         hintButton->setPosition(questionX - questionButton->getContentSize().width * 0.5f - 10.0f -
@@ -109,19 +112,21 @@ Sprite* PlaySceneFrame::createHeader() {
 // Briefing ------------------------------------------------------------------------------
 
 void PlaySceneFrame::openQuestion(bool first) {
-    addPopup(QuestionLayer::create(stageData, sectionRecord(), first));
+    addPopup(QuestionLayer::create(context_, stageData, sectionRecord(), first));
 }
 
-void PlaySceneFrame::openText(bool first) { addPopup(TextLayer::create(stageData.stageId, sectionId(), first)); }
+void PlaySceneFrame::openText(bool first) {
+    addPopup(TextLayer::create(context_, stageData.stageId, sectionId(), first));
+}
 
 void PlaySceneFrame::checkReviewPrompt() {
-    if (ReviewDialog::isDue(AppInfo::getInstance()->reviewCount)) {
-        showReviewDialog(Localize::getInstance()->getString("review_fivestar_normal"), {});
+    if (ReviewDialog::isDue(context_.gameManager(), context_.appInfo().reviewCount)) {
+        showReviewDialog(context_.localize().getString("review_fivestar_normal"), {});
     }
 }
 
 void PlaySceneFrame::showReviewDialog(const std::string& text, std::function<void()> callback) {
-    ReviewDialog::show(this, text, std::move(callback), reviewLockedButtons());
+    ReviewDialog::show(context_, this, text, std::move(callback), reviewLockedButtons());
 }
 
 std::vector<Button*> PlaySceneFrame::reviewLockedButtons() const {
@@ -137,48 +142,50 @@ void PlaySceneFrame::addPopup(Node* popup) { addCentred(this, popup); }
 // Settings ------------------------------------------------------------------------------
 
 void PlaySceneFrame::openConfig() {
-    ConfigLayer* config = ConfigLayer::create();
+    ConfigLayer* config = ConfigLayer::create(context_);
     if (!config) return;
     const int stageId = stageData.stageId;
     const std::string image = resourceIllustration();
-    config->onShare = [stageId, image] {
-        const StageManager::StageData story = StageManager::getInstance()->getData(stageId);
-        const std::string text = UtilString::format(Localize::getInstance()->getString("share_text_config"), story.stageName);
-        NativeManager::getInstance()->shareTwitter(text + AppInfo::getInstance()->shareLink, image, {});
+    config->onShare = [&context = context_, stageId, image] {
+        const StageManager::StageData story = context.stageManager().getData(stageId);
+        const std::string text =
+            UtilString::format(context.localize().getString("share_text_config"), story.stageName);
+        context.nativeManager().shareTwitter(text + context.appInfo().shareLink, image, {});
     };
-    config->onClose = [] { RectangleOwners::getInstance()->hide(NativeManager::Settings); };
+    config->onClose = [&owners = context_.rectangleOwners()] { owners.hide(NativeManager::Settings); };
     addPopup(config);
-    RectangleOwners::getInstance()->show(config, NativeManager::Settings, RectangleOwners::kPopupOffset);
+    context_.rectangleOwners().show(config, NativeManager::Settings, RectangleOwners::kPopupOffset);
 }
 
 // Hints ---------------------------------------------------------------------------------
 
 void PlaySceneFrame::openHintDialog() {
-    if (GameManager::getInstance()->isCheckHint(stageData.stageId, sectionId())) {
+    if (context_.gameManager().isCheckHint(stageData.stageId, sectionId())) {
         openHint();
         return;
     }
-    HintDialogLayer* dialog = HintDialogLayer::create(stageData.stageId);
+    HintDialogLayer* dialog = HintDialogLayer::create(context_, stageData.stageId);
     if (!dialog) return;
     dialog->onSeeHint = [this] { startBonusHint(); };
-    dialog->onClose = [] { RectangleOwners::getInstance()->hide(NativeManager::HintOffer); };
+    dialog->onClose = [&owners = context_.rectangleOwners()] { owners.hide(NativeManager::HintOffer); };
     addPopup(dialog);
-    RectangleOwners::getInstance()->show(dialog, NativeManager::HintOffer, RectangleOwners::kPopupOffset);
+    context_.rectangleOwners().show(dialog, NativeManager::HintOffer, RectangleOwners::kPopupOffset);
 }
 
 void PlaySceneFrame::openHint() {
-    GameManager::getInstance()->checkHint(stageData.stageId, sectionId());
-    addPopup(HintLayer::create(sectionRecord(), stageData.stageId));
+    context_.gameManager().checkHint(stageData.stageId, sectionId());
+    addPopup(HintLayer::create(context_, sectionRecord(), stageData.stageId));
 }
 
 void PlaySceneFrame::startBonusHint() {
-    RectangleOwners::getInstance()->hide(NativeManager::HintOffer);
-    const HintUnlock::Way way = HintUnlock::wayFor(GameManager::getInstance()->getHintCheckCount(),
-                                                   AppInfo::getInstance()->useHintMovieReward,
-                                                   [] { return NativeManager::getInstance()->isReadyVideo(); });
+    context_.rectangleOwners().hide(NativeManager::HintOffer);
+    const HintUnlock::Way way =
+        HintUnlock::wayFor(context_.gameManager().getHintCheckCount(), context_.appInfo().useHintMovieReward,
+                           [&native = context_.nativeManager()] { return native.isReadyVideo(); });
     if (way == HintUnlock::Way::Free) {
-        NativeManager::getInstance()->sendScreen(UtilString::format("ボーナスヒント%d_%d", stageData.stageId, sectionId()));
-        GameManager::getInstance()->incrementHintCheckCount();
+        context_.nativeManager().sendScreen(
+            UtilString::format("ボーナスヒント%d_%d", stageData.stageId, sectionId()));
+        context_.gameManager().incrementHintCheckCount();
         openHint();
         return;
     }
@@ -225,14 +232,15 @@ void PlaySceneFrame::offerPaidHint(HintUnlock::Way way) {
             if (scene && scene->stillHolds(purchase)) accept(*scene);
         },
         {});
-    NativeManager::getInstance()->confirmMessage(Localize::getInstance()->getString(HintUnlock::confirmationKey(way)), Localize::getInstance()->getString("yes"),
-                                  Localize::getInstance()->getString("no"));
+    context_.nativeManager().confirmMessage(context_.localize().getString(HintUnlock::confirmationKey(way)),
+                                            context_.localize().getString("yes"),
+                                            context_.localize().getString("no"));
 }
 
 void PlaySceneFrame::openQuestionnaire(const HintPurchase& purchase) {
     if (!stillHolds(purchase)) return;
     WeakRef<PlaySceneFrame> self(this);
-    QandALayer* questionnaire = QandALayer::create([self, purchase] {
+    QandALayer* questionnaire = QandALayer::create(context_, [self, purchase] {
         if (auto* scene = self.get()) scene->grantHint(purchase);
     });
     if (questionnaire) addChild(questionnaire);
@@ -244,7 +252,8 @@ void PlaySceneFrame::showMovie(const HintPurchase& purchase) {
     hintVideo_.play([self = WeakRef<PlaySceneFrame>(this), purchase] {
         auto* scene = self.get();
         if (!scene) return;
-        NativeManager::getInstance()->sendScreen(UtilString::format("動画ヒント%d-%d", purchase.stageId, purchase.sectionId));
+        scene->context_.nativeManager().sendScreen(
+            UtilString::format("動画ヒント%d-%d", purchase.stageId, purchase.sectionId));
         scene->grantHint(purchase);
     });
 }
@@ -252,13 +261,13 @@ void PlaySceneFrame::showMovie(const HintPurchase& purchase) {
 void PlaySceneFrame::grantHint(const HintPurchase& purchase) {
     // Paid for: the hint is the player's, for the section it was bought in, whatever happened
     // since. It shows only in that same moment, never over or under a verdict.
-    GameManager::getInstance()->checkHint(purchase.stageId, purchase.sectionId);
+    context_.gameManager().checkHint(purchase.stageId, purchase.sectionId);
     if (!stillHolds(purchase)) {
         log("the hint of {}-{} is unlocked; the play has moved on, so it is not shown now", purchase.stageId,
             purchase.sectionId);
         return;
     }
-    addPopup(HintLayer::create(sectionRecord(), stageData.stageId));
+    addPopup(HintLayer::create(context_, sectionRecord(), stageData.stageId));
 }
 
 // Leaving -------------------------------------------------------------------------------
@@ -267,7 +276,7 @@ void PlaySceneFrame::grantHint(const HintPurchase& purchase) {
 // the way, so it gets no fade of its own.
 void PlaySceneFrame::openStage(int stageId) {
     if (isLeaving() || !isOnTop(this)) return;
-    Scene* scene = sceneForStage(stageId);
+    Scene* scene = sceneForStage(context_, stageId);
     if (!scene) {
         log("stage {} opens no scene; the play scene stays", stageId);
         return;
@@ -279,21 +288,21 @@ void PlaySceneFrame::openStage(int stageId) {
 void PlaySceneFrame::openStory(int stageId) {
     if (isLeaving() || !isOnTop(this)) return;
     leave();
-    replaceSceneWithTransition(storyScene(stageId));
+    replaceSceneWithTransition(storyScene(context_, stageId));
 }
 
 void PlaySceneFrame::leaveToStageSelect() {
     if (isLeaving() || !isOnTop(this)) return;
     leave();
     // The list is reached once: it takes the place of every scene below this one.
-    showAsOnlyScene(stageListScene());
+    showAsOnlyScene(stageListScene(context_));
 }
 
 void PlaySceneFrame::leave() {
     // The scene keeps running through its fade-out; nothing it was waiting for may open there,
     // and the touches still to come in this frame reach nothing of it.
     results_.stop();
-    RectangleOwners::getInstance()->hideWithin(this);
+    context_.rectangleOwners().hideWithin(this);
     Layer* shield = Layer::create();
     PopupSupport::blockTouchesBelow(shield);
     addChild(shield);
@@ -302,7 +311,7 @@ void PlaySceneFrame::leave() {
 void PlaySceneFrame::onExit() {
     // However the scene goes (also replaced from outside), its trap ad and rectangles go too.
     results_.cancelPendingAd();
-    RectangleOwners::getInstance()->hideWithin(this);
+    context_.rectangleOwners().hideWithin(this);
     Layer::onExit();
 }
 
@@ -310,11 +319,13 @@ void PlaySceneFrame::onExit() {
 
 std::string PlaySceneFrame::shareText(ShareKind kind) const {
     const std::string key = kind == ShareKind::Clear ? "share_text_clear" : "share_text_miss";
-    return UtilString::format(Localize::getInstance()->getString(key), stageData.stageName, sectionRecord().sectionName);
+    return UtilString::format(context_.localize().getString(key), stageData.stageName,
+                              sectionRecord().sectionName);
 }
 
 std::string PlaySceneFrame::resourceIllustration() const {
-    const std::string name = UtilString::format(Localize::getInstance()->getImagePath("illust/%s"), stageData.illust);
+    const std::string name =
+        UtilString::format(context_.localize().getImagePath("illust/%s"), stageData.illust);
     return FileUtils::getInstance()->fullPathForFilename(name);
 }
 
@@ -323,14 +334,15 @@ void PlaySceneFrame::share(ShareKind kind, std::function<void()> completion) {
     if (isLeaving()) return;
     std::string image = resourceIllustration();
     if (kind == ShareKind::Clear) {
-        std::string downloaded = stageData.imageDir();
+        std::string downloaded = stageData.imageDir(context_.localize());
         if (FileUtils::getInstance()->isFileExist(downloaded)) image = std::move(downloaded);
     }
     std::function<void()> done;
     if (completion) {
         done = [this, completion = std::move(completion)] { runLater(completion); };
     }
-    NativeManager::getInstance()->shareTwitter(shareText(kind) + AppInfo::getInstance()->shareLink, image, std::move(done));
+    context_.nativeManager().shareTwitter(shareText(kind) + context_.appInfo().shareLink, image,
+                                          std::move(done));
 }
 
 }  // namespace game

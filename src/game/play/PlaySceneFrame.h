@@ -26,6 +26,8 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
+
 class PlaySceneFrame : public engine::Layer {
 public:
     /// Which share a text is made for.
@@ -92,14 +94,14 @@ public:
     const PlayTimeMeter& getMeter() const { return results_.meter(); }
 
 protected:
-    explicit PlaySceneFrame(PlayTimeMeter::EntryFormat entryFormat);
+    PlaySceneFrame(GameContext& context, PlayTimeMeter::EntryFormat entryFormat);
 
     /// Initialises the layer, checks the network, loads the stage, adds `background` (the
     /// localised image) at the centre, lets the mode decorate it, then adds the header at its
     /// top. False when the layer cannot be initialised.
     bool initFrame(int stageId, const std::string& backgroundImage);
     /// Marks the app as played once (the picture-riddle and word scenes do this after set-up).
-    static void markFirstPlay();
+    void markFirstPlay();
     /// The scene's result flow, for the mode to configure and to tell which section is answered.
     ResultFlow& results() { return results_; }
     /// The keyboard's way into the scene (Escape presses the header's back), for the mode to
@@ -147,6 +149,7 @@ protected:
     /// The engine path of the stage's resource illustration.
     std::string resourceIllustration() const;
 
+    GameContext& context_;
     StageManager::StageData stageData;
     engine::Sprite* background = nullptr;
     engine::Button* backButton = nullptr;

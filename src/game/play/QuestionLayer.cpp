@@ -3,6 +3,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/UtilString.h"
 #include "game/text/Utility.h"
@@ -13,13 +14,15 @@ namespace game {
 namespace {
 
 // The title format comes from the strings file; a broken one shows as it stands.
-std::string sectionTitle(int number) { return UtilString::format(Localize::getInstance()->getString("section_file"), number); }
+std::string sectionTitle(Localize& strings, int number) {
+    return UtilString::format(strings.getString("section_file"), number);
+}
 
 }  // namespace
 
-QuestionLayer* QuestionLayer::create(const StageManager::StageData& stage, const StageManager::SectionData& section,
-                                     bool first) {
-    return engine::createNode<QuestionLayer>(stage, section, first);
+QuestionLayer* QuestionLayer::create(GameContext& context, const StageManager::StageData& stage,
+                                     const StageManager::SectionData& section, bool first) {
+    return engine::initNode(new QuestionLayer(context), stage, section, first);
 }
 
 bool QuestionLayer::init(const StageManager::StageData& stage, const StageManager::SectionData& section,
@@ -28,7 +31,7 @@ bool QuestionLayer::init(const StageManager::StageData& stage, const StageManage
     PopupSupport::fillScreen(this);
     const engine::Size size = getContentSize();
 
-    auto* background = PopupSupport::createSprite("popup/popup_big_bg.png");
+    auto* background = PopupSupport::createSprite(context_, "popup/popup_big_bg.png");
     background->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(background);
     const engine::Size bg = background->getContentSize();
@@ -36,22 +39,23 @@ bool QuestionLayer::init(const StageManager::StageData& stage, const StageManage
     // A picture riddle asks one question per section; a word puzzle one for the stage.
     if (stage.stageType == StageManager::PictureRiddle || stage.stageType == StageManager::WordPuzzle) {
         const bool word = stage.stageType == StageManager::WordPuzzle;
-        auto* titleLabel = Utility::createCustomLabel(sectionTitle(word ? 1 : section.sectionId), 70, bg.width - 20,
-                                                 engine::Color4B{1, 0, 0, 255});
+        auto* titleLabel = Utility::createCustomLabel(
+            context_.localize(), sectionTitle(context_.localize(), word ? 1 : section.sectionId), 70,
+            bg.width - 20, engine::Color4B{1, 0, 0, 255});
         titleLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
         const float titleHeight = titleLabel->getContentSize().height;
         const float titleY = bg.height - titleHeight * 0.5f - 20;
         titleLabel->setPosition(bg.width * 0.5f, titleY);
         background->addChild(titleLabel);
 
-        auto* bodyLabel = Utility::createCustomLabel(word ? stage.question : section.question, 28, bg.width - 80,
-                                                engine::Color4B::BLACK);
+        auto* bodyLabel = Utility::createCustomLabel(context_.localize(), word ? stage.question : section.question,
+                                                28, bg.width - 80, engine::Color4B::BLACK);
         const float bodyHeight = bodyLabel->getContentSize().height;
         bodyLabel->setPosition(bg.width * 0.5f, titleY - titleHeight * 0.5f - bodyHeight * 0.5f - 20);
         background->addChild(bodyLabel);
     }
 
-    auto* closeButton = PopupSupport::createButton("popup/btn_close.png", [this] {
+    auto* closeButton = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
         if (onClose) onClose();
         removeFromParent();
     });

@@ -1,11 +1,12 @@
 #include "game/results/ClearLayer.h"
 
 #include "engine/scene/Node.h"
+#include "game/context/GameContext.h"
 
 namespace game {
 
-ClearLayer* ClearLayer::create() {
-    return engine::createNode<ClearLayer>();
+ClearLayer* ClearLayer::create(GameContext& context) {
+    return engine::initNode(new ClearLayer(context));
 }
 
 bool ClearLayer::init() {

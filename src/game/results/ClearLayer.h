@@ -8,8 +8,11 @@ namespace game {
 class ClearLayer : public VerdictLayer {
 public:
     /// An autoreleased popup, or nullptr when it cannot be built.
-    static ClearLayer* create();
+    static ClearLayer* create(GameContext& context);
     bool init() override;
+
+protected:
+    using VerdictLayer::VerdictLayer;
 };
 
 }  // namespace game

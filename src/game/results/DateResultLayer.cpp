@@ -6,6 +6,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "game/ads/RectangleOwners.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/UtilString.h"
 #include "game/ui/Layout.h"
@@ -37,8 +38,9 @@ GradeImages imagesFor(StageManager::kScore grade) {
 
 }  // namespace
 
-DateResultLayer* DateResultLayer::create(StageManager::kScore grade, StageManager::StageData stage) {
-    return createNode<DateResultLayer>(grade, stage);
+DateResultLayer* DateResultLayer::create(GameContext& context, StageManager::kScore grade,
+                                         StageManager::StageData stage) {
+    return engine::initNode(new DateResultLayer(context), grade, stage);
 }
 
 bool DateResultLayer::init(StageManager::kScore grade, const StageManager::StageData& stage) {
@@ -48,30 +50,31 @@ bool DateResultLayer::init(StageManager::kScore grade, const StageManager::Stage
     PopupSupport::fillScreen(this);
     const GradeImages images = imagesFor(grade);
 
-    auto* gradeBackground = PopupSupport::createSprite(images.background);
+    auto* gradeBackground = PopupSupport::createSprite(context_, images.background);
     gradeBackground->setPosition(centreOf(this));
     addChild(gradeBackground);
 
-    auto* chara = PopupSupport::createSprite(UtilString::replace("date/%d.png", "%d", std::to_string(stage.charaId)));
+    auto* chara = PopupSupport::createSprite(
+        context_, UtilString::replace("date/%d.png", "%d", std::to_string(stage.charaId)));
     chara->setPosition(centreOf(gradeBackground) + Vec2(0.0f, 225.0f));
     gradeBackground->addChild(chara);
 
-    auto* result = PopupSupport::createSprite("date/result_bg.png");
+    auto* result = PopupSupport::createSprite(context_, "date/result_bg.png");
     result->setPosition(centreOf(this));
     addChild(result);
 
-    auto* balloon = PopupSupport::createSprite("date/fukidashi.png");
+    auto* balloon = PopupSupport::createSprite(context_, "date/fukidashi.png");
     balloon->setPosition(centreOf(result) + Vec2(0.0f, 460.0f));
     result->addChild(balloon);
 
-    auto* mark = PopupSupport::createSprite(images.mark);
+    auto* mark = PopupSupport::createSprite(context_, images.mark);
     mark->setPosition(centreOf(balloon));
     balloon->addChild(mark);
 
-    auto* next = PopupSupport::createButton("date/btn_next.png", [this] {
+    auto* next = PopupSupport::createButton(context_, "date/btn_next.png", [this] {
         RefPtr<DateResultLayer> keepAlive(this);
         // Hidden before onNext, so an advertisement the scene shows next stays up.
-        RectangleOwners::getInstance()->hide(NativeManager::Results);
+        context_.rectangleOwners().hide(NativeManager::Results);
         PopupSupport::notify(onNext, "onNext");
         removeFromParent();
     });

@@ -8,15 +8,22 @@
 
 namespace game {
 
+class GameContext;
+
 class DateResultLayer : public engine::Layer {
 public:
     using engine::Layer::init;
     /// An autoreleased popup for the grade, showing the stage's character; nullptr on failure.
-    static DateResultLayer* create(StageManager::kScore grade, StageManager::StageData stage);
+    static DateResultLayer* create(GameContext& context, StageManager::kScore grade,
+                                   StageManager::StageData stage);
+    explicit DateResultLayer(GameContext& context) : context_(context) {}
     bool init(StageManager::kScore grade, const StageManager::StageData& stage);
 
     /// Next released, after rectangle place 3 is hidden; the popup then removes itself.
     std::function<void()> onNext;
+
+private:
+    GameContext& context_;
 };
 
 }  // namespace game

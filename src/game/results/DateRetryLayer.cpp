@@ -10,8 +10,8 @@ namespace game {
 
 using namespace engine;
 
-DateRetryLayer* DateRetryLayer::create(StageManager::kGender gender) {
-    return createNode<DateRetryLayer>(gender);
+DateRetryLayer* DateRetryLayer::create(GameContext& context, StageManager::kGender gender) {
+    return engine::initNode(new DateRetryLayer(context), gender);
 }
 
 bool DateRetryLayer::init(StageManager::kGender gender) {
@@ -21,12 +21,13 @@ bool DateRetryLayer::init(StageManager::kGender gender) {
     ReachabilityManager::checkNetwork();
     PopupSupport::fillScreen(this);
 
-    auto* bg = PopupSupport::createSprite(gender == 1 ? "date/bg_retry1.png" : "date/bg_retry2.png");
+    auto* bg =
+        PopupSupport::createSprite(context_, gender == 1 ? "date/bg_retry1.png" : "date/bg_retry2.png");
     bg->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
     addChild(bg);
     const Size bgSize = bg->getContentSize();
 
-    auto* again = PopupSupport::createButton("result/retry/btn_again.png", [this] {
+    auto* again = PopupSupport::createButton(context_, "result/retry/btn_again.png", [this] {
         RefPtr<DateRetryLayer> keepAlive(this);
         PopupSupport::notify(onAgain, "onAgain");
         removeFromParent();
@@ -38,7 +39,7 @@ bool DateRetryLayer::init(StageManager::kGender gender) {
                        bgSize.height * 0.5f + againSize.height * 0.5f + 8.0f);
     bg->addChild(again);
 
-    auto* list = PopupSupport::createButton("result/retry/btn_list.png",
+    auto* list = PopupSupport::createButton(context_, "result/retry/btn_list.png",
                                             [this] { PopupSupport::notify(onList, "onList"); });
     const Size listSize = list->getContentSize();
     list->setScale(1.0f);

@@ -3,6 +3,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
@@ -18,7 +19,9 @@ constexpr const char* kWrongKeywordKey = "keyword_wrong";
 
 }  // namespace
 
-FailedDialogLayer* FailedDialogLayer::create(const Size& size) { return createNode<FailedDialogLayer>(size); }
+FailedDialogLayer* FailedDialogLayer::create(GameContext& context, const Size& size) {
+    return engine::initNode(new FailedDialogLayer(context), size);
+}
 
 bool FailedDialogLayer::init(const Size& size) {
     if (!initShade(size)) return false;
@@ -26,13 +29,14 @@ bool FailedDialogLayer::init(const Size& size) {
     auto* panel = addPanel("popup/popup_bg.png");
     const Size panelSize = panel->getContentSize();
 
-    auto* message = Utility::createCustomLabel(Localize::getInstance()->getString(kWrongKeywordKey), 35.0f,
-                                               panelSize.width - 120.0f, Color4B::BLACK);
+    auto* message =
+        Utility::createCustomLabel(context_.localize(), context_.localize().getString(kWrongKeywordKey),
+                                   35.0f, panelSize.width - 120.0f, Color4B::BLACK);
     message->setPosition(panelSize.width * 0.5f, panelSize.height - message->getContentSize().height * 0.5f - 50.0f);
     panel->addChild(message);
 
-    auto* close = PopupSupport::createButton("popup/btn_close.png",
-                                             [this] { report(onClose, "onClose"); });
+    auto* close =
+        PopupSupport::createButton(context_, "popup/btn_close.png", [this] { report(onClose, "onClose"); });
     close->setPosition(panelSize.width * 0.5f, close->getContentSize().height * 0.5f + 30.0f);
     panel->addChild(close);
     PopupSupport::declareKeys(this, close, close);

@@ -12,7 +12,8 @@ class FailedDialogLayer : public RetryDialog {
 public:
     using RetryDialog::init;
     /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
-    static FailedDialogLayer* create(const engine::Size& size);
+    static FailedDialogLayer* create(GameContext& context, const engine::Size& size);
+    explicit FailedDialogLayer(GameContext& context) : RetryDialog(context) {}
     bool init(const engine::Size& size);
 
     /// Close released.

@@ -4,6 +4,7 @@
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/text/Localize.h"
 #include "game/text/Utility.h"
 #include "game/ui/PopupSupport.h"
@@ -23,8 +24,9 @@ constexpr float kEditingLift = 20.0f;
 
 }  // namespace
 
-KeyInputDialogLayer* KeyInputDialogLayer::create(const Size& size, EditBoxDelegate* delegate) {
-    return createNode<KeyInputDialogLayer>(size, delegate);
+KeyInputDialogLayer* KeyInputDialogLayer::create(GameContext& context, const Size& size,
+                                                 EditBoxDelegate* delegate) {
+    return engine::initNode(new KeyInputDialogLayer(context), size, delegate);
 }
 
 bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
@@ -33,39 +35,40 @@ bool KeyInputDialogLayer::init(const Size& size, EditBoxDelegate* delegate) {
     auto* panel = addPanel("line/input/base.png", 50.0f);
     const Size panelSize = panel->getContentSize();
 
-    auto* close = PopupSupport::createButton("line/input/btn_close.png",
+    auto* close = PopupSupport::createButton(context_, "line/input/btn_close.png",
                                              [this] { report(onClose, "onClose"); });
     close->setPosition(panelSize.width - 20.0f, panelSize.height - 20.0f);
     panel->addChild(close);
 
-    auto* help = PopupSupport::createButton("line/input/word_link.png",
+    auto* help = PopupSupport::createButton(context_, "line/input/word_link.png",
                                             [this] { report(onHelp, "onHelp"); });
     help->setPosition(panelSize.width * 0.5f, panelSize.height * 0.5f + 70.0f);
     panel->addChild(help);
 
-    auto* done = PopupSupport::createButton("line/input/btn_completed.png",
-                                            [this] { report(onDone, "onDone"); },
-                                            PopupSupport::Sound::Silent);
+    auto* done = PopupSupport::createButton(
+        context_, "line/input/btn_completed.png", [this] { report(onDone, "onDone"); },
+        PopupSupport::Sound::Silent);
     const float doneY = done->getContentSize().height * 0.5f + 45.0f;
     done->setPosition(panelSize.width * 0.5f, doneY);
     panel->addChild(done);
 
-    inputFrame_ = PopupSupport::createSprite("line/input/input_frame.png");
+    inputFrame_ = PopupSupport::createSprite(context_, "line/input/input_frame.png");
     const Size frameSize = inputFrame_->getContentSize();
     const Vec2 framePos(panelSize.width * 0.5f,
                         doneY + done->getContentSize().height * 0.5f + frameSize.height * 0.5f + 30.0f);
     inputFrame_->setPosition(framePos);
     panel->addChild(inputFrame_);
 
-    placeholderLabel_ = Utility::createCustomLabel(Localize::getInstance()->getString(kPlaceholderKey), kFontSize,
-                                                   frameSize.width - 40.0f, kPlaceholderColor);
+    placeholderLabel_ =
+        Utility::createCustomLabel(context_.localize(), context_.localize().getString(kPlaceholderKey),
+                                   kFontSize, frameSize.width - 40.0f, kPlaceholderColor);
     placeholderLabel_->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f - 3.0f);
     inputFrame_->addChild(placeholderLabel_);
 
     auto* editBox = EditBox::create(Size(frameSize.width - 40.0f, frameSize.height - 30.0f), "");
     editBox->setAnchorPoint(Vec2(0.5f, 0.5f));
     editBox->setPosition(framePos.x, framePos.y + kEditingLift);
-    editBox->setFont(Localize::getInstance()->getString("font"), kFontSize);
+    editBox->setFont(context_.localize().getString("font"), kFontSize);
     editBox->setFontColor(Color3B::BLACK);
     editBox->setPlaceHolder("");
     editBox->setPlaceholderFontColor(Color3B{100, 100, 100});

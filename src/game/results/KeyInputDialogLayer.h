@@ -21,7 +21,9 @@ public:
     using RetryDialog::init;
     /// An autoreleased dialog covering `size`, whose edit box reports to `delegate`; nullptr
     /// when it cannot be built.
-    static KeyInputDialogLayer* create(const engine::Size& size, engine::EditBoxDelegate* delegate);
+    static KeyInputDialogLayer* create(GameContext& context, const engine::Size& size,
+                                       engine::EditBoxDelegate* delegate);
+    explicit KeyInputDialogLayer(GameContext& context) : RetryDialog(context) {}
     bool init(const engine::Size& size, engine::EditBoxDelegate* delegate);
 
     /// Editing began: the box sits 20 points above the frame's centre, the placeholder hides.

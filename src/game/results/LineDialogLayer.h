@@ -12,7 +12,8 @@ class LineDialogLayer : public RetryDialog {
 public:
     using RetryDialog::init;
     /// An autoreleased dialog covering `size`, or nullptr when it cannot be built.
-    static LineDialogLayer* create(const engine::Size& size);
+    static LineDialogLayer* create(GameContext& context, const engine::Size& size);
+    explicit LineDialogLayer(GameContext& context) : RetryDialog(context) {}
     bool init(const engine::Size& size);
 
     /// Close released.
@@ -22,7 +23,7 @@ public:
 
 private:
     /// The speech bubble and the copy button put the app's name on the clipboard, silently.
-    static void copyAppName();
+    void copyAppName();
 };
 
 }  // namespace game

@@ -1,11 +1,12 @@
 #include "game/results/MissLayer.h"
 
 #include "engine/scene/Node.h"
+#include "game/context/GameContext.h"
 
 namespace game {
 
-MissLayer* MissLayer::create() {
-    return engine::createNode<MissLayer>();
+MissLayer* MissLayer::create(GameContext& context) {
+    return engine::initNode(new MissLayer(context));
 }
 
 bool MissLayer::init() {

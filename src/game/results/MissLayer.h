@@ -8,8 +8,11 @@ namespace game {
 class MissLayer : public VerdictLayer {
 public:
     /// An autoreleased popup, or nullptr when it cannot be built.
-    static MissLayer* create();
+    static MissLayer* create(GameContext& context);
     bool init() override;
+
+protected:
+    using VerdictLayer::VerdictLayer;
 };
 
 }  // namespace game

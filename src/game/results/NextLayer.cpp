@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/pictures/RemotePicture.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
@@ -29,8 +30,9 @@ constexpr float kButtonGap = 20.0f;
 
 }  // namespace
 
-NextLayer* NextLayer::create(const StageManager::SectionData& section, const std::string& cacheFile) {
-    return createNode<NextLayer>(section, cacheFile);
+NextLayer* NextLayer::create(GameContext& context, const StageManager::SectionData& section,
+                             const std::string& cacheFile) {
+    return engine::initNode(new NextLayer(context), section, cacheFile);
 }
 
 bool NextLayer::init(const StageManager::SectionData& section, const std::string& cacheFile) {
@@ -40,7 +42,7 @@ bool NextLayer::init(const StageManager::SectionData& section, const std::string
     ReachabilityManager::checkNetwork();
     PopupSupport::fillScreen(this);
 
-    auto* bg = PopupSupport::createSprite("result/next/bg.png");
+    auto* bg = PopupSupport::createSprite(context_, "result/next/bg.png");
     bg->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
     addChild(bg);
 
@@ -57,7 +59,8 @@ void NextLayer::addAnswerPicture(Sprite* background, const StageManager::Section
         return;
     }
     const Size bgSize = background->getContentSize();
-    const std::string resource = UtilString::replace(Localize::getInstance()->getImagePath("answer/%s"), "%s", section.answerImage);
+    const std::string resource =
+        UtilString::replace(context_.localize().getImagePath("answer/%s"), "%s", section.answerImage);
     if (auto* picture = Sprite::create(resource)) {
         picture->setPosition(bgSize.width * 0.5f, bgSize.height * 0.5f + kPictureRise);
         background->addChild(picture);
@@ -89,7 +92,8 @@ void NextLayer::addAnswerText(Sprite* background, const std::string& answer) {
     scroll->setPosition(kTextAreaOrigin);
     background->addChild(scroll);
 
-    auto* label = Utility::createCustomLabel(answer, 28.0f, kTextArea.width, Color4B::BLACK);
+    auto* label =
+        Utility::createCustomLabel(context_.localize(), answer, 28.0f, kTextArea.width, Color4B::BLACK);
     label->setHorizontalAlignment(TextHAlignment::LEFT);
     const float labelHeight = label->getContentSize().height;
     const Size inner(kTextArea.width, std::max(kTextArea.height, labelHeight));
@@ -103,19 +107,19 @@ void NextLayer::addAnswerText(Sprite* background, const std::string& answer) {
 void NextLayer::addButtons(Sprite* background) {
     const Size bgSize = background->getContentSize();
 
-    auto* share = PopupSupport::createButton("result/next/btn_share.png",
+    auto* share = PopupSupport::createButton(context_, "result/next/btn_share.png",
                                              [this] { PopupSupport::notify(onShare, "onShare"); });
     const Size shareSize = share->getContentSize();
     const float shareX = bgSize.width * 0.5f;
     share->setPosition(shareX, shareSize.height * 0.5f + kButtonBase);
 
-    auto* list = PopupSupport::createButton("result/next/btn_list.png",
+    auto* list = PopupSupport::createButton(context_, "result/next/btn_list.png",
                                             [this] { PopupSupport::notify(onList, "onList"); });
     const Size listSize = list->getContentSize();
     list->setPosition(shareX - shareSize.width * 0.5f - listSize.width * 0.5f - kButtonGap,
                       listSize.height * 0.5f + kButtonBase);
 
-    auto* next = PopupSupport::createButton("result/next/btn_next.png", [this] {
+    auto* next = PopupSupport::createButton(context_, "result/next/btn_next.png", [this] {
         RefPtr<NextLayer> keepAlive(this);
         PopupSupport::notify(onNext, "onNext");
         removeFromParent();

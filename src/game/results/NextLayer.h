@@ -13,12 +13,16 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
+
 class NextLayer : public engine::Layer {
 public:
     using engine::Layer::init;
     /// An autoreleased popup for the section just solved, or nullptr when it cannot be built.
     /// An answer picture from a server is kept in cacheFile ("": not kept).
-    static NextLayer* create(const StageManager::SectionData& section, const std::string& cacheFile);
+    static NextLayer* create(GameContext& context, const StageManager::SectionData& section,
+                             const std::string& cacheFile);
+    explicit NextLayer(GameContext& context) : context_(context) {}
     bool init(const StageManager::SectionData& section, const std::string& cacheFile);
 
     /// Fetches the picture at an http or https URL (RemotePicture::fetch). On success it is
@@ -40,6 +44,7 @@ private:
                           const std::string& cacheFile);
     void addAnswerText(engine::Sprite* background, const std::string& answer);
     void addButtons(engine::Sprite* background);
+    GameContext& context_;
 };
 
 }  // namespace game

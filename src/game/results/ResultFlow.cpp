@@ -8,6 +8,7 @@
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "game/context/GameContext.h"
 #include "game/platform/CustomEvents.h"
 #include "game/platform/HostReply.h"
 #include "game/platform/NativeManager.h"
@@ -24,8 +25,12 @@ namespace game {
 
 using namespace engine;
 
-ResultFlow::ResultFlow(Layer& layer, PlayTimeMeter::EntryFormat entryFormat, Scene scene, Sources sources)
-    : layer_(layer), scene_(std::move(scene)), sources_(sources), meter_(PlayTimeMeter::kPlayKey, entryFormat) {}
+ResultFlow::ResultFlow(GameContext& context, Layer& layer, PlayTimeMeter::EntryFormat entryFormat,
+                       Scene scene)
+    : context_(context),
+      layer_(layer),
+      scene_(std::move(scene)),
+      meter_(context.appInfo(), PlayTimeMeter::kPlayKey, entryFormat) {}
 
 ResultFlow::~ResultFlow() = default;
 
@@ -34,19 +39,19 @@ ResultFlow::~ResultFlow() = default;
 void ResultFlow::clear() {
     ++moment_;
     storeClear();
-    NativeManager::getInstance()->sendScreen(UtilString::format("正解%d_%d", round_.stageId, round_.sectionId));
+    context_.nativeManager().sendScreen(UtilString::format("正解%d_%d", round_.stageId, round_.sectionId));
     if (!policy_.verdictPopups) {
         openNext();
         return;
     }
-    ClearLayer* clear = ClearLayer::create();
+    ClearLayer* clear = ClearLayer::create(context_);
     addVerdict(clear, [this] { openNext(); });
     if (policy_.pacesClear) paceResultAd(clear);
 }
 
 void ResultFlow::storeClear() {
-    StageManager::getInstance()->setSectionStatus(round_.stageId, round_.sectionId, StageManager::Cleared);
-    StageManager::getInstance()->openSection(round_.opens.stageId, round_.opens.sectionId);
+    context_.stageManager().setSectionStatus(round_.stageId, round_.sectionId, StageManager::Cleared);
+    context_.stageManager().openSection(round_.opens.stageId, round_.opens.sectionId);
 }
 
 void ResultFlow::openNext() {
@@ -56,8 +61,8 @@ void ResultFlow::openNext() {
         goOn();
         return;
     }
-    AdPacing::countInterstitial();
-    NextLayer* next = NextLayer::create(round_.answer, round_.answerCacheFile);
+    AdPacing::countInterstitial(context_);
+    NextLayer* next = NextLayer::create(context_, round_.answer, round_.answerCacheFile);
     if (!next) return;
     next->onShare = scene_.shareClear;
     next->onNext = [this] { goOn(); };
@@ -70,18 +75,18 @@ void ResultFlow::goOn() {
 }
 
 void ResultFlow::countRightAnswer() {
-    if (GameManager::getInstance()->isFirstPlayThisStage(round_.groupId, round_.stageId, round_.sectionId)) {
-        GameManager::getInstance()->addCountOfRightAnswer(round_.groupId);
+    if (context_.gameManager().isFirstPlayThisStage(round_.groupId, round_.stageId, round_.sectionId)) {
+        context_.gameManager().addCountOfRightAnswer(round_.groupId);
     }
-    GameManager::getInstance()->setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
+    context_.gameManager().setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
 }
 
 void ResultFlow::reportRetention() {
-    const int cleared = sources_.content.getStageCount(StageManager::Cleared);
-    for (const int threshold : sources_.remote.cpeStageIds) {
-        if (cleared != threshold || GameManager::getInstance()->isRetentionSent(cleared)) continue;
-        NativeManager::getInstance()->sendRetention(UtilString::format("%dclear", cleared));
-        GameManager::getInstance()->setRetentionSent(cleared);
+    const int cleared = context_.stageManager().getStageCount(StageManager::Cleared);
+    for (const int threshold : context_.appInfo().cpeStageIds) {
+        if (cleared != threshold || context_.gameManager().isRetentionSent(cleared)) continue;
+        context_.nativeManager().sendRetention(UtilString::format("%dclear", cleared));
+        context_.gameManager().setRetentionSent(cleared);
     }
 }
 
@@ -90,13 +95,14 @@ void ResultFlow::reportRetention() {
 void ResultFlow::miss() {
     ++moment_;
     if (!policy_.verdictPopups) {
-        StageManager::getInstance()->openSection(round_.opens.stageId, round_.opens.sectionId);
+        context_.stageManager().openSection(round_.opens.stageId, round_.opens.sectionId);
         goOn();
         return;
     }
-    GameManager::getInstance()->setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
-    NativeManager::getInstance()->sendScreen(UtilString::format("不正解%d_%d", round_.stageId, round_.reportedSection));
-    MissLayer* miss = MissLayer::create();
+    context_.gameManager().setPlayedThisStage(round_.groupId, round_.stageId, round_.sectionId);
+    context_.nativeManager().sendScreen(
+        UtilString::format("不正解%d_%d", round_.stageId, round_.reportedSection));
+    MissLayer* miss = MissLayer::create(context_);
     addVerdict(miss, [this] { openRetry(); });
     paceResultAd(miss);
 }
@@ -114,24 +120,26 @@ void ResultFlow::addVerdict(VerdictLayer* verdict, std::function<void()> then) {
 void ResultFlow::openRetry() {
     Node* retry = policy_.retryPopup == RetryPopup::Date ? createDateRetry() : createAnswerRevealRetry();
     if (!retry) return;
-    RectangleOwners::getInstance()->show(retry, NativeManager::Retry, RectangleOwners::kPopupOffset);
-    AdPacing::countInterstitial();
+    context_.rectangleOwners().show(retry, NativeManager::Retry, RectangleOwners::kPopupOffset);
+    AdPacing::countInterstitial(context_);
     addPopup(retry);
 }
 
 Node* ResultFlow::createAnswerRevealRetry() {
-    RetryLayer* retry = RetryLayer::create();
+    RetryLayer* retry = RetryLayer::create(context_);
     if (!retry) return nullptr;
     retry->onAgain = [this] { tryAgain(); };
     retry->onList = [this] { leaveRetryForTheList(); };
     retry->onAnswer = [this, retry] { revealAnswer(retry); };
-    retry->onOpenLine = [] { NativeManager::getInstance()->openURL(Localize::getInstance()->getString("line_url")); };
+    retry->onOpenLine = [&context = context_] {
+        context.nativeManager().openURL(context.localize().getString("line_url"));
+    };
     retry->onAnswerFallback = [this, retry] { offerAnswerShare(retry); };
     return retry;
 }
 
 Node* ResultFlow::createDateRetry() {
-    DateRetryLayer* retry = DateRetryLayer::create(policy_.gender);
+    DateRetryLayer* retry = DateRetryLayer::create(context_, policy_.gender);
     if (!retry) return nullptr;
     retry->onAgain = [this] { tryAgain(); };
     retry->onList = [this] { leaveRetryForTheList(); };
@@ -139,18 +147,19 @@ Node* ResultFlow::createDateRetry() {
 }
 
 void ResultFlow::tryAgain() {
-    RectangleOwners::getInstance()->hide(NativeManager::Retry);
+    context_.rectangleOwners().hide(NativeManager::Retry);
     if (policy_.again) policy_.again();
 }
 
 void ResultFlow::leaveRetryForTheList() {
-    RectangleOwners::getInstance()->hide(NativeManager::Retry);
+    context_.rectangleOwners().hide(NativeManager::Retry);
     scene_.leaveToStageSelect();
 }
 
 void ResultFlow::revealAnswer(Node* retryPopup) {
-    NativeManager::getInstance()->sendScreen(UtilString::format("答えを見る%d_%d", round_.stageId, round_.reportedSection));
-    RectangleOwners::getInstance()->hide(NativeManager::Retry);
+    context_.nativeManager().sendScreen(
+        UtilString::format("答えを見る%d_%d", round_.stageId, round_.reportedSection));
+    context_.rectangleOwners().hide(NativeManager::Retry);
     // Queued for a later frame; a player who has left by then keeps the revealed clear,
     // without popups and advertisements over the next scene.
     runLater([this] {
@@ -176,15 +185,16 @@ void ResultFlow::offerAnswerShare(Node* retryPopup) {
             // host that cannot share calls none, so the popup stays and the player can go on.
             scene_.shareForAnswer([this, popup] {
                 if (!retryStillOpen(popup)) return;
-                RectangleOwners::getInstance()->hide(NativeManager::Retry);
+                context_.rectangleOwners().hide(NativeManager::Retry);
                 popup.get()->removeFromParent();
-                RectangleOwners::getInstance()->hide(NativeManager::Results);
+                context_.rectangleOwners().hide(NativeManager::Results);
                 openNext();
             });
         },
         {});
-    NativeManager::getInstance()->confirmMessage(Localize::getInstance()->getString("movie_answer"), Localize::getInstance()->getString("yes"),
-                                  Localize::getInstance()->getString("no"));
+    context_.nativeManager().confirmMessage(context_.localize().getString("movie_answer"),
+                                            context_.localize().getString("yes"),
+                                            context_.localize().getString("no"));
 }
 
 bool ResultFlow::retryStillOpen(const WeakRef<Node>& retryPopup) const {
@@ -195,8 +205,10 @@ bool ResultFlow::retryStillOpen(const WeakRef<Node>& retryPopup) const {
 // Result ads ----------------------------------------------------------------------------
 
 void ResultFlow::paceResultAd(Node* resultPopup) {
-    if (resultPopup) RectangleOwners::getInstance()->show(resultPopup, NativeManager::Results, RectangleOwners::kPopupOffset);
-    RefPtr<Action> due = AdPacing::paceResult(sources_.counters.trapCounter, sources_.remote.trapCount, meter_, &layer_);
+    if (resultPopup)
+        context_.rectangleOwners().show(resultPopup, NativeManager::Results, RectangleOwners::kPopupOffset);
+    RefPtr<Action> due = AdPacing::paceResult(context_, context_.gameManager().trapCounter,
+                                              context_.appInfo().trapCount, meter_, &layer_);
     // A trap ad still on its way from an earlier result stays the flow's to cancel: a result
     // that brings none keeps its handle, and a new one takes the place of the old one.
     if (!due) return;

@@ -25,8 +25,7 @@ class Node;
 
 namespace game {
 
-class AppInfo;
-class GameManager;
+class GameContext;
 class VerdictLayer;
 
 class ResultFlow {
@@ -86,15 +85,11 @@ public:
     };
 
     /// The shared state the flow reads and counts on.
-    struct Sources {
-        GameManager& counters;        ///< the result-ad counter
-        const AppInfo& remote;        ///< "trap_count" and the retention thresholds
-        const StageManager& content;  ///< the cleared-section count
-    };
 
     /// A flow whose popups go on `layer` (at its centre, above what it holds), which also
     /// hosts the trap ad; the layer owns the flow.
-    ResultFlow(engine::Layer& layer, PlayTimeMeter::EntryFormat entryFormat, Scene scene, Sources sources);
+    ResultFlow(GameContext& context, engine::Layer& layer, PlayTimeMeter::EntryFormat entryFormat,
+               Scene scene);
     ~ResultFlow();
     ResultFlow(const ResultFlow&) = delete;
     ResultFlow& operator=(const ResultFlow&) = delete;
@@ -159,9 +154,9 @@ private:
     void reportRetention();
     void addPopup(engine::Node* popup);
 
+    GameContext& context_;
     engine::Layer& layer_;
     Scene scene_;
-    Sources sources_;
     Policy policy_;
     Round round_;
     PlayTimeMeter meter_;

@@ -19,7 +19,7 @@ bool RetryDialog::initShade(const engine::Size& size) {
 }
 
 engine::Sprite* RetryDialog::addPanel(const std::string& picture, float lift) {
-    auto* panel = PopupSupport::createSprite(picture);
+    auto* panel = PopupSupport::createSprite(context_, picture);
     const engine::Size size = getContentSize();
     panel->setPosition(size.width * 0.5f, size.height * 0.5f + lift);
     addChild(panel);

@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
 #include "game/results/FailedDialogLayer.h"
@@ -18,8 +19,11 @@ namespace game {
 
 using namespace engine;
 
-RetryLayer* RetryLayer::create() {
-    return createNode<RetryLayer>();
+RetryLayer::RetryLayer(GameContext& context)
+    : context_(context), video_(context.nativeManager(), context.localize()) {}
+
+RetryLayer* RetryLayer::create(GameContext& context) {
+    return engine::initNode(new RetryLayer(context));
 }
 
 bool RetryLayer::init() {
@@ -29,12 +33,12 @@ bool RetryLayer::init() {
     ReachabilityManager::checkNetwork();
     PopupSupport::fillScreen(this);
 
-    auto* bg = PopupSupport::createSprite("result/retry/bg.png");
+    auto* bg = PopupSupport::createSprite(context_, "result/retry/bg.png");
     bg->setPosition(centreOf(this));
     addChild(bg);
     const Size bgSize = bg->getContentSize();
 
-    auto* again = PopupSupport::createButton("result/retry/btn_again.png", [this] {
+    auto* again = PopupSupport::createButton(context_, "result/retry/btn_again.png", [this] {
         RefPtr<RetryLayer> keepAlive(this);
         PopupSupport::notify(onAgain, "onAgain");
         removeFromParent();
@@ -45,14 +49,15 @@ bool RetryLayer::init() {
     bg->addChild(again);
 
     // List and answer sit side by side under try-again, meeting on the centre line.
-    auto* list = PopupSupport::createButton("result/retry/btn_list.png",
+    auto* list = PopupSupport::createButton(context_, "result/retry/btn_list.png",
                                             [this] { PopupSupport::notify(onList, "onList"); });
     const Size listSize = list->getContentSize();
     list->setPosition(bgSize.width * 0.5f - listSize.width * 0.5f,
                       againY - againSize.height * 0.5f - listSize.height * 0.5f - 5.0f);
     bg->addChild(list);
 
-    auto* answer = PopupSupport::createButton("result/retry/btn_answer.png", [this] { answerTapped(); });
+    auto* answer =
+        PopupSupport::createButton(context_, "result/retry/btn_answer.png", [this] { answerTapped(); });
     const Size answerSize = answer->getContentSize();
     answer->setPosition(bgSize.width * 0.5f + answerSize.width * 0.5f,
                         againY - againSize.height * 0.5f - answerSize.height * 0.5f - 5.0f);
@@ -73,17 +78,17 @@ void RetryLayer::onExit() {
 }
 
 void RetryLayer::answerTapped() {
-    const AppInfo* info = AppInfo::getInstance();
-    if (info->useAnswerMovieReward) {
-        if (NativeManager::getInstance()->isReadyVideo()) {
-            video_.offer(Localize::getInstance()->getString("movie_answer"), grantAnswer());
+    const AppInfo& info = context_.appInfo();
+    if (info.useAnswerMovieReward) {
+        if (context_.nativeManager().isReadyVideo()) {
+            video_.offer(context_.localize().getString("movie_answer"), grantAnswer());
         } else {
             PopupSupport::notify(onAnswerFallback, "onAnswerFallback");
         }
         return;
     }
-    if (info->useLineAt) {
-        if (SettingsStore::getInstance()->getBoolForKey(kAnswerKeyInputedKey, false)) {
+    if (info.useLineAt) {
+        if (context_.settings().getBoolForKey(kAnswerKeyInputedKey, false)) {
             PopupSupport::notify(onAnswer, "onAnswer");
         } else {
             showKeyInputDialog();
@@ -107,16 +112,16 @@ std::function<void()> RetryLayer::grantAnswer() {
 // Dialogs --------------------------------------------------------------------------------
 
 void RetryLayer::addDialog(Node* dialog) {
-    RectangleOwners::getInstance()->hide(NativeManager::Retry);
+    context_.rectangleOwners().hide(NativeManager::Retry);
     addChild(dialog);
 }
 
 void RetryLayer::showKeyInputDialog() {
-    KeyInputDialogLayer* dialog = KeyInputDialogLayer::create(getContentSize(), this);
+    KeyInputDialogLayer* dialog = KeyInputDialogLayer::create(context_, getContentSize(), this);
     if (!dialog) return;
     dialog->onClose = [this] {
         closeKeyInputDialog();
-        RectangleOwners::getInstance()->show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
+        context_.rectangleOwners().show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
     };
     dialog->onHelp = [this] {
         showLineDialog();
@@ -136,8 +141,8 @@ void RetryLayer::closeKeyInputDialog() {
 
 void RetryLayer::checkKeyword() {
     // Byte for byte: no trimming, case folding or width normalisation.
-    if (keywordText_ == AppInfo::getInstance()->answerKey) {
-        SettingsStore::getInstance()->setBoolForKey(kAnswerKeyInputedKey, true);
+    if (keywordText_ == context_.appInfo().answerKey) {
+        context_.settings().setBoolForKey(kAnswerKeyInputedKey, true);
         PopupSupport::notify(onAnswer, "onAnswer");
     } else {
         showFailedDialog();
@@ -145,18 +150,18 @@ void RetryLayer::checkKeyword() {
 }
 
 void RetryLayer::showLineDialog() {
-    LineDialogLayer* dialog = LineDialogLayer::create(getContentSize());
+    LineDialogLayer* dialog = LineDialogLayer::create(context_, getContentSize());
     if (!dialog) return;
     dialog->onClose = [this, dialog] {
         dialog->removeFromParent();
-        RectangleOwners::getInstance()->show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
+        context_.rectangleOwners().show(this, NativeManager::Retry, RectangleOwners::kPopupOffset);
     };
     dialog->onOpenLine = [this] { PopupSupport::notify(onOpenLine, "onOpenLine"); };
     addDialog(dialog);
 }
 
 void RetryLayer::showFailedDialog() {
-    FailedDialogLayer* dialog = FailedDialogLayer::create(getContentSize());
+    FailedDialogLayer* dialog = FailedDialogLayer::create(context_, getContentSize());
     if (!dialog) return;
     // The advertisement stays hidden: the keyword dialog underneath is still open.
     dialog->onClose = [dialog] { dialog->removeFromParent(); };

@@ -11,6 +11,7 @@
 
 namespace game {
 
+class GameContext;
 class KeyInputDialogLayer;
 
 class RetryLayer : public engine::Layer, public engine::EditBoxDelegate {
@@ -19,7 +20,8 @@ public:
     static constexpr const char* kAnswerKeyInputedKey = "AnswerKeyInputed";
 
     /// An autoreleased popup, or nullptr when it cannot be built.
-    static RetryLayer* create();
+    static RetryLayer* create(GameContext& context);
+    explicit RetryLayer(GameContext& context);
     bool init() override;
     void onExit() override;
 
@@ -60,6 +62,7 @@ private:
 
     std::string keywordText_;
     KeyInputDialogLayer* keyInputDialog_ = nullptr;  // a child while it is shown
+    GameContext& context_;
     RewardVideo video_;
 };
 

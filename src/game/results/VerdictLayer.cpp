@@ -3,6 +3,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "game/ads/RectangleOwners.h"
+#include "game/context/GameContext.h"
 #include "game/platform/NativeManager.h"
 #include "game/ui/PopupSupport.h"
 
@@ -17,14 +18,14 @@ bool VerdictLayer::initWithVerdict(SoundManager::SeType sound, const std::string
     }
     PopupSupport::fillScreen(this);
     // The verdict is heard the moment the popup is built, before the opener shows it.
-    SoundManager::getInstance()->playSe(sound);
+    context_.soundManager().playSe(sound);
 
-    auto* bg = PopupSupport::createSprite(background);
+    auto* bg = PopupSupport::createSprite(context_, background);
     bg->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
     addChild(bg);
 
     const Size bgSize = bg->getContentSize();
-    auto* close = PopupSupport::createButton(closeButton, [this] { this->close(); });
+    auto* close = PopupSupport::createButton(context_, closeButton, [this] { this->close(); });
     // The button's lower edge sits on the picture's horizontal centre line.
     close->setPosition(bgSize.width * 0.5f, bgSize.height * 0.5f + close->getContentSize().height * 0.5f);
     close->setScale(1.0f);
@@ -38,7 +39,7 @@ bool VerdictLayer::initWithVerdict(SoundManager::SeType sound, const std::string
 void VerdictLayer::close() {
     RefPtr<VerdictLayer> keepAlive(this);
     // Hidden before onClose, so an advertisement the opener shows next stays up.
-    RectangleOwners::getInstance()->hide(NativeManager::Results);
+    context_.rectangleOwners().hide(NativeManager::Results);
     PopupSupport::notify(onClose, "onClose");
     removeFromParent();
 }

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class GameContext;
+
 class VerdictLayer : public engine::Layer {
 public:
     /// Called when the player releases the close button, while the popup is still attached;
@@ -17,9 +19,11 @@ public:
     std::function<void()> onClose;
 
 protected:
-    VerdictLayer() = default;
+    explicit VerdictLayer(GameContext& context) : context_(context) {}
     /// Builds the popup with its verdict sound and its two images (names before localisation).
     bool initWithVerdict(SoundManager::SeType sound, const std::string& background, const std::string& closeButton);
+
+    GameContext& context_;
 
 private:
     void close();

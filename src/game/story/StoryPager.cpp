@@ -33,7 +33,7 @@ std::vector<std::string> StoryPager::split(const std::string& text, char separat
 engine::Sprite* StoryPager::addPicture(engine::Node* host, const StageManager::StageData& record) {
     host_ = host;
     const engine::Size area = host->getContentSize();
-    picture_ = engine::Sprite::create(Localize::getInstance()->getImagePath(UtilString::format("text/%s", record.illust)));
+    picture_ = engine::Sprite::create(strings_.getImagePath(UtilString::format("text/%s", record.illust)));
     if (picture_ == nullptr) {
         picture_ = engine::Sprite::create();
         picture_->setContentSize(area);
@@ -49,7 +49,7 @@ void StoryPager::start(const StageManager::StageData& record) {
     typing_ = true;
     showPage(true);
     if (pageButton_ != nullptr) return;
-    pageButton_ = engine::Button::create(Localize::getInstance()->getImagePath(kPageButtonImage));
+    pageButton_ = engine::Button::create(strings_.getImagePath(kPageButtonImage));
     pageButton_->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
         if (type == engine::Button::TouchEventType::ENDED && onPageTapped) onPageTapped();
     });
@@ -61,7 +61,7 @@ void StoryPager::start(const StageManager::StageData& record) {
 }
 
 bool StoryPager::turnPage() {
-    SoundManager::getInstance()->playSe(SoundManager::Tap);
+    sound_.playSe(SoundManager::Tap);
     if (typing_) {
         typing_ = false;
         showPage(false);
@@ -88,7 +88,7 @@ void StoryPager::showPage(bool typewriter) {
     // Removing the old label also stops the letters it still had to show.
     if (label_ != nullptr) label_->removeFromParent();
     const float width = picture_->getContentSize().width - kSideMargins;
-    label_ = Utility::createCustomLabel(pages_[static_cast<size_t>(pageIndex_)], kFontSize, width,
+    label_ = Utility::createCustomLabel(strings_, pages_[static_cast<size_t>(pageIndex_)], kFontSize, width,
                                         engine::Color4B::WHITE);
     if (label_ == nullptr) return;  // no text to show; the page button still turns the pages
     label_->setHorizontalAlignment(engine::TextHAlignment::LEFT);

@@ -18,8 +18,14 @@ class Sprite;
 
 namespace game {
 
+class Localize;
+class SoundManager;
+
 class StoryPager {
 public:
+    /// Pages read in the strings' language, turned with the tap effect.
+    StoryPager(Localize& strings, SoundManager& sound) : strings_(strings), sound_(sound) {}
+
     /// Cuts the text at every separator, without trimming; a text without one is one page,
     /// empty pieces are pages of their own and nothing follows a trailing separator.
     static std::vector<std::string> split(const std::string& text, char separator);
@@ -54,6 +60,8 @@ private:
     void showPage(bool typewriter);
     void typeLetters();
 
+    Localize& strings_;
+    SoundManager& sound_;
     engine::Node* host_ = nullptr;
     engine::Sprite* picture_ = nullptr;
     engine::Label* label_ = nullptr;

@@ -12,10 +12,12 @@
 
 namespace game {
 
+class GameContext;
 class TextLayer : public engine::Layer {
 public:
     /// The overlay for the stage; it shows only for section 1 with show set (not on a retry).
-    static TextLayer* create(int stageId, int sectionId, bool show);
+    static TextLayer* create(GameContext& context, int stageId, int sectionId, bool show);
+    explicit TextLayer(GameContext& context);
     using engine::Layer::init;
     /// Fills the screen and is placed by its centre. Builds the pages only for section 1 with
     /// show set; otherwise stays empty, drawing nothing and taking no touches.
@@ -28,6 +30,7 @@ private:
     void onPageTapped();
 
     StageManager::StageData record_;
+    GameContext& context_;
     StoryPager pager_;
 };
 

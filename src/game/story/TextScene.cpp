@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/ProgressRules.h"
+#include "game/context/GameContext.h"
 #include "game/navigation/SceneFactories.h"
 #include "game/navigation/SceneNavigation.h"
 #include "game/navigation/StageRouter.h"
@@ -21,14 +22,17 @@ constexpr float kEndingFrameSeconds = 0.2f;
 constexpr const char* kEndingLastFrame = "text/ending2_6.png";
 }  // namespace
 
-engine::Scene* TextScene::createScene(int stageId) {
+engine::Scene* TextScene::createScene(GameContext& context, int stageId) {
     auto* scene = engine::Scene::create();
-    if (TextScene* layer = TextScene::create(stageId)) scene->addChild(layer, 0, "main_layer");
+    if (TextScene* layer = TextScene::create(context, stageId)) scene->addChild(layer, 0, "main_layer");
     return scene;
 }
 
-TextScene* TextScene::create(int stageId) {
-    return engine::createNode<TextScene>(stageId);
+TextScene::TextScene(GameContext& context)
+    : context_(context), pager_(context.localize(), context.soundManager()) {}
+
+TextScene* TextScene::create(GameContext& context, int stageId) {
+    return engine::initNode(new TextScene(context), stageId);
 }
 
 std::vector<std::string> TextScene::split(const std::string& text, char separator) {
@@ -44,10 +48,10 @@ bool TextScene::init(int stageId) {
 }
 
 void TextScene::setIllust() {
-    NativeManager::getInstance()->sendScreen(fmt::format("ステージ{}", stageId_));
+    context_.nativeManager().sendScreen(fmt::format("ステージ{}", stageId_));
     if (pager_.getPicture() != nullptr) pager_.close();
     ending_ = nullptr;
-    record_ = StageManager::getInstance()->getData(stageId_);
+    record_ = context_.stageManager().getData(stageId_);
     if (record_.stageId == -1)
         engine::log("stage {} has no story; an empty page leads back to stage selection", stageId_);
     pager_.addPicture(this, record_);
@@ -64,14 +68,14 @@ void TextScene::setText() {
 
 void TextScene::addEndingAnimation() {
     const engine::Size size = getContentSize();
-    ending_ = engine::Sprite::create(Localize::getInstance()->getImagePath(kEndingLastFrame));
+    ending_ = engine::Sprite::create(context_.localize().getImagePath(kEndingLastFrame));
     if (ending_ == nullptr) ending_ = engine::Sprite::create();
     ending_->setPosition(size.width * 0.5f, size.height * 0.5f);
     pager_.getPicture()->addChild(ending_);
 
     std::vector<std::string> frames;
     for (int frame = 1; frame <= 6; ++frame) {
-        frames.push_back(Localize::getInstance()->getImagePath(fmt::format("text/ending2_{}.png", frame)));
+        frames.push_back(context_.localize().getImagePath(fmt::format("text/ending2_{}.png", frame)));
     }
     auto* animation = engine::Animation::create(frames, kEndingFrameSeconds);
     animation->setRestoreOriginalFrame(true);
@@ -86,26 +90,26 @@ void TextScene::onPageTapped() {
     if (record_.stageId == -1) {
         // No story under this id (past the last stage, or content that skips it): nothing to
         // store and nothing to chain into, so the player goes back to the list.
-        SoundManager::getInstance()->playSe(SoundManager::Tap);
-        showAsOnlyScene(stageListScene());
+        context_.soundManager().playSe(SoundManager::Tap);
+        showAsOnlyScene(stageListScene(context_));
         return;
     }
     if (pager_.turnPage()) finish();
 }
 
 void TextScene::finish() {
-    StageManager::getInstance()->setSectionStatus(stageId_, 1, StageManager::Cleared);
+    context_.stageManager().setSectionStatus(stageId_, 1, StageManager::Cleared);
     if (stageId_ == kEndingToStageSelect) {
-        showAsOnlyScene(stageListScene());
+        showAsOnlyScene(stageListScene(context_));
         return;
     }
     if (stageId_ == kEndingToTitle) {
-        showAsOnlyScene(titleScene());
+        showAsOnlyScene(titleScene(context_));
         return;
     }
     const StageSection next = ProgressRules::sectionAfter(record_, 1);
-    StageManager::getInstance()->openSection(next.stageId, next.sectionId);
-    pushSceneWithTransition(sceneForStage(next.stageId));
+    context_.stageManager().openSection(next.stageId, next.sectionId);
+    pushSceneWithTransition(sceneForStage(context_, next.stageId));
 }
 
 }  // namespace game

@@ -17,11 +17,14 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
+
 class TextScene : public engine::Layer {
 public:
     /// A new scene holding one TextScene for the stage, named "main_layer".
-    static engine::Scene* createScene(int stageId);
-    static TextScene* create(int stageId);
+    static engine::Scene* createScene(GameContext& context, int stageId);
+    static TextScene* create(GameContext& context, int stageId);
+    explicit TextScene(GameContext& context);
     using engine::Layer::init;
     bool init(int stageId);
 
@@ -47,6 +50,7 @@ private:
     /// Past the last page: store the progress and move on.
     void finish();
 
+    GameContext& context_;
     int stageId_ = 0;
     StageManager::StageData record_;
     StoryPager pager_;

@@ -6,9 +6,9 @@
 
 namespace game {
 
-engine::Label* Utility::createCustomLabel(const std::string& text, float fontSize, float width,
-                                          const engine::Color4B& color) {
-    const std::string font = Localize::getInstance()->getString("font");
+engine::Label* Utility::createCustomLabel(Localize& strings, const std::string& text, float fontSize,
+                                          float width, const engine::Color4B& color) {
+    const std::string font = strings.getString("font");
     const std::string fontPath = engine::FileUtils::getInstance()->fullPathForFilename(font);
     // An unknown font is passed on as named; the engine then draws with its default font.
     engine::Label* label = engine::Label::createWithTTF(text, fontPath.empty() ? font : fontPath, fontSize);

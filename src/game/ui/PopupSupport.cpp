@@ -8,6 +8,7 @@
 #include "engine/scene/KeyFocus.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/Localize.h"
 
@@ -27,8 +28,8 @@ void PopupSupport::blockTouchesBelow(Node* node) {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
-Sprite* PopupSupport::createSprite(const std::string& image) {
-    const std::string path = Localize::getInstance()->getImagePath(image);
+Sprite* PopupSupport::createSprite(GameContext& context, const std::string& image) {
+    const std::string path = context.localize().getImagePath(image);
     if (auto* sprite = Sprite::create(path)) {
         return sprite;
     }
@@ -36,14 +37,16 @@ Sprite* PopupSupport::createSprite(const std::string& image) {
     return Sprite::create();
 }
 
-Button* PopupSupport::createButton(const std::string& image, std::function<void()> action, Sound sound) {
-    auto* button = Button::create(Localize::getInstance()->getImagePath(image));
-    button->addTouchEventListener([action = std::move(action), sound](Ref*, Button::TouchEventType type) {
+Button* PopupSupport::createButton(GameContext& context, const std::string& image,
+                                   std::function<void()> action, Sound sound) {
+    auto* button = Button::create(context.localize().getImagePath(image));
+    button->addTouchEventListener([&sounds = context.soundManager(), action = std::move(action), sound](
+                                      Ref*, Button::TouchEventType type) {
         if (type != Button::TouchEventType::ENDED) {
             return;
         }
         if (sound == Sound::Tap) {
-            SoundManager::getInstance()->playSe(SoundManager::Tap);
+            sounds.playSe(SoundManager::Tap);
         }
         action();
     });

@@ -17,6 +17,8 @@ class Sprite;
 
 namespace game {
 
+class GameContext;
+
 class PopupSupport {
 public:
     PopupSupport() = delete;
@@ -29,12 +31,12 @@ public:
     static void blockTouchesBelow(engine::Node* node);
     /// A sprite of the localised image. When the picture is missing the popup still works:
     /// the result is an empty sprite of size zero, and the miss is logged.
-    static engine::Sprite* createSprite(const std::string& image);
+    static engine::Sprite* createSprite(GameContext& context, const std::string& image);
     /// A button of the localised image whose action runs when a touch ends on it. A tapping
     /// button plays the tap effect first; a silent one does not.
     enum class Sound { Tap, Silent };
-    static engine::Button* createButton(const std::string& image, std::function<void()> action,
-                                        Sound sound = Sound::Tap);
+    static engine::Button* createButton(GameContext& context, const std::string& image,
+                                        std::function<void()> action, Sound sound = Sound::Tap);
     /// Lets the keyboard reach the popup, added last when it is built: Escape presses `back`
     /// (its close or cancel), Enter and Space press `defaultButton` or the button Tab and the
     /// arrows moved the focus to; no key reaches the screen below while the popup is shown.

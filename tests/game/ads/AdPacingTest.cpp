@@ -35,12 +35,13 @@ protected:
     engine::Layer* opener = nullptr;
     // Counts one result as a play scene does, then paces it.
     engine::RefPtr<engine::Action> countResult(int threshold, std::function<void()> afterTrapAdded = {}) {
-        return AdPacing::paceResult(context().gameManager().trapCounter, threshold, meter, opener,
+        return AdPacing::paceResult(context(), context().gameManager().trapCounter, threshold, meter, opener,
                                     std::move(afterTrapAdded));
     }
     int counter() { return context().gameManager().trapCounter; }
 
-    PlayTimeMeter meter{PlayTimeMeter::kPlayKey, PlayTimeMeter::EntryFormat::WholeSeconds};
+    PlayTimeMeter meter{context().appInfo(), PlayTimeMeter::kPlayKey,
+                        PlayTimeMeter::EntryFormat::WholeSeconds};
 };
 
 TEST_F(AdPacingTest, BelowTheThresholdMeasuresThenTheThresholdShowsAnAdAndStartsAgain) {
@@ -113,7 +114,7 @@ TEST_F(AdPacingTest, DismissingBeforeTheDelayPreventsTheTrapAdAndStoresTheMeasur
 
 TEST_F(AdPacingTest, InterstitialEveryCountedRetryOrNextPopup) {
     context().appInfo().interstitialCount = 2;
-    for (int popup = 0; popup < 5; ++popup) AdPacing::countInterstitial();
+    for (int popup = 0; popup < 5; ++popup) AdPacing::countInterstitial(context());
     EXPECT_EQ(host.countOf("showInterstitial"), 2u);
     EXPECT_EQ(context().gameManager().interstitialCounter, 1);
 }

@@ -40,7 +40,7 @@ TEST_F(PlayTimeMeterTest, EntriesAreWholeSecondsOrSixteenDecimalsAndNeverNegativ
 }
 
 TEST_F(PlayTimeMeterTest, MeasurementAppendsAndKeepsTheNewestThree) {
-    PlayTimeMeter meter(PlayTimeMeter::kPlayKey, Format::WholeSeconds);
+    PlayTimeMeter meter(context().appInfo(), PlayTimeMeter::kPlayKey, Format::WholeSeconds);
     store(PlayTimeMeter::kPlayKey, "4,6,8");
     meter.startMeasurementTiming();
     EXPECT_TRUE(meter.isMeasuring());
@@ -54,7 +54,7 @@ TEST_F(PlayTimeMeterTest, MeasurementAppendsAndKeepsTheNewestThree) {
 }
 
 TEST_F(PlayTimeMeterTest, OverlongListLosesOnlyOneEntryPerMeasurement) {
-    PlayTimeMeter meter(PlayTimeMeter::kPlayKey, Format::SixteenDecimals);
+    PlayTimeMeter meter(context().appInfo(), PlayTimeMeter::kPlayKey, Format::SixteenDecimals);
     store(PlayTimeMeter::kPlayKey, " 1, \"2\",,3,4,5");
     meter.startMeasurementTiming();
     meter.measurementTiming();
@@ -64,13 +64,13 @@ TEST_F(PlayTimeMeterTest, OverlongListLosesOnlyOneEntryPerMeasurement) {
 }
 
 TEST_F(PlayTimeMeterTest, ResetAndTheQuestionnaireFormatStoreNothing) {
-    PlayTimeMeter play(PlayTimeMeter::kPlayKey, Format::WholeSeconds);
+    PlayTimeMeter play(context().appInfo(), PlayTimeMeter::kPlayKey, Format::WholeSeconds);
     play.startMeasurementTiming();
     play.resetMeasurementTiming();
     play.measurementTiming();
     EXPECT_EQ(stored(PlayTimeMeter::kPlayKey), "<none>");
 
-    PlayTimeMeter questionnaire(PlayTimeMeter::kQuestionnaireKey, Format::None);
+    PlayTimeMeter questionnaire(context().appInfo(), PlayTimeMeter::kQuestionnaireKey, Format::None);
     questionnaire.startMeasurementTiming();
     questionnaire.measurementTiming();
     EXPECT_EQ(stored(PlayTimeMeter::kQuestionnaireKey), "<none>");
@@ -79,8 +79,8 @@ TEST_F(PlayTimeMeterTest, ResetAndTheQuestionnaireFormatStoreNothing) {
 TEST_F(PlayTimeMeterTest, DelayComesFromTheAverageOfTheOwnersList) {
     // Pairs of (average not above, delay), first match wins.
     context().appInfo().trapTimings = {{10.0f, 2.0f}, {6.0f, 1.5f}, {5.0f, 1.0f}};
-    PlayTimeMeter play(PlayTimeMeter::kPlayKey, Format::WholeSeconds);
-    PlayTimeMeter questionnaire(PlayTimeMeter::kQuestionnaireKey, Format::None);
+    PlayTimeMeter play(context().appInfo(), PlayTimeMeter::kPlayKey, Format::WholeSeconds);
+    PlayTimeMeter questionnaire(context().appInfo(), PlayTimeMeter::kQuestionnaireKey, Format::None);
 
     EXPECT_FLOAT_EQ(play.getTimingShowAd(), PlayTimeMeter::kDefaultDelay);
     store(PlayTimeMeter::kPlayKey, "4,6,8");
@@ -98,7 +98,7 @@ TEST_F(PlayTimeMeterTest, DelayComesFromTheAverageOfTheOwnersList) {
 
 TEST_F(PlayTimeMeterTest, UnusableListFallsBackAndIsStartedAfresh) {
     context().appInfo().trapTimings = {{0.0f, 2.0f}};
-    PlayTimeMeter meter(PlayTimeMeter::kPlayKey, Format::WholeSeconds);
+    PlayTimeMeter meter(context().appInfo(), PlayTimeMeter::kPlayKey, Format::WholeSeconds);
     for (const char* list : {"inf,1", "nan", "1e400"}) {
         store(PlayTimeMeter::kPlayKey, list);
         EXPECT_FLOAT_EQ(meter.getTimingShowAd(), PlayTimeMeter::kDefaultDelay) << list;

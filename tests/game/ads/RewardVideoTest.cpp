@@ -46,7 +46,7 @@ protected:
         return [this] { granted.push_back(std::this_thread::get_id()); };
     }
 
-    RewardVideo video;
+    RewardVideo video{context().nativeManager(), context().localize()};
     std::vector<std::thread::id> granted;
 };
 

@@ -24,7 +24,7 @@ protected:
     }
 
     TrapAd* open() {
-        auto* trap = TrapAd::create();
+        auto* trap = TrapAd::create(context());
         const engine::Size size = scene->getContentSize();
         trap->setPosition(size.width * 0.5f, size.height * 0.5f);
         scene->addChild(trap);

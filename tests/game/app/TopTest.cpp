@@ -20,7 +20,7 @@ namespace {
 class TopTest : public ShellTest {
 protected:
     Top* openTitle() {
-        runScene(Top::createScene());
+        runScene(Top::createScene(context()));
         audio()->clear();
         host.clear();
         return mainNode<Top>();
@@ -44,7 +44,7 @@ protected:
 TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
     context().appInfo().shareLink = "https://example.com/store";
     context().appInfo().privacyUrl = "https://example.com/privacy";
-    runScene(Top::createScene());
+    runScene(Top::createScene(context()));
     EXPECT_EQ(host.screens(), std::vector<std::string>{"トップ"});
     EXPECT_EQ(host.countOf("checkNetwork"), 1u);
     Top* top = mainNode<Top>();
@@ -81,7 +81,7 @@ TEST_F(TopTest, OpeningTheTitleStopsTheMusicOnlyWhenSoundIsOff) {
         SCOPED_TRACE(soundOn);
         context().gameManager().setSoundEnable(soundOn);
         audio()->clear();
-        engine::Director::getInstance()->runWithScene(Top::createScene());
+        engine::Director::getInstance()->runWithScene(Top::createScene(context()));
         advanceFrames(1);
         size_t stops = 0;
         for (const engine::AudioEvent& event : audio()->events()) {
@@ -213,9 +213,9 @@ TEST_F(TopTest, PlayableStagesBeyondTheStoryListAreNotCounted) {
     install({story(1, "one", "a")});
     setStatus(1, StageManager::Cleared);
     setStatus(2, StageManager::Playable);
-    EXPECT_EQ(Top::getNotClearStageId(), 0);
+    EXPECT_EQ(Top::getNotClearStageId(context().stageManager()), 0);
     setStatus(1, StageManager::Playable);
-    EXPECT_EQ(Top::getNotClearStageId(), 1);
+    EXPECT_EQ(Top::getNotClearStageId(context().stageManager()), 1);
 }
 
 TEST_F(TopTest, FortiethTouchClearsTheSectionsOfTheCpeIdsAndTheFortyFirstDoesNothing) {

@@ -96,8 +96,8 @@ TEST_F(StageManagerTest, PictureRiddleSectionsDropUnnamedOnesAndCarryCachePaths)
     EXPECT_FLOAT_EQ(cup.answerX, 100.0f);
     EXPECT_FLOAT_EQ(cup.answerY, 200.0f);
     EXPECT_EQ(cup.answerSize, engine::Size(30.0f, 40.0f));
-    EXPECT_EQ(stage.imageDir(), cacheDir() + "/0_1");
-    EXPECT_EQ(stage.illustPath(cup.sectionId), cacheDir() + "/0_1_1");
+    EXPECT_EQ(stage.imageDir(context().localize()), cacheDir() + "/0_1");
+    EXPECT_EQ(stage.illustPath(context().localize(), cup.sectionId), cacheDir() + "/0_1_1");
     EXPECT_TRUE(stage.dateSections.empty());
 }
 
@@ -118,7 +118,7 @@ TEST_F(StageManagerTest, WordPuzzleLettersSkipEmptyKeysInKeyOrder) {
     EXPECT_EQ(word.answerImg, "w.png");
     EXPECT_EQ(word.word, "ABC");
     EXPECT_TRUE(word.sections.empty());
-    EXPECT_EQ(word.imageDir(), cacheDir() + "/0_3");
+    EXPECT_EQ(word.imageDir(context().localize()), cacheDir() + "/0_3");
 }
 
 TEST_F(StageManagerTest, DateStagesReadDefaultsAndFourChoices) {
@@ -317,7 +317,8 @@ TEST_F(StageManagerTest, FieldsReadTheSameInAnyOrderAndTheFirstOfARepeatedKeyCou
     ASSERT_EQ(riddle.sections.size(), 1u);
     EXPECT_EQ(riddle.sections[0].hint, "h");
     EXPECT_EQ(riddle.sections[0].answerSize, engine::Size(0.0f, 4.0f));
-    EXPECT_EQ(riddle.illustPath(riddle.sections[0].sectionId), cacheDir() + "/0_10_5") << "the id read after the sections";
+    EXPECT_EQ(riddle.illustPath(context().localize(), riddle.sections[0].sectionId), cacheDir() + "/0_10_5")
+        << "the id read after the sections";
 
     const StageManager::StageData& repeated = stages().stageList[1];
     EXPECT_EQ(repeated.stageName, "first");

@@ -21,7 +21,7 @@ protected:
     }
 
     HintDialogLayer* open() {
-        auto* dialog = HintDialogLayer::create(4);
+        auto* dialog = HintDialogLayer::create(context(), 4);
         dialog->setPosition(320, 568);
         scene->addChild(dialog);
         return dialog;

@@ -33,7 +33,7 @@ protected:
         StageManager::SectionData section;
         section.sectionId = 2;
         section.hint = sectionHint;
-        auto* popup = HintLayer::create(section, stageId);
+        auto* popup = HintLayer::create(context(), section, stageId);
         popup->setPosition(320, 568);
         scene->addChild(popup);
         return popup;

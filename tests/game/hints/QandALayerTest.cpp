@@ -35,7 +35,7 @@ protected:
     }
 
     QandALayer* open() {
-        auto* layer = QandALayer::create([this] { ++finished; });
+        auto* layer = QandALayer::create(context(), [this] { ++finished; });
         scene->addChild(layer);
         return layer;
     }

@@ -24,7 +24,7 @@ protected:
     }
 
     ConfigLayer* open() {
-        auto* popup = ConfigLayer::create();
+        auto* popup = ConfigLayer::create(context());
         popup->setPosition(320, 568);
         popup->onShare = [this] { ++shares; };
         scene->addChild(popup);

@@ -33,7 +33,8 @@ protected:
     }
 
     ReviewDialog* show(std::function<void()> onReview = {}) {
-        auto* dialog = ReviewDialog::show(sceneLayer, "よかったら★5のレビューで応援してね。", std::move(onReview), header);
+        auto* dialog = ReviewDialog::show(context(), sceneLayer, "よかったら★5のレビューで応援してね。",
+                                          std::move(onReview), header);
         audio()->clear();
         return dialog;
     }
@@ -113,7 +114,7 @@ TEST_F(ReviewDialogTest, ReviewOpensTheStoreAndEndsThePromptForGood) {
 TEST_F(ReviewDialogTest, ReviewWithoutCallbackAndHeaderButtonsLeftOutStayUsable) {
     // The date scene leaves its status button out of the list.
     std::vector<engine::Button*> dateHeader(header.begin(), header.begin() + 2);
-    auto* dialog = ReviewDialog::show(sceneLayer, "text", {}, dateHeader);
+    auto* dialog = ReviewDialog::show(context(), sceneLayer, "text", {}, dateHeader);
     EXPECT_FALSE(header[0]->isTouchEnabled());
     EXPECT_TRUE(header[2]->isTouchEnabled());
     advance(0.1f);

@@ -19,23 +19,25 @@ protected:
 TEST_F(ReviewTimingTest, DueAtEveryReviewCountthOpportunityUntilThePlayerHasReviewed) {
     const std::vector<bool> due{false, false, true, false, false, true};
     for (size_t opportunity = 0; opportunity < due.size(); ++opportunity) {
-        EXPECT_EQ(ReviewDialog::isDue(3), due[opportunity]) << "opportunity " << opportunity + 1;
+        EXPECT_EQ(ReviewDialog::isDue(context().gameManager(), 3), due[opportunity])
+            << "opportunity " << opportunity + 1;
     }
-    EXPECT_FALSE(ReviewDialog::isDue(3));
+    EXPECT_FALSE(ReviewDialog::isDue(context().gameManager(), 3));
     EXPECT_EQ(counted(), 1);
 
     // Once the player has gone to the review page the prompt never comes, and nothing more
     // is counted, whatever the remote count.
     context().gameManager().haveWriteReview();
-    for (int reviewCount : {3, 1, 0}) EXPECT_FALSE(ReviewDialog::isDue(reviewCount)) << reviewCount;
+    for (int reviewCount : {3, 1, 0})
+        EXPECT_FALSE(ReviewDialog::isDue(context().gameManager(), reviewCount)) << reviewCount;
     EXPECT_EQ(counted(), 1);
 }
 
 TEST_F(ReviewTimingTest, ACountOfOneOrLessMakesEveryOpportunityDue) {
     for (int reviewCount : {1, 0, -2}) {
         SCOPED_TRACE(reviewCount);
-        EXPECT_TRUE(ReviewDialog::isDue(reviewCount));
-        EXPECT_TRUE(ReviewDialog::isDue(reviewCount));
+        EXPECT_TRUE(ReviewDialog::isDue(context().gameManager(), reviewCount));
+        EXPECT_TRUE(ReviewDialog::isDue(context().gameManager(), reviewCount));
         EXPECT_EQ(counted(), 0);
     }
 }

@@ -23,7 +23,7 @@ class StageSelectTest : public ShellTest {
 protected:
     /// Stage selection as the running scene, past its 0.5 s settling move.
     StageSelect* openList() {
-        runScene(StageSelect::createScene());
+        runScene(StageSelect::createScene(context()));
         audio()->clear();
         host.clear();
         return mainNode<StageSelect>();
@@ -60,7 +60,7 @@ TEST_F(StageSelectTest, ListShowsEveryStoryWithItsMarkNumberAndNameOnOneLine) {
     install({story(1, "はじまり", "a"), story(2, "二行の\nなまえ", "b"), story(3, "three", "c")});
     setStatus(1, StageManager::Cleared);
     setStatus(2, StageManager::Playable);
-    runScene(StageSelect::createScene());
+    runScene(StageSelect::createScene(context()));
     StageSelect* scene = mainNode<StageSelect>();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getName(), "main_layer");
@@ -248,7 +248,7 @@ TEST_F(StageSelectTest, DumpListsTheRowsInViewFirstStageFirst) {
 TEST_F(StageSelectTest, TapOpensTheStageOverTheListButNotDuringTheFirstHalfSecond) {
     installStories(3);
     setStatus(2, StageManager::Playable);
-    engine::Director::getInstance()->runWithScene(StageSelect::createScene());
+    engine::Director::getInstance()->runWithScene(StageSelect::createScene(context()));
     advanceFrames(1);
     tap(centreOf(2));
     advance(0.4f);

@@ -23,14 +23,15 @@ namespace {
 class StageRouterTest : public GameTest {
 protected:
     StageRouterTest() {
-        setSceneFactories({
-            .title = [] { return named("title"); },
-            .stageList = [] { return named("stage list"); },
-            .pictureRiddle = [](int stage, int section) { return named(fmt::format("riddle {}:{}", stage, section)); },
-            .wordPuzzle = [](int stage) { return named(fmt::format("word {}", stage)); },
-            .date = [](int stage) { return named(fmt::format("date {}", stage)); },
-            .story = [](int stage) { return named(fmt::format("story {}", stage)); },
-        });
+        context().sceneFactories() = {
+            .title = [](GameContext&) { return named("title"); },
+            .stageList = [](GameContext&) { return named("stage list"); },
+            .pictureRiddle = [](GameContext&, int stage,
+                                int section) { return named(fmt::format("riddle {}:{}", stage, section)); },
+            .wordPuzzle = [](GameContext&, int stage) { return named(fmt::format("word {}", stage)); },
+            .date = [](GameContext&, int stage) { return named(fmt::format("date {}", stage)); },
+            .story = [](GameContext&, int stage) { return named(fmt::format("story {}", stage)); },
+        };
     }
 
     static engine::Scene* named(const std::string& name) {
@@ -63,19 +64,19 @@ TEST_F(StageRouterTest, TheStageTypeChoosesTheSceneAndAnIdWithoutAStageIsStory) 
         {4, "story 4"},
         {99, "story 99"},  // past the last stage: the story scene handles an id it has no pages for
     };
-    for (const auto& c : cases) EXPECT_EQ(nameOf(sceneForStage(c.stageId)), c.opened) << c.stageId;
+    for (const auto& c : cases) EXPECT_EQ(nameOf(sceneForStage(context(), c.stageId)), c.opened) << c.stageId;
 }
 
 TEST_F(StageRouterTest, AKindWithNoFactoryOpensNothingAndTheRunningSceneStays) {
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(named("running"));
     advanceFrames(1);
-    setSceneFactories({});
+    context().sceneFactories() = {};
 
-    EXPECT_EQ(sceneForStage(1), nullptr);
-    showAsOnlyScene(stageListScene());
-    pushSceneWithTransition(titleScene());
-    replaceSceneWithTransition(storyScene(3));
+    EXPECT_EQ(sceneForStage(context(), 1), nullptr);
+    showAsOnlyScene(stageListScene(context()));
+    pushSceneWithTransition(titleScene(context()));
+    replaceSceneWithTransition(storyScene(context(), 3));
     advance(0.6f);
 
     EXPECT_EQ(director->getSceneCount(), 1u);

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/HostCallbacks.h"
 #include "game/config/AppInfo.h"
+#include "game/context/GameContext.h"
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
 #include "game/platform/ReachabilityManager.h"
@@ -162,6 +163,12 @@ TEST_F(NativeManagerTest, UseOtherRectangleIdAnswersTheRemoteSwitch) {
     context().appInfo().useOtherRectangleId = false;
     EXPECT_FALSE(useOtherRectangleId());
     EXPECT_EQ(gameHostCallbacks().useOtherRectangleId, &useOtherRectangleId);
+}
+
+// A host thread may ask while no game is being played (before the first, after the last).
+TEST(HostCallbacksWithoutAGameTest, UseOtherRectangleIdIsFalse) {
+    ASSERT_EQ(game::GameContext::current(), nullptr);
+    EXPECT_FALSE(useOtherRectangleId());
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ protected:
 
     // Opens the date and taps its intro card away.
     DatePlay* start(int stage) {
-        showScene([stage] { return DatePlay::createScene(stage); });
+        showScene([this, stage] { return DatePlay::createScene(context(), stage); });
         readStoryOverlay();
         auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
         if (date && date->getIntroCard()) tapNode(date->getIntroCard());
@@ -136,7 +136,7 @@ protected:
 };
 
 TEST_F(DatePlayTest, IntroCardNamesTheStageAndCharacterUntilTapped) {
-    showScene([] { return DatePlay::createScene(9); });
+    showScene([this] { return DatePlay::createScene(context(), 9); });
     readStoryOverlay();
     auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
     ASSERT_NE(date, nullptr);
@@ -155,7 +155,7 @@ TEST_F(DatePlayTest, IntroCardNamesTheStageAndCharacterUntilTapped) {
 // own sizes: the intro card's three lines, the question in its bubble, the four choices with
 // their texts, the decision pair, and the profile's title and close button on its frame.
 TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
-    showScene([] { return DatePlay::createScene(9); });
+    showScene([this] { return DatePlay::createScene(context(), 9); });
     readStoryOverlay();
     auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
     ASSERT_NE(date, nullptr);
@@ -239,7 +239,7 @@ TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
 
 // Every button of the date plays the tap sound when released; the intro card goes silently.
 TEST_F(DatePlayTest, TheDatesButtonsPlayTheTapSound) {
-    showScene([] { return DatePlay::createScene(9); });
+    showScene([this] { return DatePlay::createScene(context(), 9); });
     readStoryOverlay();
     auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
     ASSERT_NE(date, nullptr);

@@ -39,12 +39,12 @@ protected:
         stage.stageId = 5;
         stage.illust = "riddle.png";
         stage.groupId = 1;
-        cacheFile = stage.imageDir();
+        cacheFile = stage.imageDir(context().localize());
         std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path());
     }
 
     IllustSprite* place(const StageManager::SectionData& section = {}) {
-        auto* view = IllustSprite::create(stage, section);
+        auto* view = IllustSprite::create(context(), stage, section);
         view->setPosition(kViewOrigin);
         view->onAnswerTap = [this](bool right) { verdicts.push_back(right); };
         scene->addChild(view);
@@ -233,7 +233,7 @@ protected:
     /// A scene of its own holding a view, pushed over the running one with a 0.5 s fade.
     IllustSprite* pushSceneWithView() {
         playScene = engine::Scene::create();
-        auto* view = IllustSprite::create(stage, answerAt(150, 200, 100));
+        auto* view = IllustSprite::create(context(), stage, answerAt(150, 200, 100));
         view->setPosition(kViewOrigin);
         view->onAnswerTap = [this](bool right) { verdicts.push_back(right); };
         playScene->addChild(view);

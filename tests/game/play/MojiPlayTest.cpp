@@ -56,7 +56,7 @@ protected:
     // Opens the stage and closes the question popup that briefs the player.
     MojiPlay* start(const std::string& word, const std::vector<std::string>& letters) {
         installDocument(wordDocument(word, letters));
-        showScene([] { return MojiPlay::createScene(3); });
+        showScene([this] { return MojiPlay::createScene(context(), 3); });
         auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"));
         if (question) tapNode(buttonWithImage(question, "popup/btn_close.png"));
         advanceFrames(1);
@@ -316,7 +316,7 @@ TEST_F(MojiPlayTest, TheReviewPromptComesAtTheConfiguredStart) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i + 1);
         if (cases[i].wroteReview) context().gameManager().haveWriteReview();
-        showScene([] { return MojiPlay::createScene(3); });
+        showScene([this] { return MojiPlay::createScene(context(), 3); });
         auto* prompt = findByClass("ReviewDialog");
         EXPECT_EQ(prompt != nullptr, cases[i].prompted);
         if (prompt) {

@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(PlaySceneScreenshotTest, PictureRiddle) {
-    auto* play = dynamic_cast<Play*>(run(Play::createScene(2, 1), "Play"));
+    auto* play = dynamic_cast<Play*>(run(Play::createScene(context(), 2, 1), "Play"));
     ASSERT_NE(play, nullptr);
     expectHeaderInOrder(play, {play->getConfigButton(), play->getQuestionButton(), play->getHintButton()});
     const engine::Rect view = play->getIllustView()->getWorldBoundingBox();
@@ -95,7 +95,7 @@ TEST_F(PlaySceneScreenshotTest, PictureRiddle) {
 }
 
 TEST_F(PlaySceneScreenshotTest, WordPuzzle) {
-    auto* moji = dynamic_cast<MojiPlay*>(run(MojiPlay::createScene(3), "MojiPlay"));
+    auto* moji = dynamic_cast<MojiPlay*>(run(MojiPlay::createScene(context(), 3), "MojiPlay"));
     ASSERT_NE(moji, nullptr);
     expectHeaderInOrder(moji, {moji->getConfigButton(), moji->getQuestionButton(), moji->getHintButton()});
     tapNode(moji->getLetterTiles().at(0).button);
@@ -104,7 +104,7 @@ TEST_F(PlaySceneScreenshotTest, WordPuzzle) {
 }
 
 TEST_F(PlaySceneScreenshotTest, Date) {
-    auto* date = dynamic_cast<DatePlay*>(run(DatePlay::createScene(9), "DatePlay"));
+    auto* date = dynamic_cast<DatePlay*>(run(DatePlay::createScene(context(), 9), "DatePlay"));
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(date->getHintButton(), nullptr);
     expectHeaderInOrder(date, {date->getConfigButton(), date->getQuestionButton()});

@@ -129,7 +129,7 @@ protected:
     }
 
     Play* start(int stage, int section) {
-        Director::getInstance()->pushScene(Play::createScene(stage, section));
+        Director::getInstance()->pushScene(Play::createScene(context(), stage, section));
         advanceFrames(2);
         return dynamic_cast<Play*>(findByClass("Play"));
     }
@@ -556,7 +556,7 @@ TEST_F(PlayTest, ListAfterStageChangesIsOneFadeToTheList) {
 // List leads to stage selection from every play scene, also from a stage reached through a
 // story and a stage change (the story below is not where the player asked to go).
 TEST_F(PlayTest, NextPopupsListLeadsToTheListFromAStageReachedThroughAStory) {
-    Director::getInstance()->pushScene(TextScene::createScene(1));
+    Director::getInstance()->pushScene(TextScene::createScene(context(), 1));
     advanceFrames(2);
     tap({320, 568});  // the one-letter page is typed at once: past the last page
     advance(1.2f);

@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(PopupScreenshotTest, IllustrationView) {
-    auto* view = IllustSprite::create(stage, section);
+    auto* view = IllustSprite::create(context(), stage, section);
     view->setPosition(20, 200);
     background->addChild(view);
     shoot("illust", nullptr);
@@ -105,27 +105,34 @@ TEST_F(PopupScreenshotTest, IllustrationView) {
 }
 
 TEST_F(PopupScreenshotTest, QuestionPopup) {
-    shoot("question", centred(QuestionLayer::create(stage, section, true)));
+    shoot("question", centred(QuestionLayer::create(context(), stage, section, true)));
 }
 
 TEST_F(PopupScreenshotTest, HintPopup) {
     context().stageManager().addStage(stage);
-    shoot("hint", centred(HintLayer::create(section, 2)));
+    shoot("hint", centred(HintLayer::create(context(), section, 2)));
 }
 
-TEST_F(PopupScreenshotTest, HintOffer) { shoot("hint_offer", centred(HintDialogLayer::create(stage.stageId))); }
+TEST_F(PopupScreenshotTest, HintOffer) {
+    shoot("hint_offer", centred(HintDialogLayer::create(context(), stage.stageId)));
+}
 
-TEST_F(PopupScreenshotTest, SettingsPopup) { shoot("settings", centred(ConfigLayer::create())); }
+TEST_F(PopupScreenshotTest, SettingsPopup) {
+    shoot("settings", centred(ConfigLayer::create(context())));
+}
 
 TEST_F(PopupScreenshotTest, ReviewPrompt) {
-    auto* dialog = ReviewDialog::show(scene, context().localize().getString("review_fivestar_normal"), {}, {});
+    auto* dialog = ReviewDialog::show(context(), scene,
+                                      context().localize().getString("review_fivestar_normal"), {}, {});
     shoot("review", withImage(dialog, "review/bg_review.png"));
 }
 
-TEST_F(PopupScreenshotTest, TrapAd) { shoot("trap_ad", centred(TrapAd::create())); }
+TEST_F(PopupScreenshotTest, TrapAd) {
+    shoot("trap_ad", centred(TrapAd::create(context())));
+}
 
 TEST_F(PopupScreenshotTest, Questionnaire) {
-    auto* qa = QandALayer::create({});
+    auto* qa = QandALayer::create(context(), {});
     scene->addChild(qa);
     shoot("qa_question", qa);
     tapNode(qa->getYesButton());

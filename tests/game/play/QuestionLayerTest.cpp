@@ -25,7 +25,7 @@ protected:
         StageManager::SectionData section;
         section.sectionId = sectionId;
         section.question = sectionQuestion;
-        auto* popup = QuestionLayer::create(stage, section, true);
+        auto* popup = QuestionLayer::create(context(), stage, section, true);
         popup->setPosition(320, 568);
         scene->addChild(popup);
         audio()->clear();

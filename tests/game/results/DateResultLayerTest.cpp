@@ -33,7 +33,7 @@ protected:
     }
 
     DateResultLayer* open(int grade) {
-        auto* popup = DateResultLayer::create(static_cast<StageManager::kScore>(grade), stage);
+        auto* popup = DateResultLayer::create(context(), static_cast<StageManager::kScore>(grade), stage);
         popup->setPosition(320, 568);
         popup->onNext = [this, popup] {
             hidesBeforeNext = placesOf("hideRectangle");

@@ -24,7 +24,7 @@ protected:
     }
 
     DateRetryLayer* open(StageManager::kGender gender) {
-        auto* popup = DateRetryLayer::create(gender);
+        auto* popup = DateRetryLayer::create(context(), gender);
         popup->setPosition(320, 568);
         popup->onAgain = [this] { outcomes.push_back("again"); };
         popup->onList = [this] { outcomes.push_back("list"); };

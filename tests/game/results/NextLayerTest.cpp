@@ -45,7 +45,7 @@ protected:
     }
 
     NextLayer* open() {
-        auto* popup = NextLayer::create(section, cacheFile);
+        auto* popup = NextLayer::create(context(), section, cacheFile);
         popup->setPosition(320, 568);
         popup->onShare = [this] { outcomes.push_back("share"); };
         popup->onList = [this] { outcomes.push_back("list"); };

@@ -27,22 +27,22 @@ bool pressKey(engine::KeyCode code) {
 /// A popup, opened with callbacks that record their names, and what each key leads to.
 struct PopupCase {
     const char* name;
-    std::function<engine::Node*(std::vector<std::string>& outcomes)> open;
+    std::function<engine::Node*(GameContext& context, std::vector<std::string>& outcomes)> open;
     const char* escapeOutcome;
     const char* enterOutcome;
 };
 
 const PopupCase kCases[] = {
     {"Clear",
-     [](std::vector<std::string>& outcomes) -> engine::Node* {
-         auto* popup = ClearLayer::create();
+     [](GameContext& context, std::vector<std::string>& outcomes) -> engine::Node* {
+         auto* popup = ClearLayer::create(context);
          popup->onClose = [&outcomes] { outcomes.push_back("close"); };
          return popup;
      },
      "close", "close"},
     {"Next",
-     [](std::vector<std::string>& outcomes) -> engine::Node* {
-         auto* popup = NextLayer::create(StageManager::SectionData(), "");
+     [](GameContext& context, std::vector<std::string>& outcomes) -> engine::Node* {
+         auto* popup = NextLayer::create(context, StageManager::SectionData(), "");
          popup->onShare = [&outcomes] { outcomes.push_back("share"); };
          popup->onList = [&outcomes] { outcomes.push_back("list"); };
          popup->onNext = [&outcomes] { outcomes.push_back("next"); };
@@ -50,8 +50,8 @@ const PopupCase kCases[] = {
      },
      "list", "next"},
     {"Retry",
-     [](std::vector<std::string>& outcomes) -> engine::Node* {
-         auto* popup = RetryLayer::create();
+     [](GameContext& context, std::vector<std::string>& outcomes) -> engine::Node* {
+         auto* popup = RetryLayer::create(context);
          popup->onAgain = [&outcomes] { outcomes.push_back("again"); };
          popup->onList = [&outcomes] { outcomes.push_back("list"); };
          popup->onAnswer = [&outcomes] { outcomes.push_back("answer"); };
@@ -61,8 +61,8 @@ const PopupCase kCases[] = {
      },
      "list", "again"},
     {"DateRetry",
-     [](std::vector<std::string>& outcomes) -> engine::Node* {
-         auto* popup = DateRetryLayer::create(1);
+     [](GameContext& context, std::vector<std::string>& outcomes) -> engine::Node* {
+         auto* popup = DateRetryLayer::create(context, 1);
          popup->onAgain = [&outcomes] { outcomes.push_back("again"); };
          popup->onList = [&outcomes] { outcomes.push_back("list"); };
          return popup;
@@ -84,7 +84,7 @@ protected:
         }
     }
     engine::Node* open() {
-        engine::Node* popup = GetParam().open(outcomes);
+        engine::Node* popup = GetParam().open(context(), outcomes);
         popup->setPosition(320, 568);
         scene->addChild(popup);
         advance(0.1f);

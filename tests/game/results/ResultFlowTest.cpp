@@ -77,7 +77,7 @@ protected:
 
     // Section 1 of the riddle, answered by a tap on or beside the answer's box.
     void answerRiddle(bool right) {
-        Play* play = push<Play>(Play::createScene(2, 1), "Play");
+        Play* play = push<Play>(Play::createScene(context(), 2, 1), "Play");
         ASSERT_NE(play, nullptr);
         const IllustSprite* view = play->getIllustView();
         const float zoom = view->getZoomScale();
@@ -90,7 +90,7 @@ protected:
 
     // The word spelled in order, or backwards, and submitted.
     void answerWord(bool right) {
-        MojiPlay* moji = push<MojiPlay>(MojiPlay::createScene(3), "MojiPlay");
+        MojiPlay* moji = push<MojiPlay>(MojiPlay::createScene(context(), 3), "MojiPlay");
         ASSERT_NE(moji, nullptr);
         const auto& tiles = moji->getLetterTiles();
         tapNode(tiles.at(right ? 0 : 1).button);
@@ -102,7 +102,7 @@ protected:
     // The date's one question answered with the best or the worst choice, then its result
     // popup's next button.
     void answerDate(int stage, bool right) {
-        DatePlay* date = push<DatePlay>(DatePlay::createScene(stage), "DatePlay");
+        DatePlay* date = push<DatePlay>(DatePlay::createScene(context(), stage), "DatePlay");
         ASSERT_NE(date, nullptr);
         if (date->getIntroCard()) tapNode(date->getIntroCard());
         tapNode(date->getChoices().at(right ? 3 : 0).button);

@@ -82,10 +82,10 @@ protected:
 };
 
 TEST_F(ResultPopupScreenshotTest, ClearAndMiss) {
-    engine::Node* clear = show(ClearLayer::create());
+    engine::Node* clear = show(ClearLayer::create(context()));
     shoot(clear, "clear");
     clear->removeFromParent();
-    shoot(show(MissLayer::create()), "miss");
+    shoot(show(MissLayer::create(context())), "miss");
 }
 
 // The dialogs open as a player who has not entered the LINE keyword yet opens them: the
@@ -94,7 +94,7 @@ TEST_F(ResultPopupScreenshotTest, ClearAndMiss) {
 TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
     context().appInfo().useLineAt = true;
     context().appInfo().answerKey = "vornik";
-    engine::Node* retry = show(RetryLayer::create());
+    engine::Node* retry = show(RetryLayer::create(context()));
     shoot(retry, "retry");
     tapButton(retry, "result/retry/btn_answer.png");
     runFrame();
@@ -110,7 +110,7 @@ TEST_F(ResultPopupScreenshotTest, RetryWithEachDialog) {
     shoot(retry, "retry_keyword_failed", findByImage(retry, "image/popup/popup_bg.png"));
     retry->removeFromParent();
     // The LINE dialog replaces the keyword dialog, so it is shot on a popup of its own.
-    engine::Node* line = show(RetryLayer::create());
+    engine::Node* line = show(RetryLayer::create(context()));
     tapButton(line, "result/retry/btn_answer.png");
     runFrame();
     tapButton(line, "line/input/word_link.png");
@@ -124,7 +124,7 @@ TEST_F(ResultPopupScreenshotTest, NextWithPictureAndLongAnswer) {
     std::string answer = "赤いりんごは草の上にあったね！";
     for (int i = 0; i < 8; ++i) answer += "よく見ると、木の根もとの草むらに小さく描かれていました。";
     section.answer = answer;
-    shoot(show(NextLayer::create(section, "")), "next");
+    shoot(show(NextLayer::create(context(), section, "")), "next");
 }
 
 TEST_F(ResultPopupScreenshotTest, DateResultAndRetry) {
@@ -132,12 +132,13 @@ TEST_F(ResultPopupScreenshotTest, DateResultAndRetry) {
     stage.charaId = 1;
     const char* names[] = {"date_result_bad", "date_result_normal", "date_result_good"};
     for (int grade = StageManager::Bad; grade <= StageManager::Good; ++grade) {
-        engine::Node* popup = show(DateResultLayer::create(static_cast<StageManager::kScore>(grade), stage));
+        engine::Node* popup =
+            show(DateResultLayer::create(context(), static_cast<StageManager::kScore>(grade), stage));
         shoot(popup, names[grade]);
         popup->removeFromParent();
     }
     for (int gender : {1, 2}) {
-        engine::Node* popup = show(DateRetryLayer::create(gender));
+        engine::Node* popup = show(DateRetryLayer::create(context(), gender));
         shoot(popup, "date_retry" + std::to_string(gender));
         popup->removeFromParent();
     }

@@ -54,7 +54,7 @@ protected:
     }
 
     RetryLayer* open() {
-        auto* popup = RetryLayer::create();
+        auto* popup = RetryLayer::create(context());
         popup->setPosition(320, 568);
         popup->onAgain = [this] { outcomes.push_back("again"); };
         popup->onList = [this] { outcomes.push_back("list"); };

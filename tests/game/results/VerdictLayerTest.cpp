@@ -21,17 +21,17 @@ namespace {
 // The clear and miss popups are one design with their own sound and pictures.
 struct Verdict {
     const char* name;
-    std::function<VerdictLayer*()> create;
+    std::function<VerdictLayer*(GameContext&)> create;
     const char* sound;
     const char* background;
     const char* closeButton;
 };
 
 const Verdict kVerdicts[] = {
-    {"Clear", [] { return static_cast<VerdictLayer*>(ClearLayer::create()); }, "correct_answer.mp3",
-     "result/clear/bg.png", "result/clear/btn_close.png"},
-    {"Miss", [] { return static_cast<VerdictLayer*>(MissLayer::create()); }, "incorrect_answer.mp3",
-     "result/miss/bg.png", "result/miss/btn_close.png"},
+    {"Clear", [](GameContext& context) { return static_cast<VerdictLayer*>(ClearLayer::create(context)); },
+     "correct_answer.mp3", "result/clear/bg.png", "result/clear/btn_close.png"},
+    {"Miss", [](GameContext& context) { return static_cast<VerdictLayer*>(MissLayer::create(context)); },
+     "incorrect_answer.mp3", "result/miss/bg.png", "result/miss/btn_close.png"},
 };
 
 class VerdictLayerTest : public PopupTest, public ::testing::WithParamInterface<Verdict> {
@@ -43,7 +43,7 @@ protected:
     }
 
     VerdictLayer* open() {
-        VerdictLayer* popup = GetParam().create();
+        VerdictLayer* popup = GetParam().create(context());
         popup->setPosition(320, 568);
         popup->onClose = [this, popup] {
             ++closes;
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_P(VerdictLayerTest, VerdictSoundPlaysWhenBuiltBeforeTheOpenerShowsIt) {
-    VerdictLayer* popup = GetParam().create();
+    VerdictLayer* popup = GetParam().create(context());
     EXPECT_EQ(effects(), std::vector<std::string>{GetParam().sound});
     EXPECT_EQ(popup->getParent(), nullptr);
 }

@@ -22,7 +22,7 @@ protected:
             if (type == engine::Button::TouchEventType::ENDED) ++tapsBelow;
         });
         scene->addChild(below);
-        TextLayer* overlay = TextLayer::create(stageId, sectionId, show);
+        TextLayer* overlay = TextLayer::create(context(), stageId, sectionId, show);
         overlay->setPosition(320, 568);
         scene->addChild(overlay);
         runScene(scene);

@@ -14,7 +14,7 @@ namespace {
 class TextSceneTest : public ShellTest {
 protected:
     TextScene* openStory(int stageId) {
-        engine::Director::getInstance()->runWithScene(TextScene::createScene(stageId));
+        engine::Director::getInstance()->runWithScene(TextScene::createScene(context(), stageId));
         advanceFrames(1);
         return mainNode<TextScene>();
     }
