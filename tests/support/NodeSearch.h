@@ -46,6 +46,14 @@ inline std::vector<engine::Node*> findText(engine::Node* root, const std::string
     });
 }
 
+/// Every label under root, in draw order (a popup's title before its body).
+inline std::vector<engine::Label*> findLabels(engine::Node* root) {
+    std::vector<engine::Label*> labels;
+    for (engine::Node* node : findAll(root, [](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; }))
+        labels.push_back(static_cast<engine::Label*>(node));
+    return labels;
+}
+
 /// The first node of the kind in the node's subtree (the node itself included) whose image
 /// name contains the text, whatever the language folder ("result/retry/btn_again.png");
 /// nullptr when there is none.

@@ -4,4 +4,5 @@ target_sources(vornik_test_support PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HostAdScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostLogAdCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoopbackServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReferencePicture.cpp
 )

@@ -25,13 +25,13 @@ bool TrapAd::init() {
 
     context_.rectangleOwners().show(this, NativeManager::TrapAd, drawAdPosition());
 
-    closeButton_ = PopupSupport::createButton(
+    auto* closeButton = PopupSupport::createButton(
         context_, "popup/btn_close.png", [this] { close(); }, PopupSupport::Sound::Silent);
-    closeButton_->setPosition(getContentSize().width * 0.5f, closeButton_->getContentSize().height * 0.5f + 140.0f);
-    addChild(closeButton_);
+    closeButton->setPosition(getContentSize().width * 0.5f, closeButton->getContentSize().height * 0.5f + 140.0f);
+    addChild(closeButton);
 
     PopupSupport::blockTouchesBelow(this);
-    PopupSupport::declareKeys(this, closeButton_, closeButton_);
+    PopupSupport::declareKeys(this, closeButton, closeButton);
     return true;
 }
 

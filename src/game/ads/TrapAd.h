@@ -3,10 +3,6 @@
 
 #include "engine/scene/Layer.h"
 
-namespace engine {
-class Button;
-}
-
 namespace game {
 
 class GameContext;
@@ -23,12 +19,9 @@ public:
     /// -2..3 with the engine's random generator, converted to device pixels.
     static float drawAdPosition();
 
-    engine::Button* getCloseButton() const { return closeButton_; }
-
 private:
     void close();
 
-    engine::Button* closeButton_ = nullptr;
     GameContext& context_;
 };
 

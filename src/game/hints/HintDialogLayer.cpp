@@ -20,37 +20,37 @@ bool HintDialogLayer::init(int /*stageId*/) {
     const engine::Size size = getContentSize();
 
     // The dialog's lower edge sits 30 points above the middle of the screen.
-    background_ = PopupSupport::createSprite(context_, "popup/popup_bg.png");
-    const engine::Size bg = background_->getContentSize();
-    background_->setPosition(size.width * 0.5f, size.height * 0.5f + bg.height * 0.5f + 30.0f);
-    addChild(background_);
+    auto* background = PopupSupport::createSprite(context_, "popup/popup_bg.png");
+    const engine::Size bg = background->getContentSize();
+    background->setPosition(size.width * 0.5f, size.height * 0.5f + bg.height * 0.5f + 30.0f);
+    addChild(background);
 
-    messageLabel_ =
+    auto* messageLabel =
         Utility::createCustomLabel(context_.localize(), context_.localize().getString("hint_confirm"), 35,
                                    bg.width, engine::Color4B::BLACK);
-    messageLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
-    const float messageHeight = messageLabel_->getContentSize().height;
+    messageLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    const float messageHeight = messageLabel->getContentSize().height;
     const float messageY = bg.height - messageHeight * 0.5f - 30.0f;
-    messageLabel_->setPosition(bg.width * 0.5f, messageY);
-    background_->addChild(messageLabel_);
+    messageLabel->setPosition(bg.width * 0.5f, messageY);
+    background->addChild(messageLabel);
 
-    seeHintButton_ = PopupSupport::createButton(context_, "popup/btn_hint_see.png", [this] {
+    auto* seeHintButton = PopupSupport::createButton(context_, "popup/btn_hint_see.png", [this] {
         PopupSupport::notify(onSeeHint, "onSeeHint");
         removeFromParent();
     });
-    seeHintButton_->setPosition(bg.width * 0.5f, messageY - messageHeight * 0.5f -
-                                                     seeHintButton_->getContentSize().height * 0.5f - 50.0f);
-    background_->addChild(seeHintButton_);
+    seeHintButton->setPosition(bg.width * 0.5f, messageY - messageHeight * 0.5f -
+                                                     seeHintButton->getContentSize().height * 0.5f - 50.0f);
+    background->addChild(seeHintButton);
 
-    closeButton_ = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
+    auto* closeButton = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
         if (onClose) onClose();
         removeFromParent();
     });
-    closeButton_->setPosition(bg.width * 0.5f, closeButton_->getContentSize().height * 0.5f + 40.0f);
-    background_->addChild(closeButton_);
+    closeButton->setPosition(bg.width * 0.5f, closeButton->getContentSize().height * 0.5f + 40.0f);
+    background->addChild(closeButton);
 
     PopupSupport::blockTouchesBelow(this);
-    PopupSupport::declareKeys(this, closeButton_, seeHintButton_);
+    PopupSupport::declareKeys(this, closeButton, seeHintButton);
     return true;
 }
 

@@ -6,12 +6,6 @@
 
 #include "engine/scene/Layer.h"
 
-namespace engine {
-class Button;
-class Label;
-class Sprite;
-}  // namespace engine
-
 namespace game {
 
 class GameContext;
@@ -29,16 +23,7 @@ public:
     /// Close released, before the dialog removes itself; optional.
     std::function<void()> onClose;
 
-    engine::Sprite* getBackground() const { return background_; }
-    engine::Label* getMessageLabel() const { return messageLabel_; }
-    engine::Button* getSeeHintButton() const { return seeHintButton_; }
-    engine::Button* getCloseButton() const { return closeButton_; }
-
 private:
-    engine::Sprite* background_ = nullptr;
-    engine::Label* messageLabel_ = nullptr;
-    engine::Button* seeHintButton_ = nullptr;
-    engine::Button* closeButton_ = nullptr;
     GameContext& context_;
 };
 

@@ -24,34 +24,34 @@ bool HintLayer::init(const StageManager::SectionData& section, int stageId) {
     PopupSupport::fillScreen(this);
     const engine::Size size = getContentSize();
 
-    background_ = PopupSupport::createSprite(context_, "popup/popup_bg.png");
-    background_->setScale(1.0f);
-    background_->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(background_);
-    const engine::Size bg = background_->getContentSize();
+    auto* background = PopupSupport::createSprite(context_, "popup/popup_bg.png");
+    background->setScale(1.0f);
+    background->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(background);
+    const engine::Size bg = background->getContentSize();
 
-    titleLabel_ = Utility::createCustomLabel(context_.localize(), context_.localize().getString("hint"), 30,
+    auto* titleLabel = Utility::createCustomLabel(context_.localize(), context_.localize().getString("hint"), 30,
                                              bg.width - 20, engine::Color4B::BLACK);
-    titleLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
-    const float titleHeight = titleLabel_->getContentSize().height;
+    titleLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    const float titleHeight = titleLabel->getContentSize().height;
     const float titleY = bg.height - titleHeight * 0.5f - 20;
-    titleLabel_->setPosition(bg.width * 0.5f, titleY);
-    background_->addChild(titleLabel_);
+    titleLabel->setPosition(bg.width * 0.5f, titleY);
+    background->addChild(titleLabel);
 
-    closeButton_ =
+    auto* closeButton =
         PopupSupport::createButton(context_, "popup/btn_close.png", [this] { removeFromParent(); });
-    closeButton_->setPosition(bg.width * 0.5f, closeButton_->getContentSize().height * 0.5f - 80);
-    background_->addChild(closeButton_);
+    closeButton->setPosition(bg.width * 0.5f, closeButton->getContentSize().height * 0.5f - 80);
+    background->addChild(closeButton);
 
     const StageManager::StageData stage = context_.stageManager().getStageData(stageId);
-    hintLabel_ = Utility::createCustomLabel(context_.localize(), hintText(section, stage), 30, bg.width - 40,
+    auto* hintLabel = Utility::createCustomLabel(context_.localize(), hintText(section, stage), 30, bg.width - 40,
                                             engine::Color4B::BLACK);
-    const float hintHeight = hintLabel_->getContentSize().height;
-    hintLabel_->setPosition(bg.width * 0.5f, titleY - titleHeight * 0.5f - 30 - hintHeight * 0.5f - 10);
-    background_->addChild(hintLabel_);
+    const float hintHeight = hintLabel->getContentSize().height;
+    hintLabel->setPosition(bg.width * 0.5f, titleY - titleHeight * 0.5f - 30 - hintHeight * 0.5f - 10);
+    background->addChild(hintLabel);
 
     PopupSupport::blockTouchesBelow(this);
-    PopupSupport::declareKeys(this, closeButton_, closeButton_);
+    PopupSupport::declareKeys(this, closeButton, closeButton);
     return true;
 }
 

@@ -4,12 +4,6 @@
 #include "engine/scene/Layer.h"
 #include "game/content/StageManager.h"
 
-namespace engine {
-class Button;
-class Label;
-class Sprite;
-}  // namespace engine
-
 namespace game {
 
 class GameContext;
@@ -22,19 +16,10 @@ public:
     using engine::LayerColor::init;
     bool init(const StageManager::SectionData& section, int stageId);
 
-    engine::Sprite* getBackground() const { return background_; }
-    engine::Label* getTitleLabel() const { return titleLabel_; }
-    engine::Label* getHintLabel() const { return hintLabel_; }
-    engine::Button* getCloseButton() const { return closeButton_; }
-
     /// The text shown for the stage's type: the section's hint, or the stage's for a word puzzle.
     static std::string hintText(const StageManager::SectionData& section, const StageManager::StageData& stage);
 
 private:
-    engine::Sprite* background_ = nullptr;
-    engine::Label* titleLabel_ = nullptr;
-    engine::Label* hintLabel_ = nullptr;
-    engine::Button* closeButton_ = nullptr;
     GameContext& context_;
 };
 

@@ -35,11 +35,11 @@ bool ConfigLayer::init() {
     const engine::Size size = getContentSize();
 
     // The panel's lower edge sits 30 above the centre, leaving the lower half to the ad.
-    panel_ = PopupSupport::createSprite(context_, "popup/popup_bg.png");
-    const engine::Size panelSize = panel_->getContentSize();
-    panel_->setPosition(size.width * 0.5f, size.height * 0.5f + panelSize.height * 0.5f + 30);
-    panel_->setScale(1.0f, 1.0f);
-    addChild(panel_);
+    auto* panel = PopupSupport::createSprite(context_, "popup/popup_bg.png");
+    const engine::Size panelSize = panel->getContentSize();
+    panel->setPosition(size.width * 0.5f, size.height * 0.5f + panelSize.height * 0.5f + 30);
+    panel->setScale(1.0f, 1.0f);
+    addChild(panel);
 
     auto* title = Utility::createCustomLabel(context_.localize(), context_.localize().getString("setting"),
                                              30, panelSize.width, engine::Color4B::BLACK);
@@ -47,13 +47,13 @@ bool ConfigLayer::init() {
     const float titleHeight = title->getContentSize().height;
     const float titleY = panelSize.height - titleHeight * 0.5f - 25;
     title->setPosition(panelSize.width * 0.5f, titleY);
-    panel_->addChild(title);
+    panel->addChild(title);
 
-    shareButton_ = PopupSupport::createButton(
+    auto* shareButton = PopupSupport::createButton(
         context_, "popup/btn_share.png", [this] { PopupSupport::notify(onShare, "ConfigLayer::onShare"); });
-    const engine::Size shareSize = shareButton_->getContentSize();
+    const engine::Size shareSize = shareButton->getContentSize();
     const float rowY = titleY - titleHeight * 0.5f - shareSize.height * 0.5f;
-    shareButton_->setPosition(panelSize.width * 0.5f + shareSize.width * 0.5f + kRowSpread, rowY);
+    shareButton->setPosition(panelSize.width * 0.5f + shareSize.width * 0.5f + kRowSpread, rowY);
 
     soundButton_ = engine::Button::create(soundImage(context_.gameManager().isSoundEnable()));
     soundButton_->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
@@ -61,26 +61,26 @@ bool ConfigLayer::init() {
     });
     soundButton_->setPosition(panelSize.width * 0.5f - soundButton_->getContentSize().width * 0.5f - kRowSpread, rowY);
 
-    reviewButton_ = PopupSupport::createButton(context_, "popup/btn_review.png", [&context = context_] {
+    auto* reviewButton = PopupSupport::createButton(context_, "popup/btn_review.png", [&context = context_] {
         context.nativeManager().openURL(context.appInfo().shareLink);
     });
-    const engine::Size reviewSize = reviewButton_->getContentSize();
-    reviewButton_->setPosition(panelSize.width * 0.5f, rowY);
+    const engine::Size reviewSize = reviewButton->getContentSize();
+    reviewButton->setPosition(panelSize.width * 0.5f, rowY);
 
-    closeButton_ = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
+    auto* closeButton = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
         if (onClose) onClose();
         removeFromParent();
     });
-    closeButton_->setPosition(panelSize.width * 0.5f,
-                              rowY - reviewSize.height * 0.5f - closeButton_->getContentSize().height * 0.5f - 30);
+    closeButton->setPosition(panelSize.width * 0.5f,
+                              rowY - reviewSize.height * 0.5f - closeButton->getContentSize().height * 0.5f - 30);
 
-    for (auto* button : {shareButton_, soundButton_, reviewButton_, closeButton_}) {
+    for (auto* button : {shareButton, soundButton_, reviewButton, closeButton}) {
         button->setScale(kButtonScale);
-        panel_->addChild(button);
+        panel->addChild(button);
     }
 
     PopupSupport::blockTouchesBelow(this);
-    PopupSupport::declareKeys(this, closeButton_, closeButton_);
+    PopupSupport::declareKeys(this, closeButton, closeButton);
     return true;
 }
 

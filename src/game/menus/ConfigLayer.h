@@ -7,7 +7,6 @@
 
 namespace engine {
 class Button;
-class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -25,23 +24,13 @@ public:
     /// Close button released, just before the popup removes itself; optional.
     std::function<void()> onClose;
 
-    engine::Sprite* getPanel() const { return panel_; }
-    engine::Button* getSoundButton() const { return soundButton_; }
-    engine::Button* getShareButton() const { return shareButton_; }
-    engine::Button* getReviewButton() const { return reviewButton_; }
-    engine::Button* getCloseButton() const { return closeButton_; }
-
     /// The sound button's image for the given setting.
     std::string soundImage(bool soundOn) const;
 
 private:
     void toggleSound();
 
-    engine::Sprite* panel_ = nullptr;
     engine::Button* soundButton_ = nullptr;
-    engine::Button* shareButton_ = nullptr;
-    engine::Button* reviewButton_ = nullptr;
-    engine::Button* closeButton_ = nullptr;
     GameContext& context_;
 };
 

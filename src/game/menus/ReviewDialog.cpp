@@ -53,18 +53,18 @@ bool ReviewDialog::init(const engine::Size& size, const std::string& text, std::
     message->setPosition(promptSize.width / 2, promptSize.height / 2 - 60);
     prompt_->addChild(message);
 
-    noThanksButton_ = PopupSupport::createButton(
+    auto* noThanksButton = PopupSupport::createButton(
         context_, "review/btn_nothanks.png", [this] { onNoThanks(); }, PopupSupport::Sound::Silent);
-    const engine::Size noSize = noThanksButton_->getContentSize();
-    noThanksButton_->setPosition(noSize.width / 2 + 25, noSize.height / 2 + 30);
-    prompt_->addChild(noThanksButton_);
+    const engine::Size noSize = noThanksButton->getContentSize();
+    noThanksButton->setPosition(noSize.width / 2 + 25, noSize.height / 2 + 30);
+    prompt_->addChild(noThanksButton);
 
-    reviewButton_ = PopupSupport::createButton(
+    auto* reviewButton = PopupSupport::createButton(
         context_, "review/btn_review.png", [this] { onReviewPressed(); }, PopupSupport::Sound::Silent);
-    const engine::Size reviewSize = reviewButton_->getContentSize();
-    reviewButton_->setPosition(promptSize.width - reviewSize.width / 2 - 25, reviewSize.height / 2 + 30);
-    prompt_->addChild(reviewButton_);
-    PopupSupport::declareKeys(this, noThanksButton_, reviewButton_);
+    const engine::Size reviewSize = reviewButton->getContentSize();
+    reviewButton->setPosition(promptSize.width - reviewSize.width / 2 - 25, reviewSize.height / 2 + 30);
+    prompt_->addChild(reviewButton);
+    PopupSupport::declareKeys(this, noThanksButton, reviewButton);
     return true;
 }
 

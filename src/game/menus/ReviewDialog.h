@@ -41,10 +41,6 @@ public:
     bool init(const engine::Size& size, const std::string& text, std::function<void()> onReview,
               const std::vector<engine::Button*>& headerButtons);
 
-    engine::Sprite* getPrompt() const { return prompt_; }
-    engine::Button* getNoThanksButton() const { return noThanksButton_; }
-    engine::Button* getReviewButton() const { return reviewButton_; }
-
 private:
     GameContext& context_;
     void setHeaderButtonsEnabled(bool enabled);
@@ -54,8 +50,6 @@ private:
     std::function<void()> onReview_;
     std::vector<engine::WeakRef<engine::Button>> headerButtons_;
     engine::Sprite* prompt_ = nullptr;
-    engine::Button* noThanksButton_ = nullptr;
-    engine::Button* reviewButton_ = nullptr;
 };
 
 }  // namespace game

@@ -31,39 +31,39 @@ bool QuestionLayer::init(const StageManager::StageData& stage, const StageManage
     PopupSupport::fillScreen(this);
     const engine::Size size = getContentSize();
 
-    background_ = PopupSupport::createSprite(context_, "popup/popup_big_bg.png");
-    background_->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(background_);
-    const engine::Size bg = background_->getContentSize();
+    auto* background = PopupSupport::createSprite(context_, "popup/popup_big_bg.png");
+    background->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(background);
+    const engine::Size bg = background->getContentSize();
 
     // A picture riddle asks one question per section; a word puzzle one for the stage.
     if (stage.stageType == StageManager::PictureRiddle || stage.stageType == StageManager::WordPuzzle) {
         const bool word = stage.stageType == StageManager::WordPuzzle;
-        titleLabel_ = Utility::createCustomLabel(
+        auto* titleLabel = Utility::createCustomLabel(
             context_.localize(), sectionTitle(context_.localize(), word ? 1 : section.sectionId), 70,
             bg.width - 20, engine::Color4B{1, 0, 0, 255});
-        titleLabel_->setHorizontalAlignment(engine::TextHAlignment::CENTER);
-        const float titleHeight = titleLabel_->getContentSize().height;
+        titleLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+        const float titleHeight = titleLabel->getContentSize().height;
         const float titleY = bg.height - titleHeight * 0.5f - 20;
-        titleLabel_->setPosition(bg.width * 0.5f, titleY);
-        background_->addChild(titleLabel_);
+        titleLabel->setPosition(bg.width * 0.5f, titleY);
+        background->addChild(titleLabel);
 
-        bodyLabel_ = Utility::createCustomLabel(context_.localize(), word ? stage.question : section.question,
+        auto* bodyLabel = Utility::createCustomLabel(context_.localize(), word ? stage.question : section.question,
                                                 28, bg.width - 80, engine::Color4B::BLACK);
-        const float bodyHeight = bodyLabel_->getContentSize().height;
-        bodyLabel_->setPosition(bg.width * 0.5f, titleY - titleHeight * 0.5f - bodyHeight * 0.5f - 20);
-        background_->addChild(bodyLabel_);
+        const float bodyHeight = bodyLabel->getContentSize().height;
+        bodyLabel->setPosition(bg.width * 0.5f, titleY - titleHeight * 0.5f - bodyHeight * 0.5f - 20);
+        background->addChild(bodyLabel);
     }
 
-    closeButton_ = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
+    auto* closeButton = PopupSupport::createButton(context_, "popup/btn_close.png", [this] {
         if (onClose) onClose();
         removeFromParent();
     });
-    closeButton_->setPosition(bg.width * 0.5f, closeButton_->getContentSize().height * 0.5f - 80);
-    background_->addChild(closeButton_);
+    closeButton->setPosition(bg.width * 0.5f, closeButton->getContentSize().height * 0.5f - 80);
+    background->addChild(closeButton);
 
     PopupSupport::blockTouchesBelow(this);
-    PopupSupport::declareKeys(this, closeButton_, closeButton_);
+    PopupSupport::declareKeys(this, closeButton, closeButton);
     return true;
 }
 

@@ -7,12 +7,6 @@
 #include "engine/scene/Layer.h"
 #include "game/content/StageManager.h"
 
-namespace engine {
-class Button;
-class Label;
-class Sprite;
-}  // namespace engine
-
 namespace game {
 
 class GameContext;
@@ -29,16 +23,7 @@ public:
     /// Called, when assigned, as the close button is released.
     std::function<void()> onClose;
 
-    engine::Sprite* getBackground() const { return background_; }
-    engine::Label* getTitleLabel() const { return titleLabel_; }
-    engine::Label* getBodyLabel() const { return bodyLabel_; }
-    engine::Button* getCloseButton() const { return closeButton_; }
-
 private:
-    engine::Sprite* background_ = nullptr;
-    engine::Label* titleLabel_ = nullptr;
-    engine::Label* bodyLabel_ = nullptr;
-    engine::Button* closeButton_ = nullptr;
     GameContext& context_;
 };
 

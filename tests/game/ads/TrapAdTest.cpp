@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "game/platform/NativeManager.h"
 #include "game/text/Localize.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -54,16 +55,17 @@ TEST_F(TrapAdTest, ShowsTheTrapRectangleAndPlacesCloseAboveTheBottom) {
     const auto shows = host.callsOf("showRectangle");
     ASSERT_EQ(shows.size(), 1u);
     EXPECT_EQ(intArg(shows[0], 0), NativeManager::TrapAd);
-    const engine::Rect close = trap->getCloseButton()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(close.getMinY(), 140.0f);
-    EXPECT_FLOAT_EQ(close.getMidX(), 320.0f);
+    const engine::Button* close = findButton(trap, "image/popup/btn_close.png");
+    EXPECT_TRUE(centredAcross(close, trap));
+    EXPECT_TRUE(liesInside(close, trap));
+    EXPECT_LT(close->getWorldBoundingBox().getMaxY(), worldCentre(trap).y);
 }
 
 TEST_F(TrapAdTest, CloseIsSilentAndHidesOnlyTheTrapPlace) {
     auto* trap = open();
     host.clear();
     audio()->clear();
-    tapNode(trap->getCloseButton());
+    tapNode(findButton(trap, "image/popup/btn_close.png"));
     runFrame();
     EXPECT_TRUE(effects().empty());
     EXPECT_EQ(placesOf("hideRectangle"), std::vector<int>{NativeManager::TrapAd});

@@ -30,7 +30,7 @@ protected:
     void closeBriefing() {
         for (int step = 0; step < 10; ++step) {
             if (auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"))) {
-                tapNode(question->getCloseButton());
+                tapNode(buttonWithImage(question, "popup/btn_close.png"));
             } else if (engine::Node* overlay = findByClass("TextLayer"); overlay && !overlay->getChildren().empty()) {
                 tap({320, 300});
             } else {

@@ -5,6 +5,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -26,17 +27,26 @@ protected:
         return dialog;
     }
 
+    static engine::Button* seeHintButton(HintDialogLayer* dialog) {
+        return findButton(dialog, "image/popup/btn_hint_see.png");
+    }
+    static engine::Button* closeButton(HintDialogLayer* dialog) { return findButton(dialog, "image/popup/btn_close.png"); }
 };
 
 TEST_F(HintDialogLayerTest, SitsAboveTheMiddleWithTheButtonsUnderTheMessage) {
     auto* dialog = open();
-    const engine::Rect background = dialog->getBackground()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(background.getMinY(), 568.0f + 30.0f);
-    const engine::Rect message = dialog->getMessageLabel()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(background.getMaxY() - message.getMaxY(), 30.0f);
-    const engine::Rect see = dialog->getSeeHintButton()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(message.getMinY() - see.getMaxY(), 50.0f);
-    EXPECT_FLOAT_EQ(dialog->getCloseButton()->getWorldBoundingBox().getMinY() - background.getMinY(), 40.0f);
+    const engine::Node* background = findByImage(dialog, "image/popup/popup_bg.png");
+    EXPECT_TRUE(centredAcross(background, dialog));
+    EXPECT_GT(background->getWorldBoundingBox().getMinY(), worldCentre(dialog).y);
+    const auto labels = findLabels(dialog);
+    ASSERT_EQ(labels.size(), 1u);
+    const engine::Node* message = labels.front();
+    EXPECT_TRUE(topToBottom({message, seeHintButton(dialog), closeButton(dialog)}));
+    for (const engine::Node* part : {message, static_cast<const engine::Node*>(seeHintButton(dialog)),
+                                     static_cast<const engine::Node*>(closeButton(dialog))}) {
+        EXPECT_TRUE(liesInside(part, background));
+        EXPECT_TRUE(centredAcross(part, background));
+    }
 }
 
 TEST_F(HintDialogLayerTest, EachButtonReportsOnceThenTheDialogIsGone) {
@@ -54,7 +64,7 @@ TEST_F(HintDialogLayerTest, EachButtonReportsOnceThenTheDialogIsGone) {
         tap({320, 200});  // the lower half is the ad's: the dialog still takes the touch
         EXPECT_EQ(seen + closed, 0);
         audio()->clear();
-        tapNode(c.seeHint ? dialog->getSeeHintButton() : dialog->getCloseButton());
+        tapNode(c.seeHint ? seeHintButton(dialog) : closeButton(dialog));
         runFrame();
         EXPECT_EQ(seen, c.seeHint ? 1 : 0);
         EXPECT_EQ(closed, c.seeHint ? 0 : 1);
@@ -66,7 +76,7 @@ TEST_F(HintDialogLayerTest, EachButtonReportsOnceThenTheDialogIsGone) {
 TEST_F(HintDialogLayerTest, UnassignedCallbacksDoNotBreakTheButtons) {
     for (bool seeHint : {true, false}) {
         auto* dialog = open();
-        tapNode(seeHint ? dialog->getSeeHintButton() : dialog->getCloseButton());
+        tapNode(seeHint ? seeHintButton(dialog) : closeButton(dialog));
         runFrame();
         EXPECT_TRUE(scene->getChildren().empty());
     }

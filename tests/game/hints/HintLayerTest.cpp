@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/StageManager.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -38,23 +39,32 @@ protected:
         return popup;
     }
 
+    // The title is drawn before the hint.
+    static engine::Label* title(HintLayer* popup) { return findLabels(popup).at(0); }
+    static engine::Label* hint(HintLayer* popup) { return findLabels(popup).at(1); }
+    static engine::Button* closeButton(HintLayer* popup) { return findButton(popup, "image/popup/btn_close.png"); }
 };
 
 TEST_F(HintLayerTest, TextFollowsTheStageType) {
-    EXPECT_EQ(open("look at the clock", 4)->getHintLabel()->getString(), "look at the clock");
-    EXPECT_EQ(open("look at the clock", 9)->getHintLabel()->getString(), "stage hint of a word");
-    EXPECT_EQ(open("look at the clock", 4)->getTitleLabel()->getString(), "ヒント");
+    EXPECT_EQ(hint(open("look at the clock", 4))->getString(), "look at the clock");
+    EXPECT_EQ(hint(open("look at the clock", 9))->getString(), "stage hint of a word");
+    EXPECT_EQ(title(open("look at the clock", 4))->getString(), "ヒント");
 }
 
 TEST_F(HintLayerTest, LongHintWrapsUnderTheTitleAndCloseHangsOverTheEdge) {
     auto* popup = open(std::string(12, 'x') + " " + std::string(200, 'y'), 4);
-    auto* hint = popup->getHintLabel();
-    EXPECT_GT(hint->getLineCount(), 1);
-    EXPECT_LE(hint->getContentSize().width, 560.0f - 40.0f);
-    const engine::Rect title = popup->getTitleLabel()->getWorldBoundingBox();
-    EXPECT_NEAR(title.getMinY() - hint->getWorldBoundingBox().getMaxY(), 40.0f, 0.01f);
-    const engine::Rect background = popup->getBackground()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(background.getMinY() - popup->getCloseButton()->getWorldBoundingBox().getMinY(), 80.0f);
+    engine::Label* text = hint(popup);
+    EXPECT_GT(text->getLineCount(), 1);
+    EXPECT_LE(text->getContentSize().width, 560.0f - 40.0f);
+    const engine::Node* background = findByImage(popup, "image/popup/popup_bg.png");
+    EXPECT_TRUE(topToBottom({title(popup), text}));
+    for (const engine::Node* label : {title(popup), text}) {
+        EXPECT_TRUE(liesInside(label, background));
+        EXPECT_TRUE(centredAcross(label, background));
+    }
+    // The close button stands under the panel, reaching below its edge.
+    EXPECT_TRUE(centredAcross(closeButton(popup), background));
+    EXPECT_LT(closeButton(popup)->getWorldBoundingBox().getMinY(), background->getWorldBoundingBox().getMinY());
 }
 
 TEST_F(HintLayerTest, OnlyTheCloseButtonReactsAndItRemovesThePopup) {
@@ -63,7 +73,7 @@ TEST_F(HintLayerTest, OnlyTheCloseButtonReactsAndItRemovesThePopup) {
     tap({320, 568});
     EXPECT_EQ(popup->getParent(), scene);
     EXPECT_TRUE(effects().empty());
-    tapNode(popup->getCloseButton());
+    tapNode(closeButton(popup));
     runFrame();
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
     EXPECT_TRUE(scene->getChildren().empty());

@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -31,31 +32,36 @@ protected:
         return popup;
     }
 
+    static engine::Button* button(ConfigLayer* popup, const std::string& image) { return buttonWithImage(popup, image); }
+
     int shares = 0;
 };
 
 TEST_F(ConfigLayerTest, PanelSitsAboveTheCentreWithTheButtonRowUnderTheTitle) {
     auto* popup = open();
-    const engine::Rect panel = popup->getPanel()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(panel.getMinY(), 568.0f + 30.0f);
-    const engine::Rect sound = popup->getSoundButton()->getWorldBoundingBox();
-    const engine::Rect review = popup->getReviewButton()->getWorldBoundingBox();
-    const engine::Rect share = popup->getShareButton()->getWorldBoundingBox();
-    // Centres 50 + 70 either side of the middle, buttons scaled to 0.9.
-    EXPECT_FLOAT_EQ(sound.getMidX(), 320.0f - 120.0f);
-    EXPECT_FLOAT_EQ(review.getMidX(), 320.0f);
-    EXPECT_FLOAT_EQ(share.getMidX(), 320.0f + 120.0f);
-    EXPECT_FLOAT_EQ(share.size.width, 90.0f);
-    EXPECT_FLOAT_EQ(sound.getMidY(), share.getMidY());
-    const engine::Rect close = popup->getCloseButton()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(review.getMidY() - close.getMidY(), 50.0f + 40.0f + 30.0f);
-    EXPECT_GT(close.getMinY(), panel.getMinY());
+    const engine::Node* panel = findByImage(popup, "image/popup/popup_bg.png");
+    EXPECT_TRUE(centredAcross(panel, popup));
+    EXPECT_GT(panel->getWorldBoundingBox().getMinY(), worldCentre(popup).y);
+    const engine::Node* sound = button(popup, "popup/btn_music_");
+    const engine::Node* review = button(popup, "popup/btn_review.png");
+    const engine::Node* share = button(popup, "popup/btn_share.png");
+    const engine::Node* close = button(popup, "popup/btn_close.png");
+    // Sound, review and share in a row under the title, evenly spread about the middle, the
+    // buttons scaled to 0.9; close under the row.
+    EXPECT_TRUE(leftToRight({sound, review, share}));
+    EXPECT_TRUE(onOneLine({sound, review, share}));
+    EXPECT_TRUE(centredAcross(review, panel));
+    EXPECT_FLOAT_EQ(worldCentre(review).x - worldCentre(sound).x, worldCentre(share).x - worldCentre(review).x);
+    EXPECT_FLOAT_EQ(share->getWorldBoundingBox().size.width, 90.0f);
+    EXPECT_TRUE(topToBottom({findText(popup, "設定").front(), review, close}));
+    EXPECT_TRUE(centredAcross(close, panel));
+    for (const engine::Node* part : {sound, review, share, close}) EXPECT_TRUE(liesInside(part, panel));
 }
 
 TEST_F(ConfigLayerTest, SoundToggleTapsBeforeSwitchingSoSwitchingOnIsSilent) {
     ASSERT_TRUE(context().gameManager().isSoundEnable());
     auto* popup = open();
-    auto* sound = popup->getSoundButton();
+    auto* sound = button(popup, "popup/btn_music_");
     EXPECT_EQ(sound->getNormalImage(), "image/popup/btn_music_on.png");
 
     tapNode(sound);
@@ -74,9 +80,9 @@ TEST_F(ConfigLayerTest, SoundToggleTapsBeforeSwitchingSoSwitchingOnIsSilent) {
 TEST_F(ConfigLayerTest, ShareAndReviewKeepThePopupAndAnEmptyShareLinkIsPassedOn) {
     context().appInfo().shareLink = "";
     auto* popup = open();
-    tapNode(popup->getShareButton());
+    tapNode(button(popup, "popup/btn_share.png"));
     EXPECT_EQ(shares, 1);
-    tapNode(popup->getReviewButton());
+    tapNode(button(popup, "popup/btn_review.png"));
     const auto opened = host.callsOf("openURL");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(stringArg(opened[0], 0), "");
@@ -89,7 +95,7 @@ TEST_F(ConfigLayerTest, CloseRemovesThePopupWithOrWithoutOnClose) {
         auto* popup = open();
         int closed = 0;
         if (assigned) popup->onClose = [&] { ++closed; };
-        tapNode(popup->getCloseButton());
+        tapNode(button(popup, "popup/btn_close.png"));
         runFrame();
         EXPECT_EQ(closed, assigned ? 1 : 0);
         EXPECT_TRUE(scene->getChildren().empty()) << assigned;

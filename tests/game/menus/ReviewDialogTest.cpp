@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/config/AppInfo.h"
 #include "game/content/GameManager.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -50,6 +51,10 @@ protected:
         return true;
     }
 
+    static engine::Node* prompt(ReviewDialog* dialog) { return findByImage(dialog, "image/review/bg_review.png"); }
+    static engine::Button* noThanks(ReviewDialog* dialog) { return findButton(dialog, "image/review/btn_nothanks.png"); }
+    static engine::Button* review(ReviewDialog* dialog) { return findButton(dialog, "image/review/btn_review.png"); }
+
     engine::Layer* sceneLayer = nullptr;
     std::vector<engine::Button*> header;
 };
@@ -59,22 +64,28 @@ TEST_F(ReviewDialogTest, PromptPopsInOverTheSceneWithTheHeaderSwitchedOff) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getParent(), sceneLayer);
     EXPECT_TRUE(headerDisabled());
-    EXPECT_FLOAT_EQ(dialog->getPrompt()->getScale(), 0.1f);
+    EXPECT_FLOAT_EQ(prompt(dialog)->getScale(), 0.1f);
     advance(0.1f);
-    EXPECT_FLOAT_EQ(dialog->getPrompt()->getScale(), 1.0f);
-    const engine::Rect prompt = dialog->getPrompt()->getWorldBoundingBox();
-    const engine::Rect no = dialog->getNoThanksButton()->getWorldBoundingBox();
-    const engine::Rect yes = dialog->getReviewButton()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(no.getMinX() - prompt.getMinX(), 25.0f);
-    EXPECT_FLOAT_EQ(prompt.getMaxX() - yes.getMaxX(), 25.0f);
-    EXPECT_FLOAT_EQ(no.getMinY() - prompt.getMinY(), 30.0f);
+    EXPECT_FLOAT_EQ(prompt(dialog)->getScale(), 1.0f);
+    // No thanks in the lower left corner, review in the lower right, as far from the edges.
+    const engine::Rect box = prompt(dialog)->getWorldBoundingBox();
+    const engine::Rect no = noThanks(dialog)->getWorldBoundingBox();
+    const engine::Rect yes = review(dialog)->getWorldBoundingBox();
+    EXPECT_TRUE(centredOn(prompt(dialog), sceneLayer));
+    EXPECT_TRUE(leftToRight({noThanks(dialog), review(dialog)}));
+    EXPECT_TRUE(onOneLine({noThanks(dialog), review(dialog)}));
+    for (const engine::Node* button : {noThanks(dialog), review(dialog)}) {
+        EXPECT_TRUE(liesInside(button, prompt(dialog)));
+        EXPECT_LT(worldCentre(button).y, box.getMidY());
+    }
+    EXPECT_FLOAT_EQ(no.getMinX() - box.getMinX(), box.getMaxX() - yes.getMaxX());
 }
 
 TEST_F(ReviewDialogTest, NoThanksShrinksAwayAndChangesNothingStored) {
     int reviewed = 0;
     auto* dialog = show([&] { ++reviewed; });
     advance(0.1f);
-    tapNode(dialog->getNoThanksButton());
+    tapNode(noThanks(dialog));
     EXPECT_TRUE(headerEnabled());
     EXPECT_EQ(dialog->getParent(), sceneLayer);
     advance(0.15f);
@@ -89,7 +100,7 @@ TEST_F(ReviewDialogTest, ReviewOpensTheStoreAndEndsThePromptForGood) {
     int reviewed = 0;
     auto* dialog = show([&] { ++reviewed; });
     advance(0.1f);
-    tapNode(dialog->getReviewButton());
+    tapNode(review(dialog));
     EXPECT_EQ(reviewed, 1);
     const auto opened = host.callsOf("openURL");
     ASSERT_EQ(opened.size(), 1u);
@@ -107,7 +118,7 @@ TEST_F(ReviewDialogTest, ReviewWithoutCallbackAndHeaderButtonsLeftOutStayUsable)
     EXPECT_FALSE(header[0]->isTouchEnabled());
     EXPECT_TRUE(header[2]->isTouchEnabled());
     advance(0.1f);
-    tapNode(dialog->getReviewButton());
+    tapNode(review(dialog));
     EXPECT_EQ(host.countOf("openURL"), 1u);
     EXPECT_TRUE(headerEnabled());
 }

@@ -58,7 +58,7 @@ protected:
         installDocument(wordDocument(word, letters));
         showScene([this] { return MojiPlay::createScene(context(), 3); });
         auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"));
-        if (question) tapNode(question->getCloseButton());
+        if (question) tapNode(buttonWithImage(question, "popup/btn_close.png"));
         advanceFrames(1);
         return dynamic_cast<MojiPlay*>(findByClass("MojiPlay"));
     }
@@ -333,7 +333,7 @@ TEST_F(MojiPlayTest, HintFlowUsesSectionOne) {
     tapNode(scene->getHintButton());
     auto* dialog = dynamic_cast<HintDialogLayer*>(findByClass("HintDialogLayer"));
     ASSERT_NE(dialog, nullptr);
-    tapNode(dialog->getSeeHintButton());
+    tapNode(buttonWithImage(dialog, "popup/btn_hint_see.png"));
     advanceFrames(1);
     EXPECT_EQ(screens().back(), "ボーナスヒント3_1");
     EXPECT_TRUE(context().gameManager().isCheckHint(3, 1));

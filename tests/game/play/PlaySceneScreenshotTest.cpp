@@ -1,5 +1,5 @@
-// Each play mode mid-play with the demo document, art and strings, saved as a screenshot to
-// look at once the parts it is taken for show on the frame; the header bar every mode shares
+// Each play mode mid-play with the demo document, art and strings, held against its reference
+// picture once the parts it is taken for show on the frame; the header bar every mode shares
 // is checked to hold its buttons side by side.
 
 #include <filesystem>
@@ -24,6 +24,7 @@
 #include "support/FrameCheck.h"
 #include "support/GameFixture.h"
 #include "support/NodeSearch.h"
+#include "support/ReferencePicture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -51,19 +52,17 @@ protected:
         // The story overlay of a fresh stage is read elsewhere; the shots show the play area.
         if (auto* overlay = findByClass("TextLayer")) overlay->removeFromParent();
         if (auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"))) {
-            tapNode(question->getCloseButton());
+            tapNode(buttonWithImage(question, "popup/btn_close.png"));
         }
         advanceFrames(1);
         return dynamic_cast<PlaySceneFrame*>(findByClass(mainClass));
     }
 
-    // Saves the frame once each of the nodes shows on it.
+    // Holds the frame against its reference once each of the nodes shows on it.
     void shoot(const std::string& name, const std::vector<engine::Node*>& shown) {
         advance(0.3f);
         for (engine::Node* node : shown) EXPECT_TRUE(showsOnFrame(*renderContext, node)) << name;
-        engine::Director::getInstance()->drawScene();
-        const fs::path dir = vornik::test::screenshotDirectory("play");
-        EXPECT_TRUE(renderContext->saveScreenshot((dir / (name + ".png")).string())) << name;
+        EXPECT_TRUE(matchesReference(*renderContext, "play", name));
     }
 
     // The header's buttons lie on the screen, left to right without overlapping, back first.

@@ -137,7 +137,7 @@ protected:
     // Starts the section and closes its question, leaving the player at the illustration.
     Play* startPastTheQuestion(int stage, int section) {
         Play* play = start(stage, section);
-        tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+        tapNode(buttonWithImage(newest<QuestionLayer>("QuestionLayer"), "popup/btn_close.png"));
         advanceFrames(1);
         return play;
     }
@@ -195,7 +195,7 @@ TEST_F(PlayOwnDocumentTest, TappingTheAnswerClearsAndTappingElsewhereMisses) {
     Play* play = start(2, 2);  // section 2: no story overlay over the question
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(screens().front(), "ステージ2_2");
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    tapNode(buttonWithImage(newest<QuestionLayer>("QuestionLayer"), "popup/btn_close.png"));
     advanceFrames(1);
 
     tap(onIllustration(play, 500, 500));
@@ -205,7 +205,7 @@ TEST_F(PlayOwnDocumentTest, TappingTheAnswerClearsAndTappingElsewhereMisses) {
     closeVerdict("MissLayer");
     tapAgain();
     EXPECT_EQ(screens().back(), "ステージ2_2");
-    tapNode(newest<QuestionLayer>("QuestionLayer")->getCloseButton());
+    tapNode(buttonWithImage(newest<QuestionLayer>("QuestionLayer"), "popup/btn_close.png"));
     advanceFrames(1);
 
     tap(onIllustration(play, 310, 190));  // inside the answer's box
@@ -703,7 +703,7 @@ TEST_F(PlayOwnDocumentTest, EachShareSendsItsTextTheLinkAndTheIllustration) {
              advanceFrames(1);
              auto* settings = newest<ConfigLayer>("ConfigLayer");
              ASSERT_NE(settings, nullptr);
-             tapNode(settings->getShareButton());
+             tapNode(buttonWithImage(settings, "popup/btn_share.png"));
          },
          "遊んでる「森の話」"},  // the story record's name
     };
@@ -760,7 +760,7 @@ protected:
     void takeHintFromTheOpenOffer() {
         auto* dialog = newest<HintDialogLayer>("HintDialogLayer");
         ASSERT_NE(dialog, nullptr);
-        tapNode(dialog->getSeeHintButton());
+        tapNode(buttonWithImage(dialog, "popup/btn_hint_see.png"));
         advanceFrames(1);
     }
     // Opens the hint offer from the header and takes it.
@@ -867,7 +867,7 @@ TEST_F(PlayHintTest, TheOfferComesWithItsRectangleAndClosingHidesIt) {
     Play* play = start(2, 1);
     play->openHintDialog();
     EXPECT_EQ(lastPlace("showRectangle"), NativeManager::HintOffer);
-    tapNode(newest<HintDialogLayer>("HintDialogLayer")->getCloseButton());
+    tapNode(buttonWithImage(newest<HintDialogLayer>("HintDialogLayer"), "popup/btn_close.png"));
     advanceFrames(1);
     EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::HintOffer);
     EXPECT_FALSE(context().gameManager().isCheckHint(2, 1));
@@ -896,7 +896,7 @@ TEST_F(PlayHintTest, TheQuestionnairesRectangleGoesWhenItEnds) {
     auto* hint = newest<HintLayer>("HintLayer");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(lastPlace("hideRectangle"), NativeManager::Results);
-    tapNode(hint->getCloseButton());
+    tapNode(buttonWithImage(hint, "popup/btn_close.png"));
     advanceFrames(1);
     EXPECT_EQ(findByClass("HintLayer"), nullptr);
     EXPECT_EQ(host.callsOf("showFooterBanner").size(), host.callsOf("hideFooterBanner").size());

@@ -1,7 +1,6 @@
 // Each popup of the play scenes drawn over the play background with the demo art and
-// strings, saved as a screenshot to look at, and checked to lie inside the screen.
+// strings, held against its reference picture, and checked to lie inside the screen.
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/ads/TrapAd.h"
 #include "game/config/AppInfo.h"
+#include "game/hints/HintDialogLayer.h"
 #include "game/hints/HintLayer.h"
 #include "game/hints/QandALayer.h"
 #include "game/menus/ConfigLayer.h"
@@ -24,6 +24,7 @@
 #include "support/FrameCheck.h"
 #include "support/GameFixture.h"
 #include "support/NodeSearch.h"
+#include "support/ReferencePicture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -72,9 +73,7 @@ protected:
 
     void shoot(const std::string& name, const engine::Node* popup) {
         advance(0.2f);
-        engine::Director::getInstance()->drawScene();
-        const std::filesystem::path dir = vornik::test::screenshotDirectory("popups");
-        EXPECT_TRUE(renderContext->saveScreenshot((dir / (name + ".png")).string())) << name;
+        EXPECT_TRUE(matchesReference(*renderContext, "popups", name));
         if (popup) expectOnScreen(popup, name);
     }
 
@@ -114,6 +113,10 @@ TEST_F(PopupScreenshotTest, HintPopup) {
     shoot("hint", centred(HintLayer::create(context(), section, 2)));
 }
 
+TEST_F(PopupScreenshotTest, HintOffer) {
+    shoot("hint_offer", centred(HintDialogLayer::create(context(), stage.stageId)));
+}
+
 TEST_F(PopupScreenshotTest, SettingsPopup) {
     shoot("settings", centred(ConfigLayer::create(context())));
 }
@@ -121,7 +124,7 @@ TEST_F(PopupScreenshotTest, SettingsPopup) {
 TEST_F(PopupScreenshotTest, ReviewPrompt) {
     auto* dialog = ReviewDialog::show(context(), scene,
                                       context().localize().getString("review_fivestar_normal"), {}, {});
-    shoot("review", dialog->getPrompt());
+    shoot("review", withImage(dialog, "review/bg_review.png"));
 }
 
 TEST_F(PopupScreenshotTest, TrapAd) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -31,6 +32,10 @@ protected:
         return popup;
     }
 
+    // The title is drawn before the question.
+    static engine::Label* title(QuestionLayer* popup) { return findLabels(popup).at(0); }
+    static engine::Label* body(QuestionLayer* popup) { return findLabels(popup).at(1); }
+    static engine::Button* closeButton(QuestionLayer* popup) { return findButton(popup, "image/popup/btn_close.png"); }
 };
 
 TEST_F(QuestionLayerTest, TitleAndBodyFollowTheStageType) {
@@ -43,25 +48,30 @@ TEST_F(QuestionLayerTest, TitleAndBodyFollowTheStageType) {
     for (const auto& c : cases) {
         auto* popup = open(c.stageType, 3);
         if (!c.title) {
-            EXPECT_EQ(popup->getTitleLabel(), nullptr);
-            EXPECT_EQ(popup->getBodyLabel(), nullptr);
-            EXPECT_NE(popup->getCloseButton(), nullptr);
+            EXPECT_TRUE(findLabels(popup).empty());
+            EXPECT_NE(closeButton(popup), nullptr);
             continue;
         }
-        EXPECT_EQ(popup->getTitleLabel()->getString(), c.title) << c.stageType;
-        EXPECT_EQ(popup->getBodyLabel()->getString(), c.body) << c.stageType;
+        ASSERT_EQ(findLabels(popup).size(), 2u) << c.stageType;
+        EXPECT_EQ(title(popup)->getString(), c.title) << c.stageType;
+        EXPECT_EQ(body(popup)->getString(), c.body) << c.stageType;
     }
 }
 
 TEST_F(QuestionLayerTest, LongQuestionWrapsBelowTheTitle) {
     auto* popup = open(0, 1, std::string(300, 'q'));
-    auto* body = popup->getBodyLabel();
-    EXPECT_GT(body->getLineCount(), 1);
-    EXPECT_LE(body->getContentSize().width, 600.0f - 80.0f);
-    const engine::Rect title = popup->getTitleLabel()->getWorldBoundingBox();
-    const engine::Rect background = popup->getBackground()->getWorldBoundingBox();
-    EXPECT_NEAR(background.getMaxY() - title.getMaxY(), 20.0f, 0.01f);
-    EXPECT_NEAR(title.getMinY() - body->getWorldBoundingBox().getMaxY(), 20.0f, 0.01f);
+    engine::Label* question = body(popup);
+    EXPECT_GT(question->getLineCount(), 1);
+    EXPECT_LE(question->getContentSize().width, 600.0f - 80.0f);
+    const engine::Node* background = findByImage(popup, "image/popup/popup_big_bg.png");
+    EXPECT_TRUE(topToBottom({title(popup), question, closeButton(popup)}));
+    for (const engine::Node* label : {title(popup), question}) {
+        EXPECT_TRUE(liesInside(label, background));
+        EXPECT_TRUE(centredAcross(label, background));
+    }
+    // The close button stands under the panel, reaching below its edge.
+    EXPECT_TRUE(centredAcross(closeButton(popup), background));
+    EXPECT_LT(closeButton(popup)->getWorldBoundingBox().getMinY(), background->getWorldBoundingBox().getMinY());
 }
 
 TEST_F(QuestionLayerTest, TouchesAreSwallowedUntilCloseReportsAndRemoves) {
@@ -80,11 +90,11 @@ TEST_F(QuestionLayerTest, TouchesAreSwallowedUntilCloseReportsAndRemoves) {
     EXPECT_EQ(below, 0);
     EXPECT_EQ(closed, 0);
     // Released off the button: nothing.
-    touch(popup->getCloseButton()->getWorldBoundingBox().origin + engine::Vec2(100, 40), {600, 1000});
+    touch(worldCentre(closeButton(popup)), {600, 1000});
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(effects().empty());
 
-    tapNode(popup->getCloseButton());
+    tapNode(closeButton(popup));
     runFrame();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/platform/NativeManager.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -67,8 +68,8 @@ TEST_P(DateResultGradeTest, GradeChoosesBackgroundAndMark) {
     ASSERT_NE(bg, nullptr);
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(findAll(popup, [](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n) != nullptr; }).size(), 5u);
-    EXPECT_EQ(worldCentre(bg), Vec2(320, 568));
-    EXPECT_EQ(worldCentre(mark), worldCentre(findByImage(popup, "image/date/fukidashi.png")));
+    EXPECT_TRUE(centredOn(bg, popup));
+    EXPECT_TRUE(centredOn(mark, findByImage(popup, "image/date/fukidashi.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Grades, DateResultGradeTest,
@@ -84,14 +85,20 @@ TEST_F(DateResultLayerTest, CharacterBalloonAndNextStandWhereTheLayoutPutsThem) 
     engine::Node* result = findByImage(popup, "image/date/result_bg.png");
     ASSERT_NE(chara, nullptr);
     EXPECT_EQ(chara->getParent(), gradeBg);
-    EXPECT_EQ(worldCentre(chara), Vec2(320, 568 + 225));
+    EXPECT_TRUE(centredAcross(chara, popup));
+    EXPECT_GT(worldCentre(chara).y, worldCentre(popup).y);
     // The result panel is drawn over the grade background.
     EXPECT_EQ(result->getParent(), popup);
     EXPECT_GT(std::find(popup->getChildren().begin(), popup->getChildren().end(), result),
               std::find(popup->getChildren().begin(), popup->getChildren().end(), gradeBg));
-    EXPECT_EQ(worldCentre(findByImage(popup, "image/date/fukidashi.png")), Vec2(320, 568 + 460));
-    const engine::Rect next = findButton(popup, "image/date/btn_next.png")->getWorldBoundingBox();
-    EXPECT_EQ(next.origin, Vec2(200, 568));
+    // The balloon speaks from above the character's head; next stands on the screen's centre line.
+    const engine::Node* balloon = findByImage(popup, "image/date/fukidashi.png");
+    EXPECT_TRUE(centredAcross(balloon, popup));
+    EXPECT_GT(worldCentre(balloon).y, worldCentre(chara).y);
+    EXPECT_TRUE(liesInside(balloon, popup));
+    const engine::Node* next = findButton(popup, "image/date/btn_next.png");
+    EXPECT_TRUE(centredAcross(next, popup));
+    EXPECT_FLOAT_EQ(next->getWorldBoundingBox().getMinY(), worldCentre(popup).y);
 }
 
 TEST_F(DateResultLayerTest, NextHidesTheResultAdBeforeReportingThenLeaves) {

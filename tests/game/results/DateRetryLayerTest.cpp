@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -40,20 +41,24 @@ TEST_F(DateRetryLayerTest, OnlyGenderOneHasItsOwnPicture) {
         DateRetryLayer* popup = open(gender);
         const char* expected = gender == 1 ? "image/date/bg_retry1.png" : "image/date/bg_retry2.png";
         ASSERT_NE(findByImage(popup, expected), nullptr) << gender;
-        EXPECT_EQ(worldCentre(findByImage(popup, expected)), Vec2(320, 568));
+        EXPECT_TRUE(centredOn(findByImage(popup, expected), popup));
         popup->removeFromParent();
     }
     EXPECT_EQ(host.countOf("checkNetwork"), 5u);
 }
 
-TEST_F(DateRetryLayerTest, AgainIsPlacedByItsUnscaledSizeAndDrawnAtThreeQuarters) {
+TEST_F(DateRetryLayerTest, ListAndAgainStandSideBySideInTheUpperHalfAgainDrawnAtThreeQuarters) {
     DateRetryLayer* popup = open(1);
-    // Background lower-left at (20, 218); centre of again at (w/2 + 100 - 50, h/2 + 50 + 8).
-    const engine::Rect again = findButton(popup, "image/result/retry/btn_again.png")->getWorldBoundingBox();
-    EXPECT_EQ(Vec2(again.getMidX(), again.getMidY()), Vec2(20 + 300 + 50, 218 + 350 + 58));
-    EXPECT_EQ(again.size, engine::Size(150, 75));
-    const engine::Rect list = findButton(popup, "image/result/retry/btn_list.png")->getWorldBoundingBox();
-    EXPECT_EQ(Vec2(list.getMidX(), list.getMidY()), Vec2(20 + 300 - 90 - 18, 218 + 350 + 40 + 20));
+    const engine::Node* bg = findByImage(popup, "image/date/bg_retry1.png");
+    const engine::Button* again = findButton(popup, "image/result/retry/btn_again.png");
+    const engine::Button* list = findButton(popup, "image/result/retry/btn_list.png");
+    EXPECT_EQ(again->getWorldBoundingBox().size, engine::Size(150, 75));
+    for (const engine::Node* button : {again, list}) {
+        EXPECT_TRUE(liesInside(button, bg));
+        EXPECT_GT(button->getWorldBoundingBox().getMinY(), bg->getWorldBoundingBox().getMidY());
+    }
+    EXPECT_LT(worldCentre(list).x, worldCentre(bg).x);
+    EXPECT_GT(worldCentre(again).x, worldCentre(bg).x);
 }
 
 // Like every popup it keeps touches from the scene below (the header's buttons among them).

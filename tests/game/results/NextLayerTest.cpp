@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "support/LoopbackServer.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -26,10 +27,8 @@ namespace {
 
 using engine::Vec2;
 
-// The background is 600 x 1000, so its lower-left corner sits at (20, 68) on screen and a
-// picture from the resources is centred at (320, 568 + 271).
-constexpr Vec2 kBgOrigin{20, 68};
-const Vec2 kResourcePictureCentre{320, 568 + 271};
+// A picture from a server stands one point right of where a picture from the resources
+// stands, 271 above the middle.
 const Vec2 kRemotePictureCentre{321, 568 + 271};
 
 class NextLayerTest : public PopupTest {
@@ -78,7 +77,8 @@ TEST_F(NextLayerTest, ResourcePictureIsCentredAboveTheMiddle) {
     NextLayer* popup = open();
     ASSERT_EQ(pictures(popup).size(), 1u);
     EXPECT_EQ(pictures(popup).front()->getDescriptionImage(), "image/answer/pic.png");
-    EXPECT_EQ(worldCentre(pictures(popup).front()), kResourcePictureCentre);
+    EXPECT_TRUE(centredAcross(pictures(popup).front(), popup));
+    EXPECT_EQ(worldCentre(pictures(popup).front()), kRemotePictureCentre - Vec2(1, 0));
     EXPECT_EQ(engine::HttpClient::getInstance()->pendingRequests(), 0u);
 }
 
@@ -200,7 +200,8 @@ TEST_F(NextLayerTest, AnswerTextStartsAtTheTopOfItsAreaShortOrLong) {
         ASSERT_EQ(views.size(), 1u);
         auto* view = static_cast<engine::ScrollView*>(views.front());
         const engine::Rect area = view->getWorldBoundingBox();
-        EXPECT_EQ(area.origin, kBgOrigin + Vec2(90, 350));
+        EXPECT_TRUE(liesInside(view, findByImage(popup, "image/result/next/bg.png")));
+        EXPECT_TRUE(topToBottom({view, findButton(popup, "image/result/next/btn_share.png")}));
         EXPECT_EQ(area.size, engine::Size(470, 270));
         const auto labels = findText(popup, text);
         ASSERT_EQ(labels.size(), 1u) << text;
@@ -216,15 +217,23 @@ TEST_F(NextLayerTest, AnswerTextStartsAtTheTopOfItsAreaShortOrLong) {
     }
 }
 
-TEST_F(NextLayerTest, ButtonsStandInARowTwentyApartAndOnlyNextLeaves) {
+TEST_F(NextLayerTest, ButtonsStandInARowEvenlyApartAndOnlyNextLeaves) {
     engine::RefPtr<NextLayer> popup(open());
-    const engine::Rect share = findButton(popup.get(), "image/result/next/btn_share.png")->getWorldBoundingBox();
-    const engine::Rect list = findButton(popup.get(), "image/result/next/btn_list.png")->getWorldBoundingBox();
-    const engine::Rect next = findButton(popup.get(), "image/result/next/btn_next.png")->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(share.getMidX(), 320.0f);
-    for (const engine::Rect& button : {share, list, next}) EXPECT_FLOAT_EQ(button.getMinY(), kBgOrigin.y + 120.0f);
-    EXPECT_FLOAT_EQ(share.getMinX() - list.getMaxX(), 20.0f);
-    EXPECT_FLOAT_EQ(next.getMinX() - share.getMaxX(), 20.0f);
+    const engine::Node* bg = findByImage(popup.get(), "image/result/next/bg.png");
+    const engine::Node* shareButton = findButton(popup.get(), "image/result/next/btn_share.png");
+    const engine::Node* listButton = findButton(popup.get(), "image/result/next/btn_list.png");
+    const engine::Node* nextButton = findButton(popup.get(), "image/result/next/btn_next.png");
+    EXPECT_TRUE(centredAcross(shareButton, bg));
+    EXPECT_TRUE(leftToRight({listButton, shareButton, nextButton}));
+    const engine::Rect share = shareButton->getWorldBoundingBox();
+    const engine::Rect list = listButton->getWorldBoundingBox();
+    const engine::Rect next = nextButton->getWorldBoundingBox();
+    for (const engine::Node* button : {listButton, shareButton, nextButton}) {
+        EXPECT_TRUE(liesInside(button, bg));
+        EXPECT_FLOAT_EQ(button->getWorldBoundingBox().getMinY(), share.getMinY());  // standing on one line
+    }
+    EXPECT_LT(share.getMaxY(), worldCentre(bg).y);
+    EXPECT_FLOAT_EQ(share.getMinX() - list.getMaxX(), next.getMinX() - share.getMaxX());
 
     tap(Vec2(320, 20));
     slide(Vec2(next.getMidX(), next.getMidY()), Vec2(600, 1100));

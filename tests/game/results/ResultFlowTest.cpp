@@ -69,7 +69,7 @@ protected:
         Director::getInstance()->pushScene(scene);
         advanceFrames(2);
         if (auto* question = dynamic_cast<QuestionLayer*>(findByClass("QuestionLayer"))) {
-            tapNode(question->getCloseButton());
+            tapNode(buttonWithImage(question, "popup/btn_close.png"));
             advanceFrames(1);
         }
         return dynamic_cast<Mode*>(findByClass(className));

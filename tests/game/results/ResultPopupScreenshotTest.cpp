@@ -1,12 +1,10 @@
 // Each result and date popup drawn headless over the play background with the staged demo
-// art, saved as a PNG under the build directory for a person to look at, and checked to lie
-// inside the screen.
+// art, held against its reference picture, and checked to lie inside the screen.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -25,6 +23,7 @@
 #include "support/FrameCheck.h"
 #include "support/GameFixture.h"
 #include "support/NodeSearch.h"
+#include "support/ReferencePicture.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -63,8 +62,9 @@ protected:
         return popup;
     }
 
-    /// Saves the frame and checks that every visible part of the popup is on screen and that
-    /// the part the shot is taken for (the popup itself unless named) shows on the frame.
+    /// Checks that every visible part of the popup is on screen, that the part the shot is
+    /// taken for (the popup itself unless named) shows on the frame, and that the frame
+    /// matches its reference picture.
     void shoot(engine::Node* popup, const std::string& name, engine::Node* shown = nullptr) {
         for (engine::Node* node : findAll(popup, [](engine::Node* n) { return n->isVisibleInTree(); })) {
             const engine::Rect box = node->getWorldBoundingBox();
@@ -74,11 +74,7 @@ protected:
                 << box.origin.x << "," << box.origin.y << " " << box.size.width << "x" << box.size.height;
         }
         EXPECT_TRUE(showsOnFrame(*context_, shown != nullptr ? shown : popup)) << name;
-        engine::Director::getInstance()->drawScene();
-        const fs::path dir = vornik::test::screenshotDirectory("results");
-        const fs::path file = dir / (name + ".png");
-        ASSERT_TRUE(context_->saveScreenshot(file.string()));
-        std::cout << "screenshot: " << file.string() << "\n";
+        EXPECT_TRUE(matchesReference(*context_, "results", name));
     }
 
     std::unique_ptr<engine::RenderContext> context_;

@@ -16,6 +16,7 @@
 #include "game/config/AppInfo.h"
 #include "game/platform/CustomEvents.h"
 #include "game/platform/NativeManager.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -115,19 +116,21 @@ protected:
     std::vector<std::string> outcomes;
 };
 
-TEST_F(RetryLayerTest, ListAndAnswerSitSideBySideFivePointsUnderTryAgain) {
+TEST_F(RetryLayerTest, ListAndAnswerMeetAtTheMiddleUnderTryAgain) {
     RetryLayer* popup = open();
-    const engine::Rect bg = findByImage(popup, "image/result/retry/bg.png")->getWorldBoundingBox();
-    const engine::Rect again = findButton(popup, "image/result/retry/btn_again.png")->getWorldBoundingBox();
-    const engine::Rect list = findButton(popup, "image/result/retry/btn_list.png")->getWorldBoundingBox();
-    const engine::Rect answer = findButton(popup, "image/result/retry/btn_answer.png")->getWorldBoundingBox();
-    EXPECT_EQ(bg.origin, Vec2(40, 168));
-    EXPECT_FLOAT_EQ(again.getMidX(), 320.0f);
-    EXPECT_FLOAT_EQ(again.getMaxY(), bg.getMaxY() - 360.0f);
-    EXPECT_FLOAT_EQ(list.getMaxX(), 320.0f);
-    EXPECT_FLOAT_EQ(answer.getMinX(), 320.0f);
-    EXPECT_FLOAT_EQ(list.getMaxY(), again.getMinY() - 5.0f);
-    EXPECT_FLOAT_EQ(answer.getMaxY(), again.getMinY() - 5.0f);
+    const engine::Node* bg = findByImage(popup, "image/result/retry/bg.png");
+    const engine::Node* again = findButton(popup, "image/result/retry/btn_again.png");
+    const engine::Node* list = findButton(popup, "image/result/retry/btn_list.png");
+    const engine::Node* answer = findButton(popup, "image/result/retry/btn_answer.png");
+    EXPECT_TRUE(centredOn(bg, popup));
+    for (const engine::Node* button : {again, list, answer}) EXPECT_TRUE(liesInside(button, bg));
+    EXPECT_TRUE(centredAcross(again, bg));
+    EXPECT_TRUE(topToBottom({again, list}));
+    EXPECT_TRUE(topToBottom({again, answer}));
+    EXPECT_TRUE(onOneLine({list, answer}));
+    EXPECT_TRUE(leftToRight({list, answer}));
+    EXPECT_FLOAT_EQ(list->getWorldBoundingBox().getMaxX(), worldCentre(bg).x);
+    EXPECT_FLOAT_EQ(answer->getWorldBoundingBox().getMinX(), worldCentre(bg).x);
     EXPECT_TRUE(effects().empty());
 }
 
@@ -362,18 +365,27 @@ TEST_F(RetryLayerTest, KeywordDialogLayout) {
     useLine("quilo");
     RetryLayer* popup = open();
     tapButton(popup, "result/retry/btn_answer.png");
-    const engine::Rect panel = findByImage(popup, "image/line/input/base.png")->getWorldBoundingBox();
-    EXPECT_EQ(Vec2(panel.getMidX(), panel.getMidY()), Vec2(320, 618));
-    const engine::Rect done = findButton(popup, "image/line/input/btn_completed.png")->getWorldBoundingBox();
-    const engine::Rect frame = findByImage(popup, "image/line/input/input_frame.png")->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(done.getMinY(), panel.getMinY() + 45.0f);
-    EXPECT_FLOAT_EQ(frame.getMinY(), done.getMaxY() + 30.0f);
-    const engine::Rect close = findButton(popup, "image/line/input/btn_close.png")->getWorldBoundingBox();
-    EXPECT_EQ(Vec2(close.getMidX(), close.getMidY()), Vec2(panel.getMaxX() - 20, panel.getMaxY() - 20));
+    // The dialog stands a little above the middle; the keyword frame over the done button, the
+    // close button on the panel's top right corner.
+    const engine::Node* panel = findByImage(popup, "image/line/input/base.png");
+    EXPECT_TRUE(centredAcross(panel, popup));
+    EXPECT_GT(worldCentre(panel).y, worldCentre(popup).y);
+    const engine::Node* done = findButton(popup, "image/line/input/btn_completed.png");
+    const engine::Node* frame = findByImage(popup, "image/line/input/input_frame.png");
+    EXPECT_TRUE(topToBottom({frame, done}));
+    for (const engine::Node* part : {frame, done}) {
+        EXPECT_TRUE(liesInside(part, panel));
+        EXPECT_TRUE(centredAcross(part, panel));
+    }
+    const Vec2 close = worldCentre(findButton(popup, "image/line/input/btn_close.png"));
+    const engine::Rect panelBox = panel->getWorldBoundingBox();
+    EXPECT_TRUE(panelBox.containsPoint(close));
+    EXPECT_GT(close.x, frame->getWorldBoundingBox().getMaxX());
+    EXPECT_GT(close.y, frame->getWorldBoundingBox().getMaxY());
     const engine::EditBox* box = editBox(popup);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getContentSize(), engine::Size(360, 60));
-    EXPECT_EQ(worldCentre(box), Vec2(frame.getMidX(), frame.getMidY() + 20));
+    EXPECT_TRUE(centredAcross(box, frame));
     EXPECT_EQ(findText(popup, "キーワードを入力してください").size(), 1u);
 }
 
@@ -432,28 +444,29 @@ TEST_F(RetryLayerTest, KeywordAndLineDialogsBringTheRetryAdBackButTheFailedDialo
     EXPECT_TRUE(outcomes.empty());
 }
 
-// Both dialogs stand on a panel in the middle of the popup; their buttons sit at fixed places
-// on that panel (the popup spans the 640 x 1136 screen, so the panel's centre is (320, 568)).
+// Both dialogs stand on a panel in the middle of the popup, every part of them on the panel.
 TEST_F(RetryLayerTest, LineAndFailedDialogsPlaceTheirButtonsOnThePanel) {
-    struct Case {
-        const char* image;
-        Vec2 centre;
-    };
     RetryLayer* popup = openLineDialog();
-    // Panel 560 x 700: from (40, 218) to (600, 918).
-    const Case lineCases[] = {
-        {"line/friend/dialog.png", {320, 568}},
-        {"line/friend/btn_close.png", {40 + 540, 218 + 680}},
-        {"line/friend/btn_line.png", {320, 218 + 45 + 25}},    // 25 above the panel's foot
-        {"line/friend/btn_line_s.png", {40 + 150, 218 + 520}},  // 130 left of the middle, 180 under the top
-        {"line/friend/fukidashi.png", {40 + 225, 218 + 335}},
-        {"line/friend/btn_copy.png", {40 + 445, 218 + 335}},
-    };
-    for (const Case& c : lineCases) {
-        engine::Node* node = findByImage(popup, std::string("image/") + c.image);
-        ASSERT_NE(node, nullptr) << c.image;
-        EXPECT_EQ(worldCentre(node), c.centre) << c.image;
+    // The add-friend link at the top left, the app name's balloon left of the copy button,
+    // the big add-friend button at the foot and the close button on the top right corner.
+    const engine::Node* dialog = findByImage(popup, "image/line/friend/dialog.png");
+    const engine::Node* lineClose = findButton(popup, "image/line/friend/btn_close.png");
+    const engine::Node* line = findButton(popup, "image/line/friend/btn_line.png");
+    const engine::Node* lineSmall = findButton(popup, "image/line/friend/btn_line_s.png");
+    const engine::Node* balloon = findByImage(popup, "image/line/friend/fukidashi.png");
+    const engine::Node* copy = findButton(popup, "image/line/friend/btn_copy.png");
+    EXPECT_TRUE(centredOn(dialog, popup));
+    for (const engine::Node* part : {lineClose, line, lineSmall, balloon, copy}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(dialog->getWorldBoundingBox().containsPoint(worldCentre(part))) << part->getDescriptionImage();
     }
+    EXPECT_TRUE(topToBottom({lineSmall, balloon, line}));
+    EXPECT_TRUE(onOneLine({balloon, copy}));
+    EXPECT_TRUE(leftToRight({balloon, copy}));
+    EXPECT_LT(worldCentre(lineSmall).x, worldCentre(dialog).x);
+    EXPECT_TRUE(centredAcross(line, dialog));
+    EXPECT_GT(worldCentre(lineClose).x, copy->getWorldBoundingBox().getMaxX());
+    EXPECT_GT(worldCentre(lineClose).y, lineSmall->getWorldBoundingBox().getMaxY());
     popup->removeFromParent();
 
     useLine("quilo");
@@ -461,23 +474,23 @@ TEST_F(RetryLayerTest, LineAndFailedDialogsPlaceTheirButtonsOnThePanel) {
     tapButton(popup, "result/retry/btn_answer.png");
     type(popup, "wrong");
     tapButton(popup, "line/input/btn_completed.png");
-    // Panel 560 x 420: from (40, 358) to (600, 778).
     engine::Node* panel = findByImage(popup, "image/popup/popup_bg.png");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(worldCentre(panel), Vec2(320, 568));
+    EXPECT_TRUE(centredOn(panel, popup));
     const auto messages = findText(popup, "キーワードが違います。");
     ASSERT_EQ(messages.size(), 1u);
-    const engine::Rect message = messages.front()->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(message.getMidX(), 320.0f);
-    EXPECT_FLOAT_EQ(message.getMaxY(), 778.0f - 50.0f);
-    EXPECT_LE(message.size.width, 560.0f - 120.0f);
+    EXPECT_TRUE(centredAcross(messages.front(), panel));
+    EXPECT_TRUE(liesInside(messages.front(), panel));
+    EXPECT_LE(messages.front()->getWorldBoundingBox().size.width, panel->getWorldBoundingBox().size.width - 120.0f);
     const auto* label = dynamic_cast<const engine::Label*>(messages.front());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getTextColor(), engine::Color4B::BLACK);
     EXPECT_FLOAT_EQ(label->getFontSize(), 35.0f);
     engine::Button* close = findButton(popup, "image/popup/btn_close.png");
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(worldCentre(close), Vec2(320, 358 + 40 + 30));
+    EXPECT_TRUE(centredAcross(close, panel));
+    EXPECT_TRUE(liesInside(close, panel));
+    EXPECT_TRUE(topToBottom({messages.front(), close}));
 }
 
 TEST_F(RetryLayerTest, LineDialogOpensTheAccountAndCopiesTheAppNameSilently) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/content/GameManager.h"
+#include "support/LayoutRelations.h"
 #include "support/PopupFixture.h"
 
 namespace vornik::test {
@@ -75,11 +76,12 @@ TEST_P(VerdictLayerTest, PictureFillsTheCentreWithTheCloseButtonStandingOnItsCen
     const engine::Node* bg = findByImage(popup, std::string("image/") + GetParam().background);
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getParent(), popup);
-    EXPECT_EQ(worldCentre(bg), engine::Vec2(320, 568));
+    EXPECT_TRUE(centredOn(bg, popup));
     const engine::Button* close = closeButton(popup);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->getParent(), bg);
-    EXPECT_EQ(close->getWorldBoundingBox().origin, engine::Vec2(320 - 100, 568));
+    EXPECT_TRUE(centredAcross(close, bg));
+    EXPECT_FLOAT_EQ(close->getWorldBoundingBox().getMinY(), bg->getWorldBoundingBox().getMidY());
 }
 
 TEST_P(VerdictLayerTest, TouchesAnywhereButTheButtonAreSwallowed) {
