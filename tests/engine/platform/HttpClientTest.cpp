@@ -467,12 +467,18 @@ TEST_F(HttpClientTest, ADrippingDownloadDoesNotHoldUpTheNextOne) {
     server.serve("/next.png", "next picture");
     // Shared: the dripping one completes when the client is shut down, after the test.
     auto finished = std::make_shared<std::vector<std::string>>();
-    for (const char* path : {"/dripping.png", "/next.png"}) {
+    const auto send = [&](const char* path) {
         HttpRequest request = get(server.url(path));
         request.callback = [finished, path](const HttpResponse&) { finished->emplace_back(path); };
         HttpClient::getInstance()->send(std::move(request));
-    }
+    };
     const auto deadline = std::chrono::steady_clock::now() + 20s;
+    // The second picture is asked for once the first is dripping, so that it meets a busy worker.
+    send("/dripping.png");
+    while (server.requestCount("/dripping.png") == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    send("/next.png");
     while (finished->empty() && std::chrono::steady_clock::now() < deadline) {
         runFrames(1);
         std::this_thread::sleep_for(1ms);
