@@ -226,19 +226,6 @@ TEST_F(MojiPlayTest, SubmittedLettersAreComparedAsOneConcatenation) {
     }
 }
 
-TEST_F(MojiPlayTest, ClearStoresProgressAndKeepsTheNextStageCleared) {
-    for (const auto before : {StageManager::Locked, StageManager::Playable, StageManager::Cleared}) {
-        context().stageManager().setSectionStatus(4, 1, before);
-        MojiPlay* scene = start("り", {"り"});
-        ASSERT_NE(scene, nullptr);
-        tapTile(scene, 0);
-        tapNode(scene->getOkButton());
-        EXPECT_EQ(context().stageManager().getSectionStatus(3, 1), StageManager::Cleared);
-        EXPECT_EQ(context().stageManager().getSectionStatus(4, 1),
-                  before == StageManager::Cleared ? StageManager::Cleared : StageManager::Playable);
-    }
-}
-
 TEST_F(MojiPlayTest, RetryTakesEveryLetterBackWithoutBriefingAgain) {
     MojiPlay* scene = start("りん", {"ん", "り"});
     ASSERT_NE(scene, nullptr);

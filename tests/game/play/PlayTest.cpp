@@ -215,34 +215,6 @@ TEST_F(PlayOwnDocumentTest, TappingTheAnswerClearsAndTappingElsewhereMisses) {
     EXPECT_EQ(status(2, 2), StageManager::Cleared);
 }
 
-TEST_F(PlayTest, ClearingStoresTheSectionAndOpensTheFollowingOne) {
-    struct Case {
-        int stage, section;
-        int nextStage, nextSection;
-        int nextBefore, nextAfter;
-    };
-    const Case cases[] = {
-        {2, 1, 2, 2, StageManager::Locked, StageManager::Playable},
-        {2, 2, 3, 1, StageManager::Locked, StageManager::Playable},    // the next stage is a word puzzle
-        {2, 2, 3, 1, StageManager::Playable, StageManager::Playable},
-        {2, 2, 3, 1, StageManager::Cleared, StageManager::Cleared},    // a cleared target stays cleared
-        {8, 2, 9, 1, StageManager::Locked, StageManager::Playable},    // the next stage is a date
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stage << "-" << c.section << " before " << c.nextBefore);
-        context().stageManager().setSectionStatus(c.nextStage, c.nextSection,
-                                       static_cast<StageManager::StageStatus>(c.nextBefore));
-        Play* play = start(c.stage, c.section);
-        play->openClear();
-        EXPECT_EQ(status(c.stage, c.section), StageManager::Cleared);
-        EXPECT_EQ(status(c.nextStage, c.nextSection), c.nextAfter);
-        EXPECT_EQ(screens().back(), "正解" + std::to_string(c.stage) + "_" + std::to_string(c.section));
-        EXPECT_EQ(lastPlace("showRectangle"), NativeManager::Results);
-        Director::getInstance()->popScene();
-        advanceFrames(1);
-    }
-}
-
 TEST_F(PlayTest, NextGoesOnInTheStageThenLeavesForTheNextStagesScene) {
     Play* play = start(2, 1);
     play->openClear();

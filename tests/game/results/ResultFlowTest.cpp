@@ -75,9 +75,9 @@ protected:
         return dynamic_cast<Mode*>(findByClass(className));
     }
 
-    // Section 1 of the riddle, answered by a tap on or beside the answer's box.
-    void answerRiddle(bool right) {
-        Play* play = push<Play>(Play::createScene(context(), 2, 1), "Play");
+    // A section of the riddle, answered by a tap on or beside the answer's box.
+    void answerRiddle(bool right, int section = 1) {
+        Play* play = push<Play>(Play::createScene(context(), 2, section), "Play");
         ASSERT_NE(play, nullptr);
         const IllustSprite* view = play->getIllustView();
         const float zoom = view->getZoomScale();
@@ -192,6 +192,39 @@ TEST_F(ResultFlowTest, EachModeLeadsFromItsVerdictThroughItsOwnPopups) {
         }
         while (Director::getInstance()->getSceneCount() > 1) Director::getInstance()->popScene();
         advanceFrames(2);
+    }
+}
+
+// A clear stores its section as cleared and opens the section that follows, in the stage or in
+// the next one, whatever that held before; one the player has already cleared stays cleared.
+TEST_F(ResultFlowTest, EachModesClearOpensWhatFollowsUnlessItIsCleared) {
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        int stage, section;
+        int nextStage, nextSection;
+    };
+    const Case cases[] = {
+        {"riddle, first section", [this] { answerRiddle(true, 1); }, 2, 1, 2, 2},
+        {"riddle, last section", [this] { answerRiddle(true, 2); }, 2, 2, 3, 1},
+        {"word", [this] { answerWord(true); }, 3, 1, 4, 1},
+        {"date", [this] { answerDate(9, true); }, 9, 1, 10, 1},
+    };
+    StageManager& stages = context().stageManager();
+    for (const Case& c : cases) {
+        for (const auto before : {StageManager::Locked, StageManager::Playable, StageManager::Cleared}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", what follows " << before << " before");
+            stages.setSectionStatus(c.stage, c.section, StageManager::Locked);
+            stages.setSectionStatus(c.nextStage, c.nextSection, before);
+            c.answer();
+            EXPECT_EQ(stages.getSectionStatus(c.stage, c.section), StageManager::Cleared);
+            EXPECT_EQ(stages.getSectionStatus(c.nextStage, c.nextSection),
+                      before == StageManager::Cleared ? StageManager::Cleared : StageManager::Playable);
+            EXPECT_EQ(host.screens().back(),
+                      "正解" + std::to_string(c.stage) + "_" + std::to_string(c.section));
+            while (Director::getInstance()->getSceneCount() > 1) Director::getInstance()->popScene();
+            advanceFrames(2);
+        }
     }
 }
 
