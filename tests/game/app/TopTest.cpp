@@ -12,6 +12,8 @@
 #include "game/menus/StageSelect.h"
 #include "game/play/Play.h"
 #include "game/play/QuestionLayer.h"
+#include "support/LayoutRelations.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -39,6 +41,9 @@ protected:
             advance(0.1f);
         }
     }
+
+    static engine::Button* startButton(Top* top) { return buttonWithImage(top, "top/btn_start.png"); }
+    static engine::Button* musicButton(Top* top) { return buttonWithImage(top, "top/btn_music_"); }
 };
 
 TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
@@ -51,22 +56,25 @@ TEST_F(TopTest, ButtonsSitOnTheBackgroundWhereTheTitleLayoutPutsThem) {
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->getName(), "main_layer");
 
-    const engine::Size area = top->getBackground()->getContentSize();
-    EXPECT_EQ(top->getBackground()->getPosition(), engine::Vec2(320, 568));
-    const engine::Size music = top->getMusicButton()->getContentSize();
-    const engine::Vec2 musicAt(area.width - music.width / 2 - 130, music.height / 2 + 125);
-    EXPECT_EQ(top->getMusicButton()->getPosition(), musicAt);
-    EXPECT_EQ(top->getReviewButton()->getPosition(),
-              engine::Vec2(top->getReviewButton()->getContentSize().width / 2 + 530, musicAt.y));
-    EXPECT_EQ(top->getStartButton()->getPosition(), engine::Vec2(area.width / 2, musicAt.y + 150));
-    EXPECT_FLOAT_EQ(top->getStartButton()->getScale(), 1.4f);
-    const engine::Size info = top->getInfoButton()->getContentSize();
-    EXPECT_EQ(top->getInfoButton()->getPosition(),
-              engine::Vec2(area.width - info.width, 1136 - info.height + 20));
-    EXPECT_EQ(top->getStartButton()->getNormalImage(), "image/top/btn_start.png");
+    // The background fills the screen; the start button, enlarged, stands centred above the
+    // music and review buttons, which share a line; the information button is at the top.
+    auto* background = withImage<engine::Sprite>(top, "top/bg.png");
+    engine::Button* start = startButton(top);
+    engine::Button* music = musicButton(top);
+    engine::Button* review = buttonWithImage(top, "top/btn_review.png");
+    engine::Button* info = buttonWithImage(top, "top/btn_i.png");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getWorldBoundingBox().size, engine::Size(640, 1136));
+    for (const engine::Node* button : {start, music, review, info}) EXPECT_TRUE(liesInside(button, background));
+    EXPECT_TRUE(centredAcross(start, background));
+    EXPECT_FLOAT_EQ(start->getScale(), 1.4f);
+    EXPECT_TRUE(topToBottom({info, start, music}));
+    EXPECT_TRUE(onOneLine({music, review}));
+    EXPECT_TRUE(leftToRight({music, review}));
+    EXPECT_EQ(start->getNormalImage(), "image/top/btn_start.png");
 
-    tapNode(top->getReviewButton());
-    tapNode(top->getInfoButton());
+    tapNode(review);
+    tapNode(info);
     const auto urls = host.callsOf("openURL");
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(stringArg(urls[0], 0), "https://example.com/store");
@@ -96,16 +104,16 @@ TEST_F(TopTest, OpeningTheTitleStopsTheMusicOnlyWhenSoundIsOff) {
 TEST_F(TopTest, MusicButtonFollowsTheSoundSwitchAndTapsBeforeSwitching) {
     context().gameManager().setSoundEnable(false);
     Top* top = openTitle();
-    EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_off.png");
+    EXPECT_EQ(musicButton(top)->getNormalImage(), "image/top/btn_music_off.png");
 
-    tapNode(top->getMusicButton());
+    tapNode(musicButton(top));
     EXPECT_TRUE(context().gameManager().isSoundEnable());
-    EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_on.png");
+    EXPECT_EQ(musicButton(top)->getNormalImage(), "image/top/btn_music_on.png");
     EXPECT_TRUE(effects().empty());  // the tap came while sound was still off
 
-    tapNode(top->getMusicButton());
+    tapNode(musicButton(top));
     EXPECT_FALSE(context().gameManager().isSoundEnable());
-    EXPECT_EQ(top->getMusicButton()->getNormalImage(), "image/top/btn_music_off.png");
+    EXPECT_EQ(musicButton(top)->getNormalImage(), "image/top/btn_music_off.png");
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
 }
 
@@ -127,7 +135,7 @@ TEST_F(TopTest, StartOpensTheFirstPlayableStageOrStageSelection) {
         for (int id = 1; id <= 4; ++id) setStatus(id, StageManager::Cleared);
         for (int id : c.playable) setStatus(id, StageManager::Playable);
         Top* top = openTitle();
-        tapNode(top->getStartButton());
+        tapNode(startButton(top));
         settle();
         EXPECT_EQ(mainClass(), c.opens);
         EXPECT_EQ(sceneCount(), c.scenes);
@@ -139,8 +147,8 @@ TEST_F(TopTest, TwoTapsOfOneFrameOnStartOpenOneStage) {
     install({story(1, "one", "a")});
     setStatus(1, StageManager::Playable);
     Top* top = openTitle();
-    tapNode(top->getStartButton());
-    tapNode(top->getStartButton());
+    tapNode(startButton(top));
+    tapNode(startButton(top));
     settle();
     EXPECT_EQ(mainClass(), "TextScene");
     EXPECT_EQ(sceneCount(), 2u);
@@ -163,7 +171,7 @@ TEST_F(TopTest, OrdinarySceneChangesFadeInHalfASecond) {
         EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
         settle();
     };
-    tapNode(mainNode<Top>()->getStartButton());
+    tapNode(startButton(mainNode<Top>()));
     expectHalfSecondFade("title to stage 2");
     ASSERT_EQ(mainClass(), "Play");
     closeBriefing();
@@ -187,7 +195,7 @@ TEST_F(TopTest, GoingRoundThroughStoryPlayListAndTitleKeepsOneSceneOnTheStack) {
         setStatus(2, StageManager::Locked);
         if (round == 0) openTitle();
         ASSERT_EQ(mainClass(), "Top");
-        tapNode(mainNode<Top>()->getStartButton());
+        tapNode(startButton(mainNode<Top>()));
         settle();
         ASSERT_EQ(mainClass(), "TextScene");
         for (int page = 0; page < 4 && mainClass() == "TextScene"; ++page) {

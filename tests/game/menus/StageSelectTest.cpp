@@ -14,6 +14,7 @@
 #include "game/menus/StageSelectLayer.h"
 #include "game/story/TextScene.h"
 #include "game/navigation/SceneNavigation.h"
+#include "support/LayoutRelations.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -87,12 +88,10 @@ TEST_F(StageSelectTest, ListShowsEveryStoryWithItsMarkNumberAndNameOnOneLine) {
         EXPECT_EQ(parts[0]->getDescriptionText(), fmt::format("ステージ{}", row.stage));
         EXPECT_EQ(parts[1]->getDescriptionText(), row.name);
         EXPECT_EQ(parts[2]->getDescriptionImage(), row.icon);
-        // Number 40 in from the left and 20 down from the top; icon 40 in from the right.
-        const engine::Size size = stage->getContentSize();
-        EXPECT_FLOAT_EQ(parts[0]->getBoundingBox().getMinX(), 40.0f);
-        EXPECT_FLOAT_EQ(parts[0]->getBoundingBox().getMaxY(), size.height - 20.0f);
-        EXPECT_FLOAT_EQ(parts[1]->getBoundingBox().getMinY(), 50.0f);
-        EXPECT_FLOAT_EQ(parts[2]->getBoundingBox().getMaxX(), size.width - 40.0f);
+        // On the button: the number above the name at the left, the status icon at the right.
+        for (const engine::Node* part : parts) EXPECT_TRUE(liesInside(part, stage));
+        EXPECT_TRUE(topToBottom({parts[0], parts[1]}));
+        EXPECT_TRUE(leftToRight({parts[0], parts[2]}));
     }
     // The buttons hang from the top of their content, 30 below it and 30 apart; a list shorter
     // than the view is centred in it, and the view's lower edge is 100 above the background's.

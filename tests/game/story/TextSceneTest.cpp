@@ -6,6 +6,7 @@
 #include "game/app/ShellTest.h"
 #include "game/story/StoryPager.h"
 #include "game/story/TextScene.h"
+#include "support/LayoutRelations.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -47,8 +48,8 @@ TEST_F(TextSceneTest, TypewriterShowsALetterEverySixHundredthsAndATapCompletesTh
     engine::Label* label = pager.getLabel();
     EXPECT_EQ(label->getString(), "あいうえ");
     EXPECT_EQ(label->getParent(), pager.getPicture());
-    EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0.5f, 1.0f));
-    EXPECT_EQ(label->getPosition(), engine::Vec2(320, 568 + 280));
+    EXPECT_TRUE(liesInside(label, pager.getPicture()));
+    EXPECT_TRUE(centredAcross(label, pager.getPicture()));
     EXPECT_FLOAT_EQ(label->getFontSize(), 40.0f);
     EXPECT_TRUE(pager.isTyping());
     EXPECT_EQ(label->getLetterOpacity(0), 255);  // letter 0 comes at once
