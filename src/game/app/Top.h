@@ -37,12 +37,6 @@ public:
     /// The music button's image for the sound switch.
     std::string musicImage(bool soundOn) const;
 
-    engine::Sprite* getBackground() const { return background_; }
-    engine::Button* getStartButton() const { return startButton_; }
-    engine::Button* getMusicButton() const { return musicButton_; }
-    engine::Button* getReviewButton() const { return reviewButton_; }
-    engine::Button* getInfoButton() const { return infoButton_; }
-
     /// Touches on the scene before the hidden gesture fires.
     static constexpr int kGestureTouches = 40;
 

@@ -81,7 +81,6 @@ public:
     const StageManager::StageData& getStageData() const { return stageData; }
     /// The section id progress, first-play, hint and overlay keys use (1 outside riddles).
     virtual int sectionId() const { return 1; }
-    engine::Sprite* getBackground() const { return background; }
     engine::Button* getBackButton() const { return backButton; }
     engine::Button* getConfigButton() const { return configButton; }
     engine::Button* getQuestionButton() const { return questionButton; }
