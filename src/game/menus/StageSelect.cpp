@@ -37,23 +37,23 @@ bool StageSelect::init() {
     ReachabilityManager::checkNetwork();
 
     const engine::Size size = getContentSize();
-    background_ = PopupSupport::createSprite(context_, "stage/bg.png");
-    background_->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(background_);
-    const engine::Size area = background_->getContentSize();
+    engine::Sprite* background = PopupSupport::createSprite(context_, "stage/bg.png");
+    background->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(background);
+    const engine::Size area = background->getContentSize();
 
     // The back button leaves once, however many touches land on it in one frame.
     backButton = PopupSupport::createButton(context_, "stage/btn_back.png", [this] {
         if (backAction && isOnTop(this)) backAction();
     });
     backButton->setPosition(backButton->getContentSize().width * 0.5f + 15, area.height - 50);
-    background_->addChild(backButton);
+    background->addChild(backButton);
     backAction = [this] { showAsOnlyScene(titleScene(context_)); };
 
     stageList = StageSelectLayer::create(context_);
     stageList->setPosition(area.width * 0.5f, stageList->getContentSize().height * 0.5f + 100);
     stageList->onStageTap = [this](int stageId) { openTappedStage(stageId); };
-    background_->addChild(stageList);
+    background->addChild(stageList);
     PopupSupport::declareScreenKeys(this, backButton, nullptr);
     return true;
 }

@@ -9,7 +9,6 @@
 namespace engine {
 class Button;
 class Scene;
-class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -36,15 +35,12 @@ public:
     /// What the back button does; replaced by backView.
     std::function<void()> backAction;
 
-    engine::Sprite* getBackground() const { return background_; }
-
 private:
     /// Opens the tapped stage's scene over this one, once: a further touch of the same frame
     /// finds the list on its way out.
     void openTappedStage(int stageId);
 
     GameContext& context_;
-    engine::Sprite* background_ = nullptr;
 };
 
 }  // namespace game
