@@ -243,41 +243,6 @@ TEST_F(PlayTest, TheLastSectionBeforeAStoryIdOpensTheStoryScene) {
     EXPECT_EQ(status(5, 1), StageManager::Playable);
 }
 
-TEST_F(PlayTest, ResultAdsFollowTheTrapCount) {
-    struct Case {
-        int trapCount;
-        bool trapOn;
-        // Per result: measurement started, ad shown (interstitial or trap ad).
-        std::vector<std::pair<bool, bool>> results;
-    };
-    const Case cases[] = {
-        {1, false, {{false, true}, {false, true}}},
-        {3, false, {{true, false}, {true, false}, {false, true}, {true, false}}},
-        {3, true, {{true, false}, {true, false}, {false, true}, {true, false}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "trapCount " << c.trapCount << " trapOn " << c.trapOn);
-        context().gameManager().resetCounters();
-        context().appInfo().trapCount = c.trapCount;
-        context().appInfo().trapOn = c.trapOn;
-        Play* play = start(2, 1);
-        for (size_t i = 0; i < c.results.size(); ++i) {
-            SCOPED_TRACE(i + 1);
-            const size_t interstitials = host.countOf("showInterstitial");
-            const size_t trapAds = findAllByClass("TrapAd").size();
-            i % 2 == 0 ? play->openMiss() : play->openClear();
-            advance(0.4f);  // past the 0.3 s trap-ad delay of an empty history
-            EXPECT_EQ(play->getMeter().isMeasuring(), c.results[i].first);
-            const bool adShown =
-                host.countOf("showInterstitial") > interstitials || findAllByClass("TrapAd").size() > trapAds;
-            EXPECT_EQ(adShown, c.results[i].second);
-            play->resetMeasurementTiming();
-        }
-        Director::getInstance()->popScene();
-        advanceFrames(1);
-    }
-}
-
 TEST_F(PlayTest, ClosingTheResultBeforeTheDelayCancelsTheTrapAd) {
     context().appInfo().trapCount = 1;
     context().appInfo().trapOn = true;

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/RectangleOwners.h"
 #include "game/config/AppInfo.h"
+#include "game/content/GameManager.h"
 #include "game/content/StageManager.h"
 #include "game/platform/NativeManager.h"
 #include "game/play/DatePlay.h"
@@ -222,6 +223,69 @@ TEST_F(ResultFlowTest, EachModesClearOpensWhatFollowsUnlessItIsCleared) {
                       before == StageManager::Cleared ? StageManager::Cleared : StageManager::Playable);
             EXPECT_EQ(host.screens().back(),
                       "正解" + std::to_string(c.stage) + "_" + std::to_string(c.section));
+            while (Director::getInstance()->getSceneCount() > 1) Director::getInstance()->popScene();
+            advanceFrames(2);
+        }
+    }
+}
+
+// Every result popup a mode paces counts one result towards the result ad, on one counter for
+// all scenes: each trapCount-th brings an interstitial, or with the trap switch a trap ad after
+// the meter's delay; any other starts the scene's play-time measurement. The riddle and the word
+// pace their clear and miss popups; the date paces each answer's result popup and its miss
+// popup, not its clear, so a failed one-question date counts two results and a passed one one.
+TEST_F(ResultFlowTest, EachModesResultAdsFollowTheTrapCount) {
+    struct Answer {
+        bool right;
+        size_t adsShown;  ///< interstitials and trap ads during the answer
+        bool measuring;   ///< the scene's play-time measurement running afterwards
+    };
+    struct Case {
+        const char* what;
+        std::function<void(bool right)> answer;
+        const char* scene;
+        int trapCount;
+        bool trapOn;
+        std::vector<Answer> answers;
+    };
+    auto riddle = [this](bool right) { answerRiddle(right); };
+    auto word = [this](bool right) { answerWord(right); };
+    auto date = [this](bool right) { answerDate(9, right); };
+    const std::vector<Answer> everyResult = {{false, 1, false}, {true, 1, false}};
+    const std::vector<Answer> everyThird = {{false, 0, true}, {true, 0, true}, {false, 1, false}, {true, 0, true}};
+    // Results 1 and 2, then 3 (due), then 4 (the count has started again).
+    const std::vector<Answer> dateEveryThird = {{false, 0, true}, {true, 1, false}, {true, 0, true}};
+    const Case cases[] = {
+        {"riddle, every result", riddle, "Play", 1, false, everyResult},
+        {"riddle, every third", riddle, "Play", 3, false, everyThird},
+        {"riddle, every third, trap ads", riddle, "Play", 3, true, everyThird},
+        {"word, every result", word, "MojiPlay", 1, false, everyResult},
+        {"word, every third", word, "MojiPlay", 3, false, everyThird},
+        {"word, every third, trap ads", word, "MojiPlay", 3, true, everyThird},
+        // Both of a failed date's results bring their interstitial.
+        {"date, every result", date, "DatePlay", 1, false, {{false, 2, false}, {true, 1, false}}},
+        // The miss popup's trap ad takes the place of the one its answer's result popup had on
+        // its way: one trap ad comes.
+        {"date, every result, trap ads", date, "DatePlay", 1, true, {{false, 1, false}, {true, 1, false}}},
+        {"date, every third", date, "DatePlay", 3, false, dateEveryThird},
+        {"date, every third, trap ads", date, "DatePlay", 3, true, dateEveryThird},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        context().gameManager().resetCounters();
+        context().appInfo().trapCount = c.trapCount;
+        context().appInfo().trapOn = c.trapOn;
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "answer " << i + 1);
+            const Answer& expected = c.answers[i];
+            const size_t interstitials = host.countOf("showInterstitial");
+            c.answer(expected.right);
+            advance(0.4f);  // past the 0.3 s trap-ad delay of an empty history
+            EXPECT_EQ(host.countOf("showInterstitial") - interstitials + findAllByClass("TrapAd").size(),
+                      expected.adsShown);
+            const auto* play = dynamic_cast<const PlaySceneFrame*>(findByClass(c.scene));
+            ASSERT_NE(play, nullptr);
+            EXPECT_EQ(play->getMeter().isMeasuring(), expected.measuring);
             while (Director::getInstance()->getSceneCount() > 1) Director::getInstance()->popScene();
             advanceFrames(2);
         }
