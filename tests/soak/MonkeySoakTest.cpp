@@ -54,6 +54,7 @@
 #include "game/text/Localize.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -281,7 +282,7 @@ protected:
             if (auto* scene = dynamic_cast<PlaySceneFrame*>(findByClass("Play") ? findByClass("Play")
                                                             : findByClass("MojiPlay") ? findByClass("MojiPlay")
                                                                                       : findByClass("DatePlay"))) {
-                tapNode(scene->getBackButton());
+                tapNode(buttonWithImage(scene, "play/btn_back.png"));
             }
             return;
         }

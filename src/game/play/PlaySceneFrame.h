@@ -81,11 +81,6 @@ public:
     const StageManager::StageData& getStageData() const { return stageData; }
     /// The section id progress, first-play, hint and overlay keys use (1 outside riddles).
     virtual int sectionId() const { return 1; }
-    engine::Button* getBackButton() const { return backButton; }
-    engine::Button* getConfigButton() const { return configButton; }
-    engine::Button* getQuestionButton() const { return questionButton; }
-    /// nullptr in scenes without hints.
-    engine::Button* getHintButton() const { return hintButton; }
     bool hasPendingAd() const { return results_.hasPendingAd(); }
     /// True once the player has left this scene (back button, or the next stage's scene); the
     /// scene keeps running through its fade-out, but no result popup or ad may open any more.

@@ -175,7 +175,7 @@ TEST_F(TopTest, OrdinarySceneChangesFadeInHalfASecond) {
     expectHalfSecondFade("title to stage 2");
     ASSERT_EQ(mainClass(), "Play");
     closeBriefing();
-    tapNode(mainNode<Play>()->getBackButton());
+    tapNode(buttonWithImage(mainNode<Play>(), "play/btn_back.png"));
     expectHalfSecondFade("back from the stage");
     settle();
     ASSERT_EQ(mainClass(), "StageSelect");
@@ -205,7 +205,7 @@ TEST_F(TopTest, GoingRoundThroughStoryPlayListAndTitleKeepsOneSceneOnTheStack) {
         ASSERT_EQ(mainClass(), "Play");
         auto* play = mainNode<Play>();
         closeBriefing();
-        tapNode(play->getBackButton());
+        tapNode(buttonWithImage(play, "play/btn_back.png"));
         settle();
         settle();
         ASSERT_EQ(mainClass(), "StageSelect") << dump();

@@ -219,7 +219,7 @@ TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
     EXPECT_EQ(date->getDecisionButton()->getPosition(), engine::Vec2(w + 155, h - 40));
     EXPECT_EQ(date->getRethinkButton()->getPosition(), engine::Vec2(w - 155, h - 40));
 
-    tapNode(date->getQuestionButton());
+    tapNode(buttonWithImage(date, "date/btn_status.png"));
     engine::Sprite* profile = date->getProfileShade();
     ASSERT_NE(profile, nullptr);
     auto* frame = withImage(profile, "date/word_frame.png");
@@ -250,7 +250,7 @@ TEST_F(DatePlayTest, TheDatesButtonsPlayTheTapSound) {
         EXPECT_EQ(effectsOf([&] { tapNode(date->getChoices()[i].button); }), tapSound);
         EXPECT_EQ(effectsOf([&] { tapNode(date->getRethinkButton()); }), tapSound);
     }
-    EXPECT_EQ(effectsOf([&] { tapNode(date->getQuestionButton()); }), tapSound);
+    EXPECT_EQ(effectsOf([&] { tapNode(buttonWithImage(date, "date/btn_status.png")); }), tapSound);
     EXPECT_EQ(effectsOf([&] { tapNode(buttonWithImage(date->getProfileShade(), "popup/btn_close.png")); }), tapSound);
     tapNode(date->getChoices()[0].button);
     const std::vector<std::string> decided = effectsOf([&] { tapNode(date->getDecisionButton()); });
@@ -425,13 +425,16 @@ TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
     DatePlay* date = start(9);
     ASSERT_NE(date, nullptr);
     ASSERT_NE(findByClass("ReviewDialog"), nullptr);
-    EXPECT_FALSE(date->getBackButton()->isTouchEnabled() && date->getBackButton()->isEnabled());
-    EXPECT_FALSE(date->getConfigButton()->isTouchEnabled() && date->getConfigButton()->isEnabled());
-    EXPECT_EQ(date->getHintButton(), nullptr);
+    for (const char* image : {"play/btn_back.png", "play/btn_config.png"}) {
+        const engine::Button* button = buttonWithImage(date, image);
+        ASSERT_NE(button, nullptr) << image;
+        EXPECT_FALSE(button->isTouchEnabled() && button->isEnabled()) << image;
+    }
+    EXPECT_EQ(buttonWithImage(date, "play/btn_hint.png"), nullptr);
 
     tapNode(date->getChoices()[2].button);  // a question is pending
     ASSERT_TRUE(date->getDecisionButton()->isVisible());
-    tapNode(date->getQuestionButton());
+    tapNode(buttonWithImage(date, "date/btn_status.png"));
     engine::Sprite* profile = date->getProfileShade();
     ASSERT_NE(profile, nullptr);
     const std::string tree = dump();
@@ -519,7 +522,7 @@ TEST_F(DatePlayTest, BackWhileATrapAdIsOnItsWayBuildsNoTrapAdOnTheLeavingScene) 
     ASSERT_NE(date, nullptr);
     answerAndGoOn(date, 2);
     ASSERT_TRUE(date->hasPendingAd());
-    tapNode(date->getBackButton());
+    tapNode(buttonWithImage(date, "play/btn_back.png"));
     advance(1.5f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_EQ(showsOf(NativeManager::TrapAd), 0u);
@@ -535,8 +538,8 @@ TEST_F(DatePlayTest, TheDateRetryPopupKeepsTheHeaderAwayUntilItsListButtonLeaves
     closeVerdict("MissLayer");
     auto* retry = dynamic_cast<DateRetryLayer*>(findByClass("DateRetryLayer"));
     ASSERT_NE(retry, nullptr);
-    tapNode(date->getConfigButton());
-    tapNode(date->getBackButton());
+    tapNode(buttonWithImage(date, "play/btn_config.png"));
+    tapNode(buttonWithImage(date, "play/btn_back.png"));
     advance(1.0f);
     EXPECT_EQ(findByClass("ConfigLayer"), nullptr);
     ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
@@ -560,7 +563,7 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
     EXPECT_EQ(date->getQuestionText()->getString(), "");
     EXPECT_EQ(context().stageManager().getSectionStatus(16, 1), StageManager::Locked);
     EXPECT_TRUE(host.screens().empty());
-    tapNode(date->getBackButton());
+    tapNode(buttonWithImage(date, "play/btn_back.png"));
     advance(1.2f);
     EXPECT_NE(findByClass("StageSelect"), nullptr);
 }

@@ -317,7 +317,7 @@ TEST_F(MojiPlayTest, TheReviewPromptComesAtTheConfiguredStart) {
 TEST_F(MojiPlayTest, HintFlowUsesSectionOne) {
     MojiPlay* scene = start("り", {"り"});
     ASSERT_NE(scene, nullptr);
-    tapNode(scene->getHintButton());
+    tapNode(buttonWithImage(scene, "play/btn_hint.png"));
     auto* dialog = dynamic_cast<HintDialogLayer*>(findByClass("HintDialogLayer"));
     ASSERT_NE(dialog, nullptr);
     tapNode(buttonWithImage(dialog, "popup/btn_hint_see.png"));

@@ -65,12 +65,17 @@ protected:
         EXPECT_TRUE(matchesReference(*renderContext, "play", name));
     }
 
-    // The header's buttons lie on the screen, left to right without overlapping, back first.
-    static void expectHeaderInOrder(const PlaySceneFrame* scene, std::vector<engine::Button*> rightToLeft) {
-        const engine::Rect back = scene->getBackButton()->getWorldBoundingBox();
+    // The header's buttons, named by their pictures, lie on the screen, left to right without
+    // overlapping, back first.
+    static void expectHeaderInOrder(PlaySceneFrame* scene, const std::vector<std::string>& rightToLeft) {
+        const engine::Button* backButton = buttonWithImage(scene, "play/btn_back.png");
+        ASSERT_NE(backButton, nullptr);
+        const engine::Rect back = backButton->getWorldBoundingBox();
         EXPECT_GE(back.getMinX(), 0.0f);
         float rightEdge = 640.0f;
-        for (const engine::Button* button : rightToLeft) {
+        for (const std::string& image : rightToLeft) {
+            const engine::Button* button = buttonWithImage(scene, image);
+            ASSERT_NE(button, nullptr) << image;
             const engine::Rect box = button->getWorldBoundingBox();
             EXPECT_LE(box.getMaxX(), rightEdge);
             EXPECT_GT(box.getMinX(), back.getMaxX());
@@ -86,28 +91,29 @@ protected:
 TEST_F(PlaySceneScreenshotTest, PictureRiddle) {
     auto* play = dynamic_cast<Play*>(run(Play::createScene(context(), 2, 1), "Play"));
     ASSERT_NE(play, nullptr);
-    expectHeaderInOrder(play, {play->getConfigButton(), play->getQuestionButton(), play->getHintButton()});
+    expectHeaderInOrder(play, {"play/btn_config.png", "play/btn_question.png", "play/btn_hint.png"});
     const engine::Rect view = play->getIllustView()->getWorldBoundingBox();
     tap({view.getMinX() + 300, view.getMinY() + 300});
     advance(0.5f);  // mid tap animation
-    shoot("riddle", {play->getIllustView()->getIllustImage(), withImage(play->getIllustView(), "play/touch_"), play->getBackButton(),
-                     play->getHintButton()});
+    shoot("riddle", {play->getIllustView()->getIllustImage(), withImage(play->getIllustView(), "play/touch_"),
+                     buttonWithImage(play, "play/btn_back.png"), buttonWithImage(play, "play/btn_hint.png")});
 }
 
 TEST_F(PlaySceneScreenshotTest, WordPuzzle) {
     auto* moji = dynamic_cast<MojiPlay*>(run(MojiPlay::createScene(context(), 3), "MojiPlay"));
     ASSERT_NE(moji, nullptr);
-    expectHeaderInOrder(moji, {moji->getConfigButton(), moji->getQuestionButton(), moji->getHintButton()});
+    expectHeaderInOrder(moji, {"play/btn_config.png", "play/btn_question.png", "play/btn_hint.png"});
     tapNode(moji->getLetterTiles().at(0).button);
     tapNode(moji->getLetterTiles().at(1).button);
-    shoot("word", {moji->getAnswerSlots().at(0).button, moji->getLetterTiles().at(2).button, moji->getConfigButton()});
+    shoot("word", {moji->getAnswerSlots().at(0).button, moji->getLetterTiles().at(2).button,
+                   buttonWithImage(moji, "play/btn_config.png")});
 }
 
 TEST_F(PlaySceneScreenshotTest, Date) {
     auto* date = dynamic_cast<DatePlay*>(run(DatePlay::createScene(context(), 9), "DatePlay"));
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->getHintButton(), nullptr);
-    expectHeaderInOrder(date, {date->getConfigButton(), date->getQuestionButton()});
+    EXPECT_EQ(buttonWithImage(date, "play/btn_hint.png"), nullptr);
+    expectHeaderInOrder(date, {"play/btn_config.png", "date/btn_status.png"});
     shoot("date_intro", {date->getIntroCard()});
     tapNode(date->getIntroCard());
     advanceFrames(1);

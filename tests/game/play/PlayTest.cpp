@@ -385,7 +385,7 @@ TEST_F(PlayTest, ASharedAnswerOpensNoNextPopupOrAdOnceThePlayerHasLeft) {
 
 TEST_F(PlayTest, BackButtonAndListLeaveForStageSelect) {
     Play* play = startPastTheQuestion(2, 2);
-    tapNode(play->getBackButton());
+    tapNode(buttonWithImage(play, "play/btn_back.png"));
     advance(1.2f);
     EXPECT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
@@ -398,7 +398,7 @@ TEST_F(PlayOwnDocumentTest, AnAnswerArrivingAfterBackOpensNothingOverTheNextScen
     tap(onIllustration(play, 300, 200));  // the right spot; its tap animation lasts 1.4 s
     advance(1.0f);
     host.clear();
-    tapNode(play->getBackButton());
+    tapNode(buttonWithImage(play, "play/btn_back.png"));
     advance(1.5f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_TRUE(host.callsOf("showRectangle").empty());
@@ -412,9 +412,9 @@ TEST_F(PlayOwnDocumentTest, AnAnswerArrivingAfterBackOpensNothingOverTheNextScen
 TEST_F(PlayTest, TheHeaderOpensNothingWhileTheVerdictIsOnItsWay) {
     Play* play = startAndTapBesideTheAnswer();
     advance(0.5f);
-    tapNode(play->getConfigButton());
-    tapNode(play->getHintButton());
-    tapNode(play->getQuestionButton());
+    tapNode(buttonWithImage(play, "play/btn_config.png"));
+    tapNode(buttonWithImage(play, "play/btn_hint.png"));
+    tapNode(buttonWithImage(play, "play/btn_question.png"));
     advance(1.2f);
     ASSERT_NE(findByClass("MissLayer"), nullptr);
     EXPECT_EQ(findByClass("ConfigLayer"), nullptr);
@@ -459,7 +459,7 @@ TEST_F(PlayTest, ARevealedAnswerIsKeptWhenThePlayerLeavesBeforeItsFrame) {
     closeVerdict("MissLayer");
     revealAnswer();
     host.clear();
-    tapNode(play->getBackButton());
+    tapNode(buttonWithImage(play, "play/btn_back.png"));
     advance(1.5f);
     ASSERT_NE(findByClass("StageSelect"), nullptr);
     EXPECT_EQ(status(2, 2), StageManager::Cleared);
@@ -539,7 +539,7 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
              closeVerdict("MissLayer");
              return buttonWithImage(newest<Node>("RetryLayer"), "result/retry/btn_list.png");
          }},
-        {"header's back", [](Play* play) { return play->getBackButton(); }},
+        {"header's back", [](Play* play) { return buttonWithImage(play, "play/btn_back.png"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -564,8 +564,8 @@ TEST_F(PlayTest, TwoReleasesInOneFrameOfAWayOutLeaveOnce) {
 TEST_F(PlayTest, TouchesAfterAWayOutInTheSameFrameReachNothingOfTheScene) {
     Play* play = startPastTheQuestion(2, 2);
     host.clear();
-    tapNode(play->getBackButton());
-    tapNode(play->getConfigButton());
+    tapNode(buttonWithImage(play, "play/btn_back.png"));
+    tapNode(buttonWithImage(play, "play/btn_config.png"));
     tap(onIllustration(play, 300, 200));  // the answer
     advance(2.0f);
     EXPECT_NE(findByClass("StageSelect"), nullptr);
@@ -636,7 +636,7 @@ TEST_F(PlayOwnDocumentTest, EachShareSendsItsTextTheLinkAndTheIllustration) {
          "助けて「森」「きのこ」"},
         {"settings popup",
          [this](Play* play) {
-             tapNode(play->getConfigButton());
+             tapNode(buttonWithImage(play, "play/btn_config.png"));
              advanceFrames(1);
              auto* settings = newest<ConfigLayer>("ConfigLayer");
              ASSERT_NE(settings, nullptr);
@@ -702,7 +702,7 @@ protected:
     }
     // Opens the hint offer from the header and takes it.
     void takeHintFromTheHeader(Play* play) {
-        tapNode(play->getHintButton());
+        tapNode(buttonWithImage(play, "play/btn_hint.png"));
         advanceFrames(1);
         takeHintFromTheOpenOffer();
     }
@@ -792,7 +792,7 @@ TEST_F(PlayHintTest, AnUnlockedHintOpensFromTheHeaderWithoutTheOffer) {
     context().gameManager().checkHint(2, 2);
     Play* play = startPastTheQuestion(2, 2);
     host.clear();
-    tapNode(play->getHintButton());
+    tapNode(buttonWithImage(play, "play/btn_hint.png"));
     advanceFrames(1);
     EXPECT_EQ(findByClass("HintDialogLayer"), nullptr);
     EXPECT_NE(findByClass("HintLayer"), nullptr);
