@@ -68,15 +68,25 @@ Kind* withImage(engine::Node* root, const std::string& image) {
     return nullptr;
 }
 
+/// Every node of the kind under root whose image name contains the text, in draw order (the
+/// boxes of a row, left to right as they were added).
+template <class Kind = engine::Node>
+std::vector<Kind*> allWithImage(engine::Node* root, const std::string& image) {
+    std::vector<Kind*> found;
+    if (root == nullptr) return found;
+    for (engine::Node* node : findAll(root, [&](engine::Node* n) {
+             return dynamic_cast<Kind*>(n) != nullptr && n->getDescriptionImage().find(image) != std::string::npos;
+         }))
+        found.push_back(static_cast<Kind*>(node));
+    return found;
+}
+
 /// The one button under root whose image name contains the text ("result/retry/btn_again.png");
 /// nullptr when there is none, and a failure when there are several.
 inline engine::Button* buttonWithImage(engine::Node* root, const std::string& image) {
-    if (root == nullptr) return nullptr;
-    const auto found = findAll(root, [&](engine::Node* node) {
-        return dynamic_cast<engine::Button*>(node) != nullptr && node->getDescriptionImage().find(image) != std::string::npos;
-    });
+    const auto found = allWithImage<engine::Button>(root, image);
     EXPECT_LE(found.size(), 1u) << image;
-    return found.empty() ? nullptr : static_cast<engine::Button*>(found.front());
+    return found.empty() ? nullptr : found.front();
 }
 
 /// Centre of the node in world space.

@@ -311,16 +311,12 @@ void DatePlay::openProfile() {
                         box.width - 60.0f, kInk, TextHAlignment::LEFT, kMiddleTop);
     profile->setPosition(box.width * 0.5f, box.height * 0.5f + 50.0f);
     frame->addChild(profile);
-    Button* close = PopupSupport::createButton(context_, "popup/btn_close.png", [this, shade] {
-        if (profileShade == shade) profileShade = nullptr;
-        shade->removeFromParent();
-    });
+    Button* close = PopupSupport::createButton(context_, "popup/btn_close.png", [shade] { shade->removeFromParent(); });
     close->setPosition(box.width * 0.5f, box.height * 0.5f - 180.0f);
     frame->addChild(close);
     PopupSupport::declareKeys(shade, close, close);
 
     background->addChild(shade);
-    profileShade = shade;
 }
 
 std::vector<Button*> DatePlay::reviewLockedButtons() const { return {backButton, configButton}; }

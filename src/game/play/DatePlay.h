@@ -14,21 +14,12 @@ namespace engine {
 class Button;
 class Label;
 class Scene;
-class Sprite;
 }  // namespace engine
 
 namespace game {
 
 class DatePlay : public PlaySceneFrame {
 public:
-    /// One answer choice on screen; the nodes belong to the scene graph.
-    struct WordData {
-        int32_t choiceIndex = 0;  ///< 0-3, also the button's tag
-        bool enabled = false;     ///< the choice is offered
-        engine::Button* button = nullptr;
-        engine::Label* label = nullptr;
-    };
-
     explicit DatePlay(GameContext& context);
 
     /// A new scene playing the date stage.
@@ -51,12 +42,6 @@ public:
 
     int getQuestionIndex() const { return questionIndex; }
     int getTotalScore() const { return totalScore; }
-    const std::vector<WordData>& getChoices() const { return choices; }
-    engine::Button* getDecisionButton() const { return decisionButton; }
-    engine::Button* getRethinkButton() const { return rethinkButton; }
-    engine::Label* getQuestionText() const { return questionText; }
-    engine::Button* getIntroCard() const { return introCard; }
-    engine::Sprite* getProfileShade() const { return profileShade; }
 
 protected:
     void decorateBackground() override;
@@ -66,6 +51,14 @@ protected:
     std::vector<engine::Button*> reviewLockedButtons() const override;
 
 private:
+    /// One answer choice on screen; the nodes belong to the scene graph.
+    struct WordData {
+        int32_t choiceIndex = 0;  ///< 0-3, also the button's tag
+        bool enabled = false;     ///< the choice is offered
+        engine::Button* button = nullptr;
+        engine::Label* label = nullptr;
+    };
+
     void addChoices(const engine::Size& area);
     void addIntroCard(const engine::Size& area);
     /// Puts the question at `questionIndex` on screen with its four choices offered.
@@ -93,7 +86,6 @@ private:
     engine::Button* questionBubble = nullptr;
     engine::Label* questionText = nullptr;
     engine::Button* introCard = nullptr;
-    engine::Sprite* profileShade = nullptr;
 };
 
 }  // namespace game

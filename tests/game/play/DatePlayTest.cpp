@@ -76,12 +76,37 @@ protected:
         return static_cast<size_t>(std::count(places.begin(), places.end(), static_cast<int>(place)));
     }
 
+    // The date's nodes, by their pictures. The intro card: a black button over the play area
+    // until it is tapped away.
+    static engine::Button* introCard(DatePlay* date) { return buttonWithImage(date, "moji/black.png"); }
+    // The four choice boxes, in the order of their tags.
+    static std::vector<engine::Button*> choiceBoxes(DatePlay* date) {
+        return allWithImage<engine::Button>(date, "date/choice.png");
+    }
+    static engine::Button* decisionButton(DatePlay* date) { return buttonWithImage(date, "date/btn_decision.png"); }
+    static engine::Button* rethinkButton(DatePlay* date) { return buttonWithImage(date, "date/btn_rethink.png"); }
+    // The one label on the question bubble.
+    static engine::Label* questionText(DatePlay* date) {
+        const std::vector<engine::Label*> labels = findLabels(buttonWithImage(date, "date/bg_question.png"));
+        EXPECT_EQ(labels.size(), 1u);
+        return labels.empty() ? nullptr : labels.front();
+    }
+    // The profile's shade: the black picture over the play area that is not the intro card.
+    static engine::Node* profileShade(DatePlay* date) {
+        const std::vector<engine::Node*> shades = findAll(date, [](engine::Node* node) {
+            return dynamic_cast<engine::Button*>(node) == nullptr &&
+                   node->getDescriptionImage().find("moji/black.png") != std::string::npos;
+        });
+        EXPECT_LE(shades.size(), 1u);
+        return shades.empty() ? nullptr : shades.front();
+    }
+
     // Opens the date and taps its intro card away.
     DatePlay* start(int stage) {
         showScene([this, stage] { return DatePlay::createScene(context(), stage); });
         readStoryOverlay();
         auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
-        if (date && date->getIntroCard()) tapNode(date->getIntroCard());
+        if (engine::Button* card = introCard(date)) tapNode(card);
         return date;
     }
 
@@ -97,8 +122,8 @@ protected:
 
     // Taps a choice and confirms it.
     void answer(DatePlay* date, int choice) {
-        tapNode(date->getChoices().at(static_cast<size_t>(choice)).button);
-        tapNode(date->getDecisionButton());
+        tapNode(choiceBoxes(date).at(static_cast<size_t>(choice)));
+        tapNode(decisionButton(date));
     }
 
     // Confirms a choice and goes on from its result popup.
@@ -128,9 +153,9 @@ protected:
         return effects();
     }
 
-    static std::vector<bool> choicesShown(const DatePlay* date) {
+    static std::vector<bool> choicesShown(DatePlay* date) {
         std::vector<bool> shown;
-        for (const auto& choice : date->getChoices()) shown.push_back(choice.button->isVisible());
+        for (const engine::Button* choice : choiceBoxes(date)) shown.push_back(choice->isVisible());
         return shown;
     }
 };
@@ -140,14 +165,14 @@ TEST_F(DatePlayTest, IntroCardNamesTheStageAndCharacterUntilTapped) {
     readStoryOverlay();
     auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
     ASSERT_NE(date, nullptr);
-    ASSERT_NE(date->getIntroCard(), nullptr);
+    ASSERT_NE(introCard(date), nullptr);
     const std::string tree = dump();
     for (const char* text : {"カフェの話", "ミカ", "22歳", "なに飲む？"}) {
         EXPECT_NE(tree.find(std::string("text=\"") + text), std::string::npos) << text;
     }
-    tapNode(date->getChoices()[0].button);  // under the card: the card takes the touch
-    EXPECT_EQ(date->getIntroCard(), nullptr);
-    EXPECT_FALSE(date->getDecisionButton()->isVisible());
+    tapNode(choiceBoxes(date)[0]);  // under the card: the card takes the touch
+    EXPECT_EQ(introCard(date), nullptr);
+    EXPECT_FALSE(decisionButton(date)->isVisible());
     EXPECT_TRUE(host.screens().empty());  // the date sends no screen name at set-up
 }
 
@@ -163,7 +188,7 @@ TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
     const engine::Vec2 middleTop(0.5f, 1.0f);
     const engine::Color4B ink{10, 10, 10, 255};
 
-    engine::Button* card = date->getIntroCard();
+    engine::Button* card = introCard(date);
     ASSERT_NE(card, nullptr);
     const engine::Size cardSize = card->getContentSize();
     struct Line {
@@ -182,7 +207,7 @@ TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
     }
     tapNode(card);
 
-    engine::Label* question = date->getQuestionText();
+    engine::Label* question = questionText(date);
     engine::Node* bubble = question->getParent();
     ASSERT_NE(bubble, nullptr);
     EXPECT_NE(bubble->getDescriptionImage().find("date/bg_question.png"), std::string::npos);
@@ -199,28 +224,31 @@ TEST_F(DatePlayTest, TextsAndButtonsStandWhereTheDateLayoutPutsThem) {
 
     const engine::Vec2 choiceAt[] = {{w - 150, h - 140}, {w + 150, h - 140}, {w - 150, h - 360}, {w + 150, h - 360}};
     const char* texts[] = {"a", "b", "c", "d"};
-    ASSERT_EQ(date->getChoices().size(), 4u);
+    const std::vector<engine::Button*> choices = choiceBoxes(date);
+    ASSERT_EQ(choices.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        const DatePlay::WordData& choice = date->getChoices()[i];
-        EXPECT_EQ(choice.button->getParent(), area);
-        EXPECT_EQ(choice.button->getPosition(), choiceAt[i]);
-        EXPECT_NE(choice.button->getDescriptionImage().find("date/choice.png"), std::string::npos);
-        EXPECT_EQ(choice.button->getTag(), static_cast<int>(i));
-        ASSERT_EQ(choice.label->getParent(), choice.button);
-        EXPECT_EQ(choice.label->getString(), texts[i]);
-        // Centred in its box, whatever the box's picture measures.
-        const engine::Size box = choice.button->getContentSize();
-        EXPECT_EQ(choice.label->getPosition(), engine::Vec2(box.width / 2, box.height / 2));
-        EXPECT_EQ(choice.label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
-        EXPECT_FLOAT_EQ(choice.label->getFontSize(), 27.0f);
-        EXPECT_EQ(choice.label->getTextColor(), ink);
+        engine::Button* choice = choices[i];
+        EXPECT_EQ(choice->getParent(), area);
+        EXPECT_EQ(choice->getPosition(), choiceAt[i]);
+        EXPECT_EQ(choice->getTag(), static_cast<int>(i));
+        // One label, its text centred in the box, whatever the box's picture measures.
+        const std::vector<engine::Label*> labels = findLabels(choice);
+        ASSERT_EQ(labels.size(), 1u);
+        const engine::Label* label = labels.front();
+        ASSERT_EQ(label->getParent(), choice);
+        EXPECT_EQ(label->getString(), texts[i]);
+        const engine::Size box = choice->getContentSize();
+        EXPECT_EQ(label->getPosition(), engine::Vec2(box.width / 2, box.height / 2));
+        EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+        EXPECT_FLOAT_EQ(label->getFontSize(), 27.0f);
+        EXPECT_EQ(label->getTextColor(), ink);
     }
-    EXPECT_EQ(date->getDecisionButton()->getPosition(), engine::Vec2(w + 155, h - 40));
-    EXPECT_EQ(date->getRethinkButton()->getPosition(), engine::Vec2(w - 155, h - 40));
+    EXPECT_EQ(decisionButton(date)->getPosition(), engine::Vec2(w + 155, h - 40));
+    EXPECT_EQ(rethinkButton(date)->getPosition(), engine::Vec2(w - 155, h - 40));
 
     tapNode(buttonWithImage(date, "date/btn_status.png"));
-    engine::Sprite* profile = date->getProfileShade();
+    engine::Node* profile = profileShade(date);
     ASSERT_NE(profile, nullptr);
     auto* frame = withImage(profile, "date/word_frame.png");
     ASSERT_NE(frame, nullptr);
@@ -244,16 +272,16 @@ TEST_F(DatePlayTest, TheDatesButtonsPlayTheTapSound) {
     auto* date = dynamic_cast<DatePlay*>(findByClass("DatePlay"));
     ASSERT_NE(date, nullptr);
     const std::vector<std::string> tapSound{"tap.mp3"};
-    EXPECT_TRUE(effectsOf([&] { tapNode(date->getIntroCard()); }).empty());
+    EXPECT_TRUE(effectsOf([&] { tapNode(introCard(date)); }).empty());
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(effectsOf([&] { tapNode(date->getChoices()[i].button); }), tapSound);
-        EXPECT_EQ(effectsOf([&] { tapNode(date->getRethinkButton()); }), tapSound);
+        EXPECT_EQ(effectsOf([&] { tapNode(choiceBoxes(date)[i]); }), tapSound);
+        EXPECT_EQ(effectsOf([&] { tapNode(rethinkButton(date)); }), tapSound);
     }
     EXPECT_EQ(effectsOf([&] { tapNode(buttonWithImage(date, "date/btn_status.png")); }), tapSound);
-    EXPECT_EQ(effectsOf([&] { tapNode(buttonWithImage(date->getProfileShade(), "popup/btn_close.png")); }), tapSound);
-    tapNode(date->getChoices()[0].button);
-    const std::vector<std::string> decided = effectsOf([&] { tapNode(date->getDecisionButton()); });
+    EXPECT_EQ(effectsOf([&] { tapNode(buttonWithImage(profileShade(date), "popup/btn_close.png")); }), tapSound);
+    tapNode(choiceBoxes(date)[0]);
+    const std::vector<std::string> decided = effectsOf([&] { tapNode(decisionButton(date)); });
     ASSERT_FALSE(decided.empty());
     EXPECT_EQ(decided.front(), "tap.mp3");
 }
@@ -261,14 +289,14 @@ TEST_F(DatePlayTest, TheDatesButtonsPlayTheTapSound) {
 TEST_F(DatePlayTest, ChoosingThenRethinkingAddsNothing) {
     DatePlay* date = start(9);
     ASSERT_NE(date, nullptr);
-    tapNode(date->getChoices()[2].button);
+    tapNode(choiceBoxes(date)[2]);
     EXPECT_EQ(choicesShown(date), std::vector<bool>(4, false));
-    EXPECT_TRUE(date->getDecisionButton()->isVisible());
-    EXPECT_TRUE(date->getRethinkButton()->isVisible());
+    EXPECT_TRUE(decisionButton(date)->isVisible());
+    EXPECT_TRUE(rethinkButton(date)->isVisible());
 
-    tapNode(date->getRethinkButton());
+    tapNode(rethinkButton(date));
     EXPECT_EQ(choicesShown(date), std::vector<bool>(4, true));
-    EXPECT_FALSE(date->getDecisionButton()->isVisible());
+    EXPECT_FALSE(decisionButton(date)->isVisible());
     EXPECT_EQ(date->getTotalScore(), 0);
 
     answer(date, 1);
@@ -282,9 +310,9 @@ TEST_F(DatePlayTest, ResultLeadsToTheNextQuestionWithFreshChoices) {
     ASSERT_NE(date, nullptr);
     answerAndGoOn(date, 0);
     EXPECT_EQ(date->getQuestionIndex(), 1);
-    EXPECT_EQ(date->getQuestionText()->getString(), "半分こする？");
+    EXPECT_EQ(questionText(date)->getString(), "半分こする？");
     EXPECT_EQ(choicesShown(date), std::vector<bool>(4, true));
-    EXPECT_FALSE(date->getDecisionButton()->isVisible());
+    EXPECT_FALSE(decisionButton(date)->isVisible());
     EXPECT_EQ(findByClass("DateResultLayer"), nullptr);
 }
 
@@ -329,7 +357,7 @@ TEST_F(DatePlayTest, MissRetriesFromTheFirstQuestionKeepingTheTotal) {
     advanceFrames(1);
     EXPECT_EQ(findByClass("DateRetryLayer"), nullptr);
     EXPECT_EQ(date->getQuestionIndex(), 0);
-    EXPECT_EQ(date->getQuestionText()->getString(), "なに飲む？");
+    EXPECT_EQ(questionText(date)->getString(), "なに飲む？");
     EXPECT_EQ(choicesShown(date), std::vector<bool>(4, true));
 
     answerAndGoOn(date, 0);  // 2
@@ -347,9 +375,9 @@ TEST_F(DatePlayTest, DecidedAnswerCannotBeDecidedAgainFromUnderTheRetryPopup) {
     answerAndGoOn(date, 1);  // 1: two short of the clear score
     closeVerdict("MissLayer");
     ASSERT_NE(findByClass("DateRetryLayer"), nullptr);
-    EXPECT_FALSE(date->getDecisionButton()->isVisible());
-    EXPECT_FALSE(date->getRethinkButton()->isVisible());
-    tapNode(date->getDecisionButton());
+    EXPECT_FALSE(decisionButton(date)->isVisible());
+    EXPECT_FALSE(rethinkButton(date)->isVisible());
+    tapNode(decisionButton(date));
     advanceFrames(1);
     EXPECT_EQ(date->getTotalScore(), 1);
     EXPECT_EQ(findByClass("DateResultLayer"), nullptr);
@@ -432,10 +460,10 @@ TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
     }
     EXPECT_EQ(buttonWithImage(date, "play/btn_hint.png"), nullptr);
 
-    tapNode(date->getChoices()[2].button);  // a question is pending
-    ASSERT_TRUE(date->getDecisionButton()->isVisible());
+    tapNode(choiceBoxes(date)[2]);  // a question is pending
+    ASSERT_TRUE(decisionButton(date)->isVisible());
     tapNode(buttonWithImage(date, "date/btn_status.png"));
-    engine::Sprite* profile = date->getProfileShade();
+    engine::Node* profile = profileShade(date);
     ASSERT_NE(profile, nullptr);
     const std::string tree = dump();
     EXPECT_NE(tree.find("text=\"ミカ (22歳)\""), std::string::npos);
@@ -444,9 +472,9 @@ TEST_F(DatePlayTest, StatusButtonOpensTheProfileWhileTheReviewPromptIsUp) {
     ASSERT_NE(withImage(profile, "date/word_frame.png"), nullptr);
     tapNode(buttonWithImage(profile, "popup/btn_close.png"));
     advanceFrames(1);
-    EXPECT_EQ(date->getProfileShade(), nullptr);
+    EXPECT_EQ(profileShade(date), nullptr);
     EXPECT_EQ(withImage(date, "date/word_frame.png"), nullptr);
-    EXPECT_TRUE(date->getDecisionButton()->isVisible());  // the pending choice is untouched
+    EXPECT_TRUE(decisionButton(date)->isVisible());  // the pending choice is untouched
 }
 
 TEST_F(DatePlayTest, ResultAdsPaceOnDateResultsAndMissesOnly) {
@@ -560,7 +588,7 @@ TEST_F(DatePlayTest, DateWithoutQuestionsOffersNothingAndCanBeLeft) {
     DatePlay* date = start(16);
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(choicesShown(date), std::vector<bool>(4, false));
-    EXPECT_EQ(date->getQuestionText()->getString(), "");
+    EXPECT_EQ(questionText(date)->getString(), "");
     EXPECT_EQ(context().stageManager().getSectionStatus(16, 1), StageManager::Locked);
     EXPECT_TRUE(host.screens().empty());
     tapNode(buttonWithImage(date, "play/btn_back.png"));

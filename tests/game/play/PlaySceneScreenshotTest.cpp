@@ -114,13 +114,16 @@ TEST_F(PlaySceneScreenshotTest, Date) {
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(buttonWithImage(date, "play/btn_hint.png"), nullptr);
     expectHeaderInOrder(date, {"play/btn_config.png", "date/btn_status.png"});
-    shoot("date_intro", {date->getIntroCard()});
-    tapNode(date->getIntroCard());
+    engine::Button* introCard = buttonWithImage(date, "moji/black.png");  // over the play area
+    shoot("date_intro", {introCard});
+    tapNode(introCard);
     advanceFrames(1);
-    shoot("date_question", {date->getQuestionText()->getParent(), date->getChoices().at(0).button,
-                            date->getChoices().at(3).button});
-    tapNode(date->getChoices().at(0).button);
-    shoot("date_pending", {date->getDecisionButton(), date->getRethinkButton()});
+    const std::vector<engine::Button*> choices = allWithImage<engine::Button>(date, "date/choice.png");
+    ASSERT_EQ(choices.size(), 4u);
+    shoot("date_question", {buttonWithImage(date, "date/bg_question.png"), choices[0], choices[3]});
+    tapNode(choices[0]);
+    shoot("date_pending",
+          {buttonWithImage(date, "date/btn_decision.png"), buttonWithImage(date, "date/btn_rethink.png")});
 }
 
 }  // namespace

@@ -105,9 +105,10 @@ protected:
     void answerDate(int stage, bool right) {
         DatePlay* date = push<DatePlay>(DatePlay::createScene(context(), stage), "DatePlay");
         ASSERT_NE(date, nullptr);
-        if (date->getIntroCard()) tapNode(date->getIntroCard());
-        tapNode(date->getChoices().at(right ? 3 : 0).button);
-        tapNode(date->getDecisionButton());
+        // The intro card is a black button over the play area; the choice boxes follow their tags.
+        if (engine::Button* introCard = buttonWithImage(date, "moji/black.png")) tapNode(introCard);
+        tapNode(allWithImage<engine::Button>(date, "date/choice.png").at(right ? 3 : 0));
+        tapNode(buttonWithImage(date, "date/btn_decision.png"));
         engine::Node* result = findByClass("DateResultLayer");
         ASSERT_NE(result, nullptr);
         tapButton(result, "date/btn_next.png");
