@@ -52,9 +52,6 @@ public:
 
     const std::vector<WordData>& getAnswerSlots() const { return answerSlots; }
     const std::vector<WordData>& getLetterTiles() const { return letterTiles; }
-    engine::Sprite* getShade() const { return shade; }
-    engine::Button* getOkButton() const { return okButton; }
-    engine::Button* getCancelButton() const { return cancelButton; }
 
 protected:
     std::string shareText(ShareKind kind) const override;

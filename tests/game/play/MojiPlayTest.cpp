@@ -66,7 +66,7 @@ protected:
     // Submits the filled slots as a miss and closes the miss popup; the retry popup, or
     // nullptr when it did not open.
     RetryLayer* missIntoRetry(MojiPlay* scene) {
-        tapNode(scene->getOkButton());
+        tapNode(okButton(scene));
         auto* miss = dynamic_cast<MissLayer*>(findByClass("MissLayer"));
         if (miss == nullptr) return nullptr;
         tapButton(miss, "result/miss/btn_close.png");
@@ -83,10 +83,21 @@ protected:
         return text;
     }
 
-    static bool confirmShown(const MojiPlay* scene) {
-        const bool shown = scene->getOkButton()->isVisible();
-        EXPECT_EQ(scene->getShade()->isVisible(), shown);
-        EXPECT_EQ(scene->getCancelButton()->isVisible(), shown);
+    static engine::Button* okButton(MojiPlay* scene) { return buttonWithImage(scene, "moji/btn_ok.png"); }
+    static engine::Button* cancelButton(MojiPlay* scene) { return buttonWithImage(scene, "moji/btn_cancel.png"); }
+
+    // Whether the confirm step shows: the ok and cancel buttons over the black shade.
+    static bool confirmShown(MojiPlay* scene) {
+        const engine::Node* shade = withImage(scene, "moji/black.png");
+        const engine::Node* ok = okButton(scene);
+        const engine::Node* cancel = cancelButton(scene);
+        if (!shade || !ok || !cancel) {
+            ADD_FAILURE() << "the confirm step is missing a node";
+            return false;
+        }
+        const bool shown = ok->isVisible();
+        EXPECT_EQ(shade->isVisible(), shown);
+        EXPECT_EQ(cancel->isVisible(), shown);
         return shown;
     }
 
@@ -189,7 +200,7 @@ TEST_F(MojiPlayTest, SlotTapsAndCancelGiveLettersBack) {
     tapTile(scene, 3);  // fills the first empty slot, the last one filled
     EXPECT_EQ(slotText(scene), "かんご");
     ASSERT_TRUE(confirmShown(scene));
-    tapNode(scene->getCancelButton());  // always the rightmost letter
+    tapNode(cancelButton(scene));  // always the rightmost letter
     EXPECT_EQ(slotText(scene), "かん_");
     EXPECT_TRUE(scene->getLetterTiles()[2].active);
     EXPECT_TRUE(scene->getLetterTiles()[2].button->isVisible());
@@ -217,9 +228,9 @@ TEST_F(MojiPlayTest, SubmittedLettersAreComparedAsOneConcatenation) {
         MojiPlay* scene = start(c.word, c.letters);
         ASSERT_NE(scene, nullptr) << c.name;
         for (size_t k : c.taps) tapTile(scene, k);
-        ASSERT_TRUE(scene->getOkButton()->isVisible()) << c.name;
+        ASSERT_TRUE(okButton(scene)->isVisible()) << c.name;
         EXPECT_EQ(scene->ansChack(), c.clears) << c.name;
-        tapNode(scene->getOkButton());
+        tapNode(okButton(scene));
         EXPECT_EQ(findByClass("ClearLayer") != nullptr, c.clears) << c.name;
         EXPECT_EQ(findByClass("MissLayer") != nullptr, !c.clears) << c.name;
         EXPECT_EQ(screens().back(), c.clears ? "正解3_1" : "不正解3_0") << c.name;
@@ -270,7 +281,7 @@ TEST_F(MojiPlayTest, NextPopupShowsTheStageAnswerAndLeavesForTheNextStage) {
     MojiPlay* scene = start("り", {"り"});
     ASSERT_NE(scene, nullptr);
     tapTile(scene, 0);
-    tapNode(scene->getOkButton());
+    tapNode(okButton(scene));
     ASSERT_TRUE(scene->getMeter().isMeasuring());
     advance(0.5f);
     auto* clear = dynamic_cast<ClearLayer*>(findByClass("ClearLayer"));

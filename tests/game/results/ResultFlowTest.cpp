@@ -96,7 +96,7 @@ protected:
         const auto& tiles = moji->getLetterTiles();
         tapNode(tiles.at(right ? 0 : 1).button);
         tapNode(tiles.at(right ? 1 : 0).button);
-        tapNode(moji->getOkButton());
+        tapNode(buttonWithImage(moji, "moji/btn_ok.png"));
         advanceFrames(1);
     }
 
