@@ -54,6 +54,14 @@ inline std::vector<engine::Label*> findLabels(engine::Node* root) {
     return labels;
 }
 
+/// The one label under root (a page of text); nullptr when there is none, and a failure when
+/// there are several.
+inline engine::Label* onlyLabel(engine::Node* root) {
+    const std::vector<engine::Label*> labels = findLabels(root);
+    EXPECT_LE(labels.size(), 1u);
+    return labels.empty() ? nullptr : labels.front();
+}
+
 /// The first node of the kind in the node's subtree (the node itself included) whose image
 /// name contains the text, whatever the language folder ("result/retry/btn_again.png");
 /// nullptr when there is none.

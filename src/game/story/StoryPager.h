@@ -47,8 +47,6 @@ public:
     std::function<void()> onPageTapped;
 
     engine::Sprite* getPicture() const { return picture_; }
-    engine::Label* getLabel() const { return label_; }
-    engine::Button* getPageButton() const { return pageButton_; }
     const std::vector<std::string>& getPages() const { return pages_; }
     int getPageIndex() const { return pageIndex_; }
     bool isTyping() const { return typing_; }

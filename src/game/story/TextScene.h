@@ -38,7 +38,6 @@ public:
     int getStageId() const { return stageId_; }
     const StoryPager& getPager() const { return pager_; }
     /// The frame animation sprite of ending 29 (nullptr for other stages).
-    engine::Sprite* getEndingSprite() const { return ending_; }
 
     /// The story that ends in stage selection, and the one that ends in the title.
     static constexpr int kEndingToStageSelect = 29;

@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/ShellTest.h"
 #include "game/story/TextLayer.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -64,9 +65,9 @@ TEST_F(TextLayerTest, PastTheLastPageTheOverlayVanishesWritingNothing) {
     install({story(2, "two", "one,\ntwo")});
     TextLayer* overlay = openOverlay(2, 1, true);
     EXPECT_EQ(host.screens(), std::vector<std::string>{});
-    EXPECT_EQ(overlay->getPager().getLabel()->getString(), "one");  // typed out by now
+    EXPECT_EQ(onlyLabel(overlay)->getString(), "one");  // typed out by now
     tap({320, 568});
-    EXPECT_EQ(overlay->getPager().getLabel()->getString(), "two");
+    EXPECT_EQ(onlyLabel(overlay)->getString(), "two");
     EXPECT_TRUE(overlay->getPager().isTyping());
     tap({320, 568});
     EXPECT_FALSE(overlay->getPager().isTyping());

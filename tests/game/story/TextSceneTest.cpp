@@ -7,6 +7,7 @@
 #include "game/story/StoryPager.h"
 #include "game/story/TextScene.h"
 #include "support/LayoutRelations.h"
+#include "support/NodeSearch.h"
 
 namespace vornik::test {
 using namespace ::game;
@@ -21,7 +22,10 @@ protected:
     }
     /// Taps the page; the scene that was tapped is gone from the screen once a change settles.
     void tapPage() { tap({320, 568}); }
-    static std::string pageText(const TextScene* scene) { return scene->getPager().getLabel()->getString(); }
+    static std::string pageText(TextScene* scene) {
+        engine::Label* page = onlyLabel(scene);
+        return page ? page->getString() : "(no page)";
+    }
 };
 
 TEST_F(TextSceneTest, SplitKeepsEmptyPiecesButNothingAfterATrailingComma) {
@@ -45,7 +49,8 @@ TEST_F(TextSceneTest, TypewriterShowsALetterEverySixHundredthsAndATapCompletesTh
     const StoryPager& pager = scene->getPager();
     ASSERT_NE(pager.getPicture(), nullptr);
     EXPECT_EQ(pager.getPicture()->getFileName(), "image/text/story_01.png");
-    engine::Label* label = pager.getLabel();
+    engine::Label* label = onlyLabel(scene);
+    ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "あいうえ");
     EXPECT_EQ(label->getParent(), pager.getPicture());
     EXPECT_TRUE(liesInside(label, pager.getPicture()));
@@ -61,7 +66,9 @@ TEST_F(TextSceneTest, TypewriterShowsALetterEverySixHundredthsAndATapCompletesTh
     tapPage();
     EXPECT_FALSE(pager.isTyping());
     EXPECT_EQ(pager.getPageIndex(), 0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(pager.getLabel()->getLetterOpacity(i), 255) << i;
+    engine::Label* completed = onlyLabel(scene);  // the page shown whole, on a label of its own
+    ASSERT_NE(completed, nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(completed->getLetterOpacity(i), 255) << i;
     EXPECT_EQ(effects(), std::vector<std::string>{"tap.mp3"});
     EXPECT_EQ(status(5), StageManager::Locked);
 
@@ -81,7 +88,7 @@ TEST_F(TextSceneTest, TypingEndsWithTheSecondToLastLetter) {
     EXPECT_TRUE(scene->getPager().isTyping());
     advance(0.02f);  // letter 1 of 3 shows at 0.06 s
     EXPECT_FALSE(scene->getPager().isTyping());
-    EXPECT_EQ(scene->getPager().getLabel()->getLetterOpacity(2), 0);
+    EXPECT_EQ(onlyLabel(scene)->getLetterOpacity(2), 0);
 }
 
 TEST_F(TextSceneTest, CommaPagesIncludingAnEmptyFirstPageTurnWithTheLineBreakRemoved) {
@@ -137,20 +144,20 @@ TEST_F(TextSceneTest, EndingsGoToStageSelectionAndTheTitleWithoutTouchingLaterSt
 TEST_F(TextSceneTest, EndingTwentyNinePlaysItsSixFramesBeforeTheFirstLetter) {
     install({story(29, "29", "fin")});
     TextScene* scene = openStory(29);
-    engine::Sprite* ending = scene->getEndingSprite();
+    auto* ending = withImage<engine::Sprite>(scene, "text/ending2_");
     ASSERT_NE(ending, nullptr);
     EXPECT_EQ(ending->getParent(), scene->getPager().getPicture());
     EXPECT_EQ(ending->getPosition(), engine::Vec2(320, 568));
     EXPECT_EQ(ending->getNumberOfRunningActions(), 1u);
-    EXPECT_EQ(scene->getPager().getLabel(), nullptr);
-    EXPECT_EQ(scene->getPager().getPageButton(), nullptr);
+    EXPECT_EQ(onlyLabel(scene), nullptr);
+    EXPECT_EQ(buttonWithImage(scene, "play/alpha_bg.png"), nullptr);  // the transparent page button
     advance(1.1f);
-    EXPECT_EQ(scene->getPager().getLabel(), nullptr);
+    EXPECT_EQ(onlyLabel(scene), nullptr);
     advance(0.15f);
-    ASSERT_NE(scene->getPager().getLabel(), nullptr);
+    ASSERT_NE(onlyLabel(scene), nullptr);
     EXPECT_EQ(ending->getFileName(), "image/text/ending2_6.png");
     EXPECT_EQ(pageText(scene), "fin");
-    EXPECT_NE(scene->getPager().getPageButton(), nullptr);
+    EXPECT_NE(buttonWithImage(scene, "play/alpha_bg.png"), nullptr);
 }
 
 // Past the last story there is no record: the page is empty and leads back to the list at
