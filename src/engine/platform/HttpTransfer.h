@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -71,5 +72,17 @@ HttpResponse performHttpTransfer(const HttpRequest& request, const std::atomic<b
 
 /// The error of a transfer aborted by its cancel flag.
 inline constexpr const char* kHttpTransferCancelled = "cancelled: the HTTP client was shut down";
+
+// What every platform's transfer does the same way.
+
+/// A validator that can go into a request header as it is: not empty, printable, no line breaks.
+bool isSendableValidator(const std::string& value);
+/// Keeps the ETag or Last-Modified of one "name: value" header line in `validators` (names in
+/// any case, values trimmed); any other line leaves them as they are.
+void keepValidatorOf(std::string_view headerLine, HttpValidators& validators);
+/// Settles a response that arrived from its status code: 2xx succeeded, 304 is notModified
+/// when the request was `conditional` (only a request that carried validators can be told its
+/// copy is current), anything else fails with the status as its error. True unless it failed.
+bool settleStatus(HttpResponse& response, bool conditional);
 
 }  // namespace engine

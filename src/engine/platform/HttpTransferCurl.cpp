@@ -1,7 +1,5 @@
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string_view>
 
@@ -23,26 +21,6 @@ struct Transfer {
     bool oversized = false;
 };
 
-std::string_view trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-/// A value that can go into a request header as it is: printable, no line breaks.
-bool isHeaderValue(const std::string& value) {
-    return !value.empty() &&
-           std::all_of(value.begin(), value.end(), [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
-}
-
 // Keeps the validators of the latest response; every response of a redirect chain starts
 // with its status line, which forgets those of the one before.
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
@@ -53,27 +31,17 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
         *transfer->validators = {};
         return bytes;
     }
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) {
-        return bytes;
-    }
-    const std::string_view name = trimmed(line.substr(0, colon));
-    const std::string value(trimmed(line.substr(colon + 1)));
-    if (equalsIgnoringCase(name, "ETag")) {
-        transfer->validators->etag = value;
-    } else if (equalsIgnoringCase(name, "Last-Modified")) {
-        transfer->validators->lastModified = value;
-    }
+    keepValidatorOf(line, *transfer->validators);
     return bytes;
 }
 
 /// If-None-Match and If-Modified-Since for the validators that can be sent (nullptr for none).
 curl_slist* conditionalHeaders(const HttpValidators& validators) {
     curl_slist* headers = nullptr;
-    if (isHeaderValue(validators.etag)) {
+    if (isSendableValidator(validators.etag)) {
         headers = curl_slist_append(headers, ("If-None-Match: " + validators.etag).c_str());
     }
-    if (isHeaderValue(validators.lastModified)) {
+    if (isSendableValidator(validators.lastModified)) {
         headers = curl_slist_append(headers, ("If-Modified-Since: " + validators.lastModified).c_str());
     }
     return headers;
@@ -165,12 +133,7 @@ HttpResponse performHttpTransfer(const HttpRequest& request, const std::atomic<b
         response.validators = {};
         return response;
     }
-    response.succeeded = response.statusCode >= 200 && response.statusCode < 300;
-    // Only a request that carried validators can be told its copy is current.
-    response.notModified = response.statusCode == 304 && conditional;
-    if (!response.succeeded && !response.notModified) {
-        response.error = "HTTP status " + std::to_string(response.statusCode);
-    }
+    settleStatus(response, conditional);
     return response;
 }
 

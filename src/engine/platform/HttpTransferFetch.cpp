@@ -17,22 +17,10 @@ namespace engine {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::string lowered(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
     return result;
-}
-
-/// A value that can go into a request header as it is: printable, no line breaks.
-bool isHeaderValue(const std::string& value) {
-    return !value.empty() &&
-           std::all_of(value.begin(), value.end(), [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
 }
 
 /// Whether the address is one the page can ask for: http or https (the client gives only
@@ -49,14 +37,8 @@ HttpValidators validatorsIn(std::string_view headers) {
     HttpValidators validators;
     while (!headers.empty()) {
         const size_t end = headers.find('\n');
-        const std::string_view line = headers.substr(0, end);
+        keepValidatorOf(headers.substr(0, end), validators);
         headers = end == std::string_view::npos ? std::string_view() : headers.substr(end + 1);
-        const size_t colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
-        const std::string name = lowered(trimmed(line.substr(0, colon)));
-        const std::string value(trimmed(line.substr(colon + 1)));
-        if (name == "etag") validators.etag = value;
-        if (name == "last-modified") validators.lastModified = value;
     }
     return validators;
 }
@@ -89,8 +71,8 @@ HttpResponse performHttpTransfer(const HttpRequest& request, const std::atomic<b
 
     // The header names and values, then the null that ends the list.
     std::vector<std::string> headerTexts;
-    if (isHeaderValue(request.validators.etag)) headerTexts.insert(headerTexts.end(), {"If-None-Match", request.validators.etag});
-    if (isHeaderValue(request.validators.lastModified)) {
+    if (isSendableValidator(request.validators.etag)) headerTexts.insert(headerTexts.end(), {"If-None-Match", request.validators.etag});
+    if (isSendableValidator(request.validators.lastModified)) {
         headerTexts.insert(headerTexts.end(), {"If-Modified-Since", request.validators.lastModified});
     }
     std::vector<const char*> headers;
@@ -123,12 +105,7 @@ HttpResponse performHttpTransfer(const HttpRequest& request, const std::atomic<b
         response.error = "body larger than " + std::to_string(request.maxBodyBytes) + " bytes";
         return response;
     }
-    response.succeeded = response.statusCode >= 200 && response.statusCode < 300;
-    response.notModified = response.statusCode == 304 && conditional;
-    if (!response.succeeded && !response.notModified) {
-        response.error = "HTTP status " + std::to_string(response.statusCode);
-        return response;
-    }
+    if (!settleStatus(response, conditional)) return response;
     if (response.succeeded && fetch->data != nullptr) response.body.assign(fetch->data, fetch->data + bytes);
     response.validators = validatorsIn(responseHeaders(fetch.get()));
     return response;
