@@ -111,18 +111,25 @@ test("a keyword typed through an input method in Japanese: the composition shows
   await page.close();
 });
 
-test("progress is kept across a reload, and the document is fetched gzipped first, then answered 304", { timeout }, async () => {
-  const context = await browser.newContext({ viewport: designSize });
-  const before = documentRequests().length;
-  let page = await openPage(browser, `${served.url}?script`, { context });
+// Plays to the first riddle, drags the illustration to its answer and taps it, then writes
+// the page's storage back; returns the settings that hold the progress.
+async function answerFirstRiddleAndKeepIt(page) {
   await playToFirstRiddle(page);
   await run(page, "drag 320 600 320 967.5 1");
   await run(page, "wait 1");
   await run(page, "tap 209.2 332.5");
   await run(page, "wait 1.6");
   const progress = await run(page, "settings");
-  assert.match(progress, /^StageStatus2-1=2$/m);
   await page.evaluate(() => window.vornik.flushStorage());
+  return progress;
+}
+
+test("progress is kept across a reload, and the document is fetched gzipped first, then answered 304", { timeout }, async () => {
+  const context = await browser.newContext({ viewport: designSize });
+  const before = documentRequests().length;
+  let page = await openPage(browser, `${served.url}?script`, { context });
+  const progress = await answerFirstRiddleAndKeepIt(page);
+  assert.match(progress, /^StageStatus2-1=2$/m);
 
   await page.reload();
   assert.ok(await page.evaluate(() => window.vornik.ready));
@@ -136,13 +143,7 @@ test("progress is kept across a reload, and the document is fetched gzipped firs
 test("a failing server: the title still comes, and the progress and the document kept before stay", { timeout }, async () => {
   const context = await browser.newContext({ viewport: designSize });
   let page = await openPage(browser, `${served.url}?script`, { context });
-  await playToFirstRiddle(page);
-  await run(page, "drag 320 600 320 967.5 1");
-  await run(page, "wait 1");
-  await run(page, "tap 209.2 332.5");
-  await run(page, "wait 1.6");
-  const progress = await run(page, "settings");
-  await page.evaluate(() => window.vornik.flushStorage());
+  const progress = await answerFirstRiddleAndKeepIt(page);
 
   failing = true;
   try {
